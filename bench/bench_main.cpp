@@ -1,0 +1,48 @@
+// Benchmark driver: runs the registered benchmarks, then prints the ratios between results of
+// the same run that the figures in bench/README.md are read from.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "bench_ratios.h"
+
+namespace {
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+        bench_results()[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+}  // namespace
+
+std::map<std::string, double>& bench_results() {
+  static std::map<std::string, double> results;
+  return results;
+}
+
+std::vector<RatioLine>& bench_ratio_lines() {
+  static std::vector<RatioLine> lines;
+  return lines;
+}
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto& res = bench_results();
+  std::printf("\nRatios (same run):\n");
+  for (const RatioLine& line : bench_ratio_lines()) {
+    auto a = res.find(line.numerator), b = res.find(line.denominator);
+    if (a == res.end() || b == res.end() || b->second <= 0) continue;
+    double v = a->second / b->second;
+    if (line.invert) v = 1.0 / v;
+    std::printf("  %-60s %8.3f%s\n", line.label.c_str(), v * line.scale, line.unit.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+// Real time per iteration of each finished benchmark, by full name.
+std::map<std::string, double>& bench_results();
+
+struct RatioLine {
+  std::string label;
+  std::string numerator;
+  std::string denominator;
+  double scale = 1.0;
+  std::string unit;
+  bool invert = false;
+};
+std::vector<RatioLine>& bench_ratio_lines();
+
+// Registers a ratio to print after the run.
+struct RegisterRatio {
+  explicit RegisterRatio(RatioLine line) { bench_ratio_lines().push_back(std::move(line)); }
+};

@@ -1,0 +1,51 @@
+#include "engine/jobs/worker_pool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+namespace engine {
+
+int affinity_cpu_count() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+struct WorkerPool::Impl {
+  explicit Impl(int threads) : arena(threads) {}
+  tbb::task_arena arena;
+};
+
+WorkerPool::WorkerPool(int threads)
+    : threads_(threads > 0 ? threads : affinity_cpu_count()) {
+  impl_ = std::make_unique<Impl>(threads_);
+}
+
+WorkerPool::~WorkerPool() = default;
+
+void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task, std::string_view) {
+  if (count == 0) return;
+  if (count == 1 || threads_ == 1) {
+    for (std::size_t i = 0; i < count; ++i) task(i);
+    return;
+  }
+  impl_->arena.execute([&] {
+    // Grain 1: each task is a whole chunk column, big enough to be worth a steal.
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
+                      [&](const tbb::blocked_range<std::size_t>& r) {
+                        for (std::size_t i = r.begin(); i != r.end(); ++i) task(i);
+                      },
+                      tbb::simple_partitioner());
+  });
+}
+
+}  // namespace engine

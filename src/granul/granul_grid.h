@@ -1,0 +1,94 @@
+#pragma once
+// The world node: owns every piece of game state for its whole life. State lives in one plain
+// struct per subsystem (inherited, so each field is a direct member under its own name);
+// operations are declared here, one section per subsystem, and defined in that subsystem's files.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/frame_clock.h"
+#include "engine/jobs/worker_pool.h"
+#include "granul/material.h"
+#include "granul/npc/npc_state.h"
+#include "granul/sim/catalogue_state.h"
+#include "granul/sim/electricity_state.h"
+#include "granul/sim/grid_state.h"
+#include "granul/sim/step_state.h"
+
+namespace engine {
+class SoundPlayer;
+}
+
+class GranulGrid : public CatalogueState,
+                   public GridState,
+                   public StepState,
+                   public ElectricityState,
+                   public NpcState {
+ public:
+  // The engine services the world uses; both must outlive it.
+  GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
+  ~GranulGrid();
+  GranulGrid(const GranulGrid&) = delete;
+  GranulGrid& operator=(const GranulGrid&) = delete;
+
+  engine::FrameClock& frame_clock;
+  engine::WorkerPool& worker_pool;
+  engine::SimMutex sim_mutex;
+
+  std::int64_t _drawn_frames() const { return frame_clock.frames_drawn(); }
+
+  // ---- Simulation core: catalogue (sim/catalogue.cpp) ----
+  void _register_material(int id, Color color1, std::int64_t tags, std::optional<Color> color2 = std::nullopt,
+                          std::optional<Color> color3 = std::nullopt);
+  void _register_builtin_materials();
+  void _register_musical_materials();
+  int _roll_texture_variant(std::int64_t tags);
+
+  // ---- Simulation core: grid and primitives (sim/grid.cpp) ----
+  // Allocates every per-cell and chunk array once; the playfield starts as the whole grid.
+  void _allocate_grid(int width, int height);
+  bool _in_playfield(int x, int y) const { return x >= 0 && x < grid_width && y >= 0 && y < dynamic_grid_height; }
+  int _get_cell(double x, double y) const;
+  void _set_cell(double x, double y, int mat_id);
+  void _swap_cells(double x1, double y1, double x2, double y2);
+  void _activate_chunk(double gx, double gy);
+  void _draw_circle(double cx, double cy, int radius, int mat_id);
+  void _push_particle(double x, double y, double dx, double dy);
+  // The swap after its coordinates are known to lie in the playfield.
+  void _swap_in_playfield(int x1, int y1, int x2, int y2);
+  bool _in_camera_window(int x, int y) const { return x >= cam_min_x && x < cam_max_x && y >= cam_min_y && y < cam_max_y; }
+
+  // ---- Simulation core: step and movement (sim/step.cpp) ----
+  void _init_random_tables();
+  float _get_lut_rand() {
+    std::uint32_t next = (_lut_state.fetch_add(1, std::memory_order_relaxed) + 1) & (LUT_SIZE - 1);
+    return random_lut[next];
+  }
+  double _get_lut_rand_range(double from, double to) { return from + (to - from) * _get_lut_rand(); }
+  void _step_simulation();
+  void _thread_pass2(std::size_t i, bool process_evens);
+  void _thread_pass3(std::size_t i, bool process_evens);
+  void _move_particle(int x, int y, int mat_id, std::int64_t tags, int v_dir);
+  void _fall_particle(int x, int y, std::int64_t tags);
+
+  // ---- Simulation core: electricity (sim/electricity.cpp) ----
+  void _register_charge(std::int32_t idx);
+  void _process_electricity();
+  void _pulse_metronomes();
+
+  // ---- Simulation core: interactions (sim/interactions.cpp) ----
+  void _process_interactions(int x, int y, int idx, std::int32_t raw_id, int pure_id, std::int64_t tags);
+
+  // ---- Music (music/) ----
+  void _play_music_note(int inst_idx, int note_idx);
+
+  // ---- NPCs (npc/) ----
+  std::vector<NpcRef> _get_nearby_npcs(double px, double py, double radius) const;
+
+  // ---- Audio cues (hud/audio_cues.cpp) ----
+  engine::SoundPlayer* volcano_loop_player = nullptr;
+  engine::SoundPlayer* fire_loop_player = nullptr;
+  void _manage_looping_player(engine::SoundPlayer* player, std::string_view key);
+  void _stop_looping_player(engine::SoundPlayer* player);
+};

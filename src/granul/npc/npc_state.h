@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+// One NPC, shared by reference between the world list and whoever holds it.
+struct NpcRecord {
+  float pos_x = 0.0f;
+  float pos_y = 0.0f;
+  float vx = 0.0f;
+  float vy = 0.0f;
+  float hp = 100.0f;
+  float max_hp = 100.0f;
+  int team = 0;
+  int hit_flash = 0;
+};
+
+using NpcRef = std::shared_ptr<NpcRecord>;
+
+struct NpcState {
+  std::vector<NpcRef> active_npcs;
+};

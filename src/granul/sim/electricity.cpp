@@ -1,0 +1,95 @@
+// Charge propagation: the queue of cells whose charge needs attention, worked once per step.
+#include "granul/granul_grid.h"
+#include "granul/sim/cell_access.h"
+
+namespace {
+using M = GranulMaterial;
+constexpr std::int64_t CARRIES_CHARGE = M::CONDUCTOR | M::ELECTRICITY | M::ELECTRIC_ACTIVATED;
+}  // namespace
+
+void GranulGrid::_register_charge(std::int32_t idx) {
+  if (idx < 0 || static_cast<std::size_t>(idx) >= charge_queued_frame.size()) return;
+  const auto frame = static_cast<std::int32_t>(_drawn_frames());
+  if (cell_load(charge_queued_frame, static_cast<std::size_t>(idx)) == frame) return;
+  std::lock_guard lock(sim_mutex);
+  if (cell_load(charge_queued_frame, static_cast<std::size_t>(idx)) == frame) return;
+  cell_store(charge_queued_frame, static_cast<std::size_t>(idx), frame);
+  next_charge_indices.push_back(idx);
+}
+
+void GranulGrid::_pulse_metronomes() {
+  std::lock_guard lock(sim_mutex);
+  // A swap, blast or restore may have moved a metronome away without telling the set: only
+  // cells that still hold one are pulsed, the rest are forgotten.
+  for (auto it = active_metronome_indices.begin(); it != active_metronome_indices.end();) {
+    const std::int32_t idx = *it;
+    if (idx < 0 || static_cast<std::size_t>(idx) >= cells.size() ||
+        cell_id(cell_load(cells, static_cast<std::size_t>(idx))) != METRONOME_ID) {
+      it = active_metronome_indices.erase(it);
+      continue;
+    }
+    cell_store(charge_array, static_cast<std::size_t>(idx), 101);
+    _register_charge(idx);
+    _activate_chunk(idx % grid_width, idx / grid_width);
+    ++it;
+  }
+}
+
+void GranulGrid::_process_electricity() {
+  for (const std::int32_t idx : active_charge_indices) {
+    if (idx < 0 || static_cast<std::size_t>(idx) >= cells.size()) continue;
+    const auto i = static_cast<std::size_t>(idx);
+    const std::int32_t c = charge_array[i];
+    if (c == 0) continue;
+    const int m = cell_id(cells[i]);
+    const int x = idx % grid_width, y = idx / grid_width;
+
+    if (m == 7 || m == 77 || m == 71 || m == 72) {
+      _register_charge(idx);
+      continue;
+    }
+    if ((m == 5 || m == 20) && c < 101) {
+      _register_charge(idx);
+      continue;
+    }
+    const std::int64_t tags = material_tags_raw[static_cast<std::size_t>(m & (MATERIAL_COUNT - 1))];
+    if (c == 101) {
+      charge_array[i] = 100;
+      _register_charge(idx);
+      if (M::has_tag(tags, M::MUSIC) && x % 2 == 0 && y % 2 == 0) {
+        if (m == METRONOME_ID)
+          _play_music_note(5, 0);
+        else if (m >= MUSIC_ID_START && m <= MUSIC_ID_END)
+          _play_music_note((m - MUSIC_ID_START) / 16, (m - MUSIC_ID_START) % 16);
+      }
+      continue;
+    }
+    if (c == 100 && M::has_tag(tags, M::CONDUCTOR | M::ELECTRICITY)) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int ny = y + dy;
+        if (ny < 0 || ny >= grid_height) continue;
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx;
+          if ((dx == 0 && dy == 0) || nx < 0 || nx >= grid_width) continue;
+          const std::size_t n = static_cast<std::size_t>(ny) * grid_width + nx;
+          if (cell_id(cells[n]) > 0 && M::has_tag(tags_array[n], M::CONDUCTOR | M::ELECTRIC_ACTIVATED) &&
+              charge_array[n] == 0) {
+            charge_array[n] = 101;
+            _register_charge(static_cast<std::int32_t>(n));
+            _activate_chunk(nx, ny);
+          }
+        }
+      }
+    }
+    if (M::has_tag(tags, CARRIES_CHARGE)) {
+      const std::int32_t faded = std::clamp(c - 10, 0, 100);
+      charge_array[i] = faded;
+      charge_visual_buffer[i] = static_cast<std::uint8_t>(faded);
+      charge_dirty.store(true, std::memory_order_relaxed);
+      if (faded > 0) {
+        _register_charge(idx);
+        _activate_chunk(x, y);
+      }
+    }
+  }
+}

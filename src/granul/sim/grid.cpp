@@ -1,0 +1,210 @@
+// The cell grid and the primitives every subsystem edits the world through.
+#include <algorithm>
+#include <cmath>
+
+#include "granul/granul_grid.h"
+#include "granul/sim/cell_access.h"
+
+namespace {
+// Coordinates arrive as reals; every primitive truncates toward zero. Values far outside any
+// grid clamp to a coordinate that is still outside, so the later bounds tests reject them.
+int to_cell(double v) {
+  if (!(v > -1e9)) return -1000000000;  // also NaN
+  if (v > 1e9) return 1000000000;
+  return static_cast<int>(v);
+}
+}  // namespace
+
+GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool) : frame_clock(clock), worker_pool(pool) {}
+
+GranulGrid::~GranulGrid() = default;
+
+void GranulGrid::_allocate_grid(int width, int height) {
+  grid_width = std::max(1, width);
+  grid_height = std::max(1, height);
+  dynamic_grid_height = grid_height;
+  const auto n = static_cast<std::size_t>(grid_width) * static_cast<std::size_t>(grid_height);
+  cells.assign(n, 0);
+  tags_array.assign(n, 0);
+  charge_array.assign(n, 0);
+  charge_visual_buffer.assign(n, 0);
+  cell_paint_colors.assign(n, 0);
+  charge_queued_frame.assign(n, -1);
+  chunks_x = (grid_width + CHUNK_SIZE - 1) / CHUNK_SIZE;
+  chunks_y = (grid_height + CHUNK_SIZE - 1) / CHUNK_SIZE;
+  const auto nc = static_cast<std::size_t>(chunks_x) * static_cast<std::size_t>(chunks_y);
+  chunks_active.assign(nc, CHUNK_AWAKE_STEPS);
+  next_chunks_active.assign(nc, CHUNK_AWAKE_STEPS);
+  cam_min_x = 0;
+  cam_max_x = grid_width;
+  cam_min_y = 0;
+  cam_max_y = grid_height;
+  std::lock_guard lock(sim_mutex);
+  active_metronome_indices.clear();
+  active_charge_indices.clear();
+  next_charge_indices.clear();
+}
+
+int GranulGrid::_get_cell(double xr, double yr) const {
+  const int x = to_cell(xr), y = to_cell(yr);
+  if (!_in_playfield(x, y)) return -1;
+  return cell_id(cell_load(cells, static_cast<std::size_t>(y) * grid_width + x));
+}
+
+void GranulGrid::_set_cell(double xr, double yr, int mat_id) {
+  const int x = to_cell(xr), y = to_cell(yr);
+  if (!_in_playfield(x, y)) return;
+  const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
+  const std::int32_t old_word = cell_load(cells, idx);
+  const int old_id = cell_id(old_word);
+  const int id = mat_id & CELL_ID_MASK;
+
+  if (id == 0) {
+    if (old_word == 0) return;
+    if (old_id == METRONOME_ID) {
+      std::lock_guard lock(sim_mutex);
+      active_metronome_indices.erase(static_cast<std::int32_t>(idx));
+    }
+    cell_store(cells, idx, 0);
+    cell_store(tags_array, idx, std::int64_t{0});
+    cell_store(charge_array, idx, 0);
+    cell_store(charge_visual_buffer, idx, std::uint8_t{0});
+    if (cell_load(cell_paint_colors, idx) != 0) {
+      cell_store(cell_paint_colors, idx, 0);
+      element_paint_dirty.store(true, std::memory_order_relaxed);
+    }
+    charge_dirty.store(true, std::memory_order_relaxed);
+    _activate_chunk(x, y);
+    return;
+  }
+
+  if (id >= MATERIAL_COUNT) return;
+  if (old_id == id) return;
+
+  const std::int64_t tags = material_tags_raw[static_cast<std::size_t>(id)];
+  const int variant = _roll_texture_variant(tags);
+  if (old_id == METRONOME_ID || id == METRONOME_ID) {
+    std::lock_guard lock(sim_mutex);
+    if (old_id == METRONOME_ID) active_metronome_indices.erase(static_cast<std::int32_t>(idx));
+    if (id == METRONOME_ID) active_metronome_indices.insert(static_cast<std::int32_t>(idx));
+  }
+  cell_store(cells, idx, make_cell(id, variant));
+  cell_store(tags_array, idx, tags);
+  cell_store(charge_array, idx, 0);
+  cell_store(charge_visual_buffer, idx, std::uint8_t{0});
+  charge_dirty.store(true, std::memory_order_relaxed);
+  if (cell_load(cell_paint_colors, idx) != 0) {
+    cell_store(cell_paint_colors, idx, 0);
+    element_paint_dirty.store(true, std::memory_order_relaxed);
+  }
+  _activate_chunk(x, y);
+  if (GranulMaterial::has_tag(tags, GranulMaterial::ELECTRICITY)) {
+    cell_store(charge_array, idx, 101);
+    _register_charge(static_cast<std::int32_t>(idx));
+    charge_dirty.store(true, std::memory_order_relaxed);
+  }
+}
+
+void GranulGrid::_swap_cells(double x1r, double y1r, double x2r, double y2r) {
+  const int x1 = to_cell(x1r), y1 = to_cell(y1r), x2 = to_cell(x2r), y2 = to_cell(y2r);
+  if (!_in_playfield(x1, y1) || !_in_playfield(x2, y2)) return;
+  _swap_in_playfield(x1, y1, x2, y2);
+}
+
+void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) {
+  if (view_zoom > 1.0 && _in_camera_window(x1, y1) != _in_camera_window(x2, y2)) return;
+  const std::size_t i1 = static_cast<std::size_t>(y1) * grid_width + x1;
+  const std::size_t i2 = static_cast<std::size_t>(y2) * grid_width + x2;
+  const std::int32_t w1 = cell_load(cells, i1);
+  const std::int32_t w2 = cell_load(cells, i2);
+  cell_store(cells, i1, w2);
+  cell_store(cells, i2, w1);
+  cell_store(tags_array, i1, material_tags_raw[static_cast<std::size_t>(cell_id(w2) & (MATERIAL_COUNT - 1))]);
+  cell_store(tags_array, i2, material_tags_raw[static_cast<std::size_t>(cell_id(w1) & (MATERIAL_COUNT - 1))]);
+
+  const std::int32_t c1 = cell_load(charge_array, i1);
+  const std::int32_t c2 = cell_load(charge_array, i2);
+  if (c1 > 0 || c2 > 0) {
+    cell_store(charge_array, i1, c2);
+    cell_store(charge_array, i2, c1);
+    const std::uint8_t g1 = cell_load(charge_visual_buffer, i1);
+    const std::uint8_t g2 = cell_load(charge_visual_buffer, i2);
+    cell_store(charge_visual_buffer, i1, g2);
+    cell_store(charge_visual_buffer, i2, g1);
+    charge_dirty.store(true, std::memory_order_relaxed);
+    if (c2 > 0) _register_charge(static_cast<std::int32_t>(i1));
+    if (c1 > 0) _register_charge(static_cast<std::int32_t>(i2));
+  }
+
+  const std::int32_t p1 = cell_load(cell_paint_colors, i1);
+  const std::int32_t p2 = cell_load(cell_paint_colors, i2);
+  if (p1 != 0 || p2 != 0) {
+    cell_store(cell_paint_colors, i1, p2);
+    cell_store(cell_paint_colors, i2, p1);
+    element_paint_dirty.store(true, std::memory_order_relaxed);
+  }
+  _activate_chunk(x1, y1);
+  _activate_chunk(x2, y2);
+}
+
+void GranulGrid::_activate_chunk(double gxr, double gyr) {
+  const int gx = to_cell(gxr), gy = to_cell(gyr);
+  if (gx < 0 || gy < 0) return;  // -1..-15 would truncate into chunk 0
+  const int cx = gx / CHUNK_SIZE, cy = gy / CHUNK_SIZE;
+  if (cx >= chunks_x || cy >= chunks_y) return;
+  if (cell_load(next_chunks_active, static_cast<std::size_t>(cy) * chunks_x + cx) >= CHUNK_AWAKE_STEPS) return;
+  for (int ny = std::max(0, cy - 1); ny <= std::min(chunks_y - 1, cy + 1); ++ny)
+    for (int nx = std::max(0, cx - 1); nx <= std::min(chunks_x - 1, cx + 1); ++nx)
+      cell_store(next_chunks_active, static_cast<std::size_t>(ny) * chunks_x + nx, CHUNK_AWAKE_STEPS);
+}
+
+void GranulGrid::_draw_circle(double cxr, double cyr, int radius, int mat_id) {
+  const int cx = to_cell(cxr), cy = to_cell(cyr);
+  const long long r = std::max(radius, 0);
+  const long long r2 = r * r;
+
+  if ((mat_id & CELL_ID_MASK) == 0) {
+    for (const NpcRef& npc : _get_nearby_npcs(cx, cy, r + 2)) {
+      const int px0 = static_cast<int>(npc->pos_x), py0 = static_cast<int>(npc->pos_y);
+      bool hit = false;
+      for (int py = py0; py < py0 + 5 && !hit; ++py)
+        for (int px = px0; px < px0 + 2 && !hit; ++px) {
+          const long long ddx = px - cx, ddy = py - cy;
+          hit = ddx * ddx + ddy * ddy <= r2;
+        }
+      if (hit) {
+        npc->hp = 0.0f;
+        npc->hit_flash = 1;
+      }
+    }
+  }
+
+  // Wake the brush's chunks as one rectangle instead of per cell.
+  const long long chx0 = std::max<long long>(0, (cx - r) / CHUNK_SIZE - 1);
+  const long long chx1 = std::min<long long>(chunks_x - 1, (cx + r) / CHUNK_SIZE + 1);
+  const long long chy0 = std::max<long long>(0, (cy - r) / CHUNK_SIZE - 1);
+  const long long chy1 = std::min<long long>(chunks_y - 1, (cy + r) / CHUNK_SIZE + 1);
+  for (long long y = chy0; y <= chy1; ++y)
+    for (long long x = chx0; x <= chx1; ++x)
+      cell_store(next_chunks_active, static_cast<std::size_t>(y * chunks_x + x), CHUNK_AWAKE_STEPS);
+
+  // Only the part of the disc's box that meets the playfield is walked: cells outside would be
+  // ignored anyway, and a huge radius must not cost a huge loop.
+  const long long y0 = std::max<long long>(cy - r, 0), y1 = std::min<long long>(cy + r, dynamic_grid_height - 1);
+  const long long x0 = std::max<long long>(cx - r, 0), x1 = std::min<long long>(cx + r, grid_width - 1);
+  for (long long y = y0; y <= y1; ++y) {
+    const long long dy = y - cy;
+    for (long long x = x0; x <= x1; ++x) {
+      const long long dx = x - cx;
+      if (dx * dx + dy * dy <= r2) _set_cell(static_cast<double>(x), static_cast<double>(y), mat_id);
+    }
+  }
+}
+
+void GranulGrid::_push_particle(double xr, double yr, double dx, double dy) {
+  const int x = to_cell(xr), y = to_cell(yr);
+  const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+  const int tx = x + 2 * sx, ty = y + 2 * sy;
+  if (!_in_playfield(x, y) || _get_cell(tx, ty) != 0) return;
+  _swap_in_playfield(x, y, tx, ty);
+}

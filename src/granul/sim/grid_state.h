@@ -1,0 +1,40 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+constexpr int CHUNK_SIZE = 16;
+constexpr std::uint8_t CHUNK_AWAKE_STEPS = 60;
+
+// The cell grid, its chunk activity maps and the camera window the swap respects.
+struct GridState {
+  int grid_scale = 8;
+  int grid_width = 0;
+  int grid_height = 0;
+  int dynamic_grid_height = 0;
+
+  std::vector<std::int32_t> cells;
+  std::vector<std::int64_t> tags_array;
+  std::vector<std::int32_t> charge_array;
+  std::vector<std::uint8_t> charge_visual_buffer;
+  std::vector<std::int32_t> cell_paint_colors;
+  std::vector<std::int32_t> charge_queued_frame;
+
+  int chunks_x = 0;
+  int chunks_y = 0;
+  std::vector<std::uint8_t> chunks_active;
+  std::vector<std::uint8_t> next_chunks_active;
+
+  std::unordered_set<std::int32_t> active_metronome_indices;  // under sim_mutex
+
+  std::atomic<bool> charge_dirty{false};
+  std::atomic<bool> element_paint_dirty{false};
+
+  // Visible window of the zoomed camera in cells, half-open; set every frame by pointer input.
+  int cam_min_x = 0;
+  int cam_max_x = 0;
+  int cam_min_y = 0;
+  int cam_max_y = 0;
+  double view_zoom = 1.0;
+};

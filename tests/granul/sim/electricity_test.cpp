@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "world_fixture.h"
+
+namespace {
+std::unique_ptr<HeadlessWorld> wire_world(int length, int y = 5) {
+  auto w = make_world(64, 16);
+  for (int x = 1; x <= length; ++x) w->grid()._set_cell(x, y, 8);
+  return w;
+}
+int charge(const GranulGrid& g, int x, int y) { return g.charge_array[cell_index(g, x, y)]; }
+int glow(const GranulGrid& g, int x, int y) { return g.charge_visual_buffer[cell_index(g, x, y)]; }
+}  // namespace
+
+TEST(Electricity, FrontAdvancesOneCellEveryTwoStepsWithFadingGlowBehind) {
+  auto w = wire_world(40);
+  GranulGrid& g = w->grid();
+  // Charge the first cell of the wire as a fresh touch would.
+  g.charge_array[cell_index(g, 1, 5)] = 101;
+  g._register_charge(cell_index(g, 1, 5));
+  w->step(21);
+  // Count the cells the front has reached.
+  int reached = 0;
+  for (int x = 1; x <= 40; ++x) reached += charge(g, x, 5) != 0 || glow(g, x, 5) != 0;
+  EXPECT_NEAR(reached, 11, 1);
+  // Behind the front the glow falls by 10 per cell pair: find a cell at 90 and walk back.
+  int x90 = -1;
+  for (int x = 40; x >= 1; --x)
+    if (glow(g, x, 5) == 90) {
+      x90 = x;
+      break;
+    }
+  ASSERT_GT(x90, 4);
+  EXPECT_EQ(glow(g, x90 - 2, 5), 70);
+  EXPECT_EQ(glow(g, x90 - 4, 5), 50);
+}
+
+TEST(Electricity, TwoFrontsMeetingOnAWireStopEachOther) {
+  auto w = wire_world(21);
+  GranulGrid& g = w->grid();
+  for (int x : {1, 21}) {
+    g.charge_array[cell_index(g, x, 5)] = 101;
+    g._register_charge(cell_index(g, x, 5));
+  }
+  w->step(80);
+  for (int x = 1; x <= 21; ++x) EXPECT_EQ(charge(g, x, 5), 0) << x;
+  EXPECT_TRUE(g.active_charge_indices.empty() && g.next_charge_indices.empty());
+}
+
+TEST(Electricity, ChargeAboveTheScaleIsCappedThenSpreads) {
+  auto w = wire_world(3);
+  GranulGrid& g = w->grid();
+  g.charge_array[cell_index(g, 2, 5)] = 255;
+  g._register_charge(cell_index(g, 2, 5));
+  w->step(2);  // queued before step 1: worked in step 2
+  EXPECT_EQ(glow(g, 2, 5), 100);
+  EXPECT_EQ(charge(g, 3, 5), 0);
+  w->step(1);
+  EXPECT_EQ(charge(g, 3, 5), 101);
+  EXPECT_EQ(charge(g, 1, 5), 101);
+}
+
+TEST(Electricity, TntHoldsTheChargeItReceives) {
+  auto w = wire_world(2);
+  GranulGrid& g = w->grid();
+  g._set_cell(3, 5, 5);
+  g.charge_array[cell_index(g, 1, 5)] = 101;
+  g._register_charge(cell_index(g, 1, 5));
+  w->step(30);
+  EXPECT_EQ(charge(g, 3, 5), 100);  // held until its own visit primes it
+}
+
+TEST(Electricity, NeighboursDoNotWrapAcrossTheGridEdges) {
+  auto w = make_world(16, 8);
+  GranulGrid& g = w->grid();
+  g._set_cell(15, 2, 8);  // right edge
+  g._set_cell(0, 3, 8);   // left edge of the next row: index-adjacent, not a neighbour
+  g.charge_array[cell_index(g, 15, 2)] = 100;
+  g._register_charge(cell_index(g, 15, 2));
+  w->step(3);
+  EXPECT_EQ(charge(g, 0, 3), 0);
+  EXPECT_EQ(glow(g, 0, 3), 0);
+}
+
+TEST(Electricity, ChargeReachesConductorsUnderTheHud) {
+  auto w = make_world(16, 16, 8);
+  GranulGrid& g = w->grid();
+  g._set_cell(4, 7, 8);
+  const std::size_t below = cell_index(g, 4, 8);
+  g.cells[below] = make_cell(8, 0);
+  g.tags_array[below] = g.material_tags_raw[8];
+  g.charge_array[cell_index(g, 4, 7)] = 100;
+  g._register_charge(cell_index(g, 4, 7));
+  w->step(2);
+  EXPECT_EQ(g.charge_array[below], 101);
+}
+
+TEST(Electricity, MetronomePulseSkipsAndForgetsCellsThatNoLongerHoldOne) {
+  auto w = make_world(32, 16);
+  GranulGrid& g = w->grid();
+  g._set_cell(4, 4, METRONOME_ID);
+  g._set_cell(8, 4, METRONOME_ID);
+  // A swap moves the second metronome away without telling the set.
+  g._swap_cells(8, 4, 8, 6);
+  g.music_tempo_frames = 2;
+  w->step(2);
+  EXPECT_EQ(g.active_metronome_indices.size(), 1u);
+  EXPECT_TRUE(g.active_metronome_indices.count(cell_index(g, 4, 4)));
+  EXPECT_EQ(charge(g, 8, 4), 0);  // the empty cell left behind never gets the pulse
+  EXPECT_GT(charge(g, 4, 4), 0);
+}
