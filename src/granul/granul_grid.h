@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/frame_clock.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/material.h"
 #include "granul/npc/npc_state.h"
@@ -37,6 +38,9 @@ class GranulGrid : public CatalogueState,
   engine::SimMutex sim_mutex;
 
   std::int64_t _drawn_frames() const { return frame_clock.frames_drawn(); }
+
+  // Sound cues, note playback and unlocks asked for by workers run here at the end of the frame.
+  engine::MainThreadQueue main_thread_queue;
 
   // ---- Simulation core: catalogue (sim/catalogue.cpp) ----
   void _register_material(int id, Color color1, std::int64_t tags, std::optional<Color> color2 = std::nullopt,
@@ -80,6 +84,13 @@ class GranulGrid : public CatalogueState,
   // ---- Simulation core: interactions (sim/interactions.cpp) ----
   void _process_interactions(int x, int y, int idx, std::int32_t raw_id, int pure_id, std::int64_t tags);
 
+  // ---- Rendering: rockets and sparks (render/sparks.cpp) ----
+  void _add_spark(float px, float py, float p_vx, float p_vy, Color p_color, float p_life);
+  void _launch_firework(int x, int y);
+  void _explode_firework(int ex, int ey, Color color);
+  void _update_active_fireworks(double delta);
+  void _update_visual_sparks(double delta);
+
   // ---- Music (music/) ----
   void _play_music_note(int inst_idx, int note_idx);
 
@@ -91,4 +102,7 @@ class GranulGrid : public CatalogueState,
   engine::SoundPlayer* fire_loop_player = nullptr;
   void _manage_looping_player(engine::SoundPlayer* player, std::string_view key);
   void _stop_looping_player(engine::SoundPlayer* player);
+  // The one way any rule plays an effect; safe from worker threads.
+  void _play_action_sound(std::string_view action, double min_interval = 0.08, double volume_boost = 0.0,
+                          double pitch_scale = 1.0);
 };

@@ -15,6 +15,7 @@ void HeadlessWorld::step(int frames) {
   for (int i = 0; i < frames; ++i) {
     ++world_->_frame_count;
     world_->_step_simulation();
+    world_->main_thread_queue.run_pending();
     clock.advance();
   }
 }
