@@ -97,6 +97,10 @@ class GranulGrid : public CatalogueState,
   // ---- NPCs (npc/) ----
   std::vector<NpcRef> _get_nearby_npcs(double px, double py, double radius) const;
 
+  // ---- Interface shell (hud/) ----
+  bool _is_any_ui_blocking() const;
+  double _get_ui_scale() const;
+
   // ---- Audio cues (hud/audio_cues.cpp) ----
   engine::SoundPlayer* volcano_loop_player = nullptr;
   engine::SoundPlayer* fire_loop_player = nullptr;
