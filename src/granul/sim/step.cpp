@@ -128,7 +128,9 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
         const int id = cell_id(word);
         if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18 || id == 7 || id == 9 || id == 13)
           _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
-        if (cell_load(cells, idx) == word && !M::has_tag(tags, M::GRAV_STATIC)) _fall_particle(x, y, tags);
+        // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
+        if (tags != 0 && cell_load(cells, idx) == word && !M::has_tag(tags, M::GRAV_STATIC))
+          _fall_particle(x, y, tags);
       }
     }
   }

@@ -15,24 +15,27 @@ int glow(const GranulGrid& g, int x, int y) { return g.charge_visual_buffer[cell
 TEST(Electricity, FrontAdvancesOneCellEveryTwoStepsWithFadingGlowBehind) {
   auto w = wire_world(40);
   GranulGrid& g = w->grid();
-  // Charge the first cell of the wire as a fresh touch would.
   g.charge_array[cell_index(g, 1, 5)] = 101;
   g._register_charge(cell_index(g, 1, 5));
-  w->step(21);
-  // Count the cells the front has reached.
-  int reached = 0;
-  for (int x = 1; x <= 40; ++x) reached += charge(g, x, 5) != 0 || glow(g, x, 5) != 0;
-  EXPECT_NEAR(reached, 11, 1);
-  // Behind the front the glow falls by 10 per cell pair: find a cell at 90 and walk back.
-  int x90 = -1;
-  for (int x = 40; x >= 1; --x)
-    if (glow(g, x, 5) == 90) {
-      x90 = x;
-      break;
-    }
-  ASSERT_GT(x90, 4);
-  EXPECT_EQ(glow(g, x90 - 2, 5), 70);
-  EXPECT_EQ(glow(g, x90 - 4, 5), 50);
+  auto front = [&] {
+    int f = 0;
+    for (int x = 1; x <= 40; ++x)
+      if (charge(g, x, 5) > 0) f = x;
+    return f;
+  };
+  std::vector<int> fronts, glow10;
+  for (int s = 0; s < 60; ++s) {
+    w->step();
+    fronts.push_back(front());
+    glow10.push_back(glow(g, 10, 5));
+  }
+  for (std::size_t s = 10; s + 2 < 40; ++s) EXPECT_EQ(fronts[s + 2] - fronts[s], 1) << "step " << s;
+  // Once the front has passed, the cell glows 90, 80, ... 10 and goes dark.
+  std::vector<int> seen;
+  for (int v : glow10)
+    if (v > 0 || !seen.empty()) seen.push_back(v);
+  ASSERT_GE(seen.size(), 10u);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(seen[k], 90 - 10 * k);
 }
 
 TEST(Electricity, TwoFrontsMeetingOnAWireStopEachOther) {

@@ -213,7 +213,7 @@ TEST(Grid, PushMovesTwoCellsOutwardOnlyIntoEmpty) {
   auto w = make_world(32, 32);
   GranulGrid& g = w->grid();
   g._set_cell(10, 10, 30);
-  g._push_particle(10, 10, 0.2, -7);
+  g._push_particle(10, 10, 0, -7);
   EXPECT_EQ(g._get_cell(10, 8), 30);
   g._set_cell(12, 8, 1);
   g._push_particle(10, 8, 3, 0);  // target occupied
