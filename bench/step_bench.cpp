@@ -133,9 +133,9 @@ const bool registered = [] {
     const std::string at = "/threads:" + std::to_string(all);
     for (const char* s : {"sand_rain", "ocean"}) {
       RegisterRatio({std::string("step/") + s + " / stream, " + sz + ", all threads",
-                     std::string("step/") + s + "/" + sz + at, "stream/" + sz + at});
+                     std::string("step/") + s + "/" + sz + at, "stream/" + sz + at, 1.0, "x"});
       RegisterRatio({std::string("step/") + s + " / stream, " + sz + ", 1 thread",
-                     std::string("step/") + s + "/" + sz + "/threads:1", "stream/" + sz + "/threads:1"});
+                     std::string("step/") + s + "/" + sz + "/threads:1", "stream/" + sz + "/threads:1", 1.0, "x"});
       RegisterRatio({std::string("speed-up ") + s + " 1 -> " + std::to_string(all) + " threads, " + sz,
                      std::string("step/") + s + "/" + sz + "/threads:1", std::string("step/") + s + "/" + sz + at,
                      1.0, "x"});

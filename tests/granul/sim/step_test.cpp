@@ -152,3 +152,23 @@ TEST(Step, SameSeedSameWorld) {
   };
   EXPECT_EQ(run(1), run(1));
 }
+
+TEST(Step, ThreadedStepNeitherLosesNorCreatesMaterial) {
+  // Many workers on a busy world: every swap must stay a swap, whatever the interleaving.
+  auto w = make_world(160, 96, 90, 3, 8);
+  GranulGrid& g = w->grid();
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const int r = (x * 7 + y * 13) % 10;
+      if (r < 3) g._set_cell(x, y, 1);
+      else if (r < 5) g._set_cell(x, y, 2);
+      else if (r == 5) g._set_cell(x, y, 15);
+    }
+  const int sand = count_id(g, 1), water = count_id(g, 2), smoke = count_id(g, 15);
+  w->step(120);
+  EXPECT_EQ(count_id(g, 1), sand);
+  EXPECT_EQ(count_id(g, 2), water);
+  EXPECT_EQ(count_id(g, 15), smoke);
+  for (int i = 0; i < static_cast<int>(g.cells.size()); ++i)
+    EXPECT_EQ(g.tags_array[i], g.material_tags_raw[cell_id(g.cells[i])]) << i;
+}
