@@ -10,7 +10,9 @@
 #include "engine/core/frame_clock.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
+#include "granul/hud/audio_state.h"
 #include "granul/material.h"
+#include "granul/music/music_state.h"
 #include "granul/npc/npc_state.h"
 #include "granul/sim/catalogue_state.h"
 #include "granul/sim/electricity_state.h"
@@ -21,7 +23,9 @@ namespace engine {
 class SoundPlayer;
 }
 
-class GranulGrid : public CatalogueState,
+class GranulGrid : public AudioState,
+                   public MusicState,
+                   public CatalogueState,
                    public GridState,
                    public StepState,
                    public ElectricityState,
@@ -92,7 +96,12 @@ class GranulGrid : public CatalogueState,
   void _update_visual_sparks(double delta);
 
   // ---- Music (music/) ----
-  void _play_music_note(int inst_idx, int note_idx);
+  // Plays a note (instrument 5 is the metronome tick) and sets the NPCs dancing; any thread.
+  void _play_music_note(int inst_idx, int note_idx, bool ignore_achievement = false);
+  void _place_music_block(int gx, int gy, int mat_id);
+  void _trigger_npc_dance();
+  // "MusicBus" with its limiter and the note players on it; part of _create_sound_players.
+  void _setup_music_bus();
 
   // ---- NPCs (npc/) ----
   std::vector<NpcRef> _get_nearby_npcs(double px, double py, double radius) const;
@@ -101,11 +110,25 @@ class GranulGrid : public CatalogueState,
   bool _is_any_ui_blocking() const;
   double _get_ui_scale() const;
 
-  // ---- Audio cues (hud/audio_cues.cpp) ----
-  engine::SoundPlayer* volcano_loop_player = nullptr;
-  engine::SoundPlayer* fire_loop_player = nullptr;
+  // ---- Audio cues (hud/audio_cues.cpp, hud/volume.cpp) ----
+  // Start-up: the cue pool, the ten dedicated players, "MusicBus" and the note players, all made
+  // on `audio`. Calling it again makes them anew (on the engine `audio` now names).
+  void _create_sound_players();
+  engine::SoundRef _get_sfx_stream(std::string_view sfx_name);
+  // Plays a sound once; any thread. The player is touched at the end of the frame.
+  void _play_sfx(std::string_view sfx_name, double volume_boost = 0.0, double pitch_scale = 1.0);
+  void _play_sfx_main_thread(engine::SoundPlayer* player, engine::SoundRef stream, double volume_boost,
+                             double pitch_scale);
+  // Main thread only: keeps a player looping a cue (an action or a sound name).
   void _manage_looping_player(engine::SoundPlayer* player, std::string_view key);
   void _stop_looping_player(engine::SoundPlayer* player);
+  // The brush loop for the material being poured; -1 stops it.
+  void _manage_brush_sound(int id);
+  void _play_achievement_unlock_sfx(bool is_menu_unlock = false);
+  // Seconds since the game started, on the audio clock.
+  double _audio_now() const;
+  // Linear volume v onto the master bus: 20 log10(v) + 12 dB, muted at v <= 0.
+  void _update_game_volume(double value);
   // The one way any rule plays an effect; safe from worker threads.
   void _play_action_sound(std::string_view action, double min_interval = 0.08, double volume_boost = 0.0,
                           double pitch_scale = 1.0);

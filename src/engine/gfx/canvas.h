@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 namespace engine {
 
@@ -48,6 +49,14 @@ struct StyleBox {
   Vec2 shadow_offset{};
 };
 
+// A compiled fragment program; the backend owns what is inside.
+class Shader {
+ public:
+  virtual ~Shader() = default;
+};
+
+class ShaderMaterial;
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -64,6 +73,20 @@ class Canvas {
   // Clipping for scroll areas; nested clips intersect.
   virtual void push_clip(Rect r) = 0;
   virtual void pop_clip() = 0;
+
+  // A fragment program written to GLES 3.0 rules; nullptr when it does not build (logged).
+  virtual std::shared_ptr<Shader> create_shader(std::string_view name, std::string_view fragment_source) {
+    (void)name;
+    (void)fragment_source;
+    return nullptr;
+  }
+  // The display rectangle: `tex` fills dst through the material's program, which reads it as
+  // "main_tex" together with the material's named textures and numbers.
+  virtual void material_rect(const Texture& tex, Rect dst, const ShaderMaterial& material) {
+    (void)tex;
+    (void)dst;
+    (void)material;
+  }
 };
 
 }  // namespace engine

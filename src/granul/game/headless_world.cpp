@@ -9,6 +9,9 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options) : pool_(options.thread
   g._init_random_tables();
   g._register_musical_materials();
   g._register_builtin_materials();
+  audio_ = engine::AudioEngine::open_headless();
+  g.audio = audio_.get();
+  g._create_sound_players();
 }
 
 void HeadlessWorld::step(int frames) {

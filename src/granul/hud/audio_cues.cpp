@@ -1,8 +1,129 @@
-// Sound cues for the world.
+// Sound cues for the world: one-shots through a rotating pool, loops on dedicated players.
+//
+// Cues may be asked for on simulation workers; the pool index, the action times and the sound
+// lookup are safe there, and every touch of a player waits for the end of the frame.
+#include <chrono>
+#include <mutex>
+#include <string>
+
 #include "granul/granul_grid.h"
+#include "granul/music/music_state.h"
 
-void GranulGrid::_manage_looping_player(engine::SoundPlayer*, std::string_view) {}
+void GranulGrid::_create_sound_players() {
+  // Players made earlier (perhaps on another engine) go first; queued cues find their slot empty.
+  sfx_pool.fill(nullptr);
+  music_player_pool.fill(nullptr);
+  for (engine::SoundPlayer** p : {&brush_player, &weather_player, &quake_player, &tornado_player, &tsunami_player,
+                                  &firework_player, &ascent_player, &volcano_loop_player, &fire_loop_player,
+                                  &bombardero_player})
+    *p = nullptr;
+  _owned_players.clear();
+  _players_engine = audio;
+  music_bus = -1;
+  if (!audio) return;
 
-void GranulGrid::_stop_looping_player(engine::SoundPlayer*) {}
+  auto make = [this](int bus) {
+    _owned_players.push_back(audio->create_player(bus));
+    return _owned_players.back().get();
+  };
+  for (auto& p : sfx_pool) p = make(engine::AudioEngine::MASTER_BUS);
+  brush_player = make(engine::AudioEngine::MASTER_BUS);
+  for (engine::SoundPlayer** p : {&weather_player, &quake_player, &tornado_player, &tsunami_player,
+                                  &firework_player, &ascent_player, &volcano_loop_player, &fire_loop_player,
+                                  &bombardero_player})
+    *p = make(engine::AudioEngine::MASTER_BUS);
+  _setup_music_bus();
+}
 
-void GranulGrid::_play_action_sound(std::string_view, double, double, double) {}
+double GranulGrid::_audio_now() const {
+  if (audio) return static_cast<double>(audio->ticks_msec()) / 1000.0;
+  using namespace std::chrono;
+  static const auto origin = steady_clock::now();
+  return duration<double>(steady_clock::now() - origin).count();
+}
+
+engine::SoundRef GranulGrid::_get_sfx_stream(std::string_view sfx_name) {
+  if (!audio || sfx_name.empty()) return nullptr;
+  return audio->get_sound(sfx_name);
+}
+
+void GranulGrid::_play_sfx(std::string_view sfx_name, double volume_boost, double pitch_scale) {
+  if (sfx_name.empty()) return;
+  engine::SoundRef stream = _get_sfx_stream(sfx_name);
+  if (!stream) return;
+  int slot = 0;
+  {
+    std::lock_guard lock(sim_mutex);
+    slot = next_sfx_idx;
+    next_sfx_idx = (next_sfx_idx + 1) % SFX_POOL_SIZE;
+  }
+  // The slot, not the player, is captured: players made anew meanwhile are found (or not) then.
+  main_thread_queue.post([this, slot, stream = std::move(stream), volume_boost, pitch_scale] {
+    _play_sfx_main_thread(sfx_pool[static_cast<std::size_t>(slot)], stream, volume_boost, pitch_scale);
+  });
+}
+
+void GranulGrid::_play_sfx_main_thread(engine::SoundPlayer* player, engine::SoundRef stream, double volume_boost,
+                                       double pitch_scale) {
+  if (!player || !stream) return;
+  player->set_loop(false);
+  player->set_volume_db(static_cast<float>(volume_boost));
+  player->set_pitch(static_cast<float>(pitch_scale));
+  player->set_sound(std::move(stream));  // cuts off whatever this player was still sounding
+  player->play();
+}
+
+void GranulGrid::_play_action_sound(std::string_view action, double min_interval, double volume_boost,
+                                    double pitch_scale) {
+  const auto entry = action_sfx.find(action);
+  if (entry == action_sfx.end()) return;
+  const double now = _audio_now();
+  {
+    std::lock_guard lock(sim_mutex);
+    auto [it, fresh] = last_action_times.try_emplace(std::string(action), now);
+    if (!fresh) {
+      if (now - it->second < min_interval) return;
+      it->second = now;
+    }
+  }
+  _play_sfx(entry->second, volume_boost, pitch_scale);
+}
+
+void GranulGrid::_manage_looping_player(engine::SoundPlayer* player, std::string_view key) {
+  if (!player) return;
+  const auto entry = action_sfx.find(key);
+  const std::string_view name = entry != action_sfx.end() ? entry->second : key;
+  engine::SoundRef stream = _get_sfx_stream(name);
+  if (!stream) {
+    if (player->playing()) player->stop();
+    return;
+  }
+  player->set_loop(true);
+  if (player->sound() != stream) {
+    player->set_sound(std::move(stream));
+    player->play();
+  } else if (!player->playing() && !player->paused()) {
+    // A paused loop belongs to whoever paused it (the pause button); it resumes it.
+    player->play();
+  }
+}
+
+void GranulGrid::_stop_looping_player(engine::SoundPlayer* player) {
+  if (player && (player->playing() || player->paused())) player->stop();
+}
+
+void GranulGrid::_manage_brush_sound(int id) {
+  if (!brush_player) return;
+  const bool is_npc = id >= 0 && id < MATERIAL_COUNT &&
+                      (material_tags_raw[static_cast<std::size_t>(id)] & GranulMaterial::NPC) != 0;
+  const auto entry = id == -1 || is_npc ? material_sfx.end() : material_sfx.find(id);
+  if (entry == material_sfx.end()) {
+    _stop_looping_player(brush_player);
+    return;
+  }
+  _manage_looping_player(brush_player, entry->second);
+}
+
+void GranulGrid::_play_achievement_unlock_sfx(bool is_menu_unlock) {
+  _play_sfx(is_menu_unlock ? "achievement_menu_unlock" : "achievement_unlock", 5.0);
+}

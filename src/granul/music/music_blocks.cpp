@@ -1,4 +1,8 @@
-// Musical and metronome materials.
+// Musical and metronome materials, note playback and the dance it sets off.
+#include <array>
+#include <mutex>
+#include <random>
+
 #include "granul/granul_grid.h"
 #include "granul/music/music_constants.h"
 
@@ -16,6 +20,80 @@ void GranulGrid::_register_musical_materials() {
   _register_material(METRONOME_ID, Color::hex(0x00F2FF), tags);
 }
 
-void GranulGrid::_play_music_note(int, int) {
-  // Playback arrives with the sound engine.
+void GranulGrid::_setup_music_bus() {
+  music_player_pool.fill(nullptr);
+  music_next_idx = 0;
+  if (!audio) return;
+  // Many notes at once would clip; the limiter keeps the sum under full scale.
+  music_bus = audio->add_bus(MUSIC_BUS_NAME, true);
+  for (auto& p : music_player_pool) {
+    _owned_players.push_back(audio->create_player(music_bus));
+    p = _owned_players.back().get();
+  }
+}
+
+void GranulGrid::_place_music_block(int gx, int gy, int mat_id) {
+  for (int dy = 0; dy < 2; ++dy)
+    for (int dx = 0; dx < 2; ++dx) _set_cell(gx + dx, gy + dy, mat_id);
+}
+
+void GranulGrid::_play_music_note(int inst_idx, int note_idx, bool ignore_achievement) {
+  std::lock_guard lock(sim_mutex);
+  if (!ignore_achievement) {
+    const double t = _audio_now();
+    if (t - last_note_play_time <= 1.0) {
+      ++composition_note_count;
+    } else {
+      composition_note_count = 1;
+    }
+    last_note_play_time = t;
+  }
+
+  std::string_view name;
+  float pitch = 1.0f;
+  const int note = ((note_idx % 16) + 16) % 16;
+  if (inst_idx >= 0 && inst_idx <= 3) {
+    name = MUSIC_INSTRUMENTS[static_cast<std::size_t>(inst_idx)];
+    pitch = MUSIC_PITCHES[static_cast<std::size_t>(note)];
+  } else if (inst_idx == 4) {
+    name = DRUM_SOUNDS[static_cast<std::size_t>(((note_idx % 9) + 9) % 9)];
+  } else if (inst_idx == 5) {
+    name = METRONOME_TICK_SOUND;
+    pitch = 2.0f;
+  } else {
+    return;
+  }
+  engine::SoundRef stream = _get_sfx_stream(name);
+  if (!stream) return;
+  const int slot = music_next_idx;
+  music_next_idx = (music_next_idx + 1) % MUSIC_POOL_SIZE;
+  main_thread_queue.post([this, slot, stream = std::move(stream), pitch] {
+    engine::SoundPlayer* player = music_player_pool[static_cast<std::size_t>(slot)];
+    if (!player) return;
+    player->set_loop(false);
+    player->set_volume_db(MUSIC_NOTE_VOLUME_DB);
+    player->set_pitch(pitch);
+    player->set_sound(stream);
+    player->play();
+  });
+  _trigger_npc_dance();
+}
+
+void GranulGrid::_trigger_npc_dance() {
+  static constexpr std::array<const char*, 4> DANCE_EMOJI = {"🎵", "🕺", "💃", "🎶"};
+  std::lock_guard lock(sim_mutex);
+  for (const NpcRef& npc : active_npcs) {
+    if (!npc || npc->hp <= 0.0f) continue;
+    if (_get_lut_rand() >= 0.85f) continue;
+    npc->dance_timer = 3.5f;
+    npc->has_spotted_enemy = false;
+    npc->recently_celebrated = false;
+    npc->celebration_mode = 3;  // a dance without fireworks
+    const char* emoji = DANCE_EMOJI[std::uniform_int_distribution<std::size_t>(0, DANCE_EMOJI.size() - 1)(rng)];
+    // The bubble rule: the same text already showing keeps its timer.
+    if (npc->current_emoji != emoji) {
+      npc->current_emoji = emoji;
+      npc->emoji_timer = 3.5f;
+    }
+  }
 }

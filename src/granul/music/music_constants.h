@@ -15,3 +15,7 @@ constexpr std::array<float, 16> MUSIC_PITCHES = {1.0f,     1.05946f, 1.12246f, 1
 constexpr std::array<std::string_view, 9> DRUM_SOUNDS = {"drum_kick",     "drum_snare",     "drum_hihat",
                                                          "drum_tom",      "drum_tom_low",   "drum_tom_high",
                                                          "drum_ride",     "drum_crash",     "drum_sticks"};
+
+constexpr std::string_view MUSIC_BUS_NAME = "MusicBus";
+constexpr std::string_view METRONOME_TICK_SOUND = "ui_pop";
+constexpr float MUSIC_NOTE_VOLUME_DB = -5.0f;

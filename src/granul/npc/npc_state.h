@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 // One NPC, shared by reference between the world list and whoever holds it.
@@ -12,6 +13,13 @@ struct NpcRecord {
   float max_hp = 100.0f;
   int team = 0;
   int hit_flash = 0;
+  // Dancing and the emoji bubble: music sets them, the behaviour loop plays them out.
+  float dance_timer = 0.0f;
+  bool has_spotted_enemy = false;
+  bool recently_celebrated = false;
+  int celebration_mode = 0;
+  std::string current_emoji;
+  float emoji_timer = 0.0f;
 };
 
 using NpcRef = std::shared_ptr<NpcRecord>;

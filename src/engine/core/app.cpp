@@ -1,0 +1,369 @@
+#include "engine/core/app.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/gfx/gl_canvas.h"
+#include "engine/gfx/headless_canvas.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+ViewportFit fit_viewport(int fw, int fh) {
+  ViewportFit f;
+  fw = std::max(1, fw);
+  fh = std::max(1, fh);
+  const float shorter = static_cast<float>(std::min(fw, fh)), longer = static_cast<float>(std::max(fw, fh));
+  const float aspect = std::min(longer / shorter, MAX_ASPECT);
+  const float long_side = std::round(LOGICAL_SHORT_SIDE * aspect);
+  f.logical = fw >= fh ? Vec2{long_side, LOGICAL_SHORT_SIDE} : Vec2{LOGICAL_SHORT_SIDE, long_side};
+  f.scale = std::min(static_cast<float>(fw) / f.logical.x, static_cast<float>(fh) / f.logical.y);
+  f.w = std::max(1, static_cast<int>(std::lround(f.logical.x * f.scale)));
+  f.h = std::max(1, static_cast<int>(std::lround(f.logical.y * f.scale)));
+  f.x = (fw - f.w) / 2;
+  f.y = (fh - f.h) / 2;
+  return f;
+}
+
+struct App::Backend {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlCanvas> gl;
+  HeadlessCanvas headless;
+  bool sdl_video = false;
+  SDL_FingerID finger = 0;
+  bool finger_down = false;
+  bool vsync = false;
+
+  ~Backend() {
+    gl.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+App::App(AppOptions options) : options_(std::move(options)), backend_(std::make_unique<Backend>()) {}
+
+App::~App() {
+  scene_.reset();  // the scene's textures go while the context still exists
+  backend_.reset();
+}
+
+Canvas& App::canvas() {
+  if (backend_->gl) return *backend_->gl;
+  return backend_->headless;
+}
+
+namespace {
+// Portrait 9:16, as tall as 90 % of the usable screen allows.
+void fitted_window_size(int& w, int& h) {
+  SDL_Rect usable{0, 0, 1080, 1920};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, 720, 1280};
+  h = static_cast<int>(usable.h * 0.9);
+  w = h * 9 / 16;
+  if (w > usable.w * 0.9) {
+    w = static_cast<int>(usable.w * 0.9);
+    h = w * 16 / 9;
+  }
+  w = std::max(w, 90);
+  h = std::max(h, 160);
+}
+}  // namespace
+
+bool App::start() {
+  if (started_) return true;
+  platform::set_headless(options_.headless);
+  if (options_.headless) {
+    platform::set_gpu_adapter_name("none");
+    fit_ = fit_viewport(options_.headless_width, options_.headless_height);
+    camera_.position = {fit_.logical.x / 2, fit_.logical.y / 2};
+    started_ = true;
+    return true;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log_line(std::string("granul: no video device (") + SDL_GetError() + "); try --headless");
+    return false;
+  }
+  backend_->sdl_video = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  int w = options_.window_width, h = options_.window_height;
+  if (w <= 0 || h <= 0) {
+    if (w != 0 || h != 0) log_line("granul: window size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable; fitting the screen");
+    fitted_window_size(w, h);
+  }
+  w = std::clamp(w, 1, 16384);
+  h = std::clamp(h, 1, 16384);
+  backend_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!backend_->window) {
+    log_line(std::string("granul: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  backend_->context = SDL_GL_CreateContext(backend_->window);
+  if (!backend_->context) {
+    log_line(std::string("granul: cannot create an OpenGL 3.3 core context (") + SDL_GetError() +
+             "); the graphics driver may be missing or too old. Try --headless.");
+    return false;
+  }
+  SDL_GL_MakeCurrent(backend_->window, backend_->context);
+  if (epoxy_gl_version() < 33) {
+    log_line("granul: OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+             std::to_string(epoxy_gl_version() % 10));
+    return false;
+  }
+  backend_->vsync = SDL_GL_SetSwapInterval(1) == 0;
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  platform::set_gpu_adapter_name(renderer ? renderer : "unknown");
+  backend_->gl = std::make_unique<GlCanvas>();
+  if (!backend_->gl->ok()) {
+    log_line("granul: the drawing shaders do not build on this driver");
+    backend_->gl.reset();
+    return false;
+  }
+  update_viewport();
+  resized_ = false;
+  camera_.position = {fit_.logical.x / 2, fit_.logical.y / 2};
+  started_ = true;
+  return true;
+}
+
+void App::set_title(const std::string& title) {
+  options_.title = title;
+  if (backend_->window) SDL_SetWindowTitle(backend_->window, title.c_str());
+}
+
+void App::update_viewport() {
+  if (!backend_->window) return;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(backend_->window, &dw, &dh);
+  if (dw <= 0 || dh <= 0) SDL_GetWindowSize(backend_->window, &dw, &dh);
+  const ViewportFit f = fit_viewport(dw, dh);
+  if (f.logical.x != fit_.logical.x || f.logical.y != fit_.logical.y) resized_ = true;
+  const bool letterboxed = f.w < dw - 1 || f.h < dh - 1;
+  if (letterboxed && !letterbox_logged_) log_line("granul: window aspect beyond 4:1; the picture is letterboxed");
+  letterbox_logged_ = letterboxed;
+  fit_ = f;
+}
+
+void App::resize_headless(int width, int height) {
+  if (!options_.headless) return;
+  const ViewportFit f = fit_viewport(width, height);
+  resized_ = f.logical.x != fit_.logical.x || f.logical.y != fit_.logical.y;
+  fit_ = f;
+}
+
+void App::set_scene_factory(SceneFactory factory) {
+  factory_ = std::move(factory);
+  scene_.reset();
+  timers_.clear();
+  if (factory_) scene_ = factory_(*this);
+}
+
+int App::add_draw_layer(DrawLayer layer) {
+  const int id = next_id_++;
+  layers_.emplace_back(id, std::move(layer));
+  return id;
+}
+
+void App::remove_draw_layer(int id) {
+  std::erase_if(layers_, [&](const auto& l) { return l.first == id; });
+}
+
+int App::add_resize_listener(std::function<void()> fn) {
+  const int id = next_id_++;
+  resize_listeners_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void App::remove_resize_listener(int id) {
+  std::erase_if(resize_listeners_, [&](const auto& l) { return l.first == id; });
+}
+
+namespace {
+int key_code(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_LEFT: return key::LEFT;
+    case SDLK_RIGHT: return key::RIGHT;
+    case SDLK_UP: return key::UP;
+    case SDLK_DOWN: return key::DOWN;
+    case SDLK_HOME: return key::HOME;
+    case SDLK_END: return key::END;
+    case SDLK_KP_ENTER: return key::RETURN;
+    default: break;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + static_cast<int>(k - SDLK_F1);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return '1' + static_cast<int>(k - SDLK_KP_1);
+  if (k == SDLK_KP_0) return '0';
+  if (k > 0 && k < 128) return static_cast<int>(k);
+  return 0;
+}
+}  // namespace
+
+void App::pump_events() {
+  SDL_Window* win = backend_->window;
+  if (!win) return;
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(win, &ww, &wh);
+  SDL_GL_GetDrawableSize(win, &dw, &dh);
+  // Window points -> framebuffer pixels -> logical pixels.
+  auto logical = [&](float x, float y) {
+    const float px = x * static_cast<float>(dw) / std::max(1, ww), py = y * static_cast<float>(dh) / std::max(1, wh);
+    return Vec2{(px - fit_.x) / fit_.scale, (py - fit_.y) / fit_.scale};
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+          SDL_GetWindowSize(win, &ww, &wh);
+          SDL_GL_GetDrawableSize(win, &dw, &dh);
+          update_viewport();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        input_.pointer_event({e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Press : PointerAction::Release,
+                              logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0.0f});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input_.pointer_event({PointerAction::Motion, logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0.0f});
+        break;
+      case SDL_MOUSEWHEEL: {
+        const float steps = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        input_.pointer_event({PointerAction::Wheel, input_.pointer_position(),
+                              e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps});
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Only the first finger down is the pointer; others are ignored until it lifts.
+        const Vec2 p = logical(e.tfinger.x * ww, e.tfinger.y * wh);
+        if (e.type == SDL_FINGERDOWN) {
+          if (backend_->finger_down) break;
+          backend_->finger_down = true;
+          backend_->finger = e.tfinger.fingerId;
+          input_.pointer_event({PointerAction::Press, p, 0.0f});
+        } else if (backend_->finger_down && e.tfinger.fingerId == backend_->finger) {
+          if (e.type == SDL_FINGERUP) backend_->finger_down = false;
+          input_.pointer_event({e.type == SDL_FINGERUP ? PointerAction::Release : PointerAction::Motion, p, 0.0f});
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const int code = key_code(e.key.keysym.sym);
+        if (!code) break;
+        const Uint16 mod = e.key.keysym.mod;
+        input_.key_event({code, e.type == SDL_KEYDOWN, (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
+                          (mod & KMOD_ALT) != 0, e.key.repeat != 0});
+        break;
+      }
+      case SDL_TEXTINPUT: input_.text_event(e.text.text); break;
+      default: break;
+    }
+  }
+}
+
+void App::draw_frame() {
+  Canvas& c = canvas();
+  GlCanvas* gl = backend_->gl.get();
+  if (gl) {
+    int dw = 1, dh = 1;
+    SDL_GL_GetDrawableSize(backend_->window, &dw, &dh);
+    gl->begin_frame(fit_.logical, fit_.x, dh - fit_.y - fit_.h, fit_.w, fit_.h, dh, clear_);
+    gl->set_view(camera_.view_origin(fit_.logical), camera_.zoom);
+  }
+  if (scene_) scene_->draw_tree(c, false);
+  if (gl) gl->set_view({}, 1.0f);
+  if (scene_) scene_->draw_tree(c, true);
+  for (std::size_t i = 0; i < layers_.size(); ++i) layers_[i].second(c);
+  if (gl) {
+    gl->end_frame();
+    if (screenshot_) {
+      int dw = 1, dh = 1;
+      SDL_GL_GetDrawableSize(backend_->window, &dw, &dh);
+      Image img;
+      if (gl->read_pixels(dw, dh, img)) screenshot_(img);
+      else log_line("granul: the frame could not be read back");
+      screenshot_ = nullptr;
+    }
+    SDL_GL_SwapWindow(backend_->window);
+  }
+}
+
+void App::run_deferred() {
+  // Calls deferred by deferred calls run in the same pass: "end of frame" means before the next.
+  for (int round = 0; round < 16 && !deferred_.empty(); ++round) {
+    std::vector<std::function<void()>> batch;
+    batch.swap(deferred_);
+    for (auto& fn : batch)
+      if (fn) fn();
+  }
+  if (resized_) {
+    resized_ = false;
+    auto listeners = resize_listeners_;
+    for (auto& [id, fn] : listeners) fn();
+  }
+  if (reload_requested_) {
+    reload_requested_ = false;
+    scene_.reset();
+    timers_.clear();
+    if (factory_) scene_ = factory_(*this);
+  }
+}
+
+bool App::frame(double delta) {
+  if (!started_ && !start()) return false;
+  pump_events();
+  timers_.advance(delta);
+  if (scene_) scene_->process_tree(delta);
+  draw_frame();
+  clock_.advance();
+  input_.end_frame();
+  run_deferred();
+  return !quit_;
+}
+
+int App::run(long max_frames) {
+  if (!started_ && !start()) return 1;
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  auto next = last;
+  for (long n = 0; max_frames < 0 || n < max_frames; ++n) {
+    double delta = 1.0 / 60.0;
+    if (!options_.headless) {
+      const auto now = clock::now();
+      delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25);
+      if (n == 0) delta = 1.0 / 60.0;
+      last = now;
+    }
+    if (!frame(delta)) break;
+    if (!options_.headless && max_fps_ > 0) {
+      // Sleep to the next frame's slot; after a long stall start counting again from now.
+      const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / max_fps_));
+      next += period;
+      const auto now = clock::now();
+      if (next < now - period) next = now;
+      else if (next > now) std::this_thread::sleep_until(next);
+    }
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#pragma once
+// The application: the window (or none), the frame loop capped at a frame rate, the scene tree,
+// timers, calls deferred to the end of the frame, and the hooks the interface layer attaches to.
+//
+// A frame: events -> timers -> scene processing -> drawing (world under the camera, the scene's
+// screen-space nodes, then the interface draw layers in the order added) -> present ->
+// drawn-frame count -> deferred calls. Between frames the loop sleeps (or waits on vsync).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_clock.h"
+#include "engine/core/node.h"
+#include "engine/core/timers.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/canvas.h"
+#include "engine/gfx/image.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+struct AppOptions {
+  std::string title = "Granul";
+  bool headless = false;
+  // Window size in screen points; 0 = portrait, fitted to the screen.
+  int window_width = 0;
+  int window_height = 0;
+  // The size of the pretend screen of headless runs, in pixels.
+  int headless_width = 1080;
+  int headless_height = 1920;
+};
+
+// Where the logical viewport sits in a framebuffer: the shorter side is LOGICAL_SHORT_SIDE
+// logical pixels, the longer follows the aspect (at most MAX_ASPECT, letterboxed beyond).
+struct ViewportFit {
+  Vec2 logical{1080.0f, 1080.0f};
+  float scale = 1.0f;  // framebuffer pixels per logical pixel
+  int x = 0, y = 0, w = 1, h = 1;
+};
+constexpr float LOGICAL_SHORT_SIDE = 1080.0f;
+constexpr float MAX_ASPECT = 4.0f;
+ViewportFit fit_viewport(int framebuffer_w, int framebuffer_h);
+
+class App {
+ public:
+  explicit App(AppOptions options = {});
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the window and its GL context, or the headless backend. False (logged) when no
+  // window or context could be had.
+  bool start();
+  bool headless() const { return options_.headless; }
+
+  FrameClock& clock() { return clock_; }
+  Input& input() { return input_; }
+  Canvas& canvas();
+  Camera2D& camera() { return camera_; }
+  Timers& timers() { return timers_; }
+
+  // The viewport in logical pixels and real pixels per logical pixel.
+  Vec2 viewport_size() const { return fit_.logical; }
+  float pixel_scale() const { return fit_.scale; }
+
+  void set_max_fps(int fps) { max_fps_ = fps > 0 ? fps : 0; }
+  int max_fps() const { return max_fps_; }
+  void set_clear_color(Rgba c) { clear_ = c; }
+  Rgba clear_color() const { return clear_; }
+  void set_title(const std::string& title);
+
+  // Seconds of frame time since start (the sum of the deltas handed to the scene).
+  double time() const { return timers_.now(); }
+  Timers::Id start_timer(double seconds, std::function<void()> fn) { return timers_.start(seconds, std::move(fn)); }
+  void call_deferred(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+
+  // The scene: built now by the factory, and again (at the end of a frame) on reload_scene().
+  using SceneFactory = std::function<std::unique_ptr<Node>(App&)>;
+  void set_scene_factory(SceneFactory factory);
+  void reload_scene() { reload_requested_ = true; }
+  Node* scene() { return scene_.get(); }
+
+  // Interface layer: a draw layer is drawn in screen space after the world and its overlay;
+  // the pointer hook sees every pointer event before the world polls (see Input).
+  using DrawLayer = std::function<void(Canvas&)>;
+  int add_draw_layer(DrawLayer layer);
+  void remove_draw_layer(int id);
+  void set_pointer_hook(Input::PointerHook hook) { input_.set_pointer_hook(std::move(hook)); }
+  // The window changed size (the viewport is already updated when this runs).
+  int add_resize_listener(std::function<void()> fn);
+  void remove_resize_listener(int id);
+
+  // One frame with the given frame time; false once the app should stop.
+  bool frame(double delta);
+  // Runs frames until the window closes, quit() is called or max_frames have run. Headless
+  // frames advance by exactly 1/60 s and do not wait.
+  int run(long max_frames = -1);
+  void quit() { quit_ = true; }
+  bool quitting() const { return quit_; }
+
+  // The picture of the next drawn frame (real GL only; never called headless).
+  void request_screenshot(std::function<void(const Image&)> fn) { screenshot_ = std::move(fn); }
+
+  // A headless app can pretend the screen changed size.
+  void resize_headless(int width, int height);
+
+ private:
+  struct Backend;
+  void pump_events();
+  void update_viewport();
+  void draw_frame();
+  void run_deferred();
+
+  AppOptions options_;
+  std::unique_ptr<Backend> backend_;
+  FrameClock clock_;
+  Input input_;
+  Camera2D camera_;
+  Timers timers_;
+  ViewportFit fit_;
+  int max_fps_ = 60;
+  Rgba clear_{0.0f, 0.0f, 0.0f, 1.0f};
+  bool started_ = false;
+  bool quit_ = false;
+  bool reload_requested_ = false;
+  bool resized_ = false;
+  bool letterbox_logged_ = false;
+  SceneFactory factory_;
+  std::unique_ptr<Node> scene_;
+  std::vector<std::function<void()>> deferred_;
+  std::vector<std::pair<int, DrawLayer>> layers_;
+  std::vector<std::pair<int, std::function<void()>>> resize_listeners_;
+  int next_id_ = 1;
+  std::function<void(const Image&)> screenshot_;
+};
+
+}  // namespace engine

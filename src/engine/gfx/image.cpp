@@ -1,0 +1,46 @@
+#include "engine/gfx/image.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+bool save_png(const Image& image, const std::string& path) {
+  if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+    log_line("image: nothing to write to " + path);
+    return false;
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
+    log_line("image: cannot write " + path + ": " + png.message);
+    return false;
+  }
+  return true;
+}
+
+bool load_png(const std::string& path, Image& out) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    log_line("image: cannot read " + path + ": " + png.message);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  Image img(static_cast<int>(png.width), static_cast<int>(png.height));
+  if (!png_image_finish_read(&png, nullptr, img.pixels.data(), 0, nullptr)) {
+    log_line("image: cannot decode " + path + ": " + png.message);
+    png_image_free(&png);
+    return false;
+  }
+  out = std::move(img);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// An RGBA8 picture in memory, rows top first, and its PNG form.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4
+
+  Image() = default;
+  Image(int w, int h) : width(w > 0 ? w : 0), height(h > 0 ? h : 0), pixels(static_cast<std::size_t>(width) * height * 4, 0) {}
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint8_t* at(int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+  const std::uint8_t* at(int x, int y) const { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+};
+
+// Both log a line and return false on failure; nothing throws.
+bool save_png(const Image& image, const std::string& path);
+bool load_png(const std::string& path, Image& out);
+
+}  // namespace engine

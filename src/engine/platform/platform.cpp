@@ -1,0 +1,147 @@
+#include "engine/platform/platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine::platform {
+
+namespace {
+std::mutex g_mutex;
+std::string g_gpu = "none";
+std::string g_user_dir;
+bool g_headless = false;
+const auto g_start = std::chrono::steady_clock::now();
+}  // namespace
+
+std::string platform_name() { return SDL_GetPlatform(); }
+
+bool is_mobile() {
+  const std::string p = platform_name();
+  return p == "Android" || p == "iOS";
+}
+
+void request_orientation(Orientation o) {
+  if (!is_mobile()) return;
+  const char* hint = "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown";
+  if (o == Orientation::SensorPortrait) hint = "Portrait PortraitUpsideDown";
+  if (o == Orientation::SensorLandscape) hint = "LandscapeLeft LandscapeRight";
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
+}
+
+std::string gpu_adapter_name() {
+  std::lock_guard lock(g_mutex);
+  return g_gpu;
+}
+
+void set_gpu_adapter_name(std::string name) {
+  std::lock_guard lock(g_mutex);
+  g_gpu = std::move(name);
+}
+
+std::int64_t unix_time() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t ticks_msec() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_start).count();
+}
+
+LocalDateTime local_date_time() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+}
+
+std::string system_locale() {
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    std::string out;
+    if (locales[0].language) {
+      out = locales[0].language;
+      if (locales[0].country) out += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+    if (!out.empty()) return out;
+  }
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX") {
+      std::string s(v);
+      return s.substr(0, s.find('.'));
+    }
+  }
+  return "en";
+}
+
+bool open_url(std::string_view url) {
+  if (g_headless) {
+    log_line("platform: would open " + std::string(url));
+    return false;
+  }
+  if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+    log_line("platform: cannot open " + std::string(url) + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void alert(std::string_view title, std::string_view text) {
+  log_line(std::string(title) + ": " + std::string(text));
+  if (g_headless) return;
+  const std::string t(title), m(text);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, t.c_str(), m.c_str(), nullptr) != 0)
+    log_line(std::string("platform: no message box: ") + SDL_GetError());
+}
+
+void set_headless(bool headless) { g_headless = headless; }
+
+std::string asset_path(std::string_view relative) {
+  const char* env = std::getenv("GRANUL_ASSETS");
+  std::string base = env && *env ? env : GRANUL_ASSET_DIR;
+  if (!base.empty() && base.back() != '/') base += '/';
+  return base + std::string(relative);
+}
+
+bool read_text_file(const std::string& path, std::string& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+std::string user_data_dir() {
+  std::lock_guard lock(g_mutex);
+  if (g_user_dir.empty()) {
+    if (const char* env = std::getenv("GRANUL_USER_DIR"); env && *env) {
+      g_user_dir = env;
+    } else if (char* p = SDL_GetPrefPath("granul", "granul")) {
+      g_user_dir = p;
+      SDL_free(p);
+    } else {
+      g_user_dir = "./granul_data/";
+    }
+    if (g_user_dir.back() != '/') g_user_dir += '/';
+    std::error_code ec;
+    std::filesystem::create_directories(g_user_dir, ec);
+  }
+  return g_user_dir;
+}
+
+void set_user_data_dir(std::string dir) {
+  std::lock_guard lock(g_mutex);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  g_user_dir = std::move(dir);
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,48 @@
+#pragma once
+// System services: what the game asks of the machine it runs on. Failures are logged and
+// otherwise ignored.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine::platform {
+
+// "Linux", "Windows", "Mac OS X", "Android", "iOS", ...
+std::string platform_name();
+bool is_mobile();
+
+enum class Orientation { SensorPortrait, SensorLandscape, Sensor };
+// Mobile systems rotate the screen as asked; a desktop window keeps its shape.
+void request_orientation(Orientation o);
+
+// The graphics adapter, as the driver names it; "none" with no GPU (headless runs).
+std::string gpu_adapter_name();
+void set_gpu_adapter_name(std::string name);
+
+std::int64_t unix_time();           // seconds
+std::int64_t ticks_msec();          // milliseconds since the process started
+struct LocalDateTime {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  int weekday = 4;  // 0 = Sunday
+};
+LocalDateTime local_date_time();
+
+// The system locale as "ll" or "ll_CC" ("en" when unknown).
+std::string system_locale();
+
+// Opens a web page in the system browser; false when it could not.
+bool open_url(std::string_view url);
+// A native message box; on headless runs (or without a display) the text goes to the log.
+void alert(std::string_view title, std::string_view text);
+// Headless runs never open system windows.
+void set_headless(bool headless);
+
+// Resources shipped with the game (assets/), overridable with GRANUL_ASSETS.
+std::string asset_path(std::string_view relative);
+bool read_text_file(const std::string& path, std::string& out);
+
+// The per-user data directory, ending in '/'. Tests point it at a temporary folder.
+std::string user_data_dir();
+void set_user_data_dir(std::string dir);
+
+}  // namespace engine::platform
