@@ -9,12 +9,24 @@
 #include "bench_ratios.h"
 
 namespace {
+// Ratios name benchmarks as registered, without the "/min_time:..." and "/real_time" parts the
+// library appends.
+std::string strip_suffix(std::string name) {
+  for (const char* part : {"/min_time:", "/real_time"})
+    if (auto at = name.find(part); at != std::string::npos) name.resize(at);
+  return name;
+}
+
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        bench_results()[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // With repetitions the median stands for the benchmark; otherwise its single run.
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      std::string name = strip_suffix(r.run_name.str());
+      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) bench_results()[name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") bench_results()[name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };

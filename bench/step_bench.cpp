@@ -123,11 +123,15 @@ const bool registered = [] {
                                      [=](benchmark::State& st) { bench_step(st, s, w, h, t); })
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
             ->UseRealTime();
       benchmark::RegisterBenchmark(("stream/" + sz + tn).c_str(),
                                    [=](benchmark::State& st) { bench_stream(st, w, h, t); })
           ->Unit(benchmark::kMicrosecond)
           ->MinTime(0.3)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true)
           ->UseRealTime();
     }
     const std::string at = "/threads:" + std::to_string(all);

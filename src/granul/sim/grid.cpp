@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_wake.h"
 
 namespace {
 // Coordinates arrive as reals; every primitive truncates toward zero. Values far outside any
@@ -74,7 +75,7 @@ void GranulGrid::_set_cell(double xr, double yr, int mat_id) {
       element_paint_dirty.store(true, std::memory_order_relaxed);
     }
     charge_dirty.store(true, std::memory_order_relaxed);
-    _activate_chunk(x, y);
+    wake_chunk_of(*this, x, y);
     return;
   }
 
@@ -97,7 +98,7 @@ void GranulGrid::_set_cell(double xr, double yr, int mat_id) {
     cell_store(cell_paint_colors, idx, 0);
     element_paint_dirty.store(true, std::memory_order_relaxed);
   }
-  _activate_chunk(x, y);
+  wake_chunk_of(*this, x, y);
   if (GranulMaterial::has_tag(tags, GranulMaterial::ELECTRICITY)) {
     cell_store(charge_array, idx, 101);
     _register_charge(static_cast<std::int32_t>(idx));
@@ -143,8 +144,8 @@ void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) {
     cell_store(cell_paint_colors, i2, p1);
     element_paint_dirty.store(true, std::memory_order_relaxed);
   }
-  _activate_chunk(x1, y1);
-  _activate_chunk(x2, y2);
+  wake_chunk_of(*this, x1, y1);
+  wake_chunk_of(*this, x2, y2);
 }
 
 void GranulGrid::_activate_chunk(double gxr, double gyr) {

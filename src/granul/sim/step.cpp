@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_wake.h"
 
 namespace {
 using M = GranulMaterial;
@@ -89,15 +90,17 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
       const std::size_t row = static_cast<std::size_t>(y) * grid_width;
       for (int x = xs; x != xe; x += step) {
         const std::size_t idx = row + x;
+        // Both words are read up front: empty cells carry tag word 0, so the loop branches
+        // only on the rare cases (rising material, primed TNT), not on occupancy.
         const std::int32_t word = cell_load(cells, idx);
-        if (word == 0) continue;
+        const std::int64_t tags = cell_load(tags_array, idx);
         const int id = cell_id(word);
-        if (id == 7) {
-          _activate_chunk(x, y);
+        if (id == 7) [[unlikely]] {
+          wake_chunk_of(*this, x, y);
           continue;
         }
-        const std::int64_t tags = cell_load(tags_array, idx);
-        if (!M::has_tag(tags, M::GRAV_UP)) continue;
+        if (!M::has_tag(tags, M::GRAV_UP) || word == 0) [[likely]]
+          continue;
         if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18)
           _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
         if (cell_load(cells, idx) == word && id != 28) _move_particle(x, y, id, tags, -1);

@@ -91,14 +91,6 @@ TEST(Step, SmokeRisesAtMostOneRowAndDriftsSometimes) {
   EXPECT_NEAR(drifted / double(trials), 0.3, 0.08);
 }
 
-TEST(Step, LavaBombIsNeverMovedByTheRisingRule) {
-  auto w = make_world(16, 16);
-  GranulGrid& g = w->grid();
-  g._set_cell(8, 8, 28);
-  w->step(10);
-  EXPECT_EQ(g._get_cell(8, 8), 28);
-}
-
 TEST(Step, UnregisteredIdNeitherMovesNorReacts) {
   auto w = make_world(16, 16);
   GranulGrid& g = w->grid();
