@@ -11,12 +11,15 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/hud/audio_state.h"
+#include "granul/disasters/disaster_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
 #include "granul/npc/npc_state.h"
 #include "granul/sim/catalogue_state.h"
 #include "granul/sim/electricity_state.h"
+#include "granul/sim/explosives_state.h"
 #include "granul/sim/grid_state.h"
+#include "granul/sim/interactions_state.h"
 #include "granul/sim/step_state.h"
 
 namespace engine {
@@ -29,7 +32,10 @@ class GranulGrid : public AudioState,
                    public GridState,
                    public StepState,
                    public ElectricityState,
-                   public NpcState {
+                   public NpcState,
+                   public InteractionsState,
+                   public ExplosivesState,
+                   public DisasterState {
  public:
   // The engine services the world uses; both must outlive it.
   GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
@@ -85,8 +91,74 @@ class GranulGrid : public AudioState,
   void _process_electricity();
   void _pulse_metronomes();
 
-  // ---- Simulation core: interactions (sim/interactions.cpp) ----
+  // ---- Simulation core: interactions (sim/interactions.cpp, heat.cpp, chemistry.cpp) ----
   void _process_interactions(int x, int y, int idx, std::int32_t raw_id, int pure_id, std::int64_t tags);
+  void _precalculate_optimization_tables();
+  OvalLookup _get_oval_offsets(int rx, int ry, int step) const;
+  // Neighbour queries; cells outside the playfield are absent.
+  bool _has_tag_neighbor(int x, int y, std::int64_t tag) const;
+  int _count_neighbor_id(int x, int y, int id) const;
+  int _count_neighbor_id_fast(int idx, int id) const;
+  int _count_neighbor_id_radius(int x, int y, int id, int radius) const;
+  bool _has_tag_within_oval(int x, int y, std::int64_t tag, int rx, int ry) const;
+  bool _has_id_in_lookup(int idx, int target_id, const OvalLookup& lookup) const;
+  // Small helpers of the rules.
+  int _cell_id_at(int x, int y) const;  // id in the playfield, -1 outside
+  std::int32_t _charge_at(int idx) const;
+  void _set_charge(int idx, std::int32_t charge);
+  void _set_glow(int idx, int glow);
+  void _replace_id_in_place(int idx, int id);
+  void _set_cell_with_charge(int x, int y, int id, std::int32_t charge);
+  // The target of real-valued offsets: tested against the playfield before truncation.
+  bool _real_target(double rx, double ry, int& tx, int& ty) const;
+  // Rules, in the order of the blocks they belong to.
+  void _rule_electricity_source(int idx);
+  void _rule_metronome_self_pulse(int x, int y, int idx);
+  void _rule_heat_source(int x, int y, int pure_id);
+  void _rule_fire(int x, int y);
+  void _rule_burning_coal(int x, int y);
+  void _check_neighbors_for_reaction(int x, int y, bool is_heat_source);
+  void _rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags);
+  void _rule_music_heat(int x, int y, int pure_id);
+  void _rule_lit_fireworks(int x, int y, int idx);
+  bool _rule_ice(int x, int y);
+  void _rule_fading_electricity(int x, int y, std::int64_t tags);
+  bool _rule_acid(int x, int y, int pure_id);
+  void _rule_curing_cement(int x, int y, int idx);
+  void _light_fireworks(int x, int y);
+
+  // ---- Simulation core: explosives (sim/explosives.cpp) ----
+  void _prime_explosive(int x, int y, int id, std::int32_t manual_flags = -1);
+  // Countdown and blinking of a primed cell; true when it went off (the visit ends).
+  bool _rule_primed_countdown(int x, int y, int idx, int pure_id);
+  void _explode(int x, int y, int radius, std::string_view sfx_action = "explosion", std::int32_t ignition_flags = 0,
+                bool ignore_budget = false, double volume_boost = 0.0);
+  // Per-frame: the blast sound window and the replay of up to 10 deferred blasts.
+  void _update_explosion_budgets(double delta);
+  void _clear_tnt_buckets();
+  void _count_chain_detonation(int x, int y, std::int32_t flags);
+  void _blast_npcs(int x, int y, int radius);
+  void _blast_disc(int x, int y, int radius, std::int32_t flags);
+  void _blast_effects(int x, int y, int radius, std::int32_t flags, bool heavy);
+  // One scatter attempt: a random angle and the given distance; true when the target is a free
+  // playfield cell.
+  bool _scatter_target(int x, int y, double distance, int& tx, int& ty, double& angle);
+
+  // ---- Simulation core: living and volcanic (sim/living.cpp, sim/volcano.cpp) ----
+  void _rule_virus(int x, int y, int pure_id);
+  void _rule_radiation(int x, int y);
+  void _rule_vortex(int x, int y, int pure_id);
+  void _rule_repel(int x, int y, int pure_id);
+  void _rule_flying_spark(int x, int y, int idx, int pure_id);
+  void _rule_plants_and_wetting(int x, int y, int idx, int pure_id);
+  void _rule_grass(int x, int y);
+  void _rule_wet_soil(int x, int y, int idx, int pure_id);
+  void _rule_vine(int x, int y, int idx);
+  bool _is_wet(int idx, const OvalLookup& lookup) const;
+  // Volcano family; true when the visit ends.
+  bool _rule_volcano(int x, int y, int idx);
+  bool _rule_erupting_volcano(int x, int y, int idx);
+  bool _rule_lava_bomb(int x, int y, int idx);
 
   // ---- Rendering: rockets and sparks (render/sparks.cpp) ----
   void _add_spark(float px, float py, float p_vx, float p_vy, Color p_color, float p_life);
@@ -105,6 +177,7 @@ class GranulGrid : public AudioState,
 
   // ---- NPCs (npc/) ----
   std::vector<NpcRef> _get_nearby_npcs(double px, double py, double radius) const;
+  NpcRef _spawn_explosion_npc(int x, int y, int team = 0);
 
   // ---- Interface shell (hud/) ----
   bool _is_any_ui_blocking() const;

@@ -20,10 +20,17 @@ struct NpcRecord {
   int celebration_mode = 0;
   std::string current_emoji;
   float emoji_timer = 0.0f;
+  std::string hit_type = "none";  // "none", "normal", "acid", "fire", "explosive", "electric"
+  int id = 0;
+  std::string type = "warrior";
+  int dir = 0;
 };
 
 using NpcRef = std::shared_ptr<NpcRecord>;
 
 struct NpcState {
   std::vector<NpcRef> active_npcs;
+  NpcRef controlled_npc;  // the player-controlled NPC, if any
+  int selected_team = 0;  // team the NPC panel gives to new NPCs
+  int _npc_id_counter = 0;
 };

@@ -63,16 +63,6 @@ TEST(Electricity, ChargeAboveTheScaleIsCappedThenSpreads) {
   EXPECT_EQ(charge(g, 1, 5), 101);
 }
 
-TEST(Electricity, TntHoldsTheChargeItReceives) {
-  auto w = wire_world(2);
-  GranulGrid& g = w->grid();
-  g._set_cell(3, 5, 5);
-  g.charge_array[cell_index(g, 1, 5)] = 101;
-  g._register_charge(cell_index(g, 1, 5));
-  w->step(30);
-  EXPECT_EQ(charge(g, 3, 5), 100);  // held until its own visit primes it
-}
-
 TEST(Electricity, NeighboursDoNotWrapAcrossTheGridEdges) {
   auto w = make_world(16, 8);
   GranulGrid& g = w->grid();
@@ -111,4 +101,21 @@ TEST(Electricity, MetronomePulseSkipsAndForgetsCellsThatNoLongerHoldOne) {
   EXPECT_TRUE(g.active_metronome_indices.count(cell_index(g, 4, 4)));
   EXPECT_EQ(charge(g, 8, 4), 0);  // the empty cell left behind never gets the pulse
   EXPECT_GT(charge(g, 4, 4), 0);
+}
+
+TEST(Electricity, TntHoldsItsChargeWhileAsleepAndItsVisitPrimesItElectrically) {
+  auto w = make_world(64, 32);
+  GranulGrid& g = w->grid();
+  g._set_cell(40, 20, 5);
+  w->step(62);  // every chunk asleep
+  const int i = cell_index(g, 40, 20);
+  g.charge_array[i] = 100;
+  g._register_charge(i);
+  w->step(10);
+  EXPECT_EQ(charge(g, 40, 20), 100);
+  EXPECT_EQ(g._get_cell(40, 20), 5);
+  g._activate_chunk(40, 20);
+  w->step(1);
+  EXPECT_EQ(g._get_cell(40, 20), 7);
+  EXPECT_EQ(charge(g, 40, 20), 40 + 128);
 }
