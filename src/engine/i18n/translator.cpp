@@ -1,0 +1,85 @@
+#include "engine/i18n/translator.h"
+
+#include <SDL2/SDL_locale.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/io/files.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+bool is_supported_language(std::string_view code) {
+  return std::find(SUPPORTED_LANGUAGES.begin(), SUPPORTED_LANGUAGES.end(), code) != SUPPORTED_LANGUAGES.end();
+}
+
+Translator::Translator(std::string dir) : dir_(dir.empty() ? platform::asset_path("translations") : std::move(dir)) {
+  for (auto code : SUPPORTED_LANGUAGES) load_language(std::string(code));
+}
+
+bool Translator::load_language(const std::string& code) {
+  if (!is_supported_language(code)) return false;
+  auto json = io::read_json_path(dir_ + "/" + code + ".json");
+  if (!json || !json->is_object()) {
+    log_line("i18n: no usable table for \"" + code + "\" in " + dir_);
+    return false;
+  }
+  auto& table = tables_[code];
+  table.clear();
+  for (auto it = json->begin(); it != json->end(); ++it)
+    if (it.value().is_string()) table[it.key()] = it.value().get<std::string>();
+  return true;
+}
+
+bool Translator::set_locale(std::string_view code) {
+  if (!is_supported_language(code)) {
+    log_line("i18n: unsupported language \"" + std::string(code) + "\" ignored");
+    return false;
+  }
+  locale_ = std::string(code);
+  return true;
+}
+
+std::string Translator::tr(std::string_view key) const {
+  auto t = tables_.find(locale_);
+  if (t != tables_.end()) {
+    auto it = t->second.find(key);
+    if (it != t->second.end()) return it->second;
+  }
+  return std::string(key);
+}
+
+bool Translator::has(std::string_view key) const { return has(locale_, key); }
+
+bool Translator::has(std::string_view code, std::string_view key) const {
+  auto t = tables_.find(code);
+  return t != tables_.end() && t->second.find(key) != t->second.end();
+}
+
+std::size_t Translator::key_count(std::string_view code) const {
+  auto t = tables_.find(code);
+  return t == tables_.end() ? 0 : t->second.size();
+}
+
+std::string language_from_locale(std::string_view locale) {
+  std::string_view lang = locale.substr(0, std::min(locale.find('_'), locale.find('-')));
+  lang = lang.substr(0, lang.find('.'));
+  std::string lower;
+  for (char c : lang) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return is_supported_language(lower) ? lower : "en";
+}
+
+std::string system_language() {
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    std::string first = locales[0].language ? locales[0].language : "";
+    SDL_free(locales);
+    if (!first.empty()) return language_from_locale(first);
+  }
+  const char* lang = std::getenv("LANG");
+  return language_from_locale(lang ? lang : "");
+}
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/ui/control.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine::ui {
+
+namespace {
+std::unordered_set<const Control*>& live_controls() {
+  static std::unordered_set<const Control*> set;
+  return set;
+}
+std::vector<std::unique_ptr<Control>>& freed_controls() {
+  static std::vector<std::unique_ptr<Control>> list;
+  return list;
+}
+}  // namespace
+
+bool control_alive(const Control* c) { return c && live_controls().count(c) > 0; }
+
+void flush_freed_controls() {
+  // Destroying a control may free more; loop until nothing is left.
+  while (!freed_controls().empty()) {
+    auto batch = std::move(freed_controls());
+    freed_controls().clear();
+    batch.clear();
+  }
+}
+
+StyleBox scaled_style(const StyleBox& s, float k) {
+  StyleBox o = s;
+  o.border_left *= k;
+  o.border_top *= k;
+  o.border_right *= k;
+  o.border_bottom *= k;
+  o.radius_tl *= k;
+  o.radius_tr *= k;
+  o.radius_br *= k;
+  o.radius_bl *= k;
+  o.shadow_size *= k;
+  o.shadow_offset = {s.shadow_offset.x * k, s.shadow_offset.y * k};
+  return o;
+}
+
+StyleBox modulated_style(const StyleBox& s, Rgba m) {
+  StyleBox o = s;
+  o.bg = s.bg * m;
+  o.border_color = s.border_color * m;
+  o.shadow_color = s.shadow_color * m;
+  return o;
+}
+
+Control::Control(std::string n) : name(std::move(n)) { live_controls().insert(this); }
+
+Control::~Control() {
+  tree_exiting.emit();
+  children_.clear();
+  live_controls().erase(this);
+}
+
+Control* Control::add_child(std::unique_ptr<Control> child) {
+  if (!child) return nullptr;
+  if (child->parent_) {
+    // Already owned elsewhere: refuse rather than own it twice.
+    return nullptr;
+  }
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+std::unique_ptr<Control> Control::remove_child(Control* c) {
+  for (auto it = children_.begin(); it != children_.end(); ++it) {
+    if (it->get() == c) {
+      std::unique_ptr<Control> out = std::move(*it);
+      children_.erase(it);
+      out->parent_ = nullptr;
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+void Control::queue_free() {
+  if (parent_) {
+    if (auto self = parent_->remove_child(this)) freed_controls().push_back(std::move(self));
+  }
+  visible = false;
+}
+
+void Control::clear_children() {
+  auto old = std::move(children_);
+  children_.clear();
+  for (auto& c : old) {
+    c->parent_ = nullptr;
+    c->visible = false;
+    freed_controls().push_back(std::move(c));
+  }
+}
+
+void Control::move_child(Control* c, int index) {
+  auto it = std::find_if(children_.begin(), children_.end(), [c](const auto& p) { return p.get() == c; });
+  if (it == children_.end()) return;
+  auto owned = std::move(*it);
+  children_.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(children_.size()));
+  children_.insert(children_.begin() + index, std::move(owned));
+}
+
+int Control::index_in_parent() const {
+  if (!parent_) return -1;
+  for (int i = 0; i < parent_->child_count(); ++i)
+    if (parent_->children_[i].get() == this) return i;
+  return -1;
+}
+
+Control* Control::find(std::string_view n) const {
+  for (const auto& c : children_)
+    if (c->name == n) return c.get();
+  for (const auto& c : children_)
+    if (Control* r = c->find(n)) return r;
+  return nullptr;
+}
+
+bool Control::is_ancestor_of(const Control* other) const {
+  for (const Control* p = other ? other->parent_ : nullptr; p; p = p->parent_)
+    if (p == this) return true;
+  return false;
+}
+
+void Control::set_anchors_preset(AnchorPreset p) {
+  switch (p) {
+    case AnchorPreset::TOP_LEFT: anchor_left = anchor_right = 0; anchor_top = anchor_bottom = 0; break;
+    case AnchorPreset::TOP_RIGHT: anchor_left = anchor_right = 1; anchor_top = anchor_bottom = 0; break;
+    case AnchorPreset::BOTTOM_LEFT: anchor_left = anchor_right = 0; anchor_top = anchor_bottom = 1; break;
+    case AnchorPreset::BOTTOM_RIGHT: anchor_left = anchor_right = 1; anchor_top = anchor_bottom = 1; break;
+    case AnchorPreset::CENTER: anchor_left = anchor_right = 0.5f; anchor_top = anchor_bottom = 0.5f; break;
+    case AnchorPreset::TOP_WIDE: anchor_left = 0; anchor_right = 1; anchor_top = anchor_bottom = 0; break;
+    case AnchorPreset::BOTTOM_WIDE: anchor_left = 0; anchor_right = 1; anchor_top = anchor_bottom = 1; break;
+    case AnchorPreset::CENTER_BOTTOM: anchor_left = anchor_right = 0.5f; anchor_top = anchor_bottom = 1; break;
+    case AnchorPreset::FULL_RECT: anchor_left = anchor_top = 0; anchor_right = anchor_bottom = 1; break;
+  }
+}
+
+void Control::set_anchors_and_offsets_preset(AnchorPreset p) {
+  set_anchors_preset(p);
+  Vec2 m = get_minimum_size();
+  auto axis = [](float a0, float a1, float min, float& o0, float& o1) {
+    if (a0 != a1) {
+      o0 = o1 = 0;
+    } else if (a0 == 0.5f) {
+      o0 = -min / 2;
+      o1 = min / 2;
+    } else if (a0 == 1.0f) {
+      o0 = -min;
+      o1 = 0;
+    } else {
+      o0 = 0;
+      o1 = min;
+    }
+  };
+  axis(anchor_left, anchor_right, m.x, offset_left, offset_right);
+  axis(anchor_top, anchor_bottom, m.y, offset_top, offset_bottom);
+}
+
+void Control::set_offsets(float l, float t, float r, float b) {
+  offset_left = l;
+  offset_top = t;
+  offset_right = r;
+  offset_bottom = b;
+}
+
+Vec2 Control::get_minimum_size() const {
+  Vec2 c = minimum_content_size();
+  return {std::max(custom_minimum_size.x, c.x), std::max(custom_minimum_size.y, c.y)};
+}
+
+bool Control::has_point(Vec2 p) const { return global_rect().contains(p); }
+
+bool Control::is_visible_in_tree() const {
+  for (const Control* c = this; c; c = c->parent_)
+    if (!c->visible) return false;
+  return true;
+}
+
+Rect Control::anchored_rect(const Control& c, Vec2 ps) const {
+  Vec2 m = c.get_minimum_size();
+  auto axis = [](float a0, float a1, float o0, float o1, float extent, float min, float& pos, float& len) {
+    float lo = a0 * extent + o0, hi = a1 * extent + o1;
+    len = hi - lo;
+    pos = lo;
+    if (len < min) {
+      // Grows past its anchors: both ways when centred, else away from its start.
+      if (a0 == 0.5f && a1 == 0.5f) pos -= (min - len) / 2;
+      len = min;
+    }
+  };
+  Rect r;
+  axis(c.anchor_left, c.anchor_right, c.offset_left, c.offset_right, ps.x, m.x, r.x, r.w);
+  axis(c.anchor_top, c.anchor_bottom, c.offset_top, c.offset_bottom, ps.y, m.y, r.y, r.h);
+  return r;
+}
+
+void Control::layout(Rect r, const Xform& parent_xform) {
+  position = {r.x, r.y};
+  size = {std::max(0.0f, r.w), std::max(0.0f, r.h)};
+  // Translate, then scale about the pivot.
+  Xform local{{r.x + pivot_offset.x * (1 - scale.x), r.y + pivot_offset.y * (1 - scale.y)}, scale};
+  xform_ = parent_xform.then(local);
+  layout_children();
+}
+
+void Control::layout_children() {
+  for (auto& c : children_)
+    if (c->visible) place_child(*c, anchored_rect(*c, size));
+}
+
+void Control::draw(Canvas& canvas, const Rgba& inherited) {
+  if (!visible) return;
+  Rgba mod = inherited * modulate;
+  if (mod.a <= 0.0f) return;
+  DrawContext ctx{canvas, xform_, mod * self_modulate};
+  draw_self(ctx);
+  bool clip = clips_children();
+  if (clip) canvas.push_clip(global_rect());
+  for (const auto& c : children_) c->draw(canvas, mod);
+  if (clip) canvas.pop_clip();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,240 @@
+#include "engine/ui/ui_root.h"
+
+#include <algorithm>
+
+#include "engine/ui/widgets.h"
+
+namespace engine::ui {
+
+UiRoot::UiRoot() : root_(std::make_unique<Control>("Root")) {
+  root_->mouse_filter = MouseFilter::IGNORE;
+  root_->set_anchors_preset(AnchorPreset::FULL_RECT);
+}
+
+UiRoot::~UiRoot() {
+  root_.reset();
+  flush_freed_controls();
+}
+
+void UiRoot::set_viewport_size(Vec2 size) {
+  viewport_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
+}
+
+void UiRoot::layout() { root_->layout(Rect{0, 0, viewport_.x, viewport_.y}, Xform{}); }
+
+void UiRoot::draw(Canvas& canvas) {
+  layout();
+  root_->draw(canvas, Rgba{});
+}
+
+void UiRoot::process(double dt) {
+  flush_freed_controls();
+  for (std::size_t i = 0; i < tweens_.size(); ++i) tweens_[i]->step(dt);
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->is_running(); }),
+                tweens_.end());
+  std::vector<Control*> stack{root_.get()};
+  while (!stack.empty()) {
+    Control* c = stack.back();
+    stack.pop_back();
+    c->process(dt);
+    for (const auto& ch : c->children()) stack.push_back(ch.get());
+  }
+  flush_freed_controls();
+  layout();
+  if (pointer_known_) update_hover(pointer_);
+}
+
+Control* UiRoot::hit(Control* c, Vec2 p) {
+  if (!c->visible) return nullptr;
+  if (c->clips_children() && !c->has_point(p)) return nullptr;
+  const auto& kids = c->children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Control* r = hit(it->get(), p)) return r;
+  if (c->mouse_filter != MouseFilter::IGNORE && c->has_point(p)) return c;
+  return nullptr;
+}
+
+Control* UiRoot::control_at(Vec2 p) {
+  layout();
+  return hit(root_.get(), p);
+}
+
+void UiRoot::update_hover(Vec2 p) {
+  std::vector<Control*> now;
+  for (Control* c = hit(root_.get(), p); c; c = c->parent())
+    if (c->mouse_filter != MouseFilter::IGNORE && c->has_point(p)) now.push_back(c);
+  // Leaves first (innermost first), then enters (outermost first).
+  for (Control* c : std::vector<Control*>(hover_))
+    if (control_alive(c) && std::find(now.begin(), now.end(), c) == now.end()) {
+      c->hovered_ = false;
+      c->on_hover_changed(false);
+      c->pointer_exited.emit();
+    }
+  std::vector<Control*> before = hover_;
+  hover_ = now;
+  for (auto it = now.rbegin(); it != now.rend(); ++it) {
+    Control* c = *it;
+    if (control_alive(c) && std::find(before.begin(), before.end(), c) == before.end()) {
+      c->hovered_ = true;
+      c->on_hover_changed(true);
+      c->pointer_entered.emit();
+    }
+  }
+  hover_.erase(std::remove_if(hover_.begin(), hover_.end(), [](Control* c) { return !control_alive(c); }),
+               hover_.end());
+}
+
+// Offers the event to the target, then to each parent that takes the pointer, until one
+// handles it or a STOP control ends the walk.
+void UiRoot::deliver(Control* target, PointerEvent e, Control** taker) {
+  for (Control* c = target; c; c = c->parent()) {
+    if (c->mouse_filter == MouseFilter::IGNORE) continue;
+    e.local = c->global_xform().inverse(e.screen);
+    e.handled = false;
+    c->on_pointer(e);
+    if (control_alive(c)) c->gui_input.emit(e);
+    if (!control_alive(c)) {
+      if (taker) *taker = nullptr;
+      return;
+    }
+    if (e.handled || c->mouse_filter == MouseFilter::STOP) {
+      if (taker) *taker = c;
+      return;
+    }
+  }
+  if (taker) *taker = nullptr;
+}
+
+bool UiRoot::pointer_down(Vec2 p) {
+  layout();
+  pointer_ = p;
+  pointer_known_ = true;
+  update_hover(p);
+  down_ = true;
+  capture_ = nullptr;
+  watchers_.clear();
+  Control* target = hit(root_.get(), p);
+  Control* taker = nullptr;
+  if (target) {
+    // Scroll areas the press can reach watch it for a drag.
+    bool passes = target->mouse_filter != MouseFilter::STOP || target->is_scroll_area();
+    for (Control* c = target; c; c = c->parent()) {
+      if (c->is_scroll_area() && passes) {
+        auto* sa = static_cast<ScrollArea*>(c);
+        sa->watch_press(p);
+        watchers_.push_back(sa);
+      }
+      if (c != target && c->mouse_filter == MouseFilter::STOP) passes = false;
+    }
+    PointerEvent e{PointerKind::DOWN, p, {}, false};
+    deliver(target, e, &taker);
+  }
+  press_consumed_ = target != nullptr;
+  capture_ = taker;
+  Control* f = nullptr;
+  for (Control* c = taker; c; c = c->parent())
+    if (c->wants_focus()) {
+      f = c;
+      break;
+    }
+  set_focus(f);
+  flush_freed_controls();
+  return press_consumed_;
+}
+
+bool UiRoot::pointer_move(Vec2 p) {
+  layout();
+  pointer_ = p;
+  pointer_known_ = true;
+  if (down_) {
+    for (ScrollArea* sa : std::vector<ScrollArea*>(watchers_)) {
+      if (!control_alive(sa)) continue;
+      bool was = sa->is_dragging();
+      if (sa->watch_move(p) && !was) {
+        // The drag takes the pointer over from whatever held the press.
+        if (control_alive(capture_) && capture_ != sa) capture_->on_pointer_cancel();
+        capture_ = sa;
+        for (ScrollArea* other : watchers_)
+          if (other != sa && control_alive(other)) other->end_watch();
+        watchers_ = {sa};
+        break;
+      }
+    }
+    if (control_alive(capture_)) {
+      PointerEvent e{PointerKind::MOVE, p, capture_->global_xform().inverse(p), false};
+      capture_->on_pointer(e);
+      if (control_alive(capture_)) capture_->gui_input.emit(e);
+    }
+  }
+  update_hover(p);
+  flush_freed_controls();
+  return down_ ? press_consumed_ : hit(root_.get(), p) != nullptr;
+}
+
+bool UiRoot::pointer_up(Vec2 p) {
+  layout();
+  pointer_ = p;
+  bool consumed = press_consumed_;
+  if (control_alive(capture_)) {
+    PointerEvent e{PointerKind::UP, p, capture_->global_xform().inverse(p), false};
+    capture_->on_pointer(e);
+    if (control_alive(capture_)) capture_->gui_input.emit(e);
+  }
+  for (ScrollArea* sa : watchers_)
+    if (control_alive(sa)) sa->end_watch();
+  watchers_.clear();
+  capture_ = nullptr;
+  down_ = false;
+  press_consumed_ = false;
+  flush_freed_controls();
+  layout();
+  update_hover(p);
+  return consumed;
+}
+
+bool UiRoot::wheel(Vec2 p, float dy) {
+  layout();
+  for (Control* c = hit(root_.get(), p); c; c = c->parent())
+    if (c->is_scroll_area()) {
+      static_cast<ScrollArea*>(c)->wheel(dy);
+      return true;
+    }
+  return false;
+}
+
+void UiRoot::set_focus(Control* c) {
+  if (c == focus_ && control_alive(c)) return;
+  if (control_alive(focus_)) focus_->on_focus_changed(false);
+  focus_ = c;
+  if (control_alive(focus_)) focus_->on_focus_changed(true);
+}
+
+void UiRoot::text_input(std::string_view text) {
+  if (Control* f = focused()) f->on_text(text);
+}
+
+void UiRoot::key_down(int key) {
+  if (Control* f = focused()) f->on_key(key);
+}
+
+bool UiRoot::tap_at(Vec2 p) {
+  pointer_move(p);
+  bool took = pointer_down(p);
+  pointer_up(p);
+  return took;
+}
+
+bool UiRoot::tap(const Control* c) {
+  layout();
+  if (!control_alive(c) || !c->is_visible_in_tree()) return false;
+  Rect r = c->global_rect();
+  return tap_at({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+std::shared_ptr<Tween> UiRoot::create_tween() {
+  auto t = std::make_shared<Tween>();
+  tweens_.push_back(t);
+  return t;
+}
+
+}  // namespace engine::ui

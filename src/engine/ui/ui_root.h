@@ -1,0 +1,72 @@
+#pragma once
+// The top of a control tree: lays it out for the viewport, draws it, and routes the pointer
+// top-down (last-drawn first). A press that some control stops or handles is the interface's;
+// the game asks consumed_press() before letting it reach the world.
+#include <memory>
+#include <vector>
+
+#include "engine/ui/control.h"
+#include "engine/ui/tween.h"
+
+namespace engine::ui {
+
+class ScrollArea;
+
+class UiRoot {
+ public:
+  UiRoot();
+  ~UiRoot();
+  Control& root() { return *root_; }
+  const Control& root() const { return *root_; }
+
+  void set_viewport_size(Vec2 size);
+  Vec2 viewport_size() const { return viewport_; }
+  // Lays the whole tree out; done before every draw and every pointer event.
+  void layout();
+  void draw(Canvas& canvas);
+  // Tweens and each control's own per-frame work; also settles hover after layout changes.
+  void process(double dt);
+
+  // Pointer input in screen (logical) pixels. Each returns whether the interface took it.
+  bool pointer_down(Vec2 p);
+  bool pointer_move(Vec2 p);
+  bool pointer_up(Vec2 p);
+  bool wheel(Vec2 p, float dy);
+  void text_input(std::string_view text);
+  void key_down(int key);
+
+  // The press in progress began on the interface.
+  bool consumed_press() const { return press_consumed_; }
+  bool pointer_is_down() const { return down_; }
+  Vec2 pointer_position() const { return pointer_; }
+
+  // The topmost control under a point that takes the pointer (STOP or PASS), or null.
+  Control* control_at(Vec2 p);
+  Control* find(std::string_view name) { return root_->find(name); }
+  // A whole press (down and up) at the centre of a control, as a finger would give it.
+  bool tap(const Control* c);
+  bool tap_at(Vec2 p);
+
+  std::shared_ptr<Tween> create_tween();
+  std::size_t tween_count() const { return tweens_.size(); }
+  Control* focused() const { return control_alive(focus_) ? focus_ : nullptr; }
+  void set_focus(Control* c);
+
+ private:
+  Control* hit(Control* c, Vec2 p);
+  void update_hover(Vec2 p);
+  void deliver(Control* target, PointerEvent e, Control** taker);
+  std::unique_ptr<Control> root_;
+  Vec2 viewport_{};
+  Vec2 pointer_{-1e9f, -1e9f};
+  bool pointer_known_ = false;
+  bool down_ = false;
+  bool press_consumed_ = false;
+  Control* capture_ = nullptr;
+  Control* focus_ = nullptr;
+  std::vector<Control*> hover_;
+  std::vector<ScrollArea*> watchers_;
+  std::vector<std::shared_ptr<Tween>> tweens_;
+};
+
+}  // namespace engine::ui

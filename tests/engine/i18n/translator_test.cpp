@@ -1,0 +1,48 @@
+#include "engine/i18n/translator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/files.h"
+#include "engine/platform/platform.h"
+
+using namespace engine;
+
+TEST(Translator, EveryLanguageHasEveryKeyOfTheEnglishTable) {
+  Translator t;
+  auto en = io::read_json_path(platform::asset_path("translations/en.json"));
+  ASSERT_TRUE(en && en->is_object());
+  for (auto code : SUPPORTED_LANGUAGES) {
+    EXPECT_EQ(t.key_count(code), en->size()) << code;
+    for (auto it = en->begin(); it != en->end(); ++it) EXPECT_TRUE(t.has(code, it.key())) << code << " " << it.key();
+  }
+}
+
+TEST(Translator, LooksUpInTheActiveLocaleAndShowsUnknownKeysAsThemselves) {
+  Translator t;
+  ASSERT_TRUE(t.set_locale("it"));
+  EXPECT_EQ(t.tr("sand"), "Sabbia");
+  ASSERT_TRUE(t.set_locale("de"));
+  EXPECT_EQ(t.tr("water"), "Wasser");
+  EXPECT_EQ(t.tr("no_such_key"), "no_such_key");
+  EXPECT_FALSE(t.set_locale("xx"));
+  EXPECT_EQ(t.locale(), "de");
+}
+
+TEST(Translator, TheSystemLanguageFallsBackToEnglish) {
+  struct Case {
+    const char* locale;
+    const char* lang;
+  } cases[] = {{"es_ES.UTF-8", "es"}, {"pt_BR", "pt"}, {"fr-CA", "fr"}, {"de", "de"}, {"ja_JP", "en"},
+               {"", "en"},          {"C", "en"},     {"IT_it", "it"}};
+  for (const auto& c : cases) EXPECT_EQ(language_from_locale(c.locale), c.lang) << c.locale;
+  EXPECT_TRUE(is_supported_language(system_language()));
+}
+
+TEST(Translator, AMissingTableDirectoryLeavesKeysReadable) {
+  Translator t("/nonexistent/translations");
+  t.set_locale("fr");
+  EXPECT_EQ(t.tr("tools"), "tools");
+}
