@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -16,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -28,11 +28,6 @@ constexpr sf_count_t MAX_DECODE_FRAMES = 48000 * 120;
 constexpr ALCint STEREO_SOURCE_COUNT = 64;
 
 float db_to_linear(float db) { return std::pow(10.0f, db / 20.0f); }
-
-std::int64_t steady_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -69,7 +64,6 @@ struct AudioShared {
 
   mutable std::mutex clock_mutex;
   std::function<std::int64_t()> clock;
-  std::int64_t origin_ms = steady_ms();
 
   bool has_al() const { return backend != AudioBackend::HEADLESS && context != nullptr; }
 
@@ -79,7 +73,7 @@ struct AudioShared {
 
   std::int64_t now_ms() const {
     std::lock_guard lock(clock_mutex);
-    return clock ? clock() : steady_ms() - origin_ms;
+    return clock ? clock() : platform::ticks_msec();
   }
 
   float bus_gain(int bus) const {
@@ -354,6 +348,8 @@ AudioEngine::~AudioEngine() { shared_->close(); }
 std::unique_ptr<AudioEngine> AudioEngine::open_headless(const AudioOptions& options) {
   auto shared = std::make_shared<AudioShared>();
   shared->options = options;
+  if (shared->options.sfx_dir.empty()) shared->options.sfx_dir = platform::asset_path("audio/sfx/");
+  if (shared->options.sfx_dir.back() != '/') shared->options.sfx_dir += '/';
   return std::unique_ptr<AudioEngine>(new AudioEngine(std::move(shared)));
 }
 

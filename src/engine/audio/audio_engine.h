@@ -36,7 +36,8 @@ SoundRef decode_sound_file(const std::string& path, std::string* error = nullptr
 
 struct AudioOptions {
   // Where sounds are looked up by name: dir + name + one of ".ogg", ".mp3", ".wav".
-  std::string sfx_dir = GRANUL_ASSET_DIR "/audio/sfx/";
+  // Empty: the game's "audio/sfx/" resources.
+  std::string sfx_dir;
   int loopback_rate = 48000;
 };
 
@@ -139,7 +140,7 @@ class AudioEngine {
   std::int64_t decode_count() const;
   const std::string& sfx_dir() const;
 
-  // Milliseconds since the engine opened; tests install their own clock to drive time.
+  // Milliseconds since the game started (the platform clock); tests install their own.
   std::int64_t ticks_msec() const;
   void set_clock(std::function<std::int64_t()> clock);
 

@@ -2,10 +2,10 @@
 //
 // Cues may be asked for on simulation workers; the pool index, the action times and the sound
 // lookup are safe there, and every touch of a player waits for the end of the frame.
-#include <chrono>
 #include <mutex>
 #include <string>
 
+#include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
 #include "granul/music/music_state.h"
 
@@ -36,10 +36,8 @@ void GranulGrid::_create_sound_players() {
 }
 
 double GranulGrid::_audio_now() const {
-  if (audio) return static_cast<double>(audio->ticks_msec()) / 1000.0;
-  using namespace std::chrono;
-  static const auto origin = steady_clock::now();
-  return duration<double>(steady_clock::now() - origin).count();
+  const std::int64_t ms = audio ? audio->ticks_msec() : engine::platform::ticks_msec();
+  return static_cast<double>(ms) / 1000.0;
 }
 
 engine::SoundRef GranulGrid::_get_sfx_stream(std::string_view sfx_name) {
