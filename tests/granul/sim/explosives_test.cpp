@@ -267,3 +267,43 @@ TEST(Explosives, HugeRadiusAndOffGridCentreStayInsideTheGrid) {
   EXPECT_EQ(at(g, 3, 17), mat::STONE);
   EXPECT_EQ(count_id(g, mat::SAND), 0);
 }
+
+TEST(Explosives, ThreadedWorldWithEveryRuleKeepsWholeCellWords) {
+  // Blasts, volcano discs, vortex and repeller reach across the chunk columns of other
+  // workers; every cell must still hold a whole, valid word afterwards.
+  auto w = make_world(160, 96, 90, 13, 8);
+  GranulGrid& g = w->grid();
+  g._precalculate_optimization_tables();
+  g._register_material(900, Color{}, M::VORTEX | M::GRAV_STATIC);
+  g._register_material(901, Color{}, M::REPEL | M::GRAV_STATIC);
+  g._register_material(902, Color{}, M::RADIOACTIVE | M::GRAV_STATIC);
+  const int ids[] = {mat::SAND, mat::WATER, mat::LAVA, mat::WOOD, mat::FIRE, mat::ACID, mat::TNT, mat::GUNPOWDER,
+                     mat::GRASS, mat::OIL, mat::ICE, mat::CEMENT_FRESH, mat::METAL, mat::EARTH, mat::FIREWORKS};
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 160; ++x)
+      if ((x * 31 + y * 17) % 7 < 3) g._set_cell(x, y, ids[(x * 7 + y * 3) % std::size(ids)]);
+  for (int x = 10; x < 160; x += 37) {
+    g._set_cell(x, 80, mat::VOLCANO_ERUPTING);
+    g.charge_array[cell_index(g, x, 80)] = 60;
+  }
+  g._set_cell(40, 40, 900);
+  g._set_cell(120, 40, 901);
+  g._set_cell(80, 20, 902);
+  auto npc = std::make_shared<NpcRecord>();
+  npc->pos_x = 60;
+  npc->pos_y = 40;
+  g.active_npcs.push_back(npc);
+  g.current_weather = 1;
+  for (int s = 0; s < 150; ++s) {
+    g._clear_tnt_buckets();
+    g._update_explosion_budgets(1.0 / 60.0);
+    w->step();
+  }
+  for (std::size_t i = 0; i < g.cells.size(); ++i) {
+    const std::int32_t word = g.cells[i];
+    ASSERT_EQ((word >> 16) & 0xFF, 0) << i;
+    ASSERT_LE(cell_variant(word), 2) << i;
+    const int id = cell_id(word);
+    ASSERT_TRUE(id == 0 ? word == 0 : g.material_tags_raw[id] != 0) << i << " holds " << id;
+  }
+}
