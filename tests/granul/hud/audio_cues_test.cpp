@@ -1,0 +1,223 @@
+// Sound cues of the world, heard through the loopback device.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/audio/loopback_listen.h"
+#include "world_fixture.h"
+
+namespace {
+
+constexpr std::size_t FRAME = listen::RATE / 60;  // one frame of mixing at 60 frames a second
+
+// A world whose players live on a loopback engine reading test tones from a temporary folder.
+struct CueWorld : ::testing::Test {
+  listen::TempDir tmp;
+  listen::ManualClock clock;
+  std::unique_ptr<engine::AudioEngine> audio;
+  std::unique_ptr<HeadlessWorld> w;
+
+  void SetUp() override {
+    audio = listen::loopback(tmp.dir());
+    ASSERT_EQ(audio->backend(), engine::AudioBackend::LOOPBACK);
+    clock.install(*audio);
+    w = make_world(32, 32, -1, 1, 2);
+    w->grid().audio = audio.get();
+    w->grid()._create_sound_players();
+  }
+  void TearDown() override { w.reset(); }  // players go before their engine
+  GranulGrid& g() { return w->grid(); }
+  void tone(const std::string& name, double freq, double seconds, double amp = 0.5) {
+    listen::write_tone(tmp.dir() + name + ".wav", freq, seconds, amp);
+  }
+  std::vector<float> hear(std::size_t frames) { return listen::left(audio->render(frames)); }
+  std::int64_t pool_starts() const {
+    std::int64_t n = 0;
+    for (auto* p : w->grid().sfx_pool) n += p->starts();
+    return n;
+  }
+};
+
+TEST_F(CueWorld, TheThirtyThirdCueOfAFrameCutsOffTheFirstPlayer) {
+  tone("first", 440, 2.0);
+  tone("blank", 440, 2.0, 0.0);
+  tone("last", 1000, 2.0);
+  for (bool with_33rd : {false, true}) {
+    g()._play_sfx("first");
+    for (int i = 1; i < SFX_POOL_SIZE; ++i) g()._play_sfx("blank");
+    if (with_33rd) g()._play_sfx("last");
+    w->step();
+    const auto out = hear(4800);
+    if (with_33rd) {
+      EXPECT_LT(listen::tone_level(out, 440), 0.01);
+      EXPECT_GT(listen::tone_level(out, 1000), 0.1);
+      EXPECT_EQ(g().sfx_pool[0]->sound()->name, "last");
+    } else {
+      EXPECT_GT(listen::tone_level(out, 440), 0.1);
+    }
+    EXPECT_EQ(g().next_sfx_idx, with_33rd ? 1 : 0);
+    g().next_sfx_idx = 0;
+  }
+}
+
+TEST_F(CueWorld, UiClickRepeatsAreThinnedByTheMinimumInterval) {
+  tone("click", 1000, 0.01);
+  struct Case {
+    int gap_ms;
+    int heard;
+  };
+  for (Case c : {Case{50, 1}, Case{100, 2}}) {
+    g().last_action_times.clear();
+    std::vector<float> out;
+    auto listen_for = [&](std::size_t frames) {
+      const auto part = hear(frames);
+      out.insert(out.end(), part.begin(), part.end());
+    };
+    g()._play_action_sound("ui_click");
+    w->step();
+    listen_for(static_cast<std::size_t>(c.gap_ms) * listen::RATE / 1000);
+    clock.advance_ms(c.gap_ms);
+    g()._play_action_sound("ui_click");
+    w->step();
+    listen_for(4800);
+    EXPECT_EQ(listen::count_bursts(out), c.heard) << c.gap_ms << " ms apart";
+  }
+}
+
+TEST_F(CueWorld, AMissingFileIsSilentAndLookedUpAgainNextTime) {
+  g()._play_action_sound("explosion");
+  w->step();
+  EXPECT_EQ(listen::peak(hear(4800)), 0.0);
+  EXPECT_EQ(g().last_action_times.count("explosion"), 1u);  // its time is still recorded
+  tone("explode", 300, 0.5);
+  clock.advance_ms(100);
+  g()._play_action_sound("explosion");
+  w->step();
+  EXPECT_GT(listen::tone_level(hear(4800), 300), 0.1);
+}
+
+TEST_F(CueWorld, AnUnlistedActionPlaysNothing) {
+  tone("click", 1000, 0.2);
+  g()._play_action_sound("not_an_action");
+  w->step();
+  EXPECT_EQ(pool_starts(), 0);
+  EXPECT_EQ(g().next_sfx_idx, 0);
+}
+
+TEST_F(CueWorld, ALoopManagedEveryFrameStaysOneContinuousLoop) {
+  tone("rain_light", 200, 0.1);  // twenty whole periods: seamless on its own
+  engine::SoundPlayer* rain = g().weather_player;
+  std::vector<float> out;
+  for (int f = 0; f < 40; ++f) {
+    g()._manage_looping_player(rain, "weather_1");
+    w->step();
+    const auto part = hear(FRAME);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(rain->starts(), 1);
+  EXPECT_TRUE(rain->loop());
+  // A restart would jump in phase; a continuous sine never moves more than its slope per sample.
+  const double max_step = 2 * listen::PI * 200 / listen::RATE * 0.5;
+  double worst = 0.0;
+  for (std::size_t i = 1; i < out.size(); ++i) worst = std::max(worst, std::abs(double(out[i]) - out[i - 1]));
+  EXPECT_LT(worst, max_step * 1.1);
+  // And it keeps its level from the first frames to the last.
+  const double early = listen::tone_level(std::vector<float>(out.begin() + 960, out.begin() + 5760), 200);
+  const double late = listen::tone_level(std::vector<float>(out.end() - 4800, out.end()), 200);
+  EXPECT_GT(early, 0.1);
+  EXPECT_NEAR(late / early, 1.0, 0.02);
+  g()._stop_looping_player(rain);
+  EXPECT_FALSE(rain->playing());
+}
+
+TEST_F(CueWorld, SwitchingTheBrushFromSandToWaterChangesTheLoop) {
+  tone("sand", 300, 0.1);
+  tone("water", 700, 0.1);
+  auto pour = [&](int id, int frames) {
+    for (int f = 0; f < frames; ++f) {
+      g()._manage_brush_sound(id);
+      w->step();
+      hear(FRAME);
+    }
+    return hear(2400);
+  };
+  auto sand = pour(1, 5);
+  EXPECT_GT(listen::tone_level(sand, 300), 0.1);
+  auto water = pour(2, 5);
+  EXPECT_GT(listen::tone_level(water, 700), 0.1);
+  EXPECT_LT(listen::tone_level(water, 300), 0.01);
+  EXPECT_EQ(g().brush_player->starts(), 2);
+  struct Case {
+    int id;
+    const char* why;
+  };
+  for (Case c : {Case{-1, "release"}, Case{1000, "an NPC pixel"}, Case{900, "a lab material without a sound"}}) {
+    pour(1, 2);
+    EXPECT_EQ(listen::peak(pour(c.id, 2)), 0.0) << c.why;
+  }
+}
+
+TEST_F(CueWorld, MasterVolumeFollowsTheSliderAndZeroMutes) {
+  tone("sand", 300, 0.1);
+  struct Case {
+    double v;
+    float db;
+    bool muted;
+  };
+  for (Case c : {Case{1.2, 13.5836f, false}, Case{1.0, 12.0f, false}, Case{0.5, 5.9794f, false}, Case{0.0, 0.0f, true}}) {
+    g()._update_game_volume(c.v);
+    EXPECT_EQ(audio->is_bus_mute(engine::AudioEngine::MASTER_BUS), c.muted) << c.v;
+    if (!c.muted) {
+      EXPECT_NEAR(audio->bus_volume_db(engine::AudioEngine::MASTER_BUS), c.db, 1e-3) << c.v;
+    }
+  }
+  g()._manage_brush_sound(1);
+  hear(4096);
+  EXPECT_EQ(listen::peak(hear(2400)), 0.0);
+  g()._update_game_volume(0.25);  // 20 log10(0.25) + 12 = 0 dB
+  hear(4096);
+  const double at_0db = listen::tone_level(hear(4800), 300);
+  EXPECT_GT(at_0db, 0.1);
+  g()._update_game_volume(0.5);  // +6 dB: twice the amplitude
+  hear(4096);
+  EXPECT_NEAR(listen::tone_level(hear(4800), 300) / at_0db, 2.0, 0.05);
+}
+
+TEST_F(CueWorld, ACueFromAWorkerThreadSoundsOnlyAfterTheFramesHandOff) {
+  tone("click", 1000, 0.3);
+  std::thread worker([&] { g()._play_action_sound("ui_click"); });
+  worker.join();
+  EXPECT_EQ(pool_starts(), 0);
+  EXPECT_EQ(listen::peak(hear(2400)), 0.0);
+  g().main_thread_queue.run_pending();  // what the end of the frame does
+  EXPECT_EQ(pool_starts(), 1);
+  EXPECT_GT(listen::tone_level(hear(2400), 1000), 0.1);
+}
+
+TEST_F(CueWorld, PlayersAreMadeOnceAndCuesReuseThem) {
+  tone("click", 1000, 0.05);
+  const engine::SoundPlayer* first = g().sfx_pool[0];
+  for (int i = 0; i < 100; ++i) {
+    clock.advance_ms(100);
+    g()._play_action_sound("ui_click");
+    w->step();
+  }
+  EXPECT_EQ(g().sfx_pool[0], first);
+  EXPECT_EQ(g()._owned_players.size(), std::size_t(SFX_POOL_SIZE + 10 + MUSIC_POOL_SIZE));
+  EXPECT_EQ(pool_starts(), 100);
+  EXPECT_EQ(audio->decode_count(), 1);
+}
+
+TEST_F(CueWorld, UnlockCuesPlayFiveDecibelsUp) {
+  tone("achievement_unlock", 500, 0.3);
+  tone("achievement_menu_unlock", 800, 0.3);
+  for (bool menu : {false, true}) {
+    g()._play_achievement_unlock_sfx(menu);
+    w->step();
+    engine::SoundPlayer* p = g().sfx_pool[static_cast<std::size_t>((g().next_sfx_idx + SFX_POOL_SIZE - 1) % SFX_POOL_SIZE)];
+    EXPECT_EQ(p->sound()->name, menu ? "achievement_menu_unlock" : "achievement_unlock");
+    EXPECT_FLOAT_EQ(p->volume_db(), 5.0f);
+  }
+}
+
+}  // namespace
