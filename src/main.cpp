@@ -2,27 +2,56 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
+#include "engine/audio/audio_engine.h"
+#include "engine/core/app.h"
 #include "engine/core/log.h"
-#include "granul/game/headless_world.h"
+#include "engine/gfx/image.h"
+#include "engine/jobs/worker_pool.h"
+#include "granul/game/demo_scene.h"
+#include "granul/game/granul_main.h"
+#include "granul/render/cell_composition.h"
 
 namespace {
 void print_help() {
   std::puts(
       "usage: granul [options]\n"
-      "  --headless        run without a window, GPU or sound device\n"
-      "  --frames N        run N frames, then quit\n"
-      "  --seed S          seed the random generators (reproducible runs)\n"
-      "  --help            this text");
+      "  --headless          run without a window, GPU or sound device\n"
+      "  --frames N          run N frames, then quit (default: until the window closes;\n"
+      "                      headless runs default to 60)\n"
+      "  --seed S            seed the random generators (reproducible runs)\n"
+      "  --screenshot F.png  after the last frame write the picture to F.png: through the GPU\n"
+      "                      with a window, through the same per-cell composition as the\n"
+      "                      save-slot pictures when headless\n"
+      "  --demo              paint a small scene: a sand pile, water, fire on wood, fireworks\n"
+      "  --size WxH          window size in screen points (default: portrait, fitted to the\n"
+      "                      screen); the pretend screen of headless runs (default 1080x1920)\n"
+      "  --threads N         simulation worker threads (default: every CPU the process may use)\n"
+      "  --help              this text");
+}
+
+bool parse_size(const char* s, int& w, int& h) {
+  char* end = nullptr;
+  const long a = std::strtol(s, &end, 10);
+  if (end == s || (*end != 'x' && *end != 'X')) return false;
+  const char* rest = end + 1;
+  const long b = std::strtol(rest, &end, 10);
+  if (end == rest || *end) return false;
+  if (a <= 0 || b <= 0 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false;
+  bool headless = false, demo = false, seeded = false;
   long frames = -1;
   std::uint64_t seed = 0;
-  bool seeded = false;
+  std::string screenshot;
+  int width = 0, height = 0, threads = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* {
@@ -37,22 +66,103 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--demo") {
+      demo = true;
     } else if (arg == "--frames") {
-      frames = std::strtol(value(), nullptr, 10);
+      const char* v = value();
+      char* end = nullptr;
+      frames = std::strtol(v, &end, 10);
+      if (end == v || *end || frames < 0) {
+        std::fprintf(stderr, "granul: --frames wants a whole number of frames, not %s\n", v);
+        return 2;
+      }
     } else if (arg == "--seed") {
       seed = std::strtoull(value(), nullptr, 10);
       seeded = true;
+    } else if (arg == "--screenshot") {
+      screenshot = value();
+    } else if (arg == "--size") {
+      const char* v = value();
+      if (!parse_size(v, width, height)) {
+        std::fprintf(stderr, "granul: --size %s is not WIDTHxHEIGHT; using the default size\n", v);
+        width = height = 0;
+      }
+    } else if (arg == "--threads") {
+      threads = std::max(0, static_cast<int>(std::strtol(value(), nullptr, 10)));
     } else {
       std::fprintf(stderr, "granul: unknown option %s (see --help)\n", arg.c_str());
       return 2;
     }
   }
   if (!seeded) seed = std::random_device{}();
-  (void)headless;
-  WorldOptions options;
-  options.seed = seed;
-  HeadlessWorld world(options);
-  world.step(frames < 0 ? 60 : static_cast<int>(frames));
-  engine::log_line("granul: ran " + std::to_string(world->_frame_count) + " frames");
-  return 0;
+  if (headless && frames < 0) frames = 60;
+
+  engine::AppOptions ao;
+  ao.title = "Granul";
+  ao.headless = headless;
+  ao.window_width = width;
+  ao.window_height = height;
+  if (headless && width > 0) {
+    ao.headless_width = width;
+    ao.headless_height = height;
+  }
+  engine::App app(ao);
+  if (!app.start()) {
+    std::fprintf(stderr,
+                 "granul: the game window could not be opened (see the line above).\n"
+                 "        --headless runs the world without a window.\n");
+    return 1;
+  }
+  engine::WorkerPool pool(threads);
+  std::unique_ptr<engine::AudioEngine> audio =
+      headless ? engine::AudioEngine::open_headless() : engine::AudioEngine::open_default();
+
+  SceneOptions so;
+  so.pool = &pool;
+  so.audio = audio.get();
+  so.seeded = true;
+  so.seed = seed;
+  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+
+  if (demo) {
+    // Painted once the world is ready (after its 0.2 s start-up wait), then a burst every 0.8 s.
+    struct Demo {
+      static void tick(engine::App& a, int round) {
+        GranulWorldNode* node = find_world_node(a.scene());
+        if (node && node->grid().is_grid_ready) {
+          if (round == 0) paint_demo_scene(node->grid());
+          else demo_firework_burst(node->grid(), round);
+          ++round;
+        }
+        a.start_timer(round == 0 ? 0.05 : 0.8, [&a, round] { tick(a, round); });
+      }
+    };
+    app.start_timer(0.25, [&app] { Demo::tick(app, 0); });
+  }
+
+  int rc = 0;
+  if (frames < 0) {
+    rc = app.run();
+  } else {
+    const long last = std::max(1L, frames);
+    rc = app.run(last - 1);
+    if (!screenshot.empty() && !headless)
+      app.request_screenshot([&](const engine::Image& img) {
+        if (engine::save_png(img, screenshot)) engine::log_line("granul: wrote " + screenshot);
+      });
+    if (rc == 0 && !app.quitting()) rc = app.run(1);
+  }
+  GranulWorldNode* node = find_world_node(app.scene());
+  if (!screenshot.empty() && headless) {
+    if (!node) {
+      engine::log_line("granul: no world to picture");
+      return 1;
+    }
+    const GranulGrid& g = node->grid();
+    const engine::Rgba c = app.clear_color();
+    if (!engine::save_png(compose_screen_picture(g, g.grid_scale, {c.r, c.g, c.b}), screenshot)) return 1;
+    engine::log_line("granul: wrote " + screenshot);
+  }
+  if (node) engine::log_line("granul: ran " + std::to_string(node->grid()._frame_count) + " frames");
+  return rc;
 }

@@ -3,6 +3,7 @@
 // struct per subsystem (inherited, so each field is a direct member under its own name);
 // operations are declared here, one section per subsystem, and defined in that subsystem's files.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,19 @@
 #include "engine/core/frame_clock.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
-#include "granul/hud/audio_state.h"
+#include "granul/disasters/bomber_state.h"
 #include "granul/disasters/disaster_state.h"
+#include "granul/disasters/tornado_state.h"
+#include "granul/game/game_state.h"
+#include "granul/hud/audio_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
+#include "granul/npc/npc_control_state.h"
 #include "granul/npc/npc_state.h"
+#include "granul/npc/projectile_state.h"
+#include "granul/onboarding/rating_state.h"
+#include "granul/paint/paint_state.h"
+#include "granul/render/render_state.h"
 #include "granul/sim/catalogue_state.h"
 #include "granul/sim/electricity_state.h"
 #include "granul/sim/explosives_state.h"
@@ -35,7 +44,15 @@ class GranulGrid : public AudioState,
                    public NpcState,
                    public InteractionsState,
                    public ExplosivesState,
-                   public DisasterState {
+                   public DisasterState,
+                   public RenderState,
+                   public GameState,
+                   public PaintState,
+                   public TornadoState,
+                   public BomberState,
+                   public ProjectileState,
+                   public NpcControlState,
+                   public RatingState {
  public:
   // The engine services the world uses; both must outlive it.
   GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
@@ -166,6 +183,85 @@ class GranulGrid : public AudioState,
   void _explode_firework(int ex, int ey, Color color);
   void _update_active_fireworks(double delta);
   void _update_visual_sparks(double delta);
+
+  // ---- Rendering: frame image and overlay (render/frame_image.cpp, render/overlay.cpp) ----
+  // Start-up: the cell, charge and paint images with their textures (empty, transparent).
+  void _create_render_images();
+  // Start-up: palette and the render shader with its four textures bound.
+  void _bind_render_shader();
+  void _update_texture();
+  void _sync_palette_to_shader();
+  // Steps 2-3 of the upload: cell words, then sparks and rockets, into frame_bytes.
+  void _build_frame_bytes();
+  void _draw_display(engine::Canvas& canvas);
+  void _draw_overlay(engine::Canvas& canvas);
+
+  // ---- Game loop: start-up and frame loop (game/startup.cpp, game/frame_loop.cpp) ----
+  void _ready();
+  void _ready_after_wait();
+  void _process(double delta);
+  engine::Input& _input();
+  engine::Canvas& _canvas();
+  engine::Vec2 _viewport_size() const;
+  void _run_after(double seconds, std::function<void()> fn);
+  void _call_deferred(std::function<void()> fn);
+
+  // ---- Game loop: pointer, brush and camera (game/pointer_input.cpp, game/camera.cpp) ----
+  // One update's pointer handling; true when the update ends here (an NPC was picked).
+  bool _handle_pointer_input();
+  engine::Vec2 _pointer_world_position();
+  void _zoom_camera(double delta_zoom);
+  void _clamp_camera_position();
+  void _update_visible_window();
+  void _set_panning_mode(bool active);
+  // Desktop: wheel zoom, material keys, pause, undo and redo.
+  void _handle_desktop_keys();
+  // Tags of the selected material; none for ids outside the catalogue (-1 while painting).
+  std::int64_t _selected_material_tags() const;
+
+  // ---- Game loop: tools and orientation (game/tools_panel.cpp, game/orientation.cpp) ----
+  void _on_window_resized();
+
+  // ---- Paint layers (paint/paint_brush.cpp) ----
+  void _paint_background_circle(int cx, int cy, int diameter, Color color);
+  void _paint_elements_circle(int cx, int cy, int diameter, Color color);
+
+  // ---- Disasters (disasters/) ----
+  void _process_weather();
+  void _process_earthquake(double delta);
+  void _process_tornado(double delta);
+  void _create_tornado_visual();
+  void _process_tsunami(double delta);
+  void _process_bombardero(double delta);
+  void _load_bomber_sprite();
+
+  // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp, npc/projectiles.cpp) ----
+  void _process_npcs(double delta);
+  void _init_npc_spatial_hash();
+  void _update_npc_spatial_hash();
+  void _place_npc(int gx, int gy);
+  void _handle_controlled_npc_input(double delta);
+  // The NPC control view of arcade mode, shown once an NPC is picked.
+  void _show_npc_control_view();
+  void _process_projectiles(double delta);
+
+  // ---- Achievements (achievements/achievement_checks.cpp) ----
+  void _load_global_achievements();
+  void _check_achievement_conditions(double delta);
+  // Unlocks "retro_time" after its delay unless it is unlocked already.
+  void _unlock_retro_time_delayed();
+
+  // ---- Onboarding (onboarding/welcome.cpp, onboarding/rating_prompt.cpp) ----
+  void _show_welcome_message();
+  void _show_rating_prompt();
+
+  // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp) ----
+  void _load_tool_settings();
+  void _load_rotation_cache();
+
+  // ---- Lab (lab/lab_state_io.cpp, lab/lab_tutorial.cpp) ----
+  void _load_lab_state();
+  void _update_lab_tutorial_pulse();
 
   // ---- Music (music/) ----
   // Plays a note (instrument 5 is the metronome tick) and sets the NPCs dancing; any thread.

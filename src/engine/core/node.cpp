@@ -54,8 +54,11 @@ void Node::process_tree(double delta) {
 void Node::draw_tree(Canvas& canvas, bool screen_pass, bool inside_screen_space) {
   if (!visible) return;
   const bool in_screen = inside_screen_space || screen_space;
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->show_behind_parent) children_[i]->draw_tree(canvas, screen_pass, in_screen);
   if (in_screen == screen_pass) draw(canvas);
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->draw_tree(canvas, screen_pass, in_screen);
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (!children_[i]->show_behind_parent) children_[i]->draw_tree(canvas, screen_pass, in_screen);
 }
 
 }  // namespace engine

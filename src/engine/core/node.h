@@ -38,6 +38,8 @@ class Node {
 
   bool visible = true;
   bool screen_space = false;
+  // Drawn before its parent instead of after it.
+  bool show_behind_parent = false;
 
   virtual void process(double delta) { (void)delta; }
   virtual void draw(Canvas& canvas) { (void)canvas; }

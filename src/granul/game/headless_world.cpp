@@ -1,7 +1,30 @@
 #include "granul/game/headless_world.h"
 
+#include "engine/core/app.h"
+#include "granul/game/granul_main.h"
+
 HeadlessWorld::HeadlessWorld(const WorldOptions& options) : pool_(options.threads) {
+  if (options.full_startup) {
+    engine::AppOptions ao;
+    ao.headless = true;
+    ao.headless_width = options.screen_width;
+    ao.headless_height = options.screen_height;
+    app_ = std::make_unique<engine::App>(ao);
+    app_->start();
+    SceneOptions so;
+    so.pool = &pool_;
+    so.seeded = true;
+    so.seed = options.seed;
+    app_->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+    grid_ = &find_world_node(app_->scene())->grid();
+    if (options.playfield_height >= 0) grid_->dynamic_grid_height = std::min(options.playfield_height, grid_->grid_height);
+    // The 0.2 s wait: twelve frames of 1/60 s that do nothing.
+    for (int i = 0; options.skip_startup_wait && !grid_->is_grid_ready && i < 120; ++i) step(1);
+    if (options.playfield_height >= 0) grid_->dynamic_grid_height = std::min(options.playfield_height, grid_->grid_height);
+    return;
+  }
   world_ = std::make_unique<GranulGrid>(clock, pool_);
+  grid_ = world_.get();
   GranulGrid& g = *world_;
   g.rng.seed(options.seed);
   g._allocate_grid(options.grid_width, options.grid_height);
@@ -9,13 +32,17 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options) : pool_(options.thread
   g._init_random_tables();
   g._register_musical_materials();
   g._register_builtin_materials();
-  audio_ = engine::AudioEngine::open_headless();
-  g.audio = audio_.get();
-  g._create_sound_players();
 }
+
+HeadlessWorld::~HeadlessWorld() = default;
 
 void HeadlessWorld::step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    if (app_) {
+      app_->frame(1.0 / 60.0);
+      if (GranulWorldNode* node = find_world_node(app_->scene())) grid_ = &node->grid();
+      continue;
+    }
     ++world_->_frame_count;
     world_->_step_simulation();
     world_->main_thread_queue.run_pending();

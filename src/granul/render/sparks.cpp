@@ -1,8 +1,112 @@
-// Rockets and short-lived visual sparks.
+// Rockets and short-lived visual sparks. They live in cell coordinates outside the grid, never
+// touch cells (a launch clears its own cell) and are burnt into the frame image each frame.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+
 #include "granul/granul_grid.h"
 
-void GranulGrid::_add_spark(float, float, float, float, Color, float) {}
-void GranulGrid::_launch_firework(int, int) {}
-void GranulGrid::_explode_firework(int, int, Color) {}
-void GranulGrid::_update_active_fireworks(double) {}
-void GranulGrid::_update_visual_sparks(double) {}
+namespace {
+constexpr float SPARK_GRAVITY = 30.0f;     // cells per second squared, downward
+constexpr float SPARK_FADE = 1.3f;         // life lost per second
+constexpr float ROCKET_SPEED = 125.0f;     // cells per second, upward
+constexpr float ROCKET_CEILING = 15.0f;    // rockets burst at the latest on this row
+constexpr float TRAIL_CHANCE = 0.6f;
+constexpr std::array<std::uint32_t, 5> ROCKET_COLORS = {0x00FFFF, 0xFF00FF, 0x00FF00, 0xFFFF00, 0xFFFFFF};
+constexpr std::array<std::uint32_t, 4> TRAIL_COLORS = {0xBEBEBE, 0xFFFF00, 0xFFFFFF, 0xFFD700};
+}  // namespace
+
+void GranulGrid::_add_spark(float px, float py, float p_vx, float p_vy, Color p_color, float p_life) {
+  std::lock_guard lock(sim_mutex);
+  if (vs_life.size() != MAX_VISUAL_SPARKS) {  // a world stepped without start-up
+    vs_x.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_y.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_vx.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_vy.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_life.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_color.assign(MAX_VISUAL_SPARKS, Color{});
+    vs_ptr = 0;
+  }
+  const auto i = static_cast<std::size_t>(vs_ptr);
+  vs_x[i] = px;
+  vs_y[i] = py;
+  vs_vx[i] = p_vx;
+  vs_vy[i] = p_vy;
+  vs_color[i] = p_color;
+  vs_life[i] = p_life;
+  vs_ptr = (vs_ptr + 1) % MAX_VISUAL_SPARKS;
+  _sparks_ever_added.store(true, std::memory_order_relaxed);
+}
+
+void GranulGrid::_launch_firework(int x, int y) {
+  std::lock_guard lock(sim_mutex);
+  _set_cell(x, y, 0);
+  _play_action_sound("firework_launch");
+  FireworkRocket r;
+  r.x = static_cast<float>(x);
+  r.y = static_cast<float>(y);
+  r.target_y = static_cast<float>(std::max(15.0, y - _get_lut_rand_range(60.0, 250.0)));
+  r.color = Color::hex(ROCKET_COLORS[std::uniform_int_distribution<std::size_t>(0, ROCKET_COLORS.size() - 1)(rng)]);
+  active_fireworks.push_back(r);
+}
+
+void GranulGrid::_explode_firework(int ex, int ey, Color color) {
+  std::lock_guard lock(sim_mutex);
+  _play_action_sound("firework_burst");
+  const double size = _get_lut_rand_range(0.4, 0.9);
+  const int count = static_cast<int>(100.0 * size);
+  const bool black = color.r == 0.0f && color.g == 0.0f && color.b == 0.0f;
+  const Color spark = black ? Color::hex(0xFFFFFF) : color;
+  // Consecutive table entries instead of one draw per spark.
+  const std::uint32_t p = _lut_state.load(std::memory_order_relaxed) & (LUT_SIZE - 1);
+  for (int i = 0; i < count; ++i) {
+    const std::size_t k = (p + static_cast<std::uint32_t>(i)) & (LUT_SIZE - 1);
+    const float speed = static_cast<float>((20.0 + 40.0 * random_lut[(k + 500) & (LUT_SIZE - 1)]) * size);
+    const float life = 1.0f + 0.8f * random_lut[(k + 1000) & (LUT_SIZE - 1)];
+    _add_spark(static_cast<float>(ex), static_cast<float>(ey), cos_lut[k] * speed, sin_lut[k] * speed, spark, life);
+  }
+  _lut_state.store((p + static_cast<std::uint32_t>(count)) & (LUT_SIZE - 1), std::memory_order_relaxed);
+}
+
+void GranulGrid::_update_active_fireworks(double delta) {
+  std::lock_guard lock(sim_mutex);
+  if (!active_fireworks.empty()) _manage_looping_player(ascent_player, "firework_ascent");
+  else _stop_looping_player(ascent_player);
+  const float d = static_cast<float>(delta);
+  std::vector<std::size_t> burst;
+  // Bursts add sparks but never rockets, so the list is stable while we walk it; burst rockets
+  // leave it once all are processed.
+  for (std::size_t i = 0; i < active_fireworks.size(); ++i) {
+    FireworkRocket& r = active_fireworks[i];
+    r.y -= ROCKET_SPEED * d;
+    if (_get_lut_rand() < TRAIL_CHANCE) {
+      const std::uint32_t p = _lut_state.load(std::memory_order_relaxed) & (LUT_SIZE - 1);
+      const float u1 = random_lut[(p + 1) & (LUT_SIZE - 1)];
+      const float u2 = random_lut[(p + 2) & (LUT_SIZE - 1)];
+      const float u3 = random_lut[(p + 3) & (LUT_SIZE - 1)];
+      const auto shade = static_cast<std::size_t>(static_cast<std::int64_t>(u2 * 1000000.0f) % 4);
+      _add_spark(r.x - 1.2f + 2.4f * u1, r.y + 1.0f, (u1 - 0.5f) * 20.0f, 20.0f + 30.0f * u2, Color::hex(TRAIL_COLORS[shade]),
+                 0.2f + 0.4f * u3);
+      _lut_state.store((p + 4) & (LUT_SIZE - 1), std::memory_order_relaxed);
+    }
+    if (r.y <= r.target_y || r.y < ROCKET_CEILING) {
+      _explode_firework(static_cast<int>(r.x), static_cast<int>(r.y), r.color);
+      burst.push_back(i);
+    }
+  }
+  for (auto it = burst.rbegin(); it != burst.rend(); ++it)
+    active_fireworks.erase(active_fireworks.begin() + static_cast<std::ptrdiff_t>(*it));
+}
+
+void GranulGrid::_update_visual_sparks(double delta) {
+  std::lock_guard lock(sim_mutex);
+  const float d = static_cast<float>(delta);
+  for (std::size_t i = 0; i < vs_life.size(); ++i) {
+    if (!(vs_life[i] > 0.0f)) continue;
+    vs_x[i] += vs_vx[i] * d;
+    vs_y[i] += vs_vy[i] * d;
+    vs_vy[i] += SPARK_GRAVITY * d;
+    vs_life[i] -= SPARK_FADE * d;
+  }
+}

@@ -1,0 +1,64 @@
+// Desktop controls: the wheel zooms, keys pick materials and brush sizes, Space pauses.
+#include <array>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "granul/granul_grid.h"
+
+namespace {
+struct MaterialKey {
+  int key;
+  int id;
+};
+// Kept in step with the controls table of the README.
+constexpr std::array<MaterialKey, 20> MATERIAL_KEYS = {{
+    {'0', 0},   {'1', 1},   {'2', 2},   {'3', 3},   {'4', 4},   {'5', 5},   {'6', 6},
+    {'7', 8},   {'8', 9},   {'9', 11},  {'a', 13},  {'w', 16},  {'f', 18},  {'g', 20},
+    {'s', 30},  {'i', 70},  {'c', 25},  {'v', 27},  {'m', 600}, {'n', 500},
+}};
+constexpr std::array<int, 6> BRUSH_SIZES = {0, 1, 2, 5, 7, 12};
+
+void step_brush(int& radius, int dir) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < BRUSH_SIZES.size(); ++i)
+    if (BRUSH_SIZES[i] <= radius) at = i;
+  if (dir > 0 && at + 1 < BRUSH_SIZES.size()) ++at;
+  if (dir < 0 && at > 0 && BRUSH_SIZES[at] == radius) --at;
+  radius = BRUSH_SIZES[at];
+}
+}  // namespace
+
+void GranulGrid::_handle_desktop_keys() {
+  engine::Input& in = _input();
+  // Wheel notches zoom by 0.5 each; a trackpad's fractions add up to notches.
+  _wheel_accum += in.wheel_this_frame();
+  while (_wheel_accum >= 1.0) {
+    _zoom_camera(0.5);
+    _wheel_accum -= 1.0;
+  }
+  while (_wheel_accum <= -1.0) {
+    _zoom_camera(-0.5);
+    _wheel_accum += 1.0;
+  }
+  for (const engine::KeyEvent& k : in.keys_this_frame()) {
+    if (k.ctrl) {
+      // Undo (Ctrl+Z) and redo (Ctrl+Y, Ctrl+Shift+Z) call the undo history once it exists.
+      continue;
+    }
+    if (k.code == engine::key::SPACE && !k.repeat) {
+      is_paused = !is_paused;
+      continue;
+    }
+    if (k.code == '[') step_brush(brush_radius, -1);
+    else if (k.code == ']') step_brush(brush_radius, 1);
+    else if (k.code == '=' || k.code == '+') _zoom_camera(0.5);
+    else if (k.code == '-') _zoom_camera(-0.5);
+    else if (k.code == 'h' && !k.repeat) _set_panning_mode(!is_panning_mode);
+    else if (k.code == engine::key::BACKSPACE || k.code == 'e') selected_material = 0;
+    for (const MaterialKey& m : MATERIAL_KEYS)
+      if (k.code == m.key) {
+        selected_material = m.id;
+        is_paint_tool_active = false;
+      }
+  }
+}

@@ -1,0 +1,43 @@
+// The per-frame update, in its fixed order. Pointer edits, queued blasts and the upload go on
+// while paused; the simulation and everything living in it stand still.
+#include <algorithm>
+
+#include "granul/granul_grid.h"
+
+void GranulGrid::_process(double delta) {
+  if (!is_grid_ready) return;
+  _cached_has_zombies = std::any_of(active_npcs.begin(), active_npcs.end(), [](const NpcRef& n) {
+    return n && n->hp > 0.0f && (n->type == "zombie" || n->type == "zombie_tank");
+  });
+  _clear_tnt_buckets();
+  ++_frame_count;
+  _check_achievement_conditions(delta);
+  if (!rating_popup_shown) {
+    play_time_for_rating += delta;
+    if (play_time_for_rating >= RATING_PROMPT_SECONDS) {
+      rating_popup_shown = true;
+      _call_deferred([this] { _show_rating_prompt(); });
+    }
+  }
+  _update_visible_window();
+  _update_lab_tutorial_pulse();
+  _update_explosion_budgets(delta);
+  _handle_desktop_keys();
+  if (_handle_pointer_input()) return;
+  if (!is_paused) {
+    _handle_controlled_npc_input(delta);
+    if (_frame_count % 2 == 0) _update_npc_spatial_hash();
+    _step_simulation();
+    _process_npcs(delta);
+    _process_projectiles(delta);
+    _process_weather();
+    _process_earthquake(delta);
+    _process_tornado(delta);
+    _process_tsunami(delta);
+    _process_bombardero(delta);
+    _update_active_fireworks(delta);
+    _update_visual_sparks(delta);
+  }
+  _update_texture();
+  _overlay_requested = true;
+}

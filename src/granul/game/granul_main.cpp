@@ -1,0 +1,42 @@
+#include "granul/game/granul_main.h"
+
+GranulWorldNode::GranulWorldNode(engine::App& app, engine::WorkerPool& pool)
+    : engine::Node("GranulGrid"), app_(app), grid_(std::make_unique<GranulGrid>(app.clock(), pool)) {
+  grid_->app = &app;
+  grid_->world_node = this;
+  add<DisplayNode>(*grid_);
+}
+
+GranulWorldNode::~GranulWorldNode() {
+  if (grid_->_resize_subscribed) app_.remove_resize_listener(grid_->_resize_listener_id);
+}
+
+void GranulWorldNode::process(double delta) {
+  grid_->_process(delta);
+  // Work the simulation handed to the main thread runs once the frame is over.
+  GranulGrid* g = grid_.get();
+  app_.call_deferred([g] { g->main_thread_queue.run_pending(); });
+}
+
+void GranulWorldNode::draw(engine::Canvas& canvas) { grid_->_draw_overlay(canvas); }
+
+std::unique_ptr<engine::Node> build_main_scene(engine::App& app, const SceneOptions& options) {
+  auto root = std::make_unique<engine::Node>("GranulMain");
+  root->add<engine::RectNode>("Background", engine::Rect{}, engine::Rgba{0.08f, 0.08f, 0.1f, 1.0f});
+  auto* world = root->add<GranulWorldNode>(app, *options.pool);
+  auto* ui = root->add<engine::Node>("UI");
+  ui->screen_space = true;
+  auto* curtain_layer = root->add<engine::Node>("LoadCurtainLayer");
+  curtain_layer->screen_space = true;
+  const engine::Vec2 vp = app.viewport_size();
+  curtain_layer->add<engine::RectNode>("Curtain", engine::Rect{0.0f, 0.0f, vp.x, vp.y}, engine::Rgba{0.08f, 0.08f, 0.1f, 1.0f});
+  GranulGrid& g = world->grid();
+  if (options.seeded) g.rng.seed(options.seed);
+  g.audio = options.audio;
+  g._ready();
+  return root;
+}
+
+GranulWorldNode* find_world_node(engine::Node* scene) {
+  return scene ? dynamic_cast<GranulWorldNode*>(scene->find("GranulGrid")) : nullptr;
+}

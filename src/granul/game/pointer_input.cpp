@@ -1,0 +1,114 @@
+// One pointer drives the world: polled once per update, no event queue. A press that begins on
+// the interface stays the interface's until release; a press on the world paints, places, picks
+// an NPC or pans; its release records an undo step.
+#include <algorithm>
+#include <cmath>
+
+#include "granul/granul_grid.h"
+
+std::int64_t GranulGrid::_selected_material_tags() const {
+  if (selected_material < 0 || selected_material >= MATERIAL_COUNT) return 0;
+  return material_tags_raw[static_cast<std::size_t>(selected_material)];
+}
+
+engine::Vec2 GranulGrid::_pointer_world_position() {
+  const engine::Vec2 screen = _input().pointer_position();
+  if (!sim_camera) return screen;
+  return sim_camera->screen_to_world(screen, _viewport_size());
+}
+
+bool GranulGrid::_handle_pointer_input() {
+  engine::Input& in = _input();
+  if (!in.pointer_down()) {
+    if (mouse_was_pressed && !touch_started_on_ui && !is_selecting_npc_to_control) {
+      // The undo snapshot of the finished stroke is recorded here once undo exists.
+    }
+    mouse_was_pressed = false;
+    touch_started_on_ui = false;
+    _manage_brush_sound(-1);
+    return false;
+  }
+
+  // A press the interface kept through its pointer hook counts as over the interface.
+  const bool over_ui = _is_any_ui_blocking() || in.pointer_captured();
+  if (!over_ui && !is_panning_mode) _world_peace_timer = 0.0;
+
+  if (is_panning_mode && !touch_started_on_ui && !over_ui) {
+    const engine::Vec2 cur = in.pointer_position();
+    if (mouse_was_pressed && sim_camera) {
+      const float zoom = static_cast<float>(view_zoom);
+      sim_camera->position.x += (pan_last_mouse_pos.x - cur.x) / zoom;
+      sim_camera->position.y += (pan_last_mouse_pos.y - cur.y) / zoom;
+      _clamp_camera_position();
+    }
+    pan_last_mouse_pos = cur;
+    mouse_was_pressed = true;
+  }
+
+  const engine::Vec2 world = _pointer_world_position();
+  const int gx = static_cast<int>(std::trunc(world.x / static_cast<float>(grid_scale)));
+  const int gy = static_cast<int>(std::trunc(world.y / static_cast<float>(grid_scale)));
+  const bool first_frame = !mouse_was_pressed;
+
+  if (first_frame) {
+    touch_started_on_ui = touch_started_on_ui || over_ui;
+    if (is_selecting_npc_to_control && !touch_started_on_ui) {
+      const std::vector<NpcRef> near = _get_nearby_npcs(gx, gy, 12.0);
+      if (!near.empty() && near.front()) {
+        const NpcRef& npc = near.front();
+        controlled_npc = npc;
+        npc->hp = std::max(npc->hp, 160.0f);
+        npc->max_hp = std::max(npc->max_hp, 160.0f);
+        npc->dir = 0;
+        is_selecting_npc_to_control = false;
+        _play_action_sound("ui_click");
+        _show_npc_control_view();
+        _unlock_retro_time_delayed();
+        mouse_was_pressed = true;
+        touch_started_on_ui = true;
+        return true;
+      }
+    }
+    // A press on the world closes the open panels (they arrive with the interface) and goes on
+    // to act on the world.
+  }
+
+  if (controlled_npc || is_selecting_npc_to_control) {
+    _manage_brush_sound(-1);
+  } else if (!is_panning_mode && !touch_started_on_ui && !over_ui) {
+    const std::int64_t tags = _selected_material_tags();
+    if (is_paint_tool_active) {
+      const int idx = std::clamp(paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
+      const int diameter = PAINT_DIAMETERS[static_cast<std::size_t>(idx)];
+      if (paint_mode == 1) _paint_background_circle(gx, gy, diameter, selected_paint_color);
+      else _paint_elements_circle(gx, gy, diameter, selected_paint_color);
+      _manage_brush_sound(-1);
+    } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
+      if (first_frame) {
+        _place_npc(gx, gy);
+        _play_action_sound("npc_place");
+      }
+      _manage_brush_sound(-1);
+    } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
+      if (first_frame) {
+        const int bx = static_cast<int>(std::floor(gx / 4.0)) * 4 + 1;
+        const int by = static_cast<int>(std::floor(gy / 4.0)) * 4 + 1;
+        _place_music_block(bx, by, selected_material);
+        // Only the note range and the metronome name an instrument and a note.
+        if (selected_material == METRONOME_ID) _play_music_note(5, 0, true);
+        else if (selected_material >= MUSIC_ID_START && selected_material <= MUSIC_ID_END)
+          _play_music_note((selected_material - MUSIC_ID_START) / 16, (selected_material - MUSIC_ID_START) % 16, true);
+      }
+      _manage_brush_sound(-1);
+    } else if (selected_material >= 0 && selected_material < MATERIAL_COUNT) {
+      _manage_brush_sound(selected_material);
+      _draw_circle(gx, gy, brush_radius, selected_material);
+    } else {
+      _manage_brush_sound(-1);
+    }
+  } else {
+    _manage_brush_sound(-1);
+  }
+  mouse_was_pressed = true;
+  return false;
+}

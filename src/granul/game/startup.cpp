@@ -1,0 +1,146 @@
+// Start-up: everything the world needs before its first update, in order. The frame loop runs
+// through the 0.2 s wait and does nothing until is_grid_ready.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "granul/granul_grid.h"
+
+engine::Input& GranulGrid::_input() { return app ? app->input() : _own_input; }
+
+engine::Canvas& GranulGrid::_canvas() { return app ? app->canvas() : static_cast<engine::Canvas&>(_own_canvas); }
+
+engine::Vec2 GranulGrid::_viewport_size() const {
+  if (app) return app->viewport_size();
+  return {static_cast<float>(grid_width * grid_scale), static_cast<float>(grid_height * grid_scale)};
+}
+
+void GranulGrid::_run_after(double seconds, std::function<void()> fn) {
+  if (app) app->start_timer(seconds, std::move(fn));
+  else fn();
+}
+
+void GranulGrid::_call_deferred(std::function<void()> fn) {
+  if (app) app->call_deferred(std::move(fn));
+  else fn();
+}
+
+namespace {
+// Text read as a whole number; anything that does not start with one counts as 0.
+int read_int(const std::string& text) {
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+  char* end = nullptr;
+  const long v = std::strtol(p, &end, 10);
+  if (end == p || v < -1000000 || v > 1000000) return 0;
+  return static_cast<int>(v);
+}
+
+constexpr const char* LANGUAGES[] = {"es", "en", "it", "fr", "de", "pt"};
+}  // namespace
+
+void GranulGrid::_ready() {
+  namespace platform = engine::platform;
+  _load_global_achievements();
+  const std::string dir = platform::user_data_dir();
+  std::error_code ec;
+  if (std::filesystem::exists(dir + "rating_popup_shown.save", ec)) rating_popup_shown = true;
+  // Game services exist only on Android; the desktop build has none to initialise.
+  if (app) app->set_max_fps(60);
+  is_grid_ready = false;
+
+  current_orientation_setting = 0;
+  std::string text;
+  if (platform::read_text_file(dir + "orientation.save", text)) current_orientation_setting = read_int(text);
+  if (platform::is_mobile())
+    platform::request_orientation(current_orientation_setting == 1   ? platform::Orientation::SensorPortrait
+                                  : current_orientation_setting == 2 ? platform::Orientation::SensorLandscape
+                                                                     : platform::Orientation::Sensor);
+  _run_after(STARTUP_WAIT_SECONDS, [this] { _ready_after_wait(); });
+}
+
+void GranulGrid::_ready_after_wait() {
+  namespace platform = engine::platform;
+  const engine::Vec2 vp = _viewport_size();
+  current_is_landscape = vp.x > vp.y;
+  if (app && !_resize_subscribed) {
+    _resize_listener_id = app->add_resize_listener([this] { _on_window_resized(); });
+    _resize_subscribed = true;
+  }
+
+  engine::Node* parent = world_node ? world_node->parent() : nullptr;
+  if (parent)
+    if (auto* bg = dynamic_cast<engine::RectNode*>(parent->find("Background"))) {
+      bg->min_size = {5000.0f, 5000.0f};
+      bg->rect = {-1000.0f, -1000.0f, 5000.0f, 5000.0f};
+    }
+
+  const std::string locale = platform::system_locale();
+  const std::string lang = locale.substr(0, locale.find('_'));
+  current_language = "en";
+  for (const char* l : LANGUAGES)
+    if (lang == l) current_language = lang;
+  _load_tool_settings();
+  _update_game_volume(game_volume);
+
+  if (app) app->set_clear_color({0.08f, 0.08f, 0.1f, 1.0f});
+
+  {
+    std::lock_guard lock(sim_mutex);
+    vs_x.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_y.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_vx.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_vy.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_life.assign(MAX_VISUAL_SPARKS, 0.0f);
+    vs_color.assign(MAX_VISUAL_SPARKS, Color{});
+    vs_ptr = 0;
+  }
+  _init_random_tables();
+
+  sim_camera = app ? &app->camera() : &_own_camera;
+  sim_camera->position = {vp.x / 2.0f, vp.y / 2.0f};
+  sim_camera->zoom = 1.0f;
+  view_zoom = 1.0;
+
+  _create_sound_players();
+  _load_bomber_sprite();
+  _register_musical_materials();
+
+  if (grid_scale <= 0) {
+    engine::log_line("granul: grid_scale " + std::to_string(grid_scale) + " is not usable; using 8");
+    grid_scale = 8;
+  }
+  const int gw = std::max(1, static_cast<int>(std::floor(vp.x / grid_scale)));
+  const int gh = std::max(1, static_cast<int>(std::floor(vp.y / grid_scale)));
+  _allocate_grid(gw, gh);  // also wakes every chunk for the first 60 steps
+  _precalculate_optimization_tables();
+  _create_render_images();
+  _create_tornado_visual();
+  _init_npc_spatial_hash();
+  _register_builtin_materials();
+
+  // The interface build (which also lowers dynamic_grid_height above the HUD) arrives with the
+  // HUD; until then the playfield is the whole grid.
+  _load_lab_state();
+  _bind_render_shader();
+  _load_rotation_cache();
+  // The first undo snapshot is taken here once undo exists.
+  is_grid_ready = true;
+
+  if (parent)
+    if (engine::Node* layer = parent->find("LoadCurtainLayer")) {
+      auto* curtain = dynamic_cast<engine::RectNode*>(layer->find("Curtain"));
+      if (app && curtain) {
+        const float start = curtain->color.a;
+        app->timers().animate(
+            0.4, [curtain, start](double p) { curtain->color.a = start * static_cast<float>(1.0 - p); },
+            [a = app, parent, layer] { a->call_deferred([parent, layer] { parent->remove_child(layer); }); });
+      } else {
+        _call_deferred([parent, layer] { parent->remove_child(layer); });
+      }
+    }
+  _show_welcome_message();
+}

@@ -1,0 +1,125 @@
+// The frame image handed to the render shader: raw cell words, sparks and rockets burnt in as
+// literal colours, the glow and paint layers uploaded only when they changed.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "granul/granul_grid.h"
+#include "granul/render/cell_composition.h"
+
+namespace {
+
+std::uint8_t channel_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// A literal pixel: byte 2 (blue) is never 0, so the shader knows it is a colour, not a cell.
+void write_literal(std::uint8_t* px, const Color& c, std::uint8_t alpha) {
+  px[0] = channel_byte(c.r);
+  px[1] = channel_byte(c.g);
+  px[2] = channel_byte(std::max(c.b, 0.02f));
+  px[3] = alpha;
+}
+
+template <class T>
+std::span<const std::uint8_t> as_bytes(const std::vector<T>& v) {
+  return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size() * sizeof(T)};
+}
+
+}  // namespace
+
+void GranulGrid::_create_render_images() {
+  engine::Canvas& canvas = _canvas();
+  const auto n = static_cast<std::size_t>(grid_width) * grid_height;
+  frame_bytes.assign(n * 4, 0);
+  background_img = engine::Image(grid_width, grid_height);
+  cell_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
+  charge_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::R8);
+  background_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
+  element_paint_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
+  cell_texture->upload(frame_bytes);
+  charge_texture->upload(charge_visual_buffer);
+  background_texture->upload(background_img.pixels);
+  element_paint_texture->upload(as_bytes(cell_paint_colors));
+  display_rect = {0.0f, 0.0f, static_cast<float>(grid_width * grid_scale), static_cast<float>(grid_height * grid_scale)};
+}
+
+void GranulGrid::_bind_render_shader() {
+  engine::Canvas& canvas = _canvas();
+  palette_texture = canvas.create_texture(MATERIAL_COUNT, PALETTE_ROWS, engine::TextureFormat::RGBA8);
+  std::string source;
+  const std::string path = engine::platform::asset_path("shaders/render.frag");
+  std::shared_ptr<engine::Shader> shader;
+  if (!engine::platform::read_text_file(path, source)) engine::log_line("render: cannot read " + path + "; cells show unshaded");
+  else shader = canvas.create_shader("render", source);
+  render_material = engine::ShaderMaterial(shader);
+  display_has_material = shader != nullptr;
+  _sync_palette_to_shader();
+  render_material.set_texture("charge_tex", charge_texture.get());
+  render_material.set_texture("background_tex", background_texture.get());
+  render_material.set_texture("element_color_tex", element_paint_texture.get());
+  render_material.set_number("tornado_x", 0.0f);
+  render_material.set_number("tornado_ground_y", 0.0f);
+  render_material.set_number("tornado_intensity", 0.0f);
+}
+
+void GranulGrid::_sync_palette_to_shader() {
+  build_palette_bytes(*this, palette_bytes);
+  if (!palette_texture) palette_texture = _canvas().create_texture(MATERIAL_COUNT, PALETTE_ROWS, engine::TextureFormat::RGBA8);
+  palette_texture->upload(palette_bytes);
+  if (display_has_material) render_material.set_texture("palette_tex", palette_texture.get());
+}
+
+void GranulGrid::_build_frame_bytes() {
+  const auto n = static_cast<std::size_t>(grid_width) * grid_height;
+  frame_bytes.resize(n * 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(frame_bytes.data(), cells.data(), std::min(n, cells.size()) * 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto w = static_cast<std::uint32_t>(cells[i]);
+      for (int b = 0; b < 4; ++b) frame_bytes[i * 4 + b] = static_cast<std::uint8_t>(w >> (8 * b));
+    }
+  }
+  std::lock_guard lock(sim_mutex);
+  if (active_fireworks.empty() && !_sparks_ever_added.load(std::memory_order_relaxed)) return;
+  auto pixel_at = [&](float fx, float fy) -> std::uint8_t* {
+    // Truncation toward zero: a spark at x = -0.5 still lands in column 0.
+    if (!(fx > -1.0f && fy > -1.0f && fx < static_cast<float>(grid_width) && fy < static_cast<float>(grid_height))) return nullptr;
+    const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+    if (x < 0 || y < 0 || x >= grid_width || y >= grid_height) return nullptr;
+    return frame_bytes.data() + (static_cast<std::size_t>(y) * grid_width + x) * 4;
+  };
+  const std::size_t slots = std::min<std::size_t>(vs_life.size(), MAX_VISUAL_SPARKS);
+  for (std::size_t i = 0; i < slots; ++i) {
+    const float life = vs_life[i];
+    if (!(life > SPARK_DRAW_LIFE)) continue;
+    if (std::uint8_t* px = pixel_at(vs_x[i], vs_y[i]))
+      write_literal(px, vs_color[i], life >= 1.0f ? 255 : channel_byte(life));
+  }
+  for (const FireworkRocket& r : active_fireworks)
+    if (std::uint8_t* px = pixel_at(r.x, r.y)) write_literal(px, r.color, channel_byte(r.color.a));
+}
+
+void GranulGrid::_update_texture() {
+  if (!cell_texture) return;  // start-up has not made the images yet
+  render_material.set_number("tornado_x", tornado_x);
+  render_material.set_number("tornado_ground_y", tornado_ground_y);
+  render_material.set_number("tornado_intensity", static_cast<float>(tornado_intensity));
+  _build_frame_bytes();
+  cell_texture->upload(frame_bytes);
+  if (!active_charge_indices.empty() || charge_dirty.load() || _frame_count % 60 == 0) {
+    charge_texture->upload(charge_visual_buffer);
+    charge_dirty = false;
+  }
+  if (is_paint_tool_active || element_paint_dirty.load()) {
+    element_paint_texture->upload(as_bytes(cell_paint_colors));
+    element_paint_dirty = false;
+  }
+  if (background_dirty.load()) {
+    if (background_img.width == grid_width && background_img.height == grid_height)
+      background_texture->upload(background_img.pixels);
+    background_dirty = false;
+  }
+}

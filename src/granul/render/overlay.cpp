@@ -1,0 +1,69 @@
+// The display rectangle and the overlay pass drawn over it, both in world pixels.
+#include <cmath>
+
+#include "granul/granul_grid.h"
+
+namespace {
+engine::Rgba rgb(std::uint32_t hex, float a = 1.0f) {
+  return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
+}
+}  // namespace
+
+void GranulGrid::_draw_display(engine::Canvas& canvas) {
+  if (!cell_texture) return;
+  // One cell per grid_scale pixels, always: rows under the interface are cut off, not squeezed.
+  const float visible_h = static_cast<float>(std::max(0, dynamic_grid_height) * grid_scale);
+  const bool clip = visible_h < display_rect.h;
+  if (clip) canvas.push_clip({display_rect.x, display_rect.y, display_rect.w, visible_h});
+  canvas.material_rect(*cell_texture, display_rect, render_material);
+  if (clip) canvas.pop_clip();
+}
+
+void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
+  _overlay_requested = false;
+  if (!is_grid_ready) return;
+  const float g = static_cast<float>(grid_scale);
+  const float s = static_cast<float>(_get_ui_scale());
+  (void)s;
+
+  // Music grid. The music panel and the music-active test arrive with the music panel; until
+  // then the grid is drawn while musical blocks are selected.
+  const bool music_grid = selected_material >= 0 && selected_material < MATERIAL_COUNT &&
+                          GranulMaterial::has_tag(material_tags_raw[static_cast<std::size_t>(selected_material)], GranulMaterial::MUSIC);
+  if (music_grid) {
+    const engine::Rgba line = rgb(0x4D4D4D);
+    for (int x = 0; x < grid_width + 8; x += 4)
+      canvas.line({x * g, 0.0f}, {x * g, (grid_height + 8) * g}, line, 2.0f);
+    for (int y = 0; y < grid_height + 8; y += 4)
+      canvas.line({0.0f, y * g}, {(grid_width + 8) * g, y * g}, line, 2.0f);
+  }
+
+  // Metronome highlight: the brush puts 2 x 2 blocks with their top-left cell at 4k + 1, so those
+  // are the cells tested, and the square is drawn around the block.
+  if (music_tempo_frames > 0 && _drawn_frames() % music_tempo_frames < 5) {
+    const engine::Rgba white{1.0f, 1.0f, 1.0f, 0.4f};
+    for (int y = 1; y < dynamic_grid_height; y += 4)
+      for (int x = 1; x < grid_width; x += 4)
+        if (cell_id(cells[static_cast<std::size_t>(y) * grid_width + x]) == METRONOME_ID)
+          canvas.rect({x * g, y * g, 2.0f * g, 2.0f * g}, white, false, 1.5f);
+  }
+
+  // NPC emoji: drawn once the interface font exists (it comes with the HUD).
+
+  // Bomber.
+  if (bombardero_intensity > 0 && bomber_sprite) {
+    const float w = static_cast<float>(bomber_sprite->width()), h = static_cast<float>(bomber_sprite->height());
+    const engine::Rect src = bombardero_dir < 0 ? engine::Rect{w, 0.0f, -w, h} : engine::Rect{0.0f, 0.0f, w, h};
+    const float side = 32.0f * g;
+    canvas.image(*bomber_sprite, src, {bombardero_x * g - side / 2, bombardero_y * g - side / 2, side, side});
+  }
+
+  // Bombs: a dark body with a red fuse light, sized by the blast they carry.
+  for (const ProjectileRecord& p : active_projectiles) {
+    if (p.type != "bomber_bomb") continue;
+    const float f = p.explosion_radius == 12 ? 1.0f : p.explosion_radius == 20 ? 1.35f : 0.75f;
+    const engine::Vec2 c{p.x * g, p.y * g};
+    canvas.disc(c, g * f, rgb(0x202020));
+    canvas.disc({c.x, c.y - 0.8f * g * f}, 0.35f * g * f, rgb(0xFF3333));
+  }
+}
