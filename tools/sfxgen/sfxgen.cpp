@@ -135,7 +135,7 @@ void whoosh(Buf& b, Rng& rng, std::function<double(double)> center, std::functio
 void register_music() {
   // Grand piano: slightly stretched partials, two strings per note beating slowly, a felt thump.
   oneshot("piano1", 1.3, 0.0, 0.3, [](Buf& b, Rng& rng) {
-    const double B = 0.00035;
+    const double B = 0.00008;
     for (int n = 1; n <= 14; ++n) {
       const double f = NOTE_C4 * n * std::sqrt(1 + B * n * n) / std::sqrt(1 + B);
       const double a = std::pow(n, -1.15) * (0.15 + std::abs(std::sin(PI * n / 7.3)));
