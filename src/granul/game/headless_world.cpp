@@ -3,7 +3,8 @@
 #include "engine/core/app.h"
 #include "granul/game/granul_main.h"
 
-HeadlessWorld::HeadlessWorld(const WorldOptions& options) : pool_(options.threads) {
+HeadlessWorld::HeadlessWorld(const WorldOptions& options)
+    : pool_(options.threads), audio_(engine::AudioEngine::open_headless()) {
   if (options.full_startup) {
     engine::AppOptions ao;
     ao.headless = true;
@@ -13,6 +14,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options) : pool_(options.thread
     app_->start();
     SceneOptions so;
     so.pool = &pool_;
+    so.audio = audio_.get();
     so.seeded = true;
     so.seed = options.seed;
     app_->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
@@ -32,6 +34,8 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options) : pool_(options.thread
   g._init_random_tables();
   g._register_musical_materials();
   g._register_builtin_materials();
+  g.audio = audio_.get();
+  g._create_sound_players();
 }
 
 HeadlessWorld::~HeadlessWorld() = default;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/frame_clock.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/granul_grid.h"
@@ -49,6 +50,7 @@ class HeadlessWorld {
 
  private:
   engine::WorkerPool pool_;
+  std::unique_ptr<engine::AudioEngine> audio_;  // no device; outlives the world
   std::unique_ptr<engine::App> app_;
   std::unique_ptr<GranulGrid> world_;
   GranulGrid* grid_ = nullptr;
