@@ -307,3 +307,17 @@ TEST(Explosives, ThreadedWorldWithEveryRuleKeepsWholeCellWords) {
     ASSERT_TRUE(id == 0 ? word == 0 : g.material_tags_raw[id] != 0) << i << " holds " << id;
   }
 }
+
+TEST(Explosives, FromTheEleventhBlastOfAFrameScatterUsesItsReducedCounts) {
+  auto count_water_of_blast = [](int blasts_before) {
+    auto w = make_world(64, 64, -1, 5, 1);
+    GranulGrid& g = w->grid();
+    g.explosions_this_frame = blasts_before;
+    g._explode(32, 32, 20, "", BLAST_WATER);
+    return count_id(g, mat::WATER);
+  };
+  const int normal = count_water_of_blast(0), heavy = count_water_of_blast(10);
+  EXPECT_LE(heavy, 50);
+  EXPECT_GT(normal, 60);
+  EXPECT_LE(normal, 120);
+}

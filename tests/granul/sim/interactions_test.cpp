@@ -222,3 +222,67 @@ TEST(Interactions, DrawnElectricityRechargesAndFadesQuickly) {
   }
   EXPECT_NEAR(static_cast<double>(visits) / trials, 1.0 / 0.7, 0.1);
 }
+
+TEST(Interactions, LitFireworksCountDownBlinkAndLeaveOnAFrameMultipleOfFour) {
+  auto w = make_world(8, 8, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  const int i = cell_index(g, 3, 3);
+  g._set_cell(3, 3, mat::FIREWORKS_LIT);
+  g.charge_array[i] = 30;
+  w->clock.set(5);
+  g._rule_lit_fireworks(3, 3, i);
+  EXPECT_EQ(charge_at(g, 3, 3), 29);
+  EXPECT_EQ(g.charge_visual_buffer[i], 29);
+  EXPECT_EQ(at(g, 3, 3), mat::FIREWORKS_LIT);
+  w->clock.set(8);  // back to fireworks, fuse reset: the rocket leaves the cell
+  g._rule_lit_fireworks(3, 3, i);
+  EXPECT_NE(at(g, 3, 3), mat::FIREWORKS_LIT);
+  EXPECT_EQ(charge_at(g, 3, 3), 0);
+}
+
+TEST(Interactions, FireworksNextToFireAreLitWithAFuse) {
+  auto w = make_world(8, 8, -1, 2, 1);
+  GranulGrid& g = w->grid();
+  g._set_cell(3, 3, mat::FIREWORKS);
+  g._set_cell(4, 3, mat::FIRE);
+  const int i = cell_index(g, 3, 3);
+  g._rule_ignition(3, 3, i, mat::FIREWORKS, g.tags_array[i]);
+  EXPECT_EQ(at(g, 3, 3), mat::FIREWORKS_LIT);
+  EXPECT_GE(charge_at(g, 3, 3), 20);
+  EXPECT_LT(charge_at(g, 3, 3), 70);
+  EXPECT_EQ(g.charge_queued_frame[i], g._drawn_frames());
+}
+
+TEST(Interactions, BurningOilPutsSmokeAboveItself) {
+  auto w = make_world(8, 8, -1, 3, 1);
+  GranulGrid& g = w->grid();
+  int smoke = 0, fire = 0;
+  for (int t = 0; t < 300; ++t) {
+    g._set_cell(3, 4, mat::FIRE);
+    g._set_cell(4, 4, mat::OIL);
+    g._set_cell(4, 3, mat::EMPTY);
+    g._check_neighbors_for_reaction(3, 4, true);
+    if (at(g, 4, 4) != mat::OIL) {
+      smoke += at(g, 4, 3) == mat::SMOKE;
+      fire += at(g, 4, 4) == mat::FIRE;
+    }
+  }
+  EXPECT_GT(smoke, 200);  // burnt with 0.8 per reaction, always smoking
+  EXPECT_NEAR(static_cast<double>(fire) / smoke, 0.1, 0.06);
+}
+
+TEST(Interactions, MetronomePulsesItselfOnTheTempoWhenIdle) {
+  auto w = make_world(8, 8, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  g._set_cell(2, 2, METRONOME_ID);
+  g._set_cell(3, 3, METRONOME_ID);
+  g.music_tempo_frames = 30;
+  w->clock.set(29);
+  g._rule_metronome_self_pulse(2, 2, cell_index(g, 2, 2));
+  EXPECT_EQ(charge_at(g, 2, 2), 0);
+  w->clock.set(60);
+  g._rule_metronome_self_pulse(2, 2, cell_index(g, 2, 2));
+  g._rule_metronome_self_pulse(3, 3, cell_index(g, 3, 3));  // odd coordinates: never
+  EXPECT_EQ(charge_at(g, 2, 2), FRESH_CHARGE);
+  EXPECT_EQ(charge_at(g, 3, 3), 0);
+}

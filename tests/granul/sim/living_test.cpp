@@ -188,3 +188,25 @@ TEST(Living, RadiationEventuallyLightsFireworks) {
   }
   EXPECT_NE(at(g, 9, 8), mat::FIREWORKS);
 }
+
+TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
+  auto w = make_world(64, 64, -1, 4, 1);
+  GranulGrid& g = w->grid();
+  g._register_material(900, Color{}, M::VORTEX | M::GRAV_STATIC);
+  g._register_material(901, Color{}, M::REPEL | M::GRAV_STATIC);
+  auto near = std::make_shared<NpcRecord>(), far = std::make_shared<NpcRecord>();
+  near->pos_x = 36, near->pos_y = 32;  // 4 cells right of the vortex
+  far->pos_x = 32, far->pos_y = 2;     // 30 cells above: at the edge of the pull
+  g.active_npcs = {near, far};
+  for (int i = 0; i < 2000; ++i) g._rule_vortex(32, 32, 900);
+  EXPECT_LT(near->vx, 0.0f);
+  EXPECT_LT(near->hp, 0.0f);
+  EXPECT_GT(far->vy, 0.0f);
+  EXPECT_FLOAT_EQ(far->hp, 100.0f);
+  auto pushed = std::make_shared<NpcRecord>();
+  pushed->pos_x = 12, pushed->pos_y = 10;
+  g.active_npcs = {pushed};
+  for (int i = 0; i < 2000; ++i) g._rule_repel(10, 10, 901);
+  EXPECT_GT(pushed->vx, 0.0f);
+  EXPECT_LT(pushed->vy, 0.0f);
+}
