@@ -1,0 +1,81 @@
+// The render shader through real GL: every pixel of a known scene against the processor's
+// composition of the same cells.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/app.h"
+#include "engine/platform/platform.h"
+#include "granul/game/granul_main.h"
+#include "granul/render/cell_composition.h"
+
+TEST(GlRender, ShaderMatchesTheCpuComposition) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const auto dir = std::filesystem::temp_directory_path() / "granul_gl_render_test";
+  std::filesystem::create_directories(dir);
+  engine::platform::set_user_data_dir(dir.string());
+  engine::AppOptions o;
+  o.window_width = 1080;  // one window pixel per logical pixel
+  o.window_height = 1080;
+  engine::App app(o);
+  ASSERT_TRUE(app.start()) << "no OpenGL 3.3 context under SDL_VIDEODRIVER=offscreen";
+  engine::WorkerPool pool(2);
+  SceneOptions so;
+  so.pool = &pool;
+  so.seeded = true;
+  so.seed = 4;
+  app.set_scene_factory([&](engine::App& a) { return build_main_scene(a, so); });
+  for (int i = 0; i < 60; ++i) app.frame(1.0 / 60.0);  // start-up and the curtain's fade
+  GranulWorldNode* node = find_world_node(app.scene());
+  ASSERT_NE(node, nullptr);
+  GranulGrid& g = node->grid();
+  ASSERT_TRUE(g.is_grid_ready);
+  ASSERT_TRUE(g.display_has_material) << "the render shader did not build";
+  ASSERT_EQ(g.grid_width, 135);
+  g.is_paused = true;
+  std::fill(g.cells.begin(), g.cells.end(), 0);
+  const int y = 10;
+  g.cells[y * 135 + 10] = make_cell(11, 2);   // lava, colour 3
+  g.cells[y * 135 + 11] = make_cell(1, 0);    // sand, colour 1
+  g.cells[y * 135 + 12] = make_cell(1, 1);    // sand, colour 2
+  g.cells[y * 135 + 13] = make_cell(2, 0);    // water
+  g.cells[y * 135 + 14] = make_cell(517, 0);  // a musical block
+  g.cells[y * 135 + 15] = make_cell(3000, 0);  // beyond the palette
+  g.cells[y * 135 + 16] = make_cell(6, 0);    // earth with element paint
+  g.cell_paint_colors[y * 135 + 16] = static_cast<std::int32_t>(0xFF20C040u);
+  g.element_paint_dirty = true;
+  g._paint_background_circle(17, y, 1, Color{0.2f, 0.4f, 0.9f, 1.0f});    // behind an empty cell
+  g._paint_background_circle(18, y, 1, Color{0.0f, 0.0f, 1.0f, 1.0f});    // behind a spark
+  g._paint_background_circle(19, y, 1, Color{0.0f, 1.0f, 0.0f, 0.5f});    // half transparent
+  g._add_spark(18.5f, y + 0.5f, 0, 0, Color{1, 0, 0, 1}, 0.5f);
+  g._add_spark(30.2f, y + 0.2f, 0, 0, Color{1, 1, 0, 1}, 2.0f);
+  app.frame(1.0 / 60.0);
+  engine::Image shot;
+  app.request_screenshot([&](const engine::Image& img) { shot = img; });
+  app.frame(1.0 / 60.0);
+  ASSERT_EQ(shot.width, 1080);
+  ASSERT_EQ(shot.height, 1080);
+  const engine::Rgba clear = app.clear_color();
+  const engine::Image want = compose_screen_picture(g, g.grid_scale, {clear.r, clear.g, clear.b});
+  int worst = 0;
+  long differing = 0;
+  for (int py = 0; py < 1080; ++py)
+    for (int px = 0; px < 1080; ++px)
+      for (int c = 0; c < 3; ++c) {
+        const int d = std::abs(shot.at(px, py)[c] - want.at(px, py)[c]);
+        worst = std::max(worst, d);
+        differing += d > 2;
+      }
+  EXPECT_LE(worst, 2);
+  EXPECT_EQ(differing, 0);
+  // The lava cell shows colour 3 of lava, 2A0000.
+  const std::uint8_t* lava = shot.at(10 * 8 + 4, y * 8 + 4);
+  EXPECT_NEAR(lava[0], 0x2A, 1);
+  EXPECT_NEAR(lava[1], 0, 1);
+  EXPECT_NEAR(lava[2], 0, 1);
+  // The spark blends halfway over its blue background.
+  const std::uint8_t* spark = shot.at(18 * 8 + 4, y * 8 + 4);
+  EXPECT_NEAR(spark[0], 128, 2);
+  EXPECT_NEAR(spark[2], 129, 3);
+}
