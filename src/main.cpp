@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
     if (!engine::save_png(compose_screen_picture(g, g.grid_scale, {c.r, c.g, c.b}), screenshot)) return 1;
     engine::log_line("granul: wrote " + screenshot);
   }
-  if (node) engine::log_line("granul: ran " + std::to_string(node->grid()._frame_count) + " frames");
+  if (node)
+    engine::log_line("granul: ran " + std::to_string(app.clock().frames_drawn()) + " frames (" +
+                     std::to_string(node->grid()._frame_count) + " world updates)");
   return rc;
 }
