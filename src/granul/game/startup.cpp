@@ -67,7 +67,10 @@ void GranulGrid::_ready_after_wait() {
   const engine::Vec2 vp = _viewport_size();
   current_is_landscape = vp.x > vp.y;
   if (app && !_resize_subscribed) {
-    _resize_listener_id = app->add_resize_listener([this] { _on_window_resized(); });
+    _resize_listener_id = app->add_resize_listener([this] {
+      _clamp_camera_position();  // at 1x the camera follows the new viewport centre
+      _on_window_resized();
+    });
     _resize_subscribed = true;
   }
 

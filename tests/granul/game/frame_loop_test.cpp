@@ -151,3 +151,12 @@ TEST(FrameLoop, RatingPromptTimerRunsToItsTime) {
   w->step();
   EXPECT_TRUE(w->grid().rating_popup_shown);
 }
+
+TEST(FrameLoop, ResizedWindowRecentresTheCamera) {
+  fresh_user_dir("resize");
+  auto w = make_full_world();
+  w->app()->resize_headless(1080, 1200);
+  w->step();
+  EXPECT_FLOAT_EQ(w->grid().sim_camera->position.y, 600.0f);
+  EXPECT_EQ(w->grid().grid_height, 191);  // the grid keeps its size until the scene reloads
+}
