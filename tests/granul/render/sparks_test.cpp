@@ -81,7 +81,9 @@ TEST(Sparks, RocketRisesAndBurstsAtItsTargetRow) {
   while (!w.active_fireworks.empty() && frames < 100) {
     w._update_active_fireworks(0.05);
     ++frames;
-    if (!w.active_fireworks.empty()) EXPECT_NEAR(w.active_fireworks[0].y, 150.0f - 6.25f * frames, 1e-3);
+    if (!w.active_fireworks.empty()) {
+      EXPECT_NEAR(w.active_fireworks[0].y, 150.0f - 6.25f * frames, 1e-3);
+    }
   }
   EXPECT_EQ(frames, 8);  // 150 - 8 x 6.25 = 100
 }
