@@ -15,7 +15,10 @@
 #include "granul/disasters/disaster_state.h"
 #include "granul/disasters/tornado_state.h"
 #include "granul/game/game_state.h"
+#include "granul/game/tools_state.h"
+#include "granul/game/undo_state.h"
 #include "granul/hud/audio_state.h"
+#include "granul/hud/hud_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
 #include "granul/npc/npc_control_state.h"
@@ -52,7 +55,10 @@ class GranulGrid : public AudioState,
                    public BomberState,
                    public ProjectileState,
                    public NpcControlState,
-                   public RatingState {
+                   public RatingState,
+                   public UndoState,
+                   public ToolsState,
+                   public HudState {
  public:
   // The engine services the world uses; both must outlive it.
   GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
@@ -278,6 +284,82 @@ class GranulGrid : public AudioState,
   // ---- Interface shell (hud/) ----
   bool _is_any_ui_blocking() const;
   double _get_ui_scale() const;
+  std::shared_ptr<engine::Font> _get_safe_font();
+  engine::Translator& _translations();
+  std::string _tr(std::string_view key);
+  void _refresh_ui_text();
+  // The interface layer "UI" with "Controls" and the menu grid, and its hooks on the input.
+  void _ensure_interface_scene();
+  void _attach_interface();
+  static void _release_ui_attachment(UiAttachment* a);
+  // Tweens and hover of the interface; the app's drawing layer runs it once per frame.
+  void _process_interface(double dt);
+  void _setup_main_ui_containers();
+  void _align_panel_to_hud(engine::ui::Control* panel, double p_width, double p_height);
+  engine::ui::Button* _create_vertical_category_btn(const std::string& emoji, const std::string& text_key);
+  void _style_category_btn(engine::ui::Button* btn, engine::Rgba bg, engine::Rgba border);
+  static engine::StyleBox _flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius);
+  // A category panel on "UI" with its title and main column ("<name>Column").
+  engine::ui::Panel* _create_category_panel(const std::string& name, const std::string& title_key, double w, double h,
+                                            engine::Rgba bg, engine::Rgba border, float border_width,
+                                            const std::string& remembered);
+  engine::ui::ScrollArea* _add_panel_scroll(engine::ui::Control* panel, const std::string& scroll_name,
+                                            const std::string& column_name, float separation);
+  void _register_ui(const std::string& key, engine::ui::Control* c);
+  engine::ui::Control* _ui(const std::string& key) const;
+  void _toggle_category_panel(engine::ui::Control* target_panel);
+  void _on_tools_btn_pressed();
+  void _close_all_popups();
+  // A press that begins on the world closes what is open (the paint panel closes on its own
+  // once painting starts).
+  void _close_panels_on_world_press();
+  void _close_music_menu();
+  void _update_menu_highlights();
+  bool _is_menu_button_lit(const std::string& key) const;
+  // Switches the language, saves it and rebuilds the HUD once the frame is over.
+  void _change_language(const std::string& code);
+  // Panels whose content the lab, disaster, NPC, paint and music parts fill.
+  void _setup_lab_ui();
+  void _setup_disaster_ui();
+  void _setup_npc_ui();
+  void _setup_paint_ui();
+  void _setup_music_button();
+  void _setup_music_ui();
+  // The one-time reminder of a panel; the onboarding fills it in.
+  void _show_menu_reminder(const std::string& menu_id, engine::ui::Control* column, const std::string& text_key);
+
+  // ---- Interface shell: material menu (hud/material_menu.cpp) ----
+  void _setup_materials_within_grid();
+  void _add_button(const std::string& key, int mat_id, bool is_upcoming = false);
+  void _add_ui_header(engine::ui::Control* container, const std::string& key);
+  void _update_material_highlights();
+
+  // ---- Game: undo history (game/undo.cpp) ----
+  void save_history_state();
+  void undo_history();
+  void redo_history();
+  void _restore_history_snapshot(int index);
+  void _clear_all();
+  void _reset_all_disasters();
+
+  // ---- Game: tools panel (game/tools_panel.cpp) ----
+  void _setup_tools_ui();
+  void _set_paused(bool paused);
+  void _on_support_pressed();
+  void _on_pause_pressed();
+  void _on_reset_pressed();
+  void _on_volume_slider_changed(double value);
+  void _on_mute_pressed();
+  void _update_volume_icon();
+  void _on_eraser_pressed();
+  void _toggle_save_panel();
+  // The save slots and the thank-you popup arrive with their own parts.
+  void _setup_save_ui();
+  void _show_thank_you_popup(bool prev_paused);
+
+  // ---- Persistence: settings (persistence/tool_settings.cpp) ----
+  void _save_tool_settings();
+  void _save_orientation_setting(int value);
 
   // ---- Audio cues (hud/audio_cues.cpp, hud/volume.cpp) ----
   // Start-up: the cue pool, the ten dedicated players, "MusicBus" and the note players, all made

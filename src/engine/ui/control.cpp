@@ -211,8 +211,8 @@ void Control::layout(Rect r, const Xform& parent_xform) {
 }
 
 void Control::layout_children() {
-  for (auto& c : children_)
-    if (c->visible) place_child(*c, anchored_rect(*c, size));
+  // Hidden children are placed too, so their rectangles are right the moment they show.
+  for (auto& c : children_) place_child(*c, anchored_rect(*c, size));
 }
 
 void Control::draw(Canvas& canvas, const Rgba& inherited) {

@@ -1,6 +1,7 @@
 #pragma once
 // The ordinary controls: panels, labels, buttons, slider, text field, colour picker, image.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/text/font.h"
@@ -86,6 +87,8 @@ class Button : public Control {
   bool toggle_mode = false;
   bool button_pressed = false;  // the toggle's state
   float content_margin = 4;     // padding inside the borders
+  // The look the owner gave the button, to return to after a temporary highlight.
+  std::optional<StyleBox> base_style;
 
   Signal<> pressed;
   Signal<bool> toggled;

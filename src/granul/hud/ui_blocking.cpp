@@ -1,6 +1,28 @@
-// Whether the pointer is over the interface, so the world should not take it.
+// Whether the pointer is over the interface, so the world should not take it, and the scale
+// every interface size is multiplied by.
 #include "granul/granul_grid.h"
 
-bool GranulGrid::_is_any_ui_blocking() const { return false; }
+using engine::ui::Control;
+using engine::ui::control_alive;
 
-double GranulGrid::_get_ui_scale() const { return 1.7; }
+double GranulGrid::_get_ui_scale() const {
+  engine::Vec2 v = _viewport_size();
+  bool landscape = ui_tree && v.x > v.y;
+  return landscape ? UI_SCALE * UI_SCALE_LANDSCAPE_FACTOR : UI_SCALE;
+}
+
+bool GranulGrid::_is_any_ui_blocking() const {
+  if (is_blocking || is_mouse_over_ui) return true;
+  if (!ui_tree) return false;
+  ui_tree->layout();
+  // The interface tree sees every pointer event first, so its position is the pointer's.
+  engine::Vec2 p = ui_tree->pointer_position();
+  auto inside = [&](const Control* c, bool need_visible) {
+    return control_alive(c) && (!need_visible || c->is_visible_in_tree()) && c->has_point(p);
+  };
+  if (inside(material_scroll, false) || inside(action_scroll, false) || inside(action_vbox, false)) return true;
+  for (const Control* panel : {tools_panel, lab_panel, disaster_panel, npc_panel, paint_panel, music_panel})
+    if (inside(panel, true)) return true;
+  if (inside(save_panel, false)) return true;
+  return inside(achievement_panel, true);
+}

@@ -1,4 +1,84 @@
-// tools_settings.json arrives with the settings files; until then the defaults stand.
+// The player's preferences between runs: tools_settings.json (brush sizes, volume, mute,
+// language) and orientation.save (the orientation choice as one digit).
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/io/files.h"
 #include "granul/granul_grid.h"
 
-void GranulGrid::_load_tool_settings() {}
+namespace {
+constexpr const char* TOOLS_SETTINGS_FILE = "tools_settings.json";
+constexpr const char* ORIENTATION_FILE = "orientation.save";
+
+// A JSON number as a whole number; fractions are dropped, and out-of-range values refused.
+bool whole_number(const nlohmann::json& v, int& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
+  out = static_cast<int>(d);
+  return true;
+}
+}  // namespace
+
+void GranulGrid::_save_tool_settings() {
+  nlohmann::json j = {
+      {"brush_radius", brush_radius},
+      {"paint_brush_radius_idx", paint_brush_radius_idx},
+      {"game_volume", game_volume},
+      {"is_muted", is_muted},
+      {"current_language", current_language},
+  };
+  if (!engine::io::write_json(TOOLS_SETTINGS_FILE, j)) engine::log_line("settings: could not save the tool settings");
+}
+
+void GranulGrid::_load_tool_settings() {
+  if (!engine::io::data_file_exists(TOOLS_SETTINGS_FILE)) return;
+  auto j = engine::io::read_json(TOOLS_SETTINGS_FILE);
+  if (!j) return;  // unreadable or not JSON: the defaults stand (read_json logged it)
+  if (!j->is_object()) {
+    engine::log_line("settings: tools_settings.json is not an object; ignored");
+    return;
+  }
+  int n = 0;
+  if (auto it = j->find("brush_radius"); it != j->end()) {
+    if (whole_number(*it, n) && n >= 0 && n <= 64)
+      brush_radius = n;
+    else
+      engine::log_line("settings: brush_radius out of range; kept " + std::to_string(brush_radius));
+  }
+  if (auto it = j->find("paint_brush_radius_idx"); it != j->end()) {
+    if (whole_number(*it, n) && n >= 0 && n < static_cast<int>(PAINT_DIAMETERS.size()))
+      paint_brush_radius_idx = n;
+    else
+      engine::log_line("settings: paint_brush_radius_idx out of range; kept " + std::to_string(paint_brush_radius_idx));
+  }
+  if (auto it = j->find("game_volume"); it != j->end()) {
+    if (it->is_number() && std::isfinite(it->get<double>())) {
+      game_volume = std::clamp(it->get<double>(), 0.0, 1.5);
+      _update_game_volume(game_volume);
+    } else {
+      engine::log_line("settings: game_volume is not a number; ignored");
+    }
+  }
+  if (auto it = j->find("is_muted"); it != j->end()) {
+    if (it->is_boolean())
+      is_muted = it->get<bool>();
+    else
+      engine::log_line("settings: is_muted is not a boolean; ignored");
+  }
+  if (auto it = j->find("current_language"); it != j->end()) {
+    if (it->is_string() && engine::is_supported_language(it->get<std::string>())) {
+      current_language = it->get<std::string>();
+      _refresh_ui_text();
+    } else {
+      engine::log_line("settings: unsupported current_language; kept \"" + current_language + "\"");
+    }
+  }
+}
+
+void GranulGrid::_save_orientation_setting(int value) {
+  if (!engine::io::write_data_file(ORIENTATION_FILE, std::to_string(value)))
+    engine::log_line("settings: could not save the orientation choice");
+}

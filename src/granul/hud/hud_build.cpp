@@ -1,0 +1,418 @@
+// The HUD: the bottom strip with the category row, the material menu and the quick actions,
+// the category panels standing on it, and opening and closing them.
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "granul/granul_grid.h"
+
+using namespace engine::ui;
+using engine::Rgba;
+
+namespace {
+bool starts_with(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
+bool alive_and_visible(const Control* c) { return control_alive(c) && c->visible; }
+}  // namespace
+
+// What the interface leaves attached to the app (or to the world's own input) while it lives.
+struct UiAttachment {
+  engine::App* app = nullptr;
+  engine::Input* input = nullptr;
+  int draw_layer = 0;
+  ~UiAttachment() {
+    if (app && draw_layer) app->remove_draw_layer(draw_layer);
+    if (input) {
+      input->set_pointer_hook(nullptr);
+      input->set_text_hook(nullptr);
+      input->set_key_hook(nullptr);
+    }
+  }
+};
+
+void GranulGrid::_release_ui_attachment(UiAttachment* a) { delete a; }
+
+void GranulGrid::_ensure_interface_scene() {
+  if (!ui_tree) ui_tree = std::make_unique<UiRoot>();
+  ui_tree->set_viewport_size(_viewport_size());
+  Control& root = ui_tree->root();
+  if (!control_alive(ui_root)) {
+    ui_root = root.find("UI");
+    if (!ui_root) ui_root = root.add<Control>("UI");
+    ui_root->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+    ui_root->mouse_filter = MouseFilter::IGNORE;
+  }
+  if (!control_alive(main_controls)) {
+    main_controls = ui_root->find("Controls");
+    if (!main_controls) {
+      main_controls = ui_root->add<Control>("Controls");
+      // The main scene places the material menu's grid in the bottom strip.
+      auto* grid = main_controls->add<FlowContainer>("MaterialGrid");
+      grid->set_anchors_preset(AnchorPreset::BOTTOM_WIDE);
+      grid->set_offsets(0, -300, 0, 0);
+    }
+    main_controls->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+    main_controls->mouse_filter = MouseFilter::IGNORE;
+  }
+  if (!ui_attachment) _attach_interface();
+}
+
+void GranulGrid::_attach_interface() {
+  ui_attachment = {new UiAttachment(), &GranulGrid::_release_ui_attachment};
+  engine::Input& in = _input();
+  ui_attachment->input = &in;
+  // The interface sees each pointer event before the world polls; a press it takes never
+  // reaches the brush.
+  in.set_pointer_hook([this](const engine::PointerEvent& e) {
+    if (!ui_tree) return false;
+    ui_tree->set_viewport_size(_viewport_size());
+    switch (e.action) {
+      case engine::PointerAction::Press: {
+        const bool kept = ui_tree->pointer_down(e.position);
+        // A press that lands on the world closes the open panels and then goes on to paint.
+        if (!kept && !is_selecting_npc_to_control && !_is_any_ui_blocking()) _close_panels_on_world_press();
+        return kept;
+      }
+      case engine::PointerAction::Motion: return ui_tree->pointer_move(e.position) && ui_tree->pointer_is_down();
+      case engine::PointerAction::Release: return ui_tree->pointer_up(e.position);
+      case engine::PointerAction::Wheel: return ui_tree->wheel(e.position, -e.wheel * 60.0f);
+    }
+    return false;
+  });
+  in.set_text_hook([this](const std::string& t) {
+    if (ui_tree) ui_tree->text_input(t);
+  });
+  in.set_key_hook([this](const engine::KeyEvent& k) {
+    if (!ui_tree || !ui_tree->focused() || !k.pressed) return false;
+    ui_tree->key_down(k.code);
+    return true;
+  });
+  if (app) {
+    ui_attachment->app = app;
+    ui_attachment->draw_layer = app->add_draw_layer([this](engine::Canvas& canvas) {
+      if (!ui_tree) return;
+      double now = app->time();
+      double dt = _ui_last_time < 0 ? 0.0 : std::max(0.0, now - _ui_last_time);
+      _ui_last_time = now;
+      ui_tree->set_viewport_size(_viewport_size());
+      ui_tree->process(dt);
+      ui_tree->draw(canvas);
+    });
+  }
+}
+
+void GranulGrid::_process_interface(double dt) {
+  if (!ui_tree) return;
+  ui_tree->set_viewport_size(_viewport_size());
+  ui_tree->process(dt);
+}
+
+Panel* GranulGrid::_create_category_panel(const std::string& name, const std::string& title_key, double w, double h,
+                                          Rgba bg, Rgba border, float border_width, const std::string& remembered) {
+  const float s = static_cast<float>(_get_ui_scale());
+  auto* panel = ui_root->add<Panel>(name);
+  panel->style = _flat_style(bg, border, border_width, 0);
+  panel->style.radius_tl = panel->style.radius_tr = 30;
+  panel->mouse_filter = MouseFilter::STOP;
+  _align_panel_to_hud(panel, w * s, h * s);
+  panel->visible = ui_root->get_meta<bool>(remembered, false);
+  panel->pointer_entered.connect([this] { is_mouse_over_ui = true; });
+  panel->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+
+  auto* margin = panel->add<MarginContainer>(name + "Margin");
+  margin->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  margin->margin_left = margin->margin_right = 15 * s;
+  margin->margin_top = 12 * s;
+  margin->margin_bottom = 8 * s;
+  auto* column = margin->add<VBox>(name + "Column");
+  column->separation = 10 * s;
+  auto* title = column->add<Label>(name + "Title", _tr(title_key));
+  title->font = _get_safe_font();
+  title->font_size = 34 * s;
+  title->horizontal_alignment = HAlign::CENTER;
+  return panel;
+}
+
+ScrollArea* GranulGrid::_add_panel_scroll(Control* panel, const std::string& scroll_name, const std::string& column_name,
+                                         float separation) {
+  const float s = static_cast<float>(_get_ui_scale());
+  auto* column = panel->find(panel->name + "Column");
+  if (!column) return nullptr;
+  auto* scroll = column->add<ScrollArea>(scroll_name);
+  scroll->size_flags_vertical = SIZE_EXPAND_FILL;
+  scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
+  scroll->scroll_deadzone = 25;
+  auto* inner = scroll->add<VBox>(column_name);
+  inner->separation = separation * s;
+  return scroll;
+}
+
+void GranulGrid::_setup_main_ui_containers() {
+  _ensure_interface_scene();
+  // 1. What was open stays open.
+  const bool tools_v = alive_and_visible(tools_panel), lab_v = alive_and_visible(lab_panel),
+             disaster_v = alive_and_visible(disaster_panel), npc_v = alive_and_visible(npc_panel),
+             paint_v = alive_and_visible(paint_panel);
+
+  // 2. Clear the registry and the controls this build makes again.
+  ui_elements.clear();
+  for (Control* c : std::vector<Control*>([&] {
+         std::vector<Control*> v;
+         for (const auto& ch : ui_root->children()) v.push_back(ch.get());
+         return v;
+       }()))
+    for (std::string_view p : {"ToolsPanel", "LabPanel", "DisasterPanel", "NPCPanel", "PaintPanel"})
+      if (starts_with(c->name, p)) {
+        c->queue_free();
+        break;
+      }
+  for (Control* c : std::vector<Control*>([&] {
+         std::vector<Control*> v;
+         for (const auto& ch : main_controls->children()) v.push_back(ch.get());
+         return v;
+       }()))
+    if (c->name == "ActionScroll" || c->name == "QuickActionsZone" || c->name == "CategoryScroll" ||
+        starts_with(c->name, "ActionButtons"))
+      c->queue_free();
+  tools_panel = lab_panel = disaster_panel = npc_panel = paint_panel = nullptr;
+  action_scroll = nullptr;
+  action_hbox = nullptr;
+  action_vbox = nullptr;
+
+  // 3. The menu's grid, placed by the scene.
+  if (!control_alive(material_grid)) material_grid = main_controls->find_as<FlowContainer>("MaterialGrid");
+  if (!material_grid) {
+    engine::log_line("hud: no MaterialGrid in the scene; the game runs without a menu");
+    return;
+  }
+  const float s = static_cast<float>(_get_ui_scale());
+  engine::Vec2 view = _viewport_size();
+  const bool landscape = view.x > view.y;
+
+  // 4. The first build wraps the grid in its scroll area.
+  if (!control_alive(material_scroll)) {
+    Control* parent = material_grid->parent();
+    int index = material_grid->index_in_parent();
+    auto owned = parent->remove_child(material_grid);
+    auto* scroll = parent->add<ScrollArea>("MaterialScroll");
+    parent->move_child(scroll, index);
+    scroll->anchor_left = material_grid->anchor_left;
+    scroll->anchor_top = material_grid->anchor_top;
+    scroll->anchor_right = material_grid->anchor_right;
+    scroll->anchor_bottom = material_grid->anchor_bottom;
+    scroll->set_offsets(material_grid->offset_left, material_grid->offset_top, material_grid->offset_right,
+                        material_grid->offset_bottom);
+    scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
+    scroll->vertical_scroll_mode = ScrollMode::AUTO;
+    scroll->scroll_deadzone = 25;
+    scroll->pointer_entered.connect([this] { is_mouse_over_ui = true; });
+    scroll->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+    auto* column = scroll->add<VBox>("ScrollVBox");
+    material_grid->set_anchors_and_offsets_preset(AnchorPreset::TOP_LEFT);
+    column->add_child(std::move(owned));
+    material_grid->size_flags_horizontal = SIZE_EXPAND_FILL;
+    material_scroll = scroll;
+  }
+
+  // 5. The strip: 392 logical pixels whatever the scale; the category row is 60·s of it.
+  const float h = HUD_HEIGHT, r = 60 * s;
+  cached_hud_height = HUD_HEIGHT;
+  const float q = (landscape ? 320 : 160) * s;
+  dynamic_grid_height = std::max(0, grid_height - static_cast<int>(std::ceil(HUD_HEIGHT / grid_scale)));
+
+  // 6. The material menu: the strip under the category row, left of the quick actions.
+  material_scroll->anchor_left = 0;
+  material_scroll->anchor_right = 1;
+  material_scroll->anchor_top = material_scroll->anchor_bottom = 1;
+  material_scroll->set_offsets(0, -(h - r), -(q + 5 * s), 0);
+  material_scroll->custom_minimum_size = {0, h - r};
+
+  // 7. The category row.
+  action_scroll = main_controls->add<ScrollArea>("ActionScroll");
+  action_scroll->horizontal_scroll_mode = ScrollMode::SHOW_NEVER;
+  action_scroll->vertical_scroll_mode = ScrollMode::DISABLED;
+  action_scroll->scroll_deadzone = 25;
+  action_scroll->anchor_left = 0;
+  action_scroll->anchor_right = 1;
+  action_scroll->anchor_top = action_scroll->anchor_bottom = 1;
+  action_scroll->set_offsets(0, -h, 0, -(h - r));
+  action_hbox = action_scroll->add<HBox>("ActionButtons");
+  action_hbox->separation = 2 * s;
+  action_hbox->size_flags_horizontal = is_achievement_menu_unlocked ? SIZE_SHRINK_BEGIN : SIZE_EXPAND_FILL;
+
+  // 9. The footer behind everything, catching the pointer over the whole strip.
+  if (Control* old = main_controls->find("HUD_Footer_BG")) old->queue_free();
+  auto* footer = main_controls->add<Panel>("HUD_Footer_BG");
+  footer->style = _flat_style({0.06f, 0.057f, 0.07f, 1.0f}, {0, 0, 0, 0}, 0, 0);
+  footer->set_anchors_preset(AnchorPreset::BOTTOM_WIDE);
+  footer->set_offsets(0, -h, 0, 0);
+  footer->mouse_filter = MouseFilter::STOP;
+  main_controls->move_child(footer, 0);
+
+  // 10. The quick-actions zone at the bottom right.
+  action_vbox = main_controls->add<VBox>("QuickActionsZone");
+  action_vbox->set_anchors_preset(AnchorPreset::BOTTOM_RIGHT);
+  action_vbox->set_offsets(-q, -(h - r), 0, 0);
+  action_vbox->separation = 0;
+  action_vbox->mouse_filter = MouseFilter::PASS;
+
+  // 11. An empty grid.
+  material_grid->clear_children();
+  material_grid->h_separation = 6 * s;
+  material_grid->v_separation = 4 * s;
+
+  // 12. Each panel's set-up restores its visibility from these.
+  ui_root->set_meta("tools_v", tools_v);
+  ui_root->set_meta("lab_v", lab_v);
+  ui_root->set_meta("disaster_v", disaster_v);
+  ui_root->set_meta("npc_v", npc_v);
+  ui_root->set_meta("paint_v", paint_v);
+
+  // 13. The panels and their buttons, in row order; then the menu.
+  _setup_tools_ui();
+  _setup_lab_ui();
+  _setup_disaster_ui();
+  _setup_npc_ui();
+  _setup_paint_ui();
+  _setup_materials_within_grid();
+  _setup_music_button();
+  _update_material_highlights();
+  _update_menu_highlights();
+  ui_tree->layout();
+}
+
+// ---- panels whose content other parts of the game fill ----
+
+void GranulGrid::_setup_lab_ui() {
+  auto* btn = _create_vertical_category_btn("\xF0\x9F\xA7\xAA", "lab");  // 🧪
+  btn->name = "LabBtn";
+  _style_category_btn(btn, {0.18f, 0.15f, 0.22f, 1}, {0.4f, 0.3f, 0.5f, 1});
+  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  _register_ui("lab_btn", btn);
+  lab_panel = _create_category_panel("LabPanel", "lab", 530, 650, {0.15f, 0.12f, 0.2f, 0.95f}, {0.4f, 0.3f, 0.5f, 1}, 2,
+                                     "lab_v");
+  _add_panel_scroll(lab_panel, "LabScroll", "LabVBox", 15);
+  btn->pressed.connect([this] { _toggle_category_panel(lab_panel); });
+}
+
+void GranulGrid::_setup_disaster_ui() {
+  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8C\xAA\xEF\xB8\x8F", "disasters");  // 🌪️
+  btn->name = "DisasterBtn";
+  _style_category_btn(btn, {0.25f, 0.2f, 0.2f, 1}, {0.5f, 0.4f, 0.4f, 1});
+  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  _register_ui("disaster_btn", btn);
+  disaster_panel = _create_category_panel("DisasterPanel", "disasters", 370, 490, {0.15f, 0.1f, 0.1f, 0.95f},
+                                          {0.5f, 0.4f, 0.4f, 1}, 2, "disaster_v");
+  _add_panel_scroll(disaster_panel, "DisasterScroll", "DisasterVBox", 15);
+  if (Control* title = disaster_panel->find("DisasterPanelTitle")) _register_ui("disaster_panel_title", title);
+  _set_panning_mode(false);
+  btn->pressed.connect([this] { _toggle_category_panel(disaster_panel); });
+}
+
+void GranulGrid::_setup_npc_ui() {
+  npc_panel = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1}, 2,
+                                     "npc_v");
+  _add_panel_scroll(npc_panel, "NPCScroll", "NPCVBox", 10);
+  auto* btn = _create_vertical_category_btn("\xF0\x9F\x91\xA5", "npc");  // 👥
+  btn->name = "NPCBtn";
+  _style_category_btn(btn, {0.12f, 0.25f, 0.14f, 1}, {0.3f, 0.55f, 0.35f, 1});
+  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  _register_ui("npc_btn", btn);
+  _set_panning_mode(false);
+  btn->pressed.connect([this] { _toggle_category_panel(npc_panel); });
+}
+
+void GranulGrid::_setup_paint_ui() {
+  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xA8", "paint");  // 🎨
+  btn->name = "PaintBtn";
+  _style_category_btn(btn, {0.2f, 0.2f, 0.15f, 1}, {0.6f, 0.6f, 0.3f, 1});
+  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  _register_ui("paint_btn", btn);
+  engine::Vec2 view = _viewport_size();
+  paint_panel = _create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
+                                       {0.15f, 0.15f, 0.05f, 0.95f}, {0.6f, 0.6f, 0.3f, 1}, 2, "paint_v");
+  _add_panel_scroll(paint_panel, "PaintScroll", "PaintVBox", 15);
+  btn->pressed.connect([this] { _toggle_category_panel(paint_panel); });
+}
+
+void GranulGrid::_setup_music_button() {
+  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xB9", "music");  // 🎹
+  btn->name = "MusicBtn";
+  const Rgba violet{0x9E / 255.0f * 0.4f, 0x1F / 255.0f * 0.4f, 1.0f * 0.4f, 1};
+  _style_category_btn(btn, violet, {0.6f, 0.3f, 0.9f, 1});
+  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  _register_ui("music_btn", btn);
+  btn->pressed.connect([this] {
+    _play_action_sound("ui_click");
+    bool was_open = alive_and_visible(music_panel);
+    is_paint_tool_active = false;
+    _close_all_popups();
+    // A second press on the button closes the menu again, as every other category does.
+    if (!was_open) _setup_music_ui();
+    _update_menu_highlights();
+  });
+}
+
+void GranulGrid::_setup_music_ui() {
+  engine::Vec2 view = _viewport_size();
+  if (Control* old = ui_root->find("MusicPanel")) old->queue_free();
+  music_panel = _create_category_panel("MusicPanel", "music", 530, view.x > view.y ? 570 : 655,
+                                       {0.12f, 0.05f, 0.18f, 0.97f}, {0.8f, 0.2f, 0.8f, 1}, 2, "music_v");
+  music_panel->visible = true;
+  _add_panel_scroll(music_panel, "MusicScroll", "MusicVBox", 10);
+  is_blocking = false;
+}
+
+void GranulGrid::_close_music_menu() {
+  if (control_alive(music_panel)) music_panel->queue_free();
+  music_panel = nullptr;
+  is_blocking = false;
+}
+
+// ---- opening and closing ----
+
+void GranulGrid::_close_all_popups() {
+  for (Control* p : {tools_panel, disaster_panel, npc_panel, paint_panel, achievement_panel, lab_panel})
+    if (control_alive(p)) p->visible = false;
+  if (control_alive(save_panel)) save_panel->queue_free();
+  save_panel = nullptr;
+  _close_music_menu();
+}
+
+void GranulGrid::_close_panels_on_world_press() {
+  for (Control* p : {tools_panel, lab_panel, disaster_panel, npc_panel, achievement_panel})
+    if (control_alive(p)) p->visible = false;
+  _close_music_menu();
+  if (control_alive(save_panel)) save_panel->queue_free();
+  save_panel = nullptr;
+  _update_menu_highlights();
+}
+
+void GranulGrid::_toggle_category_panel(Control* target_panel) {
+  _play_action_sound("ui_click");
+  const bool exists = control_alive(target_panel);
+  const bool was_visible = exists && target_panel->visible;
+  _close_all_popups();
+  if (!exists || target_panel != paint_panel) is_paint_tool_active = false;
+  if (exists) {
+    target_panel->visible = !was_visible;
+    if (target_panel == paint_panel && target_panel->visible) is_paint_tool_active = true;
+  }
+  _update_menu_highlights();
+}
+
+void GranulGrid::_on_tools_btn_pressed() {
+  _toggle_category_panel(tools_panel);
+  if (alive_and_visible(tools_panel))
+    _show_menu_reminder("tools", tools_panel->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
+}
+
+void GranulGrid::_show_menu_reminder(const std::string&, Control*, const std::string&) {}
+
+void GranulGrid::_change_language(const std::string& code) {
+  if (!engine::is_supported_language(code)) return;
+  current_language = code;
+  _refresh_ui_text();
+  _save_tool_settings();
+  // Rebuilt once the frame is over: the press that asked for it is still being handled.
+  _call_deferred([this] { _setup_main_ui_containers(); });
+}

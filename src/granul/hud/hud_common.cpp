@@ -1,0 +1,128 @@
+// Shared interface helpers: translations, the interface font, the registry, panel placement
+// and the category button.
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "granul/granul_grid.h"
+
+using namespace engine::ui;
+
+engine::Translator& GranulGrid::_translations() {
+  if (!_translator) {
+    _translator = std::make_unique<engine::Translator>();
+    _translator->set_locale(engine::is_supported_language(current_language) ? current_language : "en");
+  }
+  return *_translator;
+}
+
+std::string GranulGrid::_tr(std::string_view key) { return _translations().tr(key); }
+
+void GranulGrid::_refresh_ui_text() { _translations().set_locale(current_language); }
+
+std::shared_ptr<engine::Font> GranulGrid::_get_safe_font() {
+  if (_safe_font) return _safe_font;
+  // Faces are shared by every world in the process (tests make many), keyed by the emoji file.
+  static std::map<std::string, std::shared_ptr<engine::Font>> cache;
+  std::string emoji_path;
+  if (!custom_emoji_font.empty()) {
+    emoji_path = custom_emoji_font;
+  } else {
+    for (const char* name : {"fonts/Twemoji.ttf", "fonts/NotoColorEmoji.ttf", "fonts/FluentEmoji.ttf"}) {
+      std::string p = engine::platform::asset_path(name);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(p, ec)) {
+        emoji_path = p;
+        break;
+      }
+    }
+  }
+  auto& slot = cache[emoji_path];
+  if (!slot) {
+    slot = engine::Font::from_families({"sans-serif", "arial"});
+    std::shared_ptr<engine::Font> emoji =
+        emoji_path.empty() ? engine::Font::system_emoji() : engine::Font::from_file(emoji_path);
+    if ((!emoji || !emoji->valid()) && !emoji_path.empty()) {
+      engine::log_line("hud: emoji font " + emoji_path + " unusable; using the system one");
+      emoji = engine::Font::system_emoji();
+    }
+    if (emoji && emoji->valid())
+      slot->add_fallback(*emoji);
+    else
+      engine::log_line("hud: no colour-emoji font found; emoji show as plain glyphs");
+  }
+  _safe_font = slot;
+  if (!Theme::default_font()) Theme::default_font() = _safe_font;
+  return _safe_font;
+}
+
+void GranulGrid::_register_ui(const std::string& key, Control* c) { ui_elements[key] = UiElement{c, {}}; }
+
+Control* GranulGrid::_ui(const std::string& key) const {
+  auto it = ui_elements.find(key);
+  return it == ui_elements.end() ? nullptr : it->second.first();
+}
+
+void GranulGrid::_align_panel_to_hud(Control* panel, double p_width, double p_height) {
+  if (!control_alive(panel)) return;
+  // A panel never grows past the window: in a short landscape window it keeps to the room above
+  // the HUD (its content scrolls), and it is never wider than the window.
+  engine::Vec2 v = _viewport_size();
+  double room = std::max(60.0, v.y - cached_hud_height - 8.0);
+  double h = std::min(p_height, room);
+  double w = std::min(p_width, static_cast<double>(v.x));
+  panel->set_anchors_preset(AnchorPreset::CENTER_BOTTOM);
+  panel->offset_left = static_cast<float>(-w / 2);
+  panel->offset_right = static_cast<float>(w / 2);
+  panel->offset_bottom = static_cast<float>(-cached_hud_height);
+  panel->offset_top = static_cast<float>(-cached_hud_height - h);
+}
+
+engine::StyleBox GranulGrid::_flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius) {
+  engine::StyleBox s;
+  s.bg = bg;
+  s.border_color = border;
+  s.border_left = s.border_top = s.border_right = s.border_bottom = border_width;
+  s.radius_tl = s.radius_tr = s.radius_br = s.radius_bl = radius;
+  return s;
+}
+
+Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, const std::string& text_key) {
+  const float s = static_cast<float>(_get_ui_scale());
+  auto* btn = new Button();
+  if (is_achievement_menu_unlocked) {
+    btn->size_flags_horizontal = SIZE_FILL;
+    btn->custom_minimum_size = {80 * s, 0};
+  } else {
+    btn->size_flags_horizontal = SIZE_EXPAND_FILL;
+  }
+  btn->size_flags_vertical = SIZE_EXPAND_FILL;
+  btn->mouse_filter = MouseFilter::PASS;
+  btn->content_margin = 0;
+
+  auto* col = btn->add<VBox>("Content");
+  col->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  col->mouse_filter = MouseFilter::IGNORE;
+  col->alignment = BoxAlign::CENTER;
+  col->separation = 1 * s;
+  auto font = _get_safe_font();
+  auto* icon = col->add<Label>("Emoji", emoji);
+  icon->font = font;
+  icon->font_size = 28 * s;
+  icon->horizontal_alignment = HAlign::CENTER;
+  auto* caption = col->add<Label>("Caption", _tr(text_key));
+  caption->font = font;
+  caption->font_size = 16 * s;
+  caption->horizontal_alignment = HAlign::CENTER;
+
+  engine::StyleBox look = _flat_style({0.2f, 0.2f, 0.25f, 1.0f}, {0.4f, 0.4f, 0.5f, 1.0f}, 1, 0);
+  btn->set_all_styles(look);
+  btn->base_style = look;
+  return btn;
+}
+
+void GranulGrid::_style_category_btn(Button* btn, engine::Rgba bg, engine::Rgba border) {
+  engine::StyleBox look = _flat_style(bg, border, 1, 0);
+  btn->set_all_styles(look);
+  btn->base_style = look;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The interface shell: the control tree the world builds, the element registry other code looks
+// controls up in, and the links to the HUD's parts and panels.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/i18n/translator.h"
+#include "engine/text/font.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widgets.h"
+
+struct UiAttachment;
+
+constexpr float HUD_HEIGHT = 392.0f;  // logical pixels, not scaled
+constexpr double UI_SCALE = 1.7;
+constexpr double UI_SCALE_LANDSCAPE_FACTOR = 1.3;
+
+// A registry value: one control, or a list of them (the first counts for the highlights).
+struct UiElement {
+  engine::ui::Control* control = nullptr;
+  std::vector<engine::ui::Control*> list;
+  engine::ui::Control* first() const {
+    engine::ui::Control* c = control ? control : (list.empty() ? nullptr : list.front());
+    return engine::ui::control_alive(c) ? c : nullptr;
+  }
+};
+
+struct HudState {
+  // The interface tree; its root holds the layer "UI" with the main controls "Controls".
+  std::unique_ptr<engine::ui::UiRoot> ui_tree;
+
+  std::map<std::string, UiElement> ui_elements;
+  engine::ui::Control* ui_root = nullptr;        // "UI"
+  engine::ui::Control* main_controls = nullptr;  // "Controls"
+  engine::ui::FlowContainer* material_grid = nullptr;
+  engine::ui::ScrollArea* material_scroll = nullptr;
+  engine::ui::ScrollArea* action_scroll = nullptr;
+  engine::ui::HBox* action_hbox = nullptr;
+  engine::ui::VBox* action_vbox = nullptr;
+  double cached_hud_height = 362.0;
+
+  engine::ui::Control* tools_panel = nullptr;
+  engine::ui::Control* lab_panel = nullptr;
+  engine::ui::Control* disaster_panel = nullptr;
+  engine::ui::Control* npc_panel = nullptr;
+  engine::ui::Control* paint_panel = nullptr;
+  engine::ui::Control* music_panel = nullptr;
+  engine::ui::Control* save_panel = nullptr;
+  engine::ui::Control* achievement_panel = nullptr;
+
+  bool is_blocking = false;  // the music menu is open
+  // Revealed by the achievements; until then the category buttons share the row's width.
+  bool is_achievement_menu_unlocked = false;
+  // The player's choice of emoji font file (a world setting); empty: the shipped or system one.
+  std::string custom_emoji_font;
+
+  // Menu entries: material id -> menu key of every real entry.
+  std::map<int, std::string> mat_id_to_key;
+  int _header_counter = 0;
+
+  std::unique_ptr<engine::Translator> _translator;
+  std::shared_ptr<engine::Font> _safe_font;
+  // The drawing layer and input hooks the interface keeps on the app while it lives.
+  std::unique_ptr<UiAttachment, void (*)(UiAttachment*)> ui_attachment{nullptr, nullptr};
+  double _ui_last_time = -1.0;
+};

@@ -1,0 +1,132 @@
+// The material menu: the scrolling grid of swatches the brush's material is picked from.
+#include <array>
+
+#include "granul/granul_grid.h"
+
+using namespace engine::ui;
+using engine::Rgba;
+
+namespace {
+struct MenuEntry {
+  const char* key;
+  int id;
+};
+constexpr std::array<MenuEntry, 22> BUILTIN_MENU = {{
+    {"sand", 1},      {"water", 2},      {"fire", 3},    {"tnt", 5},      {"earth", 6},     {"stone", 30},
+    {"metal", 8},     {"elec", 9},       {"gravel", 10}, {"lava", 11},    {"obisid", 12},   {"acid", 13},
+    {"wood", 16},     {"petro", 4},      {"fireworks", 18}, {"powd", 20}, {"grass", 21},    {"vine", 24},
+    {"cem_fresh", 25}, {"cement", 26},   {"volcan", 27}, {"ice", 70},
+}};
+constexpr std::array<const char*, 11> UPCOMING_MENU = {"toxic_gas", "void",     "battery",  "npc_act",
+                                                       "door",      "flam_gas", "coal_item", "bacteria",
+                                                       "cure",      "lightning", "and_more"};
+const Rgba SELECTED_LABEL{1.0f, 1.0f, 0.0f, 1.0f};
+}  // namespace
+
+void GranulGrid::_setup_materials_within_grid() {
+  if (!control_alive(material_grid)) return;
+  for (const auto& c : material_grid->children())
+    if (!c->get_meta<bool>("is_custom", false)) return;  // the standard entries are there already
+  for (const auto& e : BUILTIN_MENU) _add_button(e.key, e.id);
+  _add_ui_header(material_grid, "coming_soon");
+  for (const char* key : UPCOMING_MENU) _add_button(key, 0, true);
+  if (Control* column = material_grid->parent(); column && column->name == "ScrollVBox" && !column->find("FinalSpacer")) {
+    auto* spacer = column->add<Control>("FinalSpacer");
+    spacer->custom_minimum_size = {0, 10 * static_cast<float>(_get_ui_scale())};
+    spacer->mouse_filter = MouseFilter::IGNORE;
+  }
+}
+
+void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcoming) {
+  if (!control_alive(material_grid)) return;
+  const float s = static_cast<float>(_get_ui_scale());
+  if (!is_upcoming) mat_id_to_key[mat_id] = key;
+
+  auto* entry = material_grid->add<Panel>("Mat_" + key);
+  entry->draw_style = false;
+  entry->custom_minimum_size = {110 * s, 85 * s};
+  entry->size_flags_horizontal = SIZE_EXPAND_FILL;
+  entry->mouse_filter = MouseFilter::PASS;
+  if (is_upcoming) {
+    entry->modulate = {0.4f, 0.4f, 0.4f, 0.8f};
+    entry->mouse_filter = MouseFilter::IGNORE;
+  }
+
+  auto* column = entry->add<VBox>("Column");
+  column->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  column->alignment = BoxAlign::CENTER;
+  column->separation = 2 * s;
+  column->mouse_filter = is_upcoming ? MouseFilter::IGNORE : MouseFilter::PASS;
+
+  auto* icon_area = column->add<Control>("IconArea");
+  icon_area->custom_minimum_size = {90 * s, 46 * s};
+  icon_area->size_flags_horizontal = SIZE_SHRINK_CENTER;
+  icon_area->mouse_filter = MouseFilter::IGNORE;
+  auto* icon = icon_area->add<Panel>("IconBox");
+  icon->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  icon->mouse_filter = MouseFilter::IGNORE;
+  Color c = is_upcoming || mat_id < 0 || mat_id >= MATERIAL_COUNT ? Color{0, 0, 0, 1} : mat_colors_1[mat_id];
+  icon->style = _flat_style({c.r, c.g, c.b, c.a}, {0, 0, 0, 0}, 0, static_cast<float>(static_cast<int>(8 * s)));
+
+  auto* overlay = icon_area->add<Panel>("Overlay");
+  overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  overlay->mouse_filter = MouseFilter::IGNORE;
+  overlay->visible = false;
+
+  auto* label = column->add<Label>("MatLabel", _tr(key));
+  label->font = _get_safe_font();
+  label->font_size = 18 * s;
+  label->horizontal_alignment = HAlign::CENTER;
+
+  if (!is_upcoming) {
+    entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
+      if (e.kind != engine::ui::PointerKind::DOWN) return;
+      _play_action_sound("ui_click");
+      selected_material = mat_id;
+      is_paint_tool_active = false;
+      _update_material_highlights();
+      _update_menu_highlights();
+      _close_all_popups();
+    });
+    entry->set_meta("mat_id", static_cast<std::int64_t>(mat_id));
+  }
+  column->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+  _register_ui(key + "_mat_lbl", label);
+  _register_ui(key + "_icon_pnl", overlay);
+}
+
+void GranulGrid::_add_ui_header(Control* container, const std::string& key) {
+  if (!control_alive(container)) return;
+  const float s = static_cast<float>(_get_ui_scale());
+  auto* holder = container->add<Control>("Header_" + key);
+  holder->custom_minimum_size = {250 * s, 80 * s};
+  holder->size_flags_horizontal = SIZE_EXPAND_FILL;
+  holder->mouse_filter = MouseFilter::IGNORE;
+  auto* label = holder->add<Label>("HeaderLabel", _tr(key));
+  label->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  label->font = _get_safe_font();
+  label->font_size = 28 * s;
+  label->font_color = {0.9f, 0.9f, 0.1f, 1.0f};
+  label->horizontal_alignment = HAlign::CENTER;
+  label->vertical_alignment = VAlign::CENTER;
+  _register_ui(key + "_hdr_" + std::to_string(++_header_counter), label);
+}
+
+void GranulGrid::_update_material_highlights() {
+  // Choosing or refreshing a material always returns the pointer to drawing.
+  _set_panning_mode(false);
+  if (!control_alive(material_grid)) return;
+  engine::StyleBox frame = _flat_style({0, 0, 0, 0}, {1, 1, 1, 1}, 6, 10);
+  for (const auto& entry : material_grid->children()) {
+    if (!entry->has_meta("mat_id")) continue;
+    auto* overlay = entry->find_as<Panel>("Overlay");
+    auto* label = entry->find_as<Label>("MatLabel");
+    if (!overlay || !label) continue;
+    bool selected = entry->get_meta<std::int64_t>("mat_id", -1) == selected_material;
+    if (entry->has_meta("_highlighted") && entry->get_meta<bool>("_highlighted", false) == selected) continue;
+    entry->set_meta("_highlighted", selected);
+    overlay->visible = selected;
+    if (selected) overlay->style = frame;
+    label->font_color = selected ? SELECTED_LABEL : Theme::font_color();
+  }
+}

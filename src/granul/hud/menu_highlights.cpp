@@ -1,0 +1,101 @@
+// Lighting the buttons that show the current choices.
+#include <array>
+#include <string_view>
+
+#include "granul/granul_grid.h"
+
+using namespace engine::ui;
+
+namespace {
+constexpr std::array<int, 6> BRUSH_RADII = {0, 1, 2, 5, 7, 12};
+constexpr std::array<std::string_view, 6> LANGUAGE_CODES = {"es", "en", "it", "fr", "de", "pt"};
+
+// The number after the key's last underscore, or -1.
+int key_index(const std::string& key) {
+  auto pos = key.rfind('_');
+  if (pos == std::string::npos || pos + 1 >= key.size()) return -1;
+  int v = 0;
+  for (std::size_t i = pos + 1; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return -1;
+    v = v * 10 + (key[i] - '0');
+    if (v > 100000) return -1;
+  }
+  return v;
+}
+
+bool has_prefix(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
+}  // namespace
+
+bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
+  auto panel_open = [](const Control* p) { return control_alive(p) && p->visible; };
+  if (key == "tools_btn") return panel_open(tools_panel);
+  if (key == "lab_btn") return panel_open(lab_panel);
+  if (key == "disaster_btn") return panel_open(disaster_panel);
+  if (key == "npc_btn") return panel_open(npc_panel);
+  if (key == "paint_btn") return panel_open(paint_panel);
+  if (key == "music_btn") return panel_open(music_panel);
+
+  const bool not_selecting = !is_selecting_npc_to_control;
+  const int i = key_index(key);
+  auto in = [&](auto const& table) { return i >= 0 && i < static_cast<int>(table.size()); };
+  if (has_prefix(key, "brush_btn_")) return in(BRUSH_RADII) && brush_radius == BRUSH_RADII[i];
+  if (has_prefix(key, "lang_btn_")) return in(LANGUAGE_CODES) && current_language == LANGUAGE_CODES[i];
+  if (has_prefix(key, "orient_btn_")) return i == current_orientation_setting;
+  if (has_prefix(key, "weather_btn_")) return i == current_weather && not_selecting;
+  if (has_prefix(key, "quake_btn_")) return i == earthquake_intensity && not_selecting;
+  if (has_prefix(key, "tornado_btn_")) return i == tornado_intensity && not_selecting;
+  if (has_prefix(key, "bomber_btn_")) return i == bombardero_intensity && not_selecting;
+  static const std::array<std::pair<std::string_view, int>, 6> kinds = {
+      {{"warrior_btn", 1000}, {"archer_btn", 1010}, {"miner_btn", 1020}, {"medic_btn", 1040}, {"zombie_btn", 1050},
+       {"zombie_tank_btn", 1060}}};
+  for (const auto& [k, id] : kinds)
+    if (key == k) return selected_material == id && not_selecting;
+  if (key == "eraser_tool_btn") return selected_material == 0;
+  if (key == "save_btn_ui_btn") return control_alive(save_panel);
+  return false;
+}
+
+void GranulGrid::_update_menu_highlights() {
+  const float s = static_cast<float>(_get_ui_scale());
+  static const std::array<std::string_view, 6> category = {"tools_btn", "lab_btn",   "disaster_btn",
+                                                           "npc_btn",   "paint_btn", "music_btn"};
+  for (const auto& [key, element] : ui_elements) {
+    if (key.find("_btn") == std::string::npos) continue;
+    auto* btn = dynamic_cast<Button*>(element.first());
+    if (!btn) continue;
+    const bool lit = _is_menu_button_lit(key);
+    // A button's looks change only when its lit state does.
+    if (btn->get_meta<bool>("_lit", false) == lit) continue;
+    btn->set_meta("_lit", lit);
+    const bool is_category = std::find(category.begin(), category.end(), key) != category.end();
+    if (is_category) {
+      engine::StyleBox base = btn->base_style.value_or(btn->style_normal);
+      if (lit) {
+        engine::StyleBox look = base;
+        look.border_left = look.border_top = look.border_right = look.border_bottom = 2;
+        look.border_color = {1, 1, 1, 1};
+        btn->set_all_styles(look);
+      } else {
+        btn->set_all_styles(base);
+      }
+      continue;
+    }
+    if (lit) {
+      engine::StyleBox look = _flat_style({0.2f, 0.5f, 1.0f, 1.0f}, {0.5f, 0.8f, 1.0f, 1.0f}, 0, 10 * s);
+      look.border_bottom = 4 * s;
+      btn->set_all_styles(look);
+      btn->font_color = btn->font_hover_color = btn->font_pressed_color = {1, 1, 1, 1};
+    } else {
+      if (btn->base_style) {
+        btn->set_all_styles(*btn->base_style);
+      } else {
+        btn->style_normal = Theme::button_normal();
+        btn->style_hover = Theme::button_hover();
+        btn->style_pressed = Theme::button_pressed();
+      }
+      btn->font_color = Theme::font_color();
+      btn->font_hover_color = {0.95f, 0.95f, 0.95f, 1};
+      btn->font_pressed_color = {1, 1, 1, 1};
+    }
+  }
+}
