@@ -515,6 +515,14 @@ bool AudioEngine::limiter_active() const {
   return on == ALC_TRUE;
 }
 
+int AudioEngine::stereo_sources() const {
+  const AudioShared& s = *shared_;
+  if (!s.has_al()) return s.stereo_requested ? STEREO_SOURCE_COUNT : 0;
+  ALCint n = 0;
+  alcGetIntegerv(s.device, ALC_STEREO_SOURCES, 1, &n);
+  return n;
+}
+
 std::unique_ptr<SoundPlayer> AudioEngine::create_player(int bus) {
   if (bus < 0 || bus >= bus_count()) bus = MASTER_BUS;
   return std::unique_ptr<SoundPlayer>(new SoundPlayer(shared_, bus));

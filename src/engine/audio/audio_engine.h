@@ -131,6 +131,9 @@ class AudioEngine {
   // The device's output limiter is on (some bus asked for it and the device granted it).
   bool limiter_active() const;
 
+  // Stereo voices the device grants; more are asked for once a stereo sound is first played.
+  int stereo_sources() const;
+
   std::unique_ptr<SoundPlayer> create_player(int bus = MASTER_BUS);
 
   // The sound of a name, decoded once and cached. A name with no file is looked up again on the

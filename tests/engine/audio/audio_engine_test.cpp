@@ -140,7 +140,12 @@ TEST_F(EngineTest, OneShotEndsAndLoopKeepsGoing) {
 
 TEST_F(EngineTest, StereoSoundsPlayWithTheirSidesApart) {
   listen::write_tone(tmp.dir() + "wide.wav", 400, 1.0, 0.5, 2);
+  auto mono = playing("tone");
+  const int before = audio->stereo_sources();
   auto p = playing("wide");
+  EXPECT_GT(audio->stereo_sources(), before);  // asked for on the first stereo sound
+  EXPECT_GE(audio->stereo_sources(), 32);
+  EXPECT_TRUE(mono->playing());                // the device reset kept the voices
   ASSERT_EQ(p->sound()->channels, 2);
   const auto out = audio->render(4800);
   EXPECT_GT(listen::tone_level(listen::left(out), 400), 10 * listen::tone_level(listen::right(out), 400));

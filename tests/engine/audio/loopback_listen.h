@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -129,6 +130,9 @@ struct ManualClock {
 };
 
 inline std::unique_ptr<engine::AudioEngine> loopback(const std::string& sfx_dir) {
+  // Loopback needs no system backend; keeping OpenAL off PulseAudio and ALSA spares the test
+  // their start-up threads (and their noise in the log).
+  ::setenv("ALSOFT_DRIVERS", "null", 0);
   engine::AudioOptions o;
   o.sfx_dir = sfx_dir;
   o.loopback_rate = RATE;

@@ -194,6 +194,20 @@ TEST_F(CueWorld, ACueFromAWorkerThreadSoundsOnlyAfterTheFramesHandOff) {
   EXPECT_GT(listen::tone_level(hear(2400), 1000), 0.1);
 }
 
+TEST_F(CueWorld, CuesFromManyWorkersAtOnceAreEachHandedOver) {
+  tone("click", 1000, 0.3);
+  tone("explode", 300, 0.3);
+  g().worker_pool.run(24, [&](std::size_t i) {
+    g()._play_action_sound("ui_click", 0.0);
+    g()._play_sfx("explode", -3.0, 1.0 + 0.01 * static_cast<double>(i));
+  });
+  EXPECT_EQ(pool_starts(), 0);
+  EXPECT_EQ(g().next_sfx_idx, 48 % SFX_POOL_SIZE);
+  w->step();
+  EXPECT_EQ(pool_starts(), 48);
+  EXPECT_EQ(audio->decode_count(), 2);
+}
+
 TEST_F(CueWorld, PlayersAreMadeOnceAndCuesReuseThem) {
   tone("click", 1000, 0.05);
   const engine::SoundPlayer* first = g().sfx_pool[0];
