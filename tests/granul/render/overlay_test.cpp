@@ -1,0 +1,135 @@
+// The overlay pass, through a canvas that records what it is asked to draw.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/gfx/headless_canvas.h"
+#include "world_fixture.h"
+
+namespace {
+
+struct RecordingCanvas : engine::HeadlessCanvas {
+  struct Disc {
+    engine::Vec2 c;
+    float r;
+    engine::Rgba color;
+  };
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> lines;
+  std::vector<engine::Rect> outlines;
+  std::vector<Disc> discs;
+  std::vector<std::pair<engine::Rect, engine::Rect>> images;  // src, dst
+  void line(engine::Vec2 a, engine::Vec2 b, engine::Rgba, float) override { lines.emplace_back(a, b); }
+  void rect(engine::Rect r, engine::Rgba, bool filled, float) override {
+    if (!filled) outlines.push_back(r);
+  }
+  void disc(engine::Vec2 c, float r, engine::Rgba color) override { discs.push_back({c, r, color}); }
+  void image(const engine::Texture&, engine::Rect src, engine::Rect dst, engine::Rgba) override { images.emplace_back(src, dst); }
+};
+
+}  // namespace
+
+TEST(Overlay, NothingBeforeTheWorldIsReady) {
+  auto world = make_world(40, 40);
+  GranulGrid& g = world->grid();
+  g.selected_material = 517;
+  g.active_projectiles.push_back({"bomber_bomb", 5, 5});
+  RecordingCanvas c;
+  g._draw_overlay(c);
+  EXPECT_TRUE(c.lines.empty());
+  EXPECT_TRUE(c.discs.empty());
+}
+
+TEST(Overlay, BombsAreSizedByTheirBlast) {
+  auto world = make_world(40, 40);
+  GranulGrid& g = world->grid();
+  g.is_grid_ready = true;
+  struct Case {
+    int radius;
+    float f;
+  };
+  const Case cases[] = {{6, 0.75f}, {12, 1.0f}, {20, 1.35f}, {9, 0.75f}};
+  for (const Case& k : cases) g.active_projectiles.push_back({"bomber_bomb", 10.0f, 20.0f, 0, 0, k.radius});
+  g.active_projectiles.push_back({"arrow", 3.0f, 3.0f});
+  RecordingCanvas c;
+  g._draw_overlay(c);
+  ASSERT_EQ(c.discs.size(), 8u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const float f = cases[i].f;
+    const auto& body = c.discs[2 * i];
+    const auto& light = c.discs[2 * i + 1];
+    EXPECT_FLOAT_EQ(body.r, 8.0f * f);
+    EXPECT_FLOAT_EQ(body.c.x, 80.0f);
+    EXPECT_FLOAT_EQ(body.c.y, 160.0f);
+    EXPECT_NEAR(body.color.r, 0x20 / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ(light.r, 0.35f * 8.0f * f);
+    EXPECT_FLOAT_EQ(light.c.y, 160.0f - 0.8f * 8.0f * f);
+    EXPECT_NEAR(light.color.r, 1.0f, 1e-6);
+    EXPECT_NEAR(light.color.g, 0x33 / 255.0f, 1e-6);
+  }
+}
+
+TEST(Overlay, MetronomeSquaresBlinkWithTheTempo) {
+  auto world = make_world(40, 40);
+  GranulGrid& g = world->grid();
+  g.is_grid_ready = true;
+  g.music_tempo_frames = 30;
+  g._place_music_block(5, 9, METRONOME_ID);  // where the brush puts a block pressed at (6, 10)
+  g._place_music_block(21, 1, METRONOME_ID);
+  g._place_music_block(13, 13, 517);  // not a metronome
+  for (std::int64_t frame : {0, 4, 5, 29, 30, 34}) {
+    world->clock.set(frame);
+    RecordingCanvas c;
+    g._draw_overlay(c);
+    const bool lit = frame % 30 < 5;
+    ASSERT_EQ(c.outlines.size(), lit ? 2u : 0u) << "frame " << frame;
+    if (!lit) continue;
+    EXPECT_EQ(c.outlines[0].x, 21 * 8.0f);
+    EXPECT_EQ(c.outlines[0].y, 1 * 8.0f);
+    EXPECT_EQ(c.outlines[1].x, 5 * 8.0f);
+    EXPECT_EQ(c.outlines[1].y, 9 * 8.0f);
+    EXPECT_EQ(c.outlines[1].w, 16.0f);  // one 2 x 2 block
+  }
+}
+
+TEST(Overlay, MusicGridLinesEveryFourCells) {
+  auto world = make_world(40, 24);
+  GranulGrid& g = world->grid();
+  g.is_grid_ready = true;
+  g.selected_material = 1;
+  RecordingCanvas none;
+  g._draw_overlay(none);
+  EXPECT_TRUE(none.lines.empty());
+  g.selected_material = 517;
+  RecordingCanvas c;
+  g._draw_overlay(c);
+  // x = 0, 4, ... while x < 48 and y = 0, 4, ... while y < 32
+  EXPECT_EQ(c.lines.size(), 12u + 8u);
+  EXPECT_EQ(c.lines[0].second.y, (24 + 8) * 8.0f);
+  EXPECT_EQ(c.lines.back().first.y, 28 * 8.0f);
+  EXPECT_EQ(c.lines.back().second.x, (40 + 8) * 8.0f);
+}
+
+TEST(Overlay, BomberSpriteIsCentredAndMirroredFlyingLeft) {
+  auto world = make_world(40, 40);
+  GranulGrid& g = world->grid();
+  g.is_grid_ready = true;
+  g.bombardero_intensity = 1;
+  g.bombardero_x = 20.0f;
+  g.bombardero_y = 6.0f;
+  RecordingCanvas c;
+  g._draw_overlay(c);
+  EXPECT_TRUE(c.images.empty());  // no sprite loaded: nothing
+  g.bomber_sprite = c.create_texture(64, 32, engine::TextureFormat::RGBA8);
+  g.bombardero_dir = -1;
+  g._draw_overlay(c);
+  ASSERT_EQ(c.images.size(), 1u);
+  const auto [src, dst] = c.images[0];
+  EXPECT_EQ(src.x, 64.0f);
+  EXPECT_EQ(src.w, -64.0f);
+  EXPECT_EQ(dst.w, 256.0f);
+  EXPECT_EQ(dst.x + dst.w / 2, 160.0f);
+  EXPECT_EQ(dst.y + dst.h / 2, 48.0f);
+  g.bombardero_intensity = 0;
+  g._draw_overlay(c);
+  EXPECT_EQ(c.images.size(), 1u);
+}
