@@ -1,0 +1,64 @@
+// Music blocks in a running world: the metronome's beat and a wire carrying it to a note.
+#include <gtest/gtest.h>
+
+#include "granul/music/music_constants.h"
+#include "world_fixture.h"
+
+namespace {
+
+// Notes started since the last call, by sound name.
+struct NoteLog {
+  GranulGrid& g;
+  std::vector<std::int64_t> seen = std::vector<std::int64_t>(MUSIC_POOL_SIZE, 0);
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      engine::SoundPlayer* p = g.music_player_pool[i];
+      for (; seen[i] < p->starts(); ++seen[i]) out.push_back(p->sound()->name);
+    }
+    return out;
+  }
+};
+
+TEST(MusicBlocks, AtTheDefaultTempoAMetronomeTicksEveryThirtyFrames) {
+  auto w = make_world(32, 32, -1, 1, 2);
+  GranulGrid& g = w->grid();
+  g._place_music_block(9, 9, METRONOME_ID);
+  NoteLog log{g};
+  std::vector<int> tick_frames;
+  for (int f = 1; f <= 120; ++f) {
+    w->step();
+    for (const auto& name : log.take()) {
+      EXPECT_EQ(name, "ui_pop");
+      tick_frames.push_back(f);
+    }
+  }
+  // The first tick comes at once (drawn frame 0 is on the beat too); from then on, every 30.
+  ASSERT_GE(tick_frames.size(), 4u);
+  EXPECT_LE(tick_frames[0], 4);
+  for (std::size_t i = 2; i < tick_frames.size(); ++i) EXPECT_EQ(tick_frames[i] - tick_frames[i - 1], 30);
+  EXPECT_FLOAT_EQ(g.music_player_pool[0]->pitch(), 2.0f);
+}
+
+TEST(MusicBlocks, AWireFromAMetronomePlaysTheBlockAfterEachTick) {
+  auto w = make_world(48, 32, -1, 1, 2);
+  GranulGrid& g = w->grid();
+  const int piano_g = MUSIC_ID_START + 7;  // piano1, G
+  g._place_music_block(5, 9, METRONOME_ID);
+  for (int x = 7; x <= 20; ++x) g._set_cell(x, 10, 8);  // a metal wire
+  g._place_music_block(21, 9, piano_g);
+  NoteLog log{g};
+  int ticks = 0, notes = 0;
+  for (int f = 1; f <= 125; ++f) {
+    w->step();
+    for (const auto& name : log.take()) {
+      if (name == "ui_pop") ++ticks;
+      if (name == "piano1") ++notes;
+    }
+  }
+  EXPECT_GE(ticks, 4);
+  EXPECT_GE(notes, ticks - 1);  // each tick reaches the block once it has run along the wire
+  EXPECT_LE(notes, ticks);
+}
+
+}  // namespace
