@@ -513,8 +513,8 @@ void register_ambience() {
     noise_bed(b, total, rng, 200, 1200, 0.08);
   });
 
-  loop("rocket_launch_ascent", 1.0, -3.0, [](Buf& b, double total, Rng& rng) {
-    noise_bed(b, total, rng, 900, 7000, 0.8);
+  loop("rocket_launch_ascent", 1.0, -5.0, [](Buf& b, double total, Rng& rng) {
+    noise_bed(b, total, rng, 700, 5000, 0.8);
     Buf r = rumble(total, rng, 200);
     mix(b, r, 4.0);
     grains(b, total, rng, 30, 2000, 6000, 2.0, 0.002, 0.3);
@@ -527,9 +527,10 @@ void register_ambience() {
     grains(b, total, rng, 5, 500, 1200, 1.2, 0.01, 0.8);
   });
 
-  loop("fuse", 1.0, -4.0, [](Buf& b, double total, Rng& rng) {
+  loop("fuse", 1.0, -8.0, [](Buf& b, double total, Rng& rng) {
     Buf hiss = noise(total, rng);
     filter(hiss, highpass(3500));
+    filter(hiss, lowpass(9000));
     shape(hiss, [&](double t) { return 0.6 + 0.4 * std::abs(lfo(t, 1.0, 37)); });
     mix(b, hiss, 0.5);
     grains(b, total, rng, 40, 3000, 8000, 3.0, 0.0015, 0.6);
