@@ -99,9 +99,17 @@ class GranulGrid : public AudioState,
   // ---- Simulation core: step and movement (sim/step.cpp) ----
   void _init_random_tables();
   float _get_lut_rand() {
-    std::uint32_t next = (_lut_state.fetch_add(1, std::memory_order_relaxed) + 1) & (LUT_SIZE - 1);
+    std::uint32_t next;
+    if (std::uint32_t* own = _task_lut_cursor)
+      next = *own = (*own + 1) & (LUT_SIZE - 1);
+    else
+      next = (_lut_state.fetch_add(1, std::memory_order_relaxed) + 1) & (LUT_SIZE - 1);
     return random_lut[next];
   }
+  // While a worker runs a pass task it draws through a cursor of its own, taken from the shared
+  // one at the task's start: a single cursor written by every worker for every draw bounces its
+  // cache line between cores and made the threaded step slower than one thread on small grids.
+  static thread_local std::uint32_t* _task_lut_cursor;
   double _get_lut_rand_range(double from, double to) { return from + (to - from) * _get_lut_rand(); }
   void _step_simulation();
   void _thread_pass2(std::size_t i, bool process_evens);

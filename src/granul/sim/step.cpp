@@ -15,6 +15,24 @@ struct ColumnSpan {
   int cx, x0, x1;  // chunk column and its cells [x0, x1)
 };
 
+// Tasks take table positions this far apart, so columns worked side by side do not draw the
+// same sequence.
+constexpr std::uint32_t TASK_LUT_STRIDE = 1021;
+
+// Gives the running task its own table cursor for as long as it lives.
+class TaskLutCursor {
+ public:
+  explicit TaskLutCursor(GranulGrid& g) : cursor_(g._lut_state.fetch_add(TASK_LUT_STRIDE, std::memory_order_relaxed)) {
+    GranulGrid::_task_lut_cursor = &cursor_;
+  }
+  ~TaskLutCursor() { GranulGrid::_task_lut_cursor = nullptr; }
+  TaskLutCursor(const TaskLutCursor&) = delete;
+  TaskLutCursor& operator=(const TaskLutCursor&) = delete;
+
+ private:
+  std::uint32_t cursor_;
+};
+
 bool task_column(const GranulGrid& g, std::size_t i, bool process_evens, ColumnSpan& span) {
   span.cx = static_cast<int>(2 * i + (process_evens ? 0 : 1));
   if (span.cx >= g.chunks_x) return false;
@@ -23,6 +41,8 @@ bool task_column(const GranulGrid& g, std::size_t i, bool process_evens, ColumnS
   return true;
 }
 }  // namespace
+
+thread_local std::uint32_t* GranulGrid::_task_lut_cursor = nullptr;
 
 void GranulGrid::_init_random_tables() {
   std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
@@ -78,6 +98,7 @@ void GranulGrid::_step_simulation() {
 void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
+  TaskLutCursor own_cursor(*this);
   const bool frame_even = is_even(_drawn_frames());
   for (int cy = 0; cy < chunks_y; ++cy) {
     if (chunks_active[static_cast<std::size_t>(cy * chunks_x + span.cx)] == 0) continue;
@@ -112,6 +133,7 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
 void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
+  TaskLutCursor own_cursor(*this);
   const bool frame_even = is_even(_drawn_frames());
   for (int cy = chunks_y - 1; cy >= 0; --cy) {
     if (chunks_active[static_cast<std::size_t>(cy * chunks_x + span.cx)] == 0) continue;
