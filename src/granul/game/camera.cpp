@@ -48,5 +48,8 @@ void GranulGrid::_update_visible_window() {
 
 void GranulGrid::_set_panning_mode(bool active) {
   is_panning_mode = active;
-  // The pan quick action restyles itself from is_panning_mode once the tools panel exists.
+  if (auto* b = dynamic_cast<engine::ui::Button*>(_ui("btn_pan"))) {
+    const engine::Rgba bg = active ? engine::Rgba{0.3f, 0.5f, 0.8f, 1.0f} : engine::Rgba{0.15f, 0.15f, 0.2f, 1.0f};
+    b->set_all_styles(_flat_style(bg, {0.4f, 0.4f, 0.5f, 1.0f}, 1, 0));
+  }
 }

@@ -42,11 +42,12 @@ void GranulGrid::_handle_desktop_keys() {
   }
   for (const engine::KeyEvent& k : in.keys_this_frame()) {
     if (k.ctrl) {
-      // Undo (Ctrl+Z) and redo (Ctrl+Y, Ctrl+Shift+Z) call the undo history once it exists.
+      if (k.code == 'z' && !k.shift) undo_history();
+      else if (k.code == 'y' || (k.code == 'z' && k.shift)) redo_history();
       continue;
     }
     if (k.code == engine::key::SPACE && !k.repeat) {
-      is_paused = !is_paused;
+      _set_paused(!is_paused);
       continue;
     }
     if (k.code == '[') step_brush(brush_radius, -1);

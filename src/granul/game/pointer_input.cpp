@@ -20,9 +20,7 @@ engine::Vec2 GranulGrid::_pointer_world_position() {
 bool GranulGrid::_handle_pointer_input() {
   engine::Input& in = _input();
   if (!in.pointer_down()) {
-    if (mouse_was_pressed && !touch_started_on_ui && !is_selecting_npc_to_control) {
-      // The undo snapshot of the finished stroke is recorded here once undo exists.
-    }
+    if (mouse_was_pressed && !touch_started_on_ui && !is_selecting_npc_to_control) save_history_state();
     mouse_was_pressed = false;
     touch_started_on_ui = false;
     _manage_brush_sound(-1);
@@ -69,8 +67,8 @@ bool GranulGrid::_handle_pointer_input() {
         return true;
       }
     }
-    // A press on the world closes the open panels (they arrive with the interface) and goes on
-    // to act on the world.
+    // A press on the world closes what is open and goes on to act on the world.
+    if (!touch_started_on_ui && !over_ui) _close_panels_on_world_press();
   }
 
   if (controlled_npc || is_selecting_npc_to_control) {

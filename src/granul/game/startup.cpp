@@ -125,12 +125,17 @@ void GranulGrid::_ready_after_wait() {
   _init_npc_spatial_hash();
   _register_builtin_materials();
 
-  // The interface build (which also lowers dynamic_grid_height above the HUD) arrives with the
-  // HUD; until then the playfield is the whole grid.
+  // The interface also lowers dynamic_grid_height to the rows above the HUD.
+  _setup_main_ui_containers();
   _load_lab_state();
+  for (engine::ui::Control* p : {tools_panel, disaster_panel, npc_panel})
+    if (engine::ui::control_alive(p)) p->visible = false;
+  // Material 19 comes with the built-in catalogue.
+  _update_material_highlights();
+  _update_menu_highlights();
   _bind_render_shader();
   _load_rotation_cache();
-  // The first undo snapshot is taken here once undo exists.
+  save_history_state();
   is_grid_ready = true;
 
   if (parent)

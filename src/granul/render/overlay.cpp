@@ -1,5 +1,6 @@
 // The display rectangle and the overlay pass drawn over it, both in world pixels.
 #include <cmath>
+#include <memory>
 
 #include "granul/granul_grid.h"
 
@@ -22,14 +23,14 @@ void GranulGrid::_draw_display(engine::Canvas& canvas) {
 void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
   _overlay_requested = false;
   if (!is_grid_ready) return;
+  const std::shared_ptr<engine::Font> font = _get_safe_font();
+  if (!font || !font->valid()) return;
   const float g = static_cast<float>(grid_scale);
   const float s = static_cast<float>(_get_ui_scale());
-  (void)s;
 
-  // Music grid. The music panel and the music-active test arrive with the music panel; until
-  // then the grid is drawn while musical blocks are selected.
-  const bool music_grid = selected_material >= 0 && selected_material < MATERIAL_COUNT &&
-                          GranulMaterial::has_tag(material_tags_raw[static_cast<std::size_t>(selected_material)], GranulMaterial::MUSIC);
+  // Music grid: while the music panel is open, or music is in use (a musical block selected).
+  const bool panel_open = engine::ui::control_alive(music_panel) && music_panel->is_visible_in_tree();
+  const bool music_grid = panel_open || GranulMaterial::has_tag(_selected_material_tags(), GranulMaterial::MUSIC);
   if (music_grid) {
     const engine::Rgba line = rgb(0x4D4D4D);
     for (int x = 0; x < grid_width + 8; x += 4)
@@ -48,7 +49,15 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
           canvas.rect({x * g, y * g, 2.0f * g, 2.0f * g}, white, false, 1.5f);
   }
 
-  // NPC emoji: drawn once the interface font exists (it comes with the HUD).
+  // NPC emoji, centred in a box 80 s wide over the head.
+  const float emoji_size = 20.0f * s;
+  for (const NpcRef& npc : active_npcs) {
+    if (!npc || npc->current_emoji.empty()) continue;
+    const float box_x = (npc->pos_x + 1.0f) * g - 40.0f * s;
+    const float y = npc->pos_y * g - 14.0f * s;
+    const float width = font->measure(npc->current_emoji, emoji_size).x;
+    font->draw(canvas, npc->current_emoji, {box_x + (80.0f * s - width) / 2.0f, y}, emoji_size, {1, 1, 1, 1});
+  }
 
   // Bomber.
   if (bombardero_intensity > 0 && bomber_sprite) {

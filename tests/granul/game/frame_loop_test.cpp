@@ -43,7 +43,8 @@ TEST(FrameLoop, GridIsSizedFromTheViewport) {
     EXPECT_TRUE(w->grid().is_grid_ready);
     EXPECT_EQ(w->grid().grid_width, c.cells_w) << c.screen_w << "x" << c.screen_h;
     EXPECT_EQ(w->grid().grid_height, c.cells_h) << c.screen_w << "x" << c.screen_h;
-    EXPECT_EQ(w->grid().dynamic_grid_height, w->grid().grid_height);
+    // The HUD takes the bottom 392 logical pixels: 49 rows of 8.
+    EXPECT_EQ(w->grid().dynamic_grid_height, w->grid().grid_height - 49);
     EXPECT_EQ(w->grid().current_is_landscape, c.landscape);
     EXPECT_EQ(w->grid().display_rect.w, w->grid().grid_width * w->grid().grid_scale);
     EXPECT_EQ(w->grid().display_rect.h, w->grid().grid_height * w->grid().grid_scale);
@@ -135,11 +136,13 @@ TEST(FrameLoop, VisibleWindowFollowsTheZoomedCamera) {
   EXPECT_EQ(g.cam_min_x, 33);   // (540 - 270) / 8
   EXPECT_EQ(g.cam_max_x, 101);  // (540 + 270) / 8
   EXPECT_EQ(g.cam_min_y, 47);   // (764 - 382) / 8
-  EXPECT_EQ(g.cam_max_y, 143);  // (764 + 382) / 8
-  // With an interface covering the bottom 49 rows (392 pixels) the lower half shrinks by them.
-  g.dynamic_grid_height = 142;
-  w->step();
+  // The HUD covers the bottom 49 rows (392 pixels), so the lower half shrinks by them.
+  EXPECT_EQ(g.dynamic_grid_height, 142);
   EXPECT_EQ(g.cam_max_y, 118);  // (764 + (764 - 392) / 2) / 8
+  // With no interface rows the window reaches the bottom of the view.
+  g.dynamic_grid_height = g.grid_height;
+  w->step();
+  EXPECT_EQ(g.cam_max_y, 143);  // (764 + 382) / 8
 }
 
 TEST(FrameLoop, RatingPromptTimerRunsToItsTime) {

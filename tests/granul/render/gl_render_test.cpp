@@ -60,7 +60,10 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   const engine::Image want = compose_screen_picture(g, g.grid_scale, {clear.r, clear.g, clear.b});
   int worst = 0;
   long differing = 0;
-  for (int py = 0; py < 1080; ++py)
+  // The playfield; the interface covers the rows below it.
+  const int rows = g.dynamic_grid_height * g.grid_scale;
+  ASSERT_GT(rows, 20 * 8);
+  for (int py = 0; py < rows; ++py)
     for (int px = 0; px < 1080; ++px)
       for (int c = 0; c < 3; ++c) {
         const int d = std::abs(shot.at(px, py)[c] - want.at(px, py)[c]);
