@@ -50,6 +50,9 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
        {"zombie_tank_btn", 1060}}};
   for (const auto& [k, id] : kinds)
     if (key == k) return selected_material == id && not_selecting;
+  if (has_prefix(key, "team_btn_")) return i == selected_team;
+  if (key == "control_active_btn") return is_selecting_npc_to_control || controlled_npc != nullptr;
+  if (key == "control_disabled_btn") return !is_selecting_npc_to_control && controlled_npc == nullptr;
   if (key == "eraser_tool_btn") return selected_material == 0;
   if (key == "save_btn_ui_btn") return control_alive(save_panel);
   return false;
@@ -64,6 +67,7 @@ void GranulGrid::_update_menu_highlights() {
     auto* btn = dynamic_cast<Button*>(element.first());
     if (!btn) continue;
     const bool lit = _is_menu_button_lit(key);
+    if (key == "control_active_btn") btn->text = _tr(is_selecting_npc_to_control ? "selecting_npc" : "active");
     // A button's looks change only when its lit state does.
     if (btn->get_meta<bool>("_lit", false) == lit) continue;
     btn->set_meta("_lit", lit);
@@ -98,4 +102,8 @@ void GranulGrid::_update_menu_highlights() {
       btn->font_pressed_color = {1, 1, 1, 1};
     }
   }
+  // The zombies have no team.
+  const bool zombie_kind = selected_material == 1050 || selected_material == 1060;
+  for (const char* key : {"team_lbl", "team_flow"})
+    if (Control* c = _ui(key)) c->visible = !zombie_kind;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
@@ -272,4 +273,55 @@ TEST_F(HudFixture, PauseSupportAndResetOnTheDesktop) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "DEBUG: Anuncio apoyo (PC)"), lines.end());
   EXPECT_TRUE(g->is_paused);
   EXPECT_EQ(find("PrivacyBtn"), nullptr) << "consent choices exist only on phones";
+}
+
+TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
+  // Buttons the later panels register, looked at through the same registry.
+  auto* holder = g->ui_root->add<Control>("TestHolder");
+  auto add = [&](const std::string& key) {
+    auto* b = holder->add<Button>(key, "x");
+    g->_register_ui(key, b);
+    return b;
+  };
+  struct Case {
+    const char* key;
+    std::function<void()> make_lit;
+  };
+  std::vector<Case> cases = {
+      {"weather_btn_2", [&] { g->current_weather = 2; }},
+      {"quake_btn_1", [&] { g->earthquake_intensity = 1; }},
+      {"tornado_btn_3", [&] { g->tornado_intensity = 3; }},
+      {"bomber_btn_1", [&] { g->bombardero_intensity = 1; }},
+      {"team_btn_2", [&] { g->selected_team = 2; }},
+      {"medic_btn", [&] { g->selected_material = 1040; }},
+      {"orient_btn_2", [&] { g->current_orientation_setting = 2; }},
+  };
+  for (auto& c : cases) {
+    auto* b = add(c.key);
+    g->_update_menu_highlights();
+    EXPECT_FALSE(lit_blue(b)) << c.key;
+    c.make_lit();
+    g->_update_menu_highlights();
+    EXPECT_TRUE(lit_blue(b)) << c.key;
+    EXPECT_EQ(b->font_color, (engine::Rgba{1, 1, 1, 1}));
+  }
+  // Choosing an NPC to control puts the disaster and kind options out.
+  g->is_selecting_npc_to_control = true;
+  auto* active = add("control_active_btn");
+  g->_update_menu_highlights();
+  EXPECT_FALSE(lit_blue(registered_button("weather_btn_2")));
+  EXPECT_FALSE(lit_blue(registered_button("medic_btn")));
+  EXPECT_TRUE(lit_blue(active));
+  EXPECT_EQ(active->text, "Tap a person...");
+  // Keys outside the table never light; zombies hide the team choice.
+  auto* other = add("mystery_btn");
+  auto* team_lbl = holder->add<Label>("team_lbl", "Team");
+  g->_register_ui("team_lbl", team_lbl);
+  g->selected_material = 1050;
+  g->_update_menu_highlights();
+  EXPECT_FALSE(lit_blue(other));
+  EXPECT_FALSE(team_lbl->visible);
+  g->selected_material = 1;
+  g->_update_menu_highlights();
+  EXPECT_TRUE(team_lbl->visible);
 }
