@@ -74,9 +74,18 @@ struct FontFace {
     return f;
   }
 
+  std::unordered_map<char32_t, bool> provided;
+  // Text is measured on every layout, so what a face holds and how far a glyph advances are
+  // asked of FreeType once.
+  std::unordered_map<std::uint64_t, float> advances;
+  std::unordered_map<std::string, int> emoji_widths;  // at the strike size
+
   bool provides(char32_t c) {
+    if (auto it = provided.find(c); it != provided.end()) return it->second;
     TTF_Font* f = at(emoji ? EMOJI_STRIKE : 16);
-    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)) != 0;
+    bool yes = f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)) != 0;
+    provided[c] = yes;
+    return yes;
   }
 
   // k: how much a glyph rasterised by this face is scaled for a requested pixel size.
@@ -393,15 +402,24 @@ float Font::cluster_advance(int face, std::string_view cluster, char32_t base, f
   TTF_Font* tf = f.at(px);
   if (!tf) return size * 0.55f;
   if (f.emoji) {
-    int w = 0, h = 0;
     std::string s(cluster);
-    if (TTF_SizeUTF8(tf, s.c_str(), &w, &h) != 0) return size;
-    return static_cast<float>(w) * f.scale_for(px);
+    auto it = f.emoji_widths.find(s);
+    if (it == f.emoji_widths.end()) {
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(tf, s.c_str(), &w, &h) != 0) w = EMOJI_STRIKE;
+      it = f.emoji_widths.emplace(s, w).first;
+    }
+    return static_cast<float>(it->second) * f.scale_for(px);
   }
   if (base == '\t') base = ' ';
+  const std::uint64_t key = (static_cast<std::uint64_t>(px) << 32) | static_cast<std::uint32_t>(base);
+  if (auto it = f.advances.find(key); it != f.advances.end()) return it->second;
   int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-  if (TTF_GlyphMetrics32(tf, static_cast<Uint32>(base), &minx, &maxx, &miny, &maxy, &adv) != 0) return size * 0.55f;
-  return static_cast<float>(adv);
+  float a = TTF_GlyphMetrics32(tf, static_cast<Uint32>(base), &minx, &maxx, &miny, &maxy, &adv) != 0
+                ? size * 0.55f
+                : static_cast<float>(adv);
+  f.advances[key] = a;
+  return a;
 }
 
 Vec2 Font::measure(std::string_view utf8, float size) const {
