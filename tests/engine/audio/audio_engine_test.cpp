@@ -114,6 +114,25 @@ TEST_F(EngineTest, LimiterKeepsManyLoudPlayersUnderFullScale) {
   EXPECT_LE(measure(true), 1.001);
 }
 
+TEST_F(EngineTest, PlayerVolumeIsInDecibels) {
+  auto p = playing("tone");
+  p->set_loop(true);
+  const double full = listen::tone_level(listen::left(audio->render(4800)), 500);
+  p->set_volume_db(-6.0206f);
+  EXPECT_NEAR(listen::tone_level(listen::left(settled(4800)), 500) / full, 0.5, 0.02);
+  p->set_volume_db(6.0206f);
+  EXPECT_NEAR(listen::tone_level(listen::left(settled(4800)), 500) / full, 2.0, 0.05);
+}
+
+TEST_F(EngineTest, APlayerThatOutlivesItsEngineIsHarmless) {
+  auto p = playing("tone");
+  audio.reset();
+  EXPECT_FALSE(p->playing() && p->position() > 10.0);  // still answers, without a device
+  p->set_sound(nullptr);
+  p->play();
+  p.reset();
+}
+
 TEST_F(EngineTest, PauseKeepsThePositionAndResumeContinues) {
   auto p = playing("tone");
   audio->render(4800);
@@ -152,17 +171,39 @@ TEST_F(EngineTest, StereoSoundsPlayWithTheirSidesApart) {
 }
 
 TEST(SoundLookup, TriesOggThenMp3ThenWavAndDecodesOnce) {
-  listen::TempDir tmp;
-  listen::write_tone(tmp.dir() + "both.wav", 300, 0.2);
-  listen::write_tone(tmp.dir() + "both.ogg", 600, 0.3, 0.5, 1, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
-  engine::AudioOptions o;
-  o.sfx_dir = tmp.dir();
-  auto audio = AudioEngine::open_headless(o);
-  auto first = audio->get_sound("both");
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->sample_rate, 44100);  // the .ogg won
-  EXPECT_EQ(audio->get_sound("both"), first);
-  EXPECT_EQ(audio->decode_count(), 1);
+  // Each format gets its own rate, so the rate tells which file was taken.
+  struct Format {
+    const char* ext;
+    int rate;
+    int sf_format;
+  };
+  const Format ogg{".ogg", 32000, SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+  const Format mp3{".mp3", 44100, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III};
+  const Format wav{".wav", 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_16};
+  struct Case {
+    std::vector<Format> present;
+    int expected_rate;
+  };
+  listen::TempDir probe;
+  listen::write_tone(probe.dir() + "x.mp3", 300, 0.2, 0.5, 1, mp3.rate, mp3.sf_format);
+  const bool can_write_mp3 = std::filesystem::exists(probe.dir() + "x.mp3") && std::filesystem::file_size(probe.dir() + "x.mp3") > 0;
+  std::vector<Case> cases = {{{ogg, wav}, ogg.rate}, {{wav}, wav.rate}};
+  if (can_write_mp3) {
+    cases.push_back({{ogg, mp3, wav}, ogg.rate});
+    cases.push_back({{mp3, wav}, mp3.rate});
+  }
+  for (const Case& c : cases) {
+    listen::TempDir tmp;
+    for (const Format& f : c.present) listen::write_tone(tmp.dir() + "both" + f.ext, 300, 0.3, 0.5, 1, f.rate, f.sf_format);
+    engine::AudioOptions o;
+    o.sfx_dir = tmp.dir();
+    auto audio = AudioEngine::open_headless(o);
+    auto first = audio->get_sound("both");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->sample_rate, c.expected_rate);
+    EXPECT_EQ(audio->get_sound("both"), first);
+    EXPECT_EQ(audio->decode_count(), 1);
+  }
 }
 
 TEST(SoundLookup, MissingIsLookedUpAgainAndLoggedOnce) {
