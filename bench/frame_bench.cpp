@@ -41,6 +41,7 @@ void run_busy(benchmark::State& state, Body body) {
   o.screen_height = 1528;
   HeadlessWorld world(o);
   GranulGrid& g = world.grid();
+  g.dynamic_grid_height = g.grid_height;  // all 191 rows play; the HUD is still drawn over them
   paint_busy_scene(g);
   int since = 0;
   for (auto _ : state) {

@@ -46,6 +46,7 @@ class HeadlessWorld {
   // The app of a full start-up world, else null.
   engine::App* app() { return app_.get(); }
 
+  // The drawn-frame count of a bare world; a full start-up world counts on its app's clock.
   engine::FrameClock clock;
 
  private:

@@ -86,7 +86,8 @@ void GranulGrid::_ready_after_wait() {
   current_language = "en";
   for (const char* l : LANGUAGES)
     if (lang == l) current_language = lang;
-  _load_tool_settings();
+  _refresh_ui_text();
+  _load_tool_settings();  // may override the language, volume, brush sizes and mute
   _update_game_volume(game_volume);
 
   if (app) app->set_clear_color({0.08f, 0.08f, 0.1f, 1.0f});

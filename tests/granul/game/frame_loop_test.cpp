@@ -163,3 +163,29 @@ TEST(FrameLoop, ResizedWindowRecentresTheCamera) {
   EXPECT_FLOAT_EQ(w->grid().sim_camera->position.y, 600.0f);
   EXPECT_EQ(w->grid().grid_height, 191);  // the grid keeps its size until the scene reloads
 }
+
+TEST(FrameLoop, LanguageFromTheSystemUnlessTheSettingsSayOtherwise) {
+  struct Case {
+    const char* locale;
+    const char* settings;  // tools_settings.json, or null
+    const char* language;
+  };
+  const Case cases[] = {
+      {"fr_FR.UTF-8", nullptr, "fr"},
+      {"pt_BR.UTF-8", nullptr, "pt"},
+      {"ja_JP.UTF-8", nullptr, "en"},
+      {"ja_JP.UTF-8", R"({"current_language": "de"})", "de"},
+      {"es_ES.UTF-8", R"({"current_language": "klingon"})", "es"},
+  };
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  for (const Case& c : cases) {
+    const std::string dir = fresh_user_dir("language");
+    if (c.settings) std::ofstream(dir + "tools_settings.json") << c.settings;
+    setenv("LC_ALL", c.locale, 1);
+    auto w = make_full_world();
+    EXPECT_EQ(w->grid().current_language, c.language) << c.locale;
+  }
+  if (old) setenv("LC_ALL", saved.c_str(), 1);
+  else unsetenv("LC_ALL");
+}
