@@ -289,10 +289,11 @@ void App::draw_frame() {
     gl->begin_frame(fit_.logical, fit_.x, dh - fit_.y - fit_.h, fit_.w, fit_.h, dh, clear_);
     gl->set_view(camera_.view_origin(fit_.logical), camera_.zoom);
   }
-  if (scene_) scene_->draw_tree(c, false);
+  if (scene_) scene_->draw_tree(c, Node::Pass::World);
   if (gl) gl->set_view({}, 1.0f);
-  if (scene_) scene_->draw_tree(c, true);
+  if (scene_) scene_->draw_tree(c, Node::Pass::Screen);
   for (std::size_t i = 0; i < layers_.size(); ++i) layers_[i].second(c);
+  if (scene_) scene_->draw_tree(c, Node::Pass::AboveInterface);
   if (gl) {
     gl->end_frame();
     if (screenshot_) {

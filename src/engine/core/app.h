@@ -3,7 +3,8 @@
 // timers, calls deferred to the end of the frame, and the hooks the interface layer attaches to.
 //
 // A frame: events -> timers -> scene processing -> drawing (world under the camera, the scene's
-// screen-space nodes, then the interface draw layers in the order added) -> present ->
+// screen-space nodes, the interface draw layers in the order added, then the scene's nodes
+// above the interface) -> present ->
 // drawn-frame count -> deferred calls. Between frames the loop sleeps (or waits on vsync).
 #include <functional>
 #include <memory>

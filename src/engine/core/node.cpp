@@ -51,14 +51,16 @@ void Node::process_tree(double delta) {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->process_tree(delta);
 }
 
-void Node::draw_tree(Canvas& canvas, bool screen_pass, bool inside_screen_space) {
+void Node::draw_tree(Canvas& canvas, Pass pass, Pass inherited) {
   if (!visible) return;
-  const bool in_screen = inside_screen_space || screen_space;
+  Pass mine = inherited;
+  if (above_interface) mine = Pass::AboveInterface;
+  else if (screen_space && mine == Pass::World) mine = Pass::Screen;
   for (std::size_t i = 0; i < children_.size(); ++i)
-    if (children_[i]->show_behind_parent) children_[i]->draw_tree(canvas, screen_pass, in_screen);
-  if (in_screen == screen_pass) draw(canvas);
+    if (children_[i]->show_behind_parent) children_[i]->draw_tree(canvas, pass, mine);
+  if (mine == pass) draw(canvas);
   for (std::size_t i = 0; i < children_.size(); ++i)
-    if (!children_[i]->show_behind_parent) children_[i]->draw_tree(canvas, screen_pass, in_screen);
+    if (!children_[i]->show_behind_parent) children_[i]->draw_tree(canvas, pass, mine);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The scene tree: named nodes owning their children. Each frame the App processes the tree
-// (parents before children, in child order) and draws it: world nodes under the camera first,
-// then screen-space nodes (a node marked screen_space takes its whole subtree with it).
+// (parents before children, in child order) and draws it in three passes: world nodes under the
+// camera, screen-space nodes, the interface's draw layers, then screen-space nodes marked
+// above_interface (curtains, fades). A node's marks take its whole subtree with it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ class Node {
 
   bool visible = true;
   bool screen_space = false;
+  bool above_interface = false;  // implies screen space
   // Drawn before its parent instead of after it.
   bool show_behind_parent = false;
 
@@ -45,8 +47,9 @@ class Node {
   virtual void draw(Canvas& canvas) { (void)canvas; }
 
   void process_tree(double delta);
-  // Draws the visible nodes of one pass: world (screen_pass false) or screen space.
-  void draw_tree(Canvas& canvas, bool screen_pass, bool inside_screen_space = false);
+  enum class Pass { World, Screen, AboveInterface };
+  // Draws the visible nodes of one pass.
+  void draw_tree(Canvas& canvas, Pass pass, Pass inherited = Pass::World);
 
  private:
   std::string name_;

@@ -107,13 +107,16 @@ TEST(App, HeadlessFramesRunTimersDeferredCallsAndLayersInOrder) {
     auto* ui = root->add<CountingNode>("ui");
     ui->order = &log;
     ui->screen_space = true;
+    auto* curtain = root->add<CountingNode>("curtain");
+    curtain->order = &log;
+    curtain->above_interface = true;
     return root;
   });
   app.add_draw_layer([&](engine::Canvas&) { log.push_back("layer"); });
   app.start_timer(1.5 / 60.0, [&] { log.push_back("timer"); });
   app.call_deferred([&] { log.push_back("deferred"); });
   app.frame(1.0 / 60.0);
-  EXPECT_EQ(log, (std::vector<std::string>{"root", "display", "world", "ui", "layer", "deferred"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"root", "display", "world", "ui", "layer", "curtain", "deferred"}));
   log.clear();
   app.frame(1.0 / 60.0);
   EXPECT_EQ(log.front(), "timer");  // timers run before the scene
