@@ -563,9 +563,8 @@ void register_brushes() {
     noise_bed(b, t, rng, 150, 700, 0.08);
   });
   loop("stone", L, -2.0, [](Buf& b, double t, Rng& rng) {
-    scatter(t, 14, rng, [&](double at) {
-      add_grain(b, at, rng.range(500, 1100), 6.0, 0.012, rng.range(0.5, 1.0), rng);
-    });
+    scatter(t, 14, rng,
+            [&](double at) { add_grain(b, at, rng.range(500, 1100), 6.0, 0.012, rng.range(0.5, 1.0), rng); });
   });
   loop("coal", L, -3.0, [](Buf& b, double t, Rng& rng) { grains(b, t, rng, 60, 700, 1600, 4.0, 0.006, 1.0); });
   loop("obsidian", L, -4.0, [](Buf& b, double t, Rng& rng) {

@@ -191,8 +191,8 @@ inline Buf fold_loop(const Buf& ext, double loop_seconds, double xfade_seconds) 
   Buf out(ext.begin(), ext.begin() + len);
   for (int i = 0; i < x; ++i) {
     const double u = (i + 0.5) / x;
-    out[static_cast<std::size_t>(i)] =
-        ext[static_cast<std::size_t>(i)] * std::sin(PI / 2 * u) + ext[static_cast<std::size_t>(len + i)] * std::cos(PI / 2 * u);
+    out[static_cast<std::size_t>(i)] = ext[static_cast<std::size_t>(i)] * std::sin(PI / 2 * u) +
+                                       ext[static_cast<std::size_t>(len + i)] * std::cos(PI / 2 * u);
   }
   return out;
 }

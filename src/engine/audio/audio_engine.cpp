@@ -92,8 +92,8 @@ struct AudioShared {
   std::vector<ALCint> attributes() const {
     std::vector<ALCint> a;
     if (backend == AudioBackend::LOOPBACK) {
-      a.insert(a.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                         ALC_FREQUENCY, rate});
+      a.insert(a.end(),
+               {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate});
     }
     a.insert(a.end(), {ALC_OUTPUT_LIMITER_SOFT, limiter_requested ? ALC_TRUE : ALC_FALSE});
     if (stereo_requested) a.insert(a.end(), {ALC_STEREO_SOURCES, STEREO_SOURCE_COUNT});
@@ -406,8 +406,7 @@ std::unique_ptr<AudioEngine> AudioEngine::open_loopback(const AudioOptions& opti
   s.render_samples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   s.device = open ? open(nullptr) : nullptr;
   s.rate = options.loopback_rate;
-  if (!s.device || !s.render_samples || !supported ||
-      !supported(s.device, s.rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+  if (!s.device || !s.render_samples || !supported || !supported(s.device, s.rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
     if (s.device) alcCloseDevice(s.device);
     s.device = nullptr;
     log_line(LOG_PREFIX, "loopback mixing could not start; running silent");

@@ -13,9 +13,9 @@ void GranulGrid::_create_sound_players() {
   // Players made earlier (perhaps on another engine) go first; queued cues find their slot empty.
   sfx_pool.fill(nullptr);
   music_player_pool.fill(nullptr);
-  for (engine::SoundPlayer** p : {&brush_player, &weather_player, &quake_player, &tornado_player, &tsunami_player,
-                                  &firework_player, &ascent_player, &volcano_loop_player, &fire_loop_player,
-                                  &bombardero_player})
+  for (engine::SoundPlayer** p :
+       {&brush_player, &weather_player, &quake_player, &tornado_player, &tsunami_player, &firework_player,
+        &ascent_player, &volcano_loop_player, &fire_loop_player, &bombardero_player})
     *p = nullptr;
   _owned_players.clear();
   _players_engine = audio;
@@ -28,9 +28,8 @@ void GranulGrid::_create_sound_players() {
   };
   for (auto& p : sfx_pool) p = make(engine::AudioEngine::MASTER_BUS);
   brush_player = make(engine::AudioEngine::MASTER_BUS);
-  for (engine::SoundPlayer** p : {&weather_player, &quake_player, &tornado_player, &tsunami_player,
-                                  &firework_player, &ascent_player, &volcano_loop_player, &fire_loop_player,
-                                  &bombardero_player})
+  for (engine::SoundPlayer** p : {&weather_player, &quake_player, &tornado_player, &tsunami_player, &firework_player,
+                                  &ascent_player, &volcano_loop_player, &fire_loop_player, &bombardero_player})
     *p = make(engine::AudioEngine::MASTER_BUS);
   _setup_music_bus();
 }
@@ -112,8 +111,8 @@ void GranulGrid::_stop_looping_player(engine::SoundPlayer* player) {
 
 void GranulGrid::_manage_brush_sound(int id) {
   if (!brush_player) return;
-  const bool is_npc = id >= 0 && id < MATERIAL_COUNT &&
-                      (material_tags_raw[static_cast<std::size_t>(id)] & GranulMaterial::NPC) != 0;
+  const bool is_npc =
+      id >= 0 && id < MATERIAL_COUNT && (material_tags_raw[static_cast<std::size_t>(id)] & GranulMaterial::NPC) != 0;
   const auto entry = id == -1 || is_npc ? material_sfx.end() : material_sfx.find(id);
   if (entry == material_sfx.end()) {
     _stop_looping_player(brush_player);

@@ -1,17 +1,20 @@
 // The cue tables: which sound each material pours with and each action plays.
 #include "granul/hud/audio_state.h"
 
+// Three columns of id and name, as the brush sounds are listed.
+// clang-format off
 const std::unordered_map<int, std::string_view> AudioState::material_sfx = {
-    {1, "sand"},          {10, "gravel"},   {20, "sand"},          //
-    {2, "water"},         {11, "lava"},     {21, "grass"},         //
-    {3, "fire"},          {12, "obsidian"}, {24, "vine"},          //
-    {4, "oil"},           {13, "acid"},     {25, "cem_fresh"},     //
-    {5, "tnt"},           {14, "coal"},     {26, "cement"},        //
-    {6, "earth"},         {16, "wood"},     {27, "volcan_brush"},  //
-    {8, "metal"},         {18, "fireworks"}, {29, "volcan_active"}, //
-    {9, "elec"},          {19, "fuse"},     {30, "stone"},         //
+    {1, "sand"},   {10, "gravel"},    {20, "sand"},
+    {2, "water"},  {11, "lava"},      {21, "grass"},
+    {3, "fire"},   {12, "obsidian"},  {24, "vine"},
+    {4, "oil"},    {13, "acid"},      {25, "cem_fresh"},
+    {5, "tnt"},    {14, "coal"},      {26, "cement"},
+    {6, "earth"},  {16, "wood"},      {27, "volcan_brush"},
+    {8, "metal"},  {18, "fireworks"}, {29, "volcan_active"},
+    {9, "elec"},   {19, "fuse"},      {30, "stone"},
     {70, "ice"},
 };
+// clang-format on
 
 const std::unordered_map<std::string_view, std::string_view> AudioState::action_sfx = {
     {"npc_hit", "hit"},

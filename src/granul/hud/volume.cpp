@@ -7,6 +7,7 @@ void GranulGrid::_update_game_volume(double value) {
   if (!audio) return;
   constexpr int master = engine::AudioEngine::MASTER_BUS;
   // Our effects are mixed quiet, so the slider's 1.0 sits 12 dB above them.
-  if (value > 0.0 && std::isfinite(value)) audio->set_bus_volume_db(master, static_cast<float>(20.0 * std::log10(value) + 12.0));
+  if (value > 0.0 && std::isfinite(value))
+    audio->set_bus_volume_db(master, static_cast<float>(20.0 * std::log10(value) + 12.0));
   audio->set_bus_mute(master, !(value > 0.0));
 }

@@ -164,7 +164,7 @@ TEST_F(EngineTest, StereoSoundsPlayWithTheirSidesApart) {
   auto p = playing("wide");
   EXPECT_GT(audio->stereo_sources(), before);  // asked for on the first stereo sound
   EXPECT_GE(audio->stereo_sources(), 32);
-  EXPECT_TRUE(mono->playing());                // the device reset kept the voices
+  EXPECT_TRUE(mono->playing());  // the device reset kept the voices
   ASSERT_EQ(p->sound()->channels, 2);
   const auto out = audio->render(4800);
   EXPECT_GT(listen::tone_level(listen::left(out), 400), 10 * listen::tone_level(listen::right(out), 400));
@@ -186,7 +186,8 @@ TEST(SoundLookup, TriesOggThenMp3ThenWavAndDecodesOnce) {
   };
   listen::TempDir probe;
   listen::write_tone(probe.dir() + "x.mp3", 300, 0.2, 0.5, 1, mp3.rate, mp3.sf_format);
-  const bool can_write_mp3 = std::filesystem::exists(probe.dir() + "x.mp3") && std::filesystem::file_size(probe.dir() + "x.mp3") > 0;
+  const bool can_write_mp3 =
+      std::filesystem::exists(probe.dir() + "x.mp3") && std::filesystem::file_size(probe.dir() + "x.mp3") > 0;
   std::vector<Case> cases = {{{ogg, wav}, ogg.rate}, {{wav}, wav.rate}};
   if (can_write_mp3) {
     cases.push_back({{ogg, mp3, wav}, ogg.rate});
@@ -194,7 +195,8 @@ TEST(SoundLookup, TriesOggThenMp3ThenWavAndDecodesOnce) {
   }
   for (const Case& c : cases) {
     listen::TempDir tmp;
-    for (const Format& f : c.present) listen::write_tone(tmp.dir() + "both" + f.ext, 300, 0.3, 0.5, 1, f.rate, f.sf_format);
+    for (const Format& f : c.present)
+      listen::write_tone(tmp.dir() + "both" + f.ext, 300, 0.3, 0.5, 1, f.rate, f.sf_format);
     engine::AudioOptions o;
     o.sfx_dir = tmp.dir();
     auto audio = AudioEngine::open_headless(o);

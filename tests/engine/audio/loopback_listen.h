@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -130,9 +130,9 @@ struct ManualClock {
 };
 
 inline std::unique_ptr<engine::AudioEngine> loopback(const std::string& sfx_dir) {
-  // Loopback needs no system backend; keeping OpenAL off PulseAudio and ALSA spares the test
-  // their start-up threads (and their noise in the log).
-  ::setenv("ALSOFT_DRIVERS", "null", 0);
+  // Loopback needs no system backend. Naming none that exists keeps OpenAL off PulseAudio and
+  // ALSA (their start-up threads, their noise in the log) and leaves the default device absent.
+  ::setenv("ALSOFT_DRIVERS", "none", 0);
   engine::AudioOptions o;
   o.sfx_dir = sfx_dir;
   o.loopback_rate = RATE;

@@ -53,7 +53,8 @@ std::vector<double> mono_of(const engine::Sound& s) {
   std::vector<double> out(static_cast<std::size_t>(s.frames()));
   for (std::size_t i = 0; i < out.size(); ++i) {
     double v = 0.0;
-    for (int c = 0; c < s.channels; ++c) v += s.samples[i * static_cast<std::size_t>(s.channels) + static_cast<std::size_t>(c)];
+    for (int c = 0; c < s.channels; ++c)
+      v += s.samples[i * static_cast<std::size_t>(s.channels) + static_cast<std::size_t>(c)];
     out[i] = v / s.channels / 32768.0;
   }
   return out;
@@ -98,7 +99,8 @@ TEST(SoundFiles, LoopsJoinEndToStartWithoutASeam) {
     ASSERT_TRUE(s) << name;
     for (int c = 0; c < s->channels; ++c) {
       std::vector<double> x(static_cast<std::size_t>(s->frames()));
-      for (std::size_t i = 0; i < x.size(); ++i) x[i] = s->samples[i * static_cast<std::size_t>(s->channels) + static_cast<std::size_t>(c)] / 32768.0;
+      for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = s->samples[i * static_cast<std::size_t>(s->channels) + static_cast<std::size_t>(c)] / 32768.0;
       std::vector<double> steps;
       for (std::size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
       std::sort(steps.begin(), steps.end());
@@ -143,7 +145,8 @@ TEST(SoundFiles, ThePianoVoicesAreFourDifferentInstruments) {
   auto harmonic = [](const std::vector<double>& x, int rate, double from, double to, int n) {
     const double w = 2 * 3.14159265358979 * 261.6256 * n / rate, k = 2 * std::cos(w);
     double s1 = 0, s2 = 0;
-    for (std::size_t j = static_cast<std::size_t>(from * rate); j < static_cast<std::size_t>(to * rate) && j < x.size(); ++j) {
+    for (std::size_t j = static_cast<std::size_t>(from * rate); j < static_cast<std::size_t>(to * rate) && j < x.size();
+         ++j) {
       const double s0 = x[j] + k * s1 - s2;
       s2 = s1, s1 = s0;
     }
@@ -157,7 +160,8 @@ TEST(SoundFiles, ThePianoVoicesAreFourDifferentInstruments) {
     std::vector<double> c;
     for (auto [from, to] : {std::pair{0.0, 0.1}, std::pair{0.3, 0.5}}) {
       const double f1 = harmonic(x, s->sample_rate, from, to, 1);
-      for (int n = 2; n <= 8; ++n) c.push_back(std::max(-60.0, 20 * std::log10(harmonic(x, s->sample_rate, from, to, n) / f1)));
+      for (int n = 2; n <= 8; ++n)
+        c.push_back(std::max(-60.0, 20 * std::log10(harmonic(x, s->sample_rate, from, to, n) / f1)));
     }
     c.push_back(20 * std::log10(harmonic(x, s->sample_rate, 0.3, 0.5, 1) / harmonic(x, s->sample_rate, 0.0, 0.1, 1)));
     colours.push_back(c);
@@ -169,6 +173,21 @@ TEST(SoundFiles, ThePianoVoicesAreFourDifferentInstruments) {
       d = std::sqrt(d / static_cast<double>(colours[a].size()));
       EXPECT_GT(d, 8.0) << "piano" << a + 1 << " and piano" << b + 1 << " sound alike (" << d << " dB apart)";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CueTables, HoldEveryBrushAndActionEntry) {
+  EXPECT_EQ(AudioState::material_sfx.size(), 25u);
+  EXPECT_EQ(AudioState::action_sfx.size(), 34u);
+  // The two volcano ids name actions, so their loops go through the action table.
+  EXPECT_EQ(sound_of(AudioState::material_sfx.at(27)), "volcan");
+  EXPECT_EQ(sound_of(AudioState::material_sfx.at(29)), "volcan_bubbles");
+  EXPECT_EQ(AudioState::material_sfx.at(20), "sand");
+  EXPECT_EQ(AudioState::action_sfx.at("ui_click"), "click");
+  EXPECT_EQ(AudioState::action_sfx.at("zombie_tank_throw"), "zombie_tank_attack");
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST_F(CueWorld, MasterVolumeFollowsTheSliderAndZeroMutes) {
     float db;
     bool muted;
   };
-  for (Case c : {Case{1.2, 13.5836f, false}, Case{1.0, 12.0f, false}, Case{0.5, 5.9794f, false}, Case{0.0, 0.0f, true}}) {
+  for (Case c :
+       {Case{1.2, 13.5836f, false}, Case{1.0, 12.0f, false}, Case{0.5, 5.9794f, false}, Case{0.0, 0.0f, true}}) {
     g()._update_game_volume(c.v);
     EXPECT_EQ(audio->is_bus_mute(engine::AudioEngine::MASTER_BUS), c.muted) << c.v;
     if (!c.muted) {
@@ -228,7 +229,8 @@ TEST_F(CueWorld, UnlockCuesPlayFiveDecibelsUp) {
   for (bool menu : {false, true}) {
     g()._play_achievement_unlock_sfx(menu);
     w->step();
-    engine::SoundPlayer* p = g().sfx_pool[static_cast<std::size_t>((g().next_sfx_idx + SFX_POOL_SIZE - 1) % SFX_POOL_SIZE)];
+    engine::SoundPlayer* p =
+        g().sfx_pool[static_cast<std::size_t>((g().next_sfx_idx + SFX_POOL_SIZE - 1) % SFX_POOL_SIZE)];
     EXPECT_EQ(p->sound()->name, menu ? "achievement_menu_unlock" : "achievement_unlock");
     EXPECT_FLOAT_EQ(p->volume_db(), 5.0f);
   }

@@ -16,7 +16,8 @@ struct MusicWorld : ::testing::Test {
   std::unique_ptr<HeadlessWorld> w;
 
   void SetUp() override {
-    for (auto name : {"piano1", "piano2", "piano3", "piano4"}) listen::write_tone(tmp.dir() + name + ".wav", 261.6256, 1.0);
+    for (auto name : {"piano1", "piano2", "piano3", "piano4"})
+      listen::write_tone(tmp.dir() + name + ".wav", 261.6256, 1.0);
     for (auto name : DRUM_SOUNDS) listen::write_tone(tmp.dir() + std::string(name) + ".wav", 100, 0.3);
     listen::write_tone(tmp.dir() + "ui_pop.wav", 500, 0.2);
     audio = listen::loopback(tmp.dir());
@@ -29,7 +30,8 @@ struct MusicWorld : ::testing::Test {
   void TearDown() override { w.reset(); }
   GranulGrid& g() { return w->grid(); }
   engine::SoundPlayer* last_note_player() {
-    return g().music_player_pool[static_cast<std::size_t>((g().music_next_idx + MUSIC_POOL_SIZE - 1) % MUSIC_POOL_SIZE)];
+    return g()
+        .music_player_pool[static_cast<std::size_t>((g().music_next_idx + MUSIC_POOL_SIZE - 1) % MUSIC_POOL_SIZE)];
   }
   NpcRef add_npc(float hp = 100.0f) {
     auto npc = std::make_shared<NpcRecord>();
