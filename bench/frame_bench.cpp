@@ -63,6 +63,19 @@ void bench_frame(benchmark::State& state) {
   });
 }
 
+// The same frame with the interface taken away: what the world itself costs.
+void bench_frame_no_ui(benchmark::State& state) {
+  bool dropped = false;
+  run_busy(state, [&](HeadlessWorld& world, GranulGrid& g) {
+    if (!dropped) {
+      g.ui_tree.reset();
+      dropped = true;
+    }
+    for (auto& r : g.active_fireworks) r.y = 150.0f;
+    world.step();
+  });
+}
+
 void bench_step(benchmark::State& state) {
   run_busy(state, [](HeadlessWorld&, GranulGrid& g) {
     ++g._frame_count;
@@ -80,6 +93,10 @@ void bench_frame_image(benchmark::State& state) {
 
 const bool registered = [] {
   benchmark::RegisterBenchmark("frame/busy/135x191", bench_frame)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->UseRealTime();
+  benchmark::RegisterBenchmark("frame_no_ui/busy/135x191", bench_frame_no_ui)
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(0.5)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("frame_step_only/busy/135x191", bench_step)
       ->Unit(benchmark::kMicrosecond)
       ->MinTime(0.5)
@@ -89,6 +106,8 @@ const bool registered = [] {
       ->MinTime(0.5)
       ->UseRealTime();
   RegisterRatio({"frame / step alone, busy 135x191", "frame/busy/135x191", "frame_step_only/busy/135x191", 1.0, "x"});
+  RegisterRatio({"frame without the interface / step alone, busy 135x191", "frame_no_ui/busy/135x191",
+                 "frame_step_only/busy/135x191", 1.0, "x"});
   RegisterRatio({"frame image build / step alone, busy 135x191", "frame_image/busy/135x191",
                  "frame_step_only/busy/135x191", 100.0, " %"});
   return true;
