@@ -325,6 +325,8 @@ std::shared_ptr<Font> Font::system_emoji() {
   return nullptr;
 }
 
+void Font::release_textures() const { atlas_.reset(); }
+
 void Font::add_fallback(const Font& other) {
   for (const auto& f : other.faces_) faces_.push_back(f);
   if (atlas_) atlas_->reset(nullptr);

@@ -55,6 +55,8 @@ class Font {
   // rasterised glyphs; outline draws a border of that many pixels behind them.
   void draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgba color, float scale = 1.0f,
             float outline = 0.0f, Rgba outline_color = {0, 0, 0, 1}) const;
+  // Drops the glyph atlas and its textures; done before the canvas (and its GPU context) goes.
+  void release_textures() const;
 
  private:
   Font();

@@ -19,8 +19,11 @@ struct UiAttachment {
   engine::App* app = nullptr;
   engine::Input* input = nullptr;
   int draw_layer = 0;
+  std::shared_ptr<engine::Font> font;
   ~UiAttachment() {
     if (app && draw_layer) app->remove_draw_layer(draw_layer);
+    // The glyph textures belong to this app's canvas; the next app rasterises afresh.
+    if (font) font->release_textures();
     if (input) {
       input->set_pointer_hook(nullptr);
       input->set_text_hook(nullptr);
@@ -88,6 +91,7 @@ void GranulGrid::_attach_interface() {
   });
   if (app) {
     ui_attachment->app = app;
+    ui_attachment->font = _get_safe_font();
     ui_attachment->draw_layer = app->add_draw_layer([this](engine::Canvas& canvas) {
       if (!ui_tree) return;
       double now = app->time();
