@@ -60,6 +60,8 @@ bool GranulGrid::_handle_pointer_input() {
         npc->dir = 0;
         is_selecting_npc_to_control = false;
         _play_action_sound("ui_click");
+        for (engine::ui::Control* c : {static_cast<engine::ui::Control*>(npc_panel), main_controls})
+          if (engine::ui::control_alive(c)) c->visible = false;
         _show_npc_control_view();
         _unlock_retro_time_delayed();
         mouse_was_pressed = true;
@@ -76,6 +78,7 @@ bool GranulGrid::_handle_pointer_input() {
   } else if (!is_panning_mode && !touch_started_on_ui && !over_ui) {
     const std::int64_t tags = _selected_material_tags();
     if (is_paint_tool_active) {
+      if (first_frame && engine::ui::control_alive(paint_panel) && paint_panel->visible) paint_panel->visible = false;
       const int idx = std::clamp(paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
       const int diameter = PAINT_DIAMETERS[static_cast<std::size_t>(idx)];
       if (paint_mode == 1) _paint_background_circle(gx, gy, diameter, selected_paint_color);

@@ -218,6 +218,18 @@ TEST(Pointer, PaintToolPaintsTheChosenLayer) {
   p.tap(50, 50);
   EXPECT_EQ(p.g.cell_paint_colors[50 * p.g.grid_width + 50], static_cast<std::int32_t>(0xFF0000FFu));
   EXPECT_EQ(p.g.cell_paint_colors[50 * p.g.grid_width + 51], 0);
+  // A paint panel left open beside the stroke is put away by it.
+  ASSERT_TRUE(engine::ui::control_alive(p.g.paint_panel));
+  p.g.paint_panel->visible = true;
+  p.g.ui_tree->layout();
+  const engine::Rect panel = p.g.paint_panel->global_rect();
+  const float x = panel.x > 40 ? 8.0f : panel.x + panel.w + 8.0f;
+  ASSERT_LT(x, 1080.0f);
+  p.in.press({x, 40.0f});
+  p.frames();
+  p.in.release();
+  p.frames();
+  EXPECT_FALSE(p.g.paint_panel->visible);
 }
 
 TEST(Pointer, ChoosingAnNpcWithNoneInReachLeavesTheWorldStepping) {
@@ -252,6 +264,7 @@ TEST(Pointer, PickingAnNpcEndsThatUpdateAndTakesControl) {
   EXPECT_EQ(npc->dir, 0);
   EXPECT_FALSE(p.g.is_selecting_npc_to_control);
   EXPECT_TRUE(p.g.touch_started_on_ui);
+  EXPECT_FALSE(p.g.main_controls->visible);  // the control view takes over
   EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 0);  // that update ended before the upload
   p.frames();                                                     // held on: paints nothing, uploads again
   EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 2);
