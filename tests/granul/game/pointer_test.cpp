@@ -297,3 +297,50 @@ TEST(Pointer, DesktopKeysAndWheel) {
   EXPECT_EQ(p.g.selected_material, 0);
   EXPECT_EQ(p.g.brush_radius, 1);
 }
+
+TEST(Pointer, StrokesRecordUndoStepsAndDragsFromTheInterfaceDoNot) {
+  auto p = pointer_world("undo");
+  ASSERT_EQ(p.g.history_buffer.size(), 1u);  // the first snapshot of start-up
+  p.tap(20, 20);
+  EXPECT_EQ(p.g.history_buffer.size(), 2u);
+  // A press on the material menu dragged onto the world: nothing painted, nothing recorded.
+  const float hud_y = (p.g.dynamic_grid_height + 20) * 8.0f;
+  p.in.press({100.0f, hud_y});
+  p.frames();
+  EXPECT_TRUE(p.g.touch_started_on_ui);
+  p.in.move(cell_point(p.g, 60, 60));
+  p.frames(3);
+  p.in.release();
+  p.frames();
+  EXPECT_EQ(p.g._get_cell(60, 60), 0);
+  EXPECT_EQ(p.g.history_buffer.size(), 2u);
+  // A pan press records too, and is dropped as a duplicate since no cell changed.
+  p.g._zoom_camera(1.0);
+  p.g._set_panning_mode(true);
+  p.tap(30, 30);
+  EXPECT_EQ(p.g.history_buffer.size(), 2u);
+  EXPECT_EQ(count_id(p.g, 1), 13);
+  // Ctrl+Z takes the stroke back, Ctrl+Y brings it again.
+  p.in.tap_key('z', true);
+  p.frames();
+  EXPECT_EQ(count_id(p.g, 1), 0);
+  p.in.tap_key('y', true);
+  p.frames();
+  EXPECT_EQ(count_id(p.g, 1), 13);
+}
+
+TEST(Pointer, TapOnTheWorldClosesAnOpenPanelAndPaints) {
+  auto p = pointer_world("close_panel");
+  ASSERT_TRUE(engine::ui::control_alive(p.g.tools_panel));
+  p.g.tools_panel->visible = true;
+  p.g.ui_tree->layout();
+  const engine::Rect panel = p.g.tools_panel->global_rect();
+  // A cell of the playfield beside or above the panel.
+  int cx = 2, cy = 2;
+  if (panel.y < 24) cx = panel.x > 24 ? 1 : static_cast<int>((panel.x + panel.w) / 8) + 2;
+  ASSERT_LT(cx, p.g.grid_width);
+  p.g.brush_radius = 0;
+  p.tap(cx, cy);
+  EXPECT_FALSE(p.g.tools_panel->visible);
+  EXPECT_EQ(p.g._get_cell(cx, cy), 1);
+}
