@@ -124,13 +124,21 @@ class GlyphAtlas {
   };
   static constexpr int PAGE = 1024;
 
+  struct Placed {
+    const Entry* entry;
+    float pen;
+    bool emoji;
+  };
+
   Canvas* canvas = nullptr;
   std::vector<std::unique_ptr<Texture>> pages;
-  std::unordered_map<std::string, Entry> entries;
+  std::unordered_map<std::string, Entry> entries;  // node-based: entry pointers stay valid
+  std::unordered_map<std::string, std::vector<Placed>> lines;
   int shelf_x = 0, shelf_y = 0, shelf_h = 0;
 
   void reset(Canvas* c) {
     canvas = c;
+    lines.clear();
     pages.clear();
     entries.clear();
     shelf_x = shelf_y = shelf_h = 0;
@@ -519,22 +527,32 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
     return atlas.add(key, w, h, rgba, offset, Vec2{static_cast<float>(w), static_cast<float>(h)});
   };
 
+  // Each line's glyphs are looked up once and kept with their pen positions, so drawing the
+  // same text again is one lookup and the image calls.
   auto pass = [&](int outline_px, Rgba tint) {
-    float pen = 0;
-    for (const auto& c : clusters(utf8)) {
-      if (c.base == '\n' || c.base == '\r') continue;
-      int face = face_for(c, utf8);
-      std::string_view cl = utf8.substr(c.begin, c.end - c.begin);
-      bool emoji_face = faces_[face]->emoji;
-      if (!(emoji_face && outline_px > 0)) {
-        if (const auto* e = glyph(face, cl, c.base, outline_px); e && e->page >= 0) {
-          Rect dst{pos.x + (pen + e->offset.x) * scale, pos.y + e->offset.y * scale, e->size.x * scale,
-                   e->size.y * scale};
-          Rgba mod = emoji_face ? Rgba{1, 1, 1, tint.a} : tint;
-          canvas.image(*atlas.pages[e->page], e->src, dst, mod);
-        }
+    std::string key = std::to_string(px) + ":" + std::to_string(outline_px) + ":";
+    key.append(utf8);
+    auto it = atlas.lines.find(key);
+    if (it == atlas.lines.end()) {
+      if (atlas.lines.size() > 4096) atlas.lines.clear();
+      std::vector<GlyphAtlas::Placed> placed;
+      float pen = 0;
+      for (const auto& c : clusters(utf8)) {
+        if (c.base == '\n' || c.base == '\r') continue;
+        int face = face_for(c, utf8);
+        std::string_view cl = utf8.substr(c.begin, c.end - c.begin);
+        bool emoji_face = faces_[face]->emoji;
+        if (!(emoji_face && outline_px > 0))
+          if (const auto* e = glyph(face, cl, c.base, outline_px); e && e->page >= 0)
+            placed.push_back({e, pen, emoji_face});
+        pen += cluster_advance(face, cl, c.base, size);
       }
-      pen += cluster_advance(face, cl, c.base, size);
+      it = atlas.lines.emplace(std::move(key), std::move(placed)).first;
+    }
+    for (const auto& g : it->second) {
+      const auto* e = g.entry;
+      Rect dst{pos.x + (g.pen + e->offset.x) * scale, pos.y + e->offset.y * scale, e->size.x * scale, e->size.y * scale};
+      canvas.image(*atlas.pages[e->page], e->src, dst, g.emoji ? Rgba{1, 1, 1, tint.a} : tint);
     }
   };
   if (ol > 0 && outline_color.a > 0) pass(ol, outline_color);

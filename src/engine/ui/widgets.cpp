@@ -60,20 +60,39 @@ void PanelContainer::draw_self(DrawContext& ctx) {
 
 // ---- text ----
 
-void draw_text_block(DrawContext& ctx, const Font* font, const std::string& text, float size, Rgba color, Rect box,
-                     HAlign ha, VAlign va, bool wrap, float outline, Rgba outline_color) {
-  if (!font || text.empty()) return;
-  auto lines = font->wrap(text, size, wrap ? box.w : 0);
-  float lh = font->line_height(size);
-  float total = lh * static_cast<float>(lines.size());
+const TextLayout& TextLayout::update(const Font* f, const std::string& t, float font_size, float wrap) {
+  if (f == font && font_size == size && wrap == wrap_width && t == text) return *this;
+  font = f;
+  text = t;
+  size = font_size;
+  wrap_width = wrap;
+  lines.clear();
+  widths.clear();
+  extent = {};
+  line_height = f ? f->line_height(font_size) : 0;
+  if (!f || t.empty()) return *this;
+  lines = f->wrap(t, font_size, wrap);
+  for (const auto& l : lines) {
+    widths.push_back(f->measure(l, font_size).x);
+    extent.x = std::max(extent.x, widths.back());
+  }
+  extent.y = line_height * static_cast<float>(lines.size());
+  return *this;
+}
+
+void draw_text_block(DrawContext& ctx, const TextLayout& layout, Rgba color, Rect box, HAlign ha, VAlign va,
+                     float outline, Rgba outline_color) {
+  if (!layout.font || layout.lines.empty()) return;
+  float lh = layout.line_height;
+  float total = layout.extent.y;
   float y = va == VAlign::TOP ? box.y : va == VAlign::CENTER ? box.y + (box.h - total) / 2 : box.y + box.h - total;
   Rgba c = color * ctx.modulate;
   Rgba oc = outline_color * ctx.modulate;
-  for (const auto& line : lines) {
-    float w = font->measure(line, size).x;
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    float w = layout.widths[i];
     float x = ha == HAlign::LEFT ? box.x : ha == HAlign::CENTER ? box.x + (box.w - w) / 2 : box.x + box.w - w;
     Vec2 p = ctx.xf.apply(Vec2{std::round(x), std::round(y)});
-    font->draw(ctx.canvas, line, p, size, c, ctx.scale(), outline, oc);
+    layout.font->draw(ctx.canvas, layout.lines[i], p, layout.size, c, ctx.scale(), outline, oc);
     y += lh;
   }
 }
@@ -88,16 +107,16 @@ Vec2 Label::minimum_content_size() const {
   if (!f || text.empty()) return {0, f ? f->line_height(font_size) : 0};
   if (autowrap) {
     // Wrapped text asks for no width; its height follows the width it was given.
-    Vec2 m = f->measure_wrapped(text, font_size, size.x > 0 ? size.x : 1e9f);
-    return {0, m.y};
+    return {0, layout_.update(f, text, font_size, size.x > 0 ? size.x : 1e9f).extent.y};
   }
-  Vec2 m = f->measure_wrapped(text, font_size, 0);
+  Vec2 m = layout_.update(f, text, font_size, 0).extent;
   return {m.x + 2 * outline_size, m.y};
 }
 
 void Label::draw_self(DrawContext& ctx) {
-  draw_text_block(ctx, used_font(), text, font_size, font_color, {0, 0, size.x, size.y}, horizontal_alignment,
-                  vertical_alignment, autowrap, outline_size, outline_color);
+  const TextLayout& l = layout_.update(used_font(), text, font_size, autowrap ? std::max(1.0f, size.x) : 0);
+  draw_text_block(ctx, l, font_color, {0, 0, size.x, size.y}, horizontal_alignment, vertical_alignment, outline_size,
+                  outline_color);
 }
 
 // ---- button ----
@@ -112,7 +131,7 @@ Button::Button(std::string n, std::string text_)
 
 Vec2 Button::minimum_content_size() const {
   const Font* f = font && font->valid() ? font.get() : Theme::default_font().get();
-  Vec2 t = f && !text.empty() ? f->measure_wrapped(text, font_size, 0) : Vec2{0, 0};
+  Vec2 t = layout_.update(f, text, font_size, 0).extent;
   const StyleBox& s = style_normal;
   float padding = text.empty() ? 0 : content_margin;
   return {t.x + s.border_left + s.border_right + 2 * padding, t.y + s.border_top + s.border_bottom + 2 * padding};
@@ -136,7 +155,7 @@ void Button::draw_self(DrawContext& ctx) {
   const Font* f = font && font->valid() ? font.get() : Theme::default_font().get();
   Rect box{s.border_left + content_margin, s.border_top, size.x - s.border_left - s.border_right - 2 * content_margin,
            size.y - s.border_top - s.border_bottom};
-  draw_text_block(ctx, f, text, font_size, c, box, alignment, VAlign::CENTER, false, 0, {});
+  draw_text_block(ctx, layout_.update(f, text, font_size, 0), c, box, alignment, VAlign::CENTER, 0, {});
 }
 
 void Button::press() {
@@ -265,9 +284,10 @@ void TextField::draw_self(DrawContext& ctx) {
   Rgba c = empty ? Rgba{font_color.r, font_color.g, font_color.b, font_color.a * 0.5f} : font_color;
   Rect box{6, 0, size.x - 12, size.y};
   ctx.canvas.push_clip(ctx.rect({0, 0, size.x, size.y}));
-  draw_text_block(ctx, f, empty ? placeholder : text, font_size, c, box, HAlign::LEFT, VAlign::CENTER, false, 0, {});
+  draw_text_block(ctx, layout_.update(f, empty ? placeholder : text, font_size, 0), c, box, HAlign::LEFT,
+                  VAlign::CENTER, 0, {});
   if (focused_ && f) {
-    float w = empty ? 0 : f->measure(text, font_size).x;
+    float w = empty ? 0 : layout_.extent.x;
     float lh = f->line_height(font_size);
     ctx.canvas.rect(ctx.rect({6 + w + 1, (size.y - lh) / 2, 2, lh}), font_color * ctx.modulate);
   }

@@ -47,6 +47,23 @@ class PanelContainer : public Container {
   void layout_children() override;
 };
 
+// The lines and sizes of a block of text, worked out again only when the font, text, size or
+// wrapping width change (layout asks for them many times a frame).
+struct TextLayout {
+  const Font* font = nullptr;
+  std::string text;
+  float size = -1, wrap_width = -1;
+  std::vector<std::string> lines;
+  std::vector<float> widths;
+  float line_height = 0;
+  Vec2 extent{};
+  const TextLayout& update(const Font* f, const std::string& t, float font_size, float wrap);
+};
+
+// Draws a text block aligned inside a rect; shared by labels, buttons and text fields.
+void draw_text_block(DrawContext& ctx, const TextLayout& layout, Rgba color, Rect box, HAlign ha, VAlign va,
+                     float outline, Rgba outline_color);
+
 class Label : public Control {
  public:
   explicit Label(std::string n = {}, std::string text_ = {}) : Control(std::move(n)), text(std::move(text_)) {
@@ -65,11 +82,11 @@ class Label : public Control {
   const Font* used_font() const;
   Vec2 minimum_content_size() const override;
   void draw_self(DrawContext& ctx) override;
+
+ private:
+  mutable TextLayout layout_;
 };
 
-// Draws a text block aligned inside a rect; shared by labels and buttons.
-void draw_text_block(DrawContext& ctx, const Font* font, const std::string& text, float size, Rgba color, Rect box,
-                     HAlign ha, VAlign va, bool wrap, float outline, Rgba outline_color);
 
 class Button : public Control {
  public:
@@ -108,6 +125,7 @@ class Button : public Control {
  private:
   const StyleBox& current_style() const;
   bool held_ = false;
+  mutable TextLayout layout_;
 };
 
 class Slider : public Control {
@@ -163,6 +181,7 @@ class TextField : public Control {
 
  private:
   bool focused_ = false;
+  TextLayout layout_;
 };
 
 // Saturation and value in a square, hue in a strip under it, and the colour beside.
