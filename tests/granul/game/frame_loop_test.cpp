@@ -189,3 +189,20 @@ TEST(FrameLoop, LanguageFromTheSystemUnlessTheSettingsSayOtherwise) {
   if (old) setenv("LC_ALL", saved.c_str(), 1);
   else unsetenv("LC_ALL");
 }
+
+TEST(FrameLoop, SceneReloadRunsTheStartUpAgainOnAFreshWorld) {
+  fresh_user_dir("reload");
+  auto w = make_full_world();
+  w->grid()._set_cell(10, 10, 1);
+  w->step(5);
+  w->app()->reload_scene();
+  w->step();
+  EXPECT_EQ(w->grid()._frame_count, 0);  // a fresh world
+  EXPECT_FALSE(w->grid().is_grid_ready);  // the 0.2 s wait again
+  w->step(14);
+  EXPECT_TRUE(w->grid().is_grid_ready);
+  EXPECT_EQ(count_nonzero(w->grid()), 0);
+  w->app()->resize_headless(1080, 1400);  // the old world's listener is gone with it
+  w->step();
+  EXPECT_FLOAT_EQ(w->grid().sim_camera->position.y, 700.0f);
+}

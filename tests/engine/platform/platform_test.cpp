@@ -1,0 +1,65 @@
+// System services that need no window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/platform.h"
+
+namespace platform = engine::platform;
+
+TEST(Platform, UserDataDirectoryCanBePointedElsewhere) {
+  const auto dir = std::filesystem::temp_directory_path() / "granul_platform_test";
+  std::filesystem::create_directories(dir);
+  platform::set_user_data_dir(dir.string());
+  EXPECT_EQ(platform::user_data_dir(), dir.string() + "/");
+  std::ofstream(dir / "note.txt") << "hello";
+  std::string text;
+  EXPECT_TRUE(platform::read_text_file(platform::user_data_dir() + "note.txt", text));
+  EXPECT_EQ(text, "hello");
+  EXPECT_FALSE(platform::read_text_file(platform::user_data_dir() + "missing.txt", text));
+}
+
+TEST(Platform, AssetsComeFromTheGameOrTheOverride) {
+  std::string shader;
+  EXPECT_TRUE(platform::read_text_file(platform::asset_path("shaders/render.frag"), shader));
+  EXPECT_NE(shader.find("palette_tex"), std::string::npos);
+  setenv("GRANUL_ASSETS", "/somewhere/else", 1);
+  EXPECT_EQ(platform::asset_path("shaders/render.frag"), "/somewhere/else/shaders/render.frag");
+  unsetenv("GRANUL_ASSETS");
+}
+
+TEST(Platform, ClocksAndDates) {
+  const auto t0 = platform::ticks_msec();
+  EXPECT_GE(t0, 0);
+  EXPECT_GE(platform::ticks_msec(), t0);
+  EXPECT_GT(platform::unix_time(), 1600000000);  // after September 2020
+  const platform::LocalDateTime d = platform::local_date_time();
+  EXPECT_GE(d.year, 2020);
+  EXPECT_GE(d.month, 1);
+  EXPECT_LE(d.month, 12);
+  EXPECT_GE(d.day, 1);
+  EXPECT_LE(d.day, 31);
+  EXPECT_GE(d.weekday, 0);
+  EXPECT_LE(d.weekday, 6);
+}
+
+TEST(Platform, LocaleFollowsTheEnvironment) {
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  setenv("LC_ALL", "it_IT.UTF-8", 1);
+  EXPECT_EQ(platform::system_locale().substr(0, 2), "it");
+  if (old) setenv("LC_ALL", saved.c_str(), 1);
+  else unsetenv("LC_ALL");
+}
+
+TEST(Platform, DesktopFactsAndHeadlessAlerts) {
+  EXPECT_FALSE(platform::platform_name().empty());
+  EXPECT_FALSE(platform::is_mobile());
+  platform::request_orientation(platform::Orientation::SensorLandscape);  // a desktop window keeps its shape
+  platform::set_headless(true);
+  platform::alert("Granul", "a headless alert goes to the log");
+  EXPECT_FALSE(platform::open_url("https://example.org"));  // headless runs open nothing
+  platform::set_headless(false);
+}
