@@ -177,6 +177,8 @@ class Control {
   virtual void on_focus_changed(bool) {}
   // Scroll areas watch presses below them for drags.
   virtual bool is_scroll_area() const { return false; }
+  // A control that drags by itself (slider, colour picker) keeps a drag from the scroll areas.
+  virtual bool keeps_drags() const { return false; }
   virtual void process(double) {}
 
   void draw(Canvas& canvas, const Rgba& inherited);

@@ -116,8 +116,9 @@ bool UiRoot::pointer_down(Vec2 p) {
   Control* target = hit(root_.get(), p);
   Control* taker = nullptr;
   if (target) {
-    // Scroll areas the press can reach watch it for a drag.
-    bool passes = target->mouse_filter != MouseFilter::STOP || target->is_scroll_area();
+    // Scroll areas the press can reach watch it for a drag: a finger that starts on a button
+    // and moves past the dead zone scrolls. A panel that stops the pointer ends the reach.
+    bool passes = !target->keeps_drags();
     for (Control* c = target; c; c = c->parent()) {
       if (c->is_scroll_area() && passes) {
         auto* sa = static_cast<ScrollArea*>(c);

@@ -144,6 +144,7 @@ class Slider : public Control {
   void draw_self(DrawContext& ctx) override;
   void on_pointer(PointerEvent& e) override;
   void on_pointer_cancel() override { dragging_ = false; }
+  bool keeps_drags() const override { return true; }
 
  private:
   double snap(double v) const;
@@ -196,6 +197,7 @@ class ColorPicker : public Control {
   void draw_self(DrawContext& ctx) override;
   void on_pointer(PointerEvent& e) override;
   void on_pointer_cancel() override { drag_ = DRAG_NONE; }
+  bool keeps_drags() const override { return true; }
 
   // Hue in [0, 1), saturation and value in [0, 1].
   float hue() const { return h_; }

@@ -234,6 +234,24 @@ TEST_F(UiFixture, ADragPastTheDeadZoneScrollsInsteadOfPressing) {
   ui.pointer_up({200, 100});
   EXPECT_EQ(presses, 1);
   EXPECT_FLOAT_EQ(scroll->scroll.y, 100);
+  // A button that stops the pointer still lets its scroll area take a drag; a slider does not.
+  for (const auto& b : col->children()) b->mouse_filter = MouseFilter::STOP;
+  ui.pointer_down({200, 250});
+  ui.pointer_move({200, 220});
+  ui.pointer_move({200, 120});
+  ui.pointer_up({200, 120});
+  EXPECT_EQ(presses, 1);
+  EXPECT_FLOAT_EQ(scroll->scroll.y, 200);
+  auto* slider = col->add<Slider>("Sl");
+  slider->custom_minimum_size = {0, 100};
+  scroll->set_scroll({0, 10000});
+  ui.layout();
+  engine::Rect sr = slider->global_rect();
+  float before = scroll->scroll.y;
+  ui.pointer_down({sr.x + 10, sr.y + 50});
+  ui.pointer_move({sr.x + 10, sr.y + 10});
+  ui.pointer_up({sr.x + 10, sr.y + 10});
+  EXPECT_FLOAT_EQ(scroll->scroll.y, before);
   ui.wheel({200, 100}, 5000);
   EXPECT_FLOAT_EQ(scroll->scroll.y, scroll->max_scroll().y);
   // Content outside the area cannot be hit.
