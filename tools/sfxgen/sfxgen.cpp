@@ -5,8 +5,8 @@
 //
 // One-shots start and end at rest (short raised-cosine fades); loops are made longer than their
 // length and folded with an equal-power crossfade, and their tonal parts use frequencies with a
-// whole number of periods per loop, so they repeat without a seam. Levels are set by peak, well
-// under full scale: the game's master bus adds 12 dB.
+// whole number of periods per loop, so they repeat without a seam. One-shots are levelled by
+// peak, loops by loudness, all well under full scale: the game's master bus adds 12 dB.
 #include <cstring>
 #include <functional>
 #include <map>
@@ -17,7 +17,9 @@ using namespace sfx;
 
 namespace {
 
-constexpr double BASE_PEAK = 0.2;  // about -14 dBFS
+constexpr double BASE_PEAK = 0.2;   // one-shots peak about -14 dBFS
+constexpr double LOOP_RMS = 0.032;  // loops sit near -30 dBFS RMS: they go on under everything else
+constexpr double LOOP_PEAK_CAP = 0.3;
 constexpr double NOTE_C4 = 261.6255653;
 
 struct Recipe {
@@ -52,7 +54,7 @@ void loop(const std::string& name, double seconds, double level_db, std::functio
     body(ext, seconds + XFADE, rng);
     remove_dc(ext);
     Sound s{name, fold_loop(ext, seconds, XFADE), {}, true};
-    normalise(s, BASE_PEAK * db(level_db));
+    normalise_rms(s, LOOP_RMS * db(level_db), LOOP_PEAK_CAP);
     return s;
   }};
 }
@@ -67,7 +69,7 @@ void loop_stereo(const std::string& name, double seconds, double level_db,
     remove_dc(l);
     remove_dc(r);
     Sound s{name, fold_loop(l, seconds, XFADE), fold_loop(r, seconds, XFADE), true};
-    normalise(s, BASE_PEAK * db(level_db));
+    normalise_rms(s, LOOP_RMS * db(level_db), LOOP_PEAK_CAP);
     return s;
   }};
 }
@@ -527,7 +529,7 @@ void register_ambience() {
     grains(b, total, rng, 5, 500, 1200, 1.2, 0.01, 0.8);
   });
 
-  loop("fuse", 1.0, -8.0, [](Buf& b, double total, Rng& rng) {
+  loop("fuse", 1.0, -6.0, [](Buf& b, double total, Rng& rng) {
     Buf hiss = noise(total, rng);
     filter(hiss, highpass(3500));
     filter(hiss, lowpass(9000));

@@ -221,6 +221,23 @@ inline void normalise(Sound& s, double target_peak) {
   if (!s.right.empty()) scale(s.right, target_peak / p);
 }
 
+inline double rms(const Buf& b) {
+  double e = 0.0;
+  for (double x : b) e += x * x;
+  return b.empty() ? 0.0 : std::sqrt(e / static_cast<double>(b.size()));
+}
+
+// Loudness normalising for sounds that go on and on: a target RMS, with the peak kept under a cap.
+inline void normalise_rms(Sound& s, double target_rms, double peak_cap) {
+  const double r =
+      s.right.empty() ? rms(s.left) : std::sqrt(0.5 * (rms(s.left) * rms(s.left) + rms(s.right) * rms(s.right)));
+  const double p = std::max(peak(s.left), s.right.empty() ? 0.0 : peak(s.right));
+  if (r <= 0.0 || p <= 0.0) return;
+  const double g = std::min(target_rms / r, peak_cap / p);
+  scale(s.left, g);
+  if (!s.right.empty()) scale(s.right, g);
+}
+
 inline bool write_wav(const std::string& path, const Sound& s) {
   const int channels = s.right.empty() ? 1 : 2;
   const std::uint32_t frames = static_cast<std::uint32_t>(s.left.size());

@@ -86,7 +86,7 @@ TEST(SoundFiles, NoClippingAndOneShotsStartAndEndAtRest) {
     double peak = 0.0;
     for (std::int16_t v : s->samples) peak = std::max(peak, std::abs(v / 32768.0));
     EXPECT_LT(peak, 0.5) << name;
-    EXPECT_GT(peak, 0.05) << name << " is nearly silent";
+    EXPECT_GT(peak, 0.03) << name << " is nearly silent";
     if (loops.count(name)) continue;
     EXPECT_LT(std::abs(x.front()), 0.002) << name << " starts with a click";
     EXPECT_LT(std::abs(x.back()), 0.002) << name << " ends with a click";
