@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/log.h"
+#include "engine/ui/recording_canvas.h"
 #include "engine/io/files.h"
 
 #include "hud/hud_fixture.h"
@@ -324,4 +325,28 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
   g->selected_material = 1;
   g->_update_menu_highlights();
   EXPECT_TRUE(team_lbl->visible);
+}
+
+TEST_F(HudFixture, TheLayoutSurvivesStrangeWindowSizes) {
+  struct Size {
+    int w, h;
+  } sizes[] = {{135, 240}, {240, 135}, {540, 135}, {135, 540}, {20, 12}, {1, 1}};
+  for (const auto& sz : sizes) {
+    build(sz.w, sz.h);
+    const float vw = sz.w * 8.0f, vh = sz.h * 8.0f;
+    EXPECT_GE(g->dynamic_grid_height, 0) << sz.w << "x" << sz.h;
+    for (const char* name : {"ToolsBtn", "LabBtn", "DisasterBtn", "NPCBtn", "PaintBtn", "MusicBtn"}) {
+      tap(name);
+      Control* panel = name == std::string("MusicBtn") ? g->music_panel : nullptr;
+      for (Control* p : {g->tools_panel, g->lab_panel, g->disaster_panel, g->npc_panel, g->paint_panel})
+        if (shown(p)) panel = p;
+      if (!panel) continue;  // a window too small to show the row leaves nothing to press
+      engine::Rect r = panel->global_rect();
+      EXPECT_GE(r.x, -0.01f) << name << " " << sz.w << "x" << sz.h;
+      EXPECT_LE(r.x + r.w, vw + 0.01f) << name;
+      EXPECT_LE(r.y + r.h, vh + 0.01f) << name;
+    }
+    RecordingCanvas canvas;
+    g->ui_tree->draw(canvas);
+  }
 }
