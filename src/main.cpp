@@ -73,12 +73,15 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       frames = std::strtol(v, &end, 10);
       if (end == v || *end || frames < 0) {
-        std::fprintf(stderr, "granul: --frames wants a whole number of frames, not %s\n", v);
-        return 2;
+        std::fprintf(stderr, "granul: --frames %s is not a whole number of frames; ignored\n", v);
+        frames = -1;
       }
     } else if (arg == "--seed") {
-      seed = std::strtoull(value(), nullptr, 10);
-      seeded = true;
+      const char* v = value();
+      char* end = nullptr;
+      seed = std::strtoull(v, &end, 10);
+      seeded = end != v && !*end;
+      if (!seeded) std::fprintf(stderr, "granul: --seed %s is not a whole number; using a random seed\n", v);
     } else if (arg == "--screenshot") {
       screenshot = value();
     } else if (arg == "--size") {
@@ -88,7 +91,11 @@ int main(int argc, char** argv) {
         width = height = 0;
       }
     } else if (arg == "--threads") {
-      threads = std::max(0, static_cast<int>(std::strtol(value(), nullptr, 10)));
+      const char* v = value();
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      threads = end != v && !*end && n > 0 && n <= 1024 ? static_cast<int>(n) : 0;
+      if (!threads) std::fprintf(stderr, "granul: --threads %s: using every CPU\n", v);
     } else {
       std::fprintf(stderr, "granul: unknown option %s (see --help)\n", arg.c_str());
       return 2;
