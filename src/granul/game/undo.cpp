@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "granul/granul_grid.h"
+#include "granul/music/music_constants.h"
+#include "granul/sim/cell_access.h"
 
 namespace {
 // Copies into the world's own arrays: they are never reallocated once the grid exists.
@@ -34,6 +36,12 @@ void GranulGrid::_restore_history_snapshot(int index) {
   restore_into(tags_array, s.tags);
   restore_into(chunks_active, s.chunks);
   restore_into(next_chunks_active, s.next_chunks);
+  // Metronomes brought back by the restore tick again; the pulse forgets the ones it took away.
+  {
+    std::lock_guard lock(sim_mutex);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (cell_id(cells[i]) == METRONOME_ID) active_metronome_indices.insert(static_cast<std::int32_t>(i));
+  }
   _update_texture();
   _overlay_requested = true;
 }

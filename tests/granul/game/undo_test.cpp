@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "granul/music/music_constants.h"
 #include "world_fixture.h"
 
 namespace {
@@ -96,4 +97,17 @@ TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
   EXPECT_EQ(count_id(g, 1), two / 2);
   g.redo_history();
   EXPECT_EQ(count_id(g, 1), two);
+}
+
+TEST(Undo, MetronomesBroughtBackTickAgain) {
+  auto w = make_world(64, 64);
+  GranulGrid& g = w->grid();
+  g.save_history_state();
+  g._set_cell(10, 10, METRONOME_ID);
+  g.active_metronome_indices.insert(cell_index(g, 10, 10));
+  g.save_history_state();
+  g.undo_history();
+  g.active_metronome_indices.clear();
+  g.redo_history();
+  EXPECT_EQ(g.active_metronome_indices.count(cell_index(g, 10, 10)), 1u);
 }
