@@ -149,6 +149,7 @@ void App::update_viewport() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(backend_->window, &dw, &dh);
   if (dw <= 0 || dh <= 0) SDL_GetWindowSize(backend_->window, &dw, &dh);
+  if (dw <= 0 || dh <= 0) return;  // minimised: keep the viewport it had
   const ViewportFit f = fit_viewport(dw, dh);
   if (f.logical.x != fit_.logical.x || f.logical.y != fit_.logical.y) resized_ = true;
   const bool letterboxed = f.w < dw - 1 || f.h < dh - 1;
