@@ -97,8 +97,7 @@ void GranulGrid::_attach_interface() {
       double now = app->time();
       double dt = _ui_last_time < 0 ? 0.0 : std::max(0.0, now - _ui_last_time);
       _ui_last_time = now;
-      ui_tree->set_viewport_size(_viewport_size());
-      ui_tree->process(dt);
+      _process_interface(dt);
       ui_tree->draw(canvas);
     });
   }
@@ -106,7 +105,16 @@ void GranulGrid::_attach_interface() {
 
 void GranulGrid::_process_interface(double dt) {
   if (!ui_tree) return;
-  ui_tree->set_viewport_size(_viewport_size());
+  const engine::Vec2 view = _viewport_size();
+  if (view.x != _ui_last_viewport.x || view.y != _ui_last_viewport.y) {
+    // The HUD follows the window through its anchors; panels are fitted to the new room.
+    _ui_last_viewport = view;
+    if (control_alive(ui_root))
+      for (const auto& c : ui_root->children())
+        if (c->has_meta("panel_w"))
+          _align_panel_to_hud(c.get(), c->get_meta<double>("panel_w", 0), c->get_meta<double>("panel_h", 0));
+  }
+  ui_tree->set_viewport_size(view);
   ui_tree->process(dt);
 }
 
@@ -118,6 +126,9 @@ Panel* GranulGrid::_create_category_panel(const std::string& name, const std::st
   panel->style.radius_tl = panel->style.radius_tr = 30;
   panel->mouse_filter = MouseFilter::STOP;
   _align_panel_to_hud(panel, w * s, h * s);
+  // Kept so a resized window can place the panel again.
+  panel->set_meta("panel_w", w * s);
+  panel->set_meta("panel_h", h * s);
   panel->visible = ui_root->get_meta<bool>(remembered, false);
   panel->pointer_entered.connect([this] { is_mouse_over_ui = true; });
   panel->pointer_exited.connect([this] { is_mouse_over_ui = false; });

@@ -65,4 +65,5 @@ struct HudState {
   // The drawing layer and input hooks the interface keeps on the app while it lives.
   std::unique_ptr<UiAttachment, void (*)(UiAttachment*)> ui_attachment{nullptr, nullptr};
   double _ui_last_time = -1.0;
+  engine::Vec2 _ui_last_viewport{};
 };

@@ -62,3 +62,20 @@ TEST(HudStartup, ALanguageChosenInThePanelRebuildsTheHudAtTheEndOfTheFrame) {
   EXPECT_EQ(g.ui_tree->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text, "Werkzeuge");
   EXPECT_TRUE(g.tools_panel->visible);
 }
+
+TEST(HudStartup, AShorterWindowRefitsTheOpenPanel) {
+  TempDataDir data;
+  auto w = started_world();
+  GranulGrid& g = w->grid();
+  tap(*w, centre(g, "ToolsBtn"));
+  ASSERT_TRUE(g.tools_panel->visible);
+  // Same orientation, much less room above the strip.
+  w->app()->resize_headless(1080, 1300);
+  w->step(3);
+  if (!engine::ui::control_alive(g.tools_panel)) GTEST_SKIP() << "the resize rebuilt the scene";
+  g.ui_tree->layout();
+  engine::Rect r = g.tools_panel->global_rect();
+  const engine::Vec2 view = g._viewport_size();
+  EXPECT_GE(r.y, 0.0f);
+  EXPECT_NEAR(r.y + r.h, view.y - 392, 1e-3);
+}
