@@ -77,6 +77,16 @@ TEST(SoundFiles, EveryNameTheGameUsesHasAWellFormedFile) {
   }
 }
 
+TEST(SoundFiles, EveryFileIsOneTheGamePlays) {
+  const auto names = all_names();
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(sfx_dir())) {
+    ++files;
+    EXPECT_EQ(names.count(entry.path().stem().string()), 1u) << entry.path() << " is never played";
+  }
+  EXPECT_EQ(files, static_cast<int>(names.size()));
+}
+
 TEST(SoundFiles, NoClippingAndOneShotsStartAndEndAtRest) {
   const auto loops = looped_names();
   for (const auto& name : all_names()) {
