@@ -95,3 +95,16 @@ TEST(Font, AMissingFontFileGivesAnInvalidFontThatStillMeasures) {
   font->draw(canvas, "abc", {0, 0}, 20, {1, 1, 1, 1});
   EXPECT_TRUE(canvas.calls.empty());
 }
+
+TEST(Font, AnOutlineIsDrawnBehindTheGlyphsButNotBehindEmoji) {
+  auto font = interface_font();
+  ASSERT_GE(font->face_count(), 2);
+  RecordingCanvas canvas;
+  font->draw(canvas, std::string("Ab") + TOOLS, {0, 0}, 24, {1, 1, 1, 1}, 1.0f, 2.0f, {0, 0, 0, 1});
+  ASSERT_EQ(canvas.count("image"), 5);  // two outlines, then A, b and the emoji
+  EXPECT_EQ(canvas.calls[0].color, (engine::Rgba{0, 0, 0, 1}));
+  EXPECT_EQ(canvas.calls[2].color, (engine::Rgba{1, 1, 1, 1}));
+  // The outline glyph is larger than the glyph it surrounds, and starts before it.
+  EXPECT_GT(canvas.calls[0].rect.w, canvas.calls[2].rect.w);
+  EXPECT_LT(canvas.calls[0].rect.x, canvas.calls[2].rect.x);
+}
