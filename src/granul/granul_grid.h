@@ -386,6 +386,8 @@ class GranulGrid : public AudioState,
   void _play_achievement_unlock_sfx(bool is_menu_unlock = false);
   // Seconds since the game started, on the audio clock.
   double _audio_now() const;
+  // Called off the thread that owns the players: queues the call for the end of the frame.
+  bool _forward_to_audio_thread(std::function<void()> call);
   // Linear volume v onto the master bus: 20 log10(v) + 12 dB, muted at v <= 0.
   void _update_game_volume(double value);
   // The one way any rule plays an effect; safe from worker threads.

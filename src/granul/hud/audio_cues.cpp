@@ -2,6 +2,7 @@
 //
 // Cues may be asked for on simulation workers; the pool index, the action times and the sound
 // lookup are safe there, and every touch of a player waits for the end of the frame.
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -18,7 +19,7 @@ void GranulGrid::_create_sound_players() {
         &ascent_player, &volcano_loop_player, &fire_loop_player, &bombardero_player})
     *p = nullptr;
   _owned_players.clear();
-  _players_engine = audio;
+  _audio_thread = std::this_thread::get_id();
   music_bus = -1;
   if (!audio) return;
 
@@ -63,6 +64,7 @@ void GranulGrid::_play_sfx(std::string_view sfx_name, double volume_boost, doubl
 void GranulGrid::_play_sfx_main_thread(engine::SoundPlayer* player, engine::SoundRef stream, double volume_boost,
                                        double pitch_scale) {
   if (!player || !stream) return;
+  if (_forward_to_audio_thread([=, this] { _play_sfx_main_thread(player, stream, volume_boost, pitch_scale); })) return;
   player->set_loop(false);
   player->set_volume_db(static_cast<float>(volume_boost));
   player->set_pitch(static_cast<float>(pitch_scale));
@@ -86,8 +88,15 @@ void GranulGrid::_play_action_sound(std::string_view action, double min_interval
   _play_sfx(entry->second, volume_boost, pitch_scale);
 }
 
+bool GranulGrid::_forward_to_audio_thread(std::function<void()> call) {
+  if (_audio_thread == std::thread::id{} || _audio_thread == std::this_thread::get_id()) return false;
+  main_thread_queue.post(std::move(call));
+  return true;
+}
+
 void GranulGrid::_manage_looping_player(engine::SoundPlayer* player, std::string_view key) {
   if (!player) return;
+  if (_forward_to_audio_thread([this, player, k = std::string(key)] { _manage_looping_player(player, k); })) return;
   const auto entry = action_sfx.find(key);
   const std::string_view name = entry != action_sfx.end() ? entry->second : key;
   engine::SoundRef stream = _get_sfx_stream(name);
@@ -106,11 +115,12 @@ void GranulGrid::_manage_looping_player(engine::SoundPlayer* player, std::string
 }
 
 void GranulGrid::_stop_looping_player(engine::SoundPlayer* player) {
-  if (player && (player->playing() || player->paused())) player->stop();
+  if (!player || _forward_to_audio_thread([this, player] { _stop_looping_player(player); })) return;
+  if (player->playing() || player->paused()) player->stop();
 }
 
 void GranulGrid::_manage_brush_sound(int id) {
-  if (!brush_player) return;
+  if (!brush_player || _forward_to_audio_thread([this, id] { _manage_brush_sound(id); })) return;
   const bool is_npc =
       id >= 0 && id < MATERIAL_COUNT && (material_tags_raw[static_cast<std::size_t>(id)] & GranulMaterial::NPC) != 0;
   const auto entry = id == -1 || is_npc ? material_sfx.end() : material_sfx.find(id);

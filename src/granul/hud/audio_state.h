@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct AudioState {
 
   // The players above (and the music pool) live here; the fields only point at them.
   std::vector<std::unique_ptr<engine::SoundPlayer>> _owned_players;
-  // The engine the players were made on.
-  engine::AudioEngine* _players_engine = nullptr;
+  // The thread that made the players (the main thread): the only one that touches them. Calls
+  // from any other thread are forwarded to it at the end of the frame.
+  std::thread::id _audio_thread;
 };

@@ -4,7 +4,7 @@
 #include "granul/granul_grid.h"
 
 void GranulGrid::_update_game_volume(double value) {
-  if (!audio) return;
+  if (!audio || _forward_to_audio_thread([this, value] { _update_game_volume(value); })) return;
   constexpr int master = engine::AudioEngine::MASTER_BUS;
   // Our effects are mixed quiet, so the slider's 1.0 sits 12 dB above them.
   if (value > 0.0 && std::isfinite(value))

@@ -195,6 +195,27 @@ TEST_F(CueWorld, ACueFromAWorkerThreadSoundsOnlyAfterTheFramesHandOff) {
   EXPECT_GT(listen::tone_level(hear(2400), 1000), 0.1);
 }
 
+TEST_F(CueWorld, LoopsAndTheBrushAskedForOffTheMainThreadWaitForTheHandOff) {
+  tone("sand", 300, 0.1);
+  tone("quake_loop", 90, 0.1);
+  std::thread([&] {
+    g()._manage_brush_sound(1);
+    g()._manage_looping_player(g().quake_player, "quake_loop");
+    g()._update_game_volume(0.5);
+  }).join();
+  EXPECT_FALSE(g().brush_player->playing());
+  EXPECT_FALSE(g().quake_player->playing());
+  EXPECT_FLOAT_EQ(audio->bus_volume_db(engine::AudioEngine::MASTER_BUS), 0.0f);
+  w->step();
+  EXPECT_TRUE(g().brush_player->playing());
+  EXPECT_TRUE(g().quake_player->playing());
+  EXPECT_NEAR(audio->bus_volume_db(engine::AudioEngine::MASTER_BUS), 5.9794f, 1e-3);
+  std::thread([&] { g()._manage_brush_sound(-1); }).join();
+  EXPECT_TRUE(g().brush_player->playing());
+  w->step();
+  EXPECT_FALSE(g().brush_player->playing());
+}
+
 TEST_F(CueWorld, CuesFromManyWorkersAtOnceAreEachHandedOver) {
   tone("click", 1000, 0.3);
   tone("explode", 300, 0.3);
