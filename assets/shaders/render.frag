@@ -18,6 +18,13 @@ layout(location = 0) out vec4 frag_color;
 
 ivec4 bytes_of(vec4 v) { return ivec4(floor(v * 255.0 + 0.5)); }
 
+// Straight-alpha "over": top laid on bottom.
+vec4 over(vec4 top, vec4 bottom) {
+  float a = top.a + bottom.a * (1.0 - top.a);
+  if (a <= 0.0) return vec4(0.0);
+  return vec4((top.rgb * top.a + bottom.rgb * bottom.a * (1.0 - top.a)) / a, a);
+}
+
 // The base picture of one cell, as the save-slot pictures compose it.
 vec4 base_color(ivec2 cell) {
   vec4 bg = texelFetch(background_tex, cell, 0);
@@ -56,16 +63,9 @@ void main() {
   ivec2 cell = clamp(ivec2(floor(pos)), ivec2(0), size - 1);
   vec4 color = base_color(cell);
 
+  // Glow of charged cells and the tornado's dust are laid over the cell like thin paint.
   float glow = texelFetch(charge_tex, cell, 0).r;
-  if (glow > 0.0) {
-    // Charged cells light up towards a pale electric blue and glow over empty space.
-    color.rgb = mix(color.rgb, vec3(0.75, 0.9, 1.0), glow * 0.6) + vec3(0.15, 0.12, 0.05) * glow;
-    color.a = max(color.a, glow * 0.85);
-  }
-  if (funnel > 0.0) {
-    float dust = funnel * 0.35 * min(tornado_intensity, 3.0) / 3.0;
-    color.rgb = mix(color.rgb, vec3(0.55, 0.55, 0.6), dust);
-    color.a = max(color.a, dust);
-  }
+  if (glow > 0.0) color = over(vec4(0.75, 0.9, 1.0, glow * 0.85), color);
+  if (funnel > 0.0) color = over(vec4(0.55, 0.55, 0.6, funnel * 0.35 * min(tornado_intensity, 3.0) / 3.0), color);
   frag_color = color;
 }

@@ -5,7 +5,7 @@
 #include "granul/granul_grid.h"
 
 namespace {
-constexpr int SAND = 1, WATER = 2, FIRE = 3, WOOD = 16, STONE = 30;
+constexpr int SAND = 1, WATER = 2, FIRE = 3, METAL = 8, ELECTRICITY = 9, WOOD = 16, STONE = 30;
 }
 
 void paint_demo_scene(GranulGrid& g) {
@@ -30,6 +30,10 @@ void paint_demo_scene(GranulGrid& g) {
   for (int y = floor_y - wood_h; y < floor_y; ++y)
     for (int x = wx0; x < wx1; ++x) g._set_cell(x, y, WOOD);
   for (int x = wx0 + 1; x < wx1 - 1; x += 2) g._set_cell(x, floor_y - wood_h - 1, FIRE);
+  // A metal wire over the basin with a spark of electricity running along it.
+  const int wire_y = floor_y - depth - 6;
+  for (int x = bx0 - 6; x <= bx1; ++x) g._set_cell(x, wire_y, METAL);
+  g._set_cell(bx0 - 7, wire_y, ELECTRICITY);
   // Sand still falling onto the pile.
   for (int y = floor_y - pile_h - 20; y < floor_y - pile_h - 4; y += 3) g._set_cell(pile_cx + (y % 5) - 2, y, SAND);
   demo_firework_burst(g, 0);

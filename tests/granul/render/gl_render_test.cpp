@@ -81,4 +81,22 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   const std::uint8_t* spark = shot.at(18 * 8 + 4, y * 8 + 4);
   EXPECT_NEAR(spark[0], 128, 2);
   EXPECT_NEAR(spark[2], 129, 3);
+
+  // A tornado far to the right: its funnel clouds the sky there and leaves the scene alone.
+  g.tornado_intensity = 2;
+  g.tornado_x = 120.0f;
+  g.tornado_ground_y = 60.0f;
+  app.request_screenshot([&](const engine::Image& img) { shot = img; });
+  app.frame(1.0 / 60.0);
+  EXPECT_EQ(g.render_material.number("tornado_intensity"), 2.0f);
+  for (int x = 10; x <= 19; ++x)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(shot.at(x * 8 + 4, y * 8 + 4)[c], want.at(x * 8 + 4, y * 8 + 4)[c], 2) << "cell " << x;
+  int clouded = 0;
+  for (int row = 15; row < 60; row += 5)
+    clouded += std::abs(shot.at(120 * 8 + 4, row * 8 + 4)[0] - want.at(120 * 8 + 4, row * 8 + 4)[0]) > 10;
+  EXPECT_EQ(clouded, 9);
+  // Below its ground row (and above the HUD) the picture is untouched.
+  ASSERT_GT(g.dynamic_grid_height, 75);
+  EXPECT_NEAR(shot.at(120 * 8 + 4, 70 * 8 + 4)[0], want.at(120 * 8 + 4, 70 * 8 + 4)[0], 2);
 }
