@@ -35,5 +35,8 @@ void GranulGrid::_rule_curing_cement(int x, int y, int idx) {
   if (left == 0) left = static_cast<std::int32_t>(_get_lut_rand_range(60, 120));
   --left;
   _set_charge(idx, left);
-  if (left <= 1) _set_cell(x, y, mat::CEMENT);
+  if (left <= 1)
+    _set_cell(x, y, mat::CEMENT);
+  else
+    _activate_chunk(x, y);  // still curing: a quiet chunk must not fall asleep with fresh cement in it
 }

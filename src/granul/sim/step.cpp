@@ -95,70 +95,62 @@ void GranulGrid::_step_simulation() {
     _stop_looping_player(fire_loop_player);
 }
 
+// Visits every cell of one chunk column's active chunks: rows top-down or bottom-up, each row
+// swept right to left when the parity of the drawn-frame count differs from the row's.
+template <class Visit>
+void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, Visit&& visit) {
+  const bool frame_even = is_even(g._drawn_frames());
+  for (int k = 0; k < g.chunks_y; ++k) {
+    const int cy = top_down ? k : g.chunks_y - 1 - k;
+    if (g.chunks_active[static_cast<std::size_t>(cy * g.chunks_x + span.cx)] == 0) continue;
+    const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, g.dynamic_grid_height);
+    for (int r = 0; r < y1 - y0; ++r) {
+      const int y = top_down ? y0 + r : y1 - 1 - r;
+      const std::size_t row = static_cast<std::size_t>(y) * g.grid_width;
+      if (frame_even != is_even(y))
+        for (int x = span.x1 - 1; x >= span.x0; --x) visit(x, y, row + x);
+      else
+        for (int x = span.x0; x < span.x1; ++x) visit(x, y, row + x);
+    }
+  }
+}
+
 void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this);
-  const bool frame_even = is_even(_drawn_frames());
-  for (int cy = 0; cy < chunks_y; ++cy) {
-    if (chunks_active[static_cast<std::size_t>(cy * chunks_x + span.cx)] == 0) continue;
-    const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, dynamic_grid_height);
-    for (int y = y0; y < y1; ++y) {
-      const bool right_to_left = frame_even != is_even(y);
-      const int step = right_to_left ? -1 : 1;
-      const int xs = right_to_left ? span.x1 - 1 : span.x0;
-      const int xe = right_to_left ? span.x0 - 1 : span.x1;
-      const std::size_t row = static_cast<std::size_t>(y) * grid_width;
-      for (int x = xs; x != xe; x += step) {
-        const std::size_t idx = row + x;
-        // Both words are read up front: empty cells carry tag word 0, so the loop branches
-        // only on the rare cases (rising material, primed TNT), not on occupancy.
-        const std::int32_t word = cell_load(cells, idx);
-        const std::int64_t tags = cell_load(tags_array, idx);
-        const int id = cell_id(word);
-        if (id == 7) [[unlikely]] {
-          wake_chunk_of(*this, x, y);
-          continue;
-        }
-        if (!M::has_tag(tags, M::GRAV_UP) || word == 0) [[likely]]
-          continue;
-        if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18)
-          _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
-        if (cell_load(cells, idx) == word && id != 28) _move_particle(x, y, id, tags, -1);
-      }
+  sweep_column(*this, span, true, [this](int x, int y, std::size_t idx) {
+    // Both words are read up front: empty cells carry tag word 0, so the loop branches only on
+    // the rare cases (rising material, primed TNT), not on occupancy.
+    const std::int32_t word = cell_load(cells, idx);
+    const std::int64_t tags = cell_load(tags_array, idx);
+    const int id = cell_id(word);
+    if (id == 7) [[unlikely]] {
+      wake_chunk_of(*this, x, y);
+      return;
     }
-  }
+    if (!M::has_tag(tags, M::GRAV_UP) || word == 0) [[likely]]
+      return;
+    if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18) _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
+    if (cell_load(cells, idx) == word && id != 28) _move_particle(x, y, id, tags, -1);
+  });
 }
 
 void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this);
-  const bool frame_even = is_even(_drawn_frames());
-  for (int cy = chunks_y - 1; cy >= 0; --cy) {
-    if (chunks_active[static_cast<std::size_t>(cy * chunks_x + span.cx)] == 0) continue;
-    const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, dynamic_grid_height);
-    for (int y = y1 - 1; y >= y0; --y) {
-      const bool right_to_left = frame_even != is_even(y);
-      const int step = right_to_left ? -1 : 1;
-      const int xs = right_to_left ? span.x1 - 1 : span.x0;
-      const int xe = right_to_left ? span.x0 - 1 : span.x1;
-      const std::size_t row = static_cast<std::size_t>(y) * grid_width;
-      for (int x = xs; x != xe; x += step) {
-        const std::size_t idx = row + x;
-        const std::int32_t word = cell_load(cells, idx);
-        if (word == 0) continue;
-        const std::int64_t tags = cell_load(tags_array, idx);
-        if (M::has_tag(tags, M::GRAV_UP)) continue;
-        const int id = cell_id(word);
-        if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18 || id == 7 || id == 9 || id == 13)
-          _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
-        // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
-        if (tags != 0 && cell_load(cells, idx) == word && !M::has_tag(tags, M::GRAV_STATIC))
-          _fall_particle(x, y, tags);
-      }
-    }
-  }
+  sweep_column(*this, span, false, [this](int x, int y, std::size_t idx) {
+    const std::int32_t word = cell_load(cells, idx);
+    if (word == 0) return;
+    const std::int64_t tags = cell_load(tags_array, idx);
+    if (M::has_tag(tags, M::GRAV_UP)) return;
+    const int id = cell_id(word);
+    if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18 || id == 7 || id == 9 || id == 13)
+      _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
+    // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
+    if (tags != 0 && cell_load(cells, idx) == word && !M::has_tag(tags, M::GRAV_STATIC)) _fall_particle(x, y, tags);
+  });
 }
 
 void GranulGrid::_fall_particle(int x, int y, std::int64_t tags) {
