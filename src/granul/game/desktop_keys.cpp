@@ -55,11 +55,16 @@ void GranulGrid::_handle_desktop_keys() {
     else if (k.code == '=' || k.code == '+') _zoom_camera(0.5);
     else if (k.code == '-') _zoom_camera(-0.5);
     else if (k.code == 'h' && !k.repeat) _set_panning_mode(!is_panning_mode);
-    else if (k.code == engine::key::BACKSPACE || k.code == 'e') selected_material = 0;
+    int chosen = -2;
+    if (k.code == engine::key::BACKSPACE || k.code == 'e') chosen = 0;
     for (const MaterialKey& m : MATERIAL_KEYS)
-      if (k.code == m.key) {
-        selected_material = m.id;
-        is_paint_tool_active = false;
-      }
+      if (k.code == m.key) chosen = m.id;
+    if (chosen >= 0) {
+      // Like a press on the menu: the brush pours again and the menu shows the choice.
+      selected_material = chosen;
+      is_paint_tool_active = false;
+      _update_material_highlights();
+      _update_menu_highlights();
+    }
   }
 }

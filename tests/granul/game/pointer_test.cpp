@@ -296,6 +296,12 @@ TEST(Pointer, DesktopKeysAndWheel) {
   p.frames();
   EXPECT_EQ(p.g.selected_material, 0);
   EXPECT_EQ(p.g.brush_radius, 1);
+  // Choosing by key ends panning, as choosing from the menu does.
+  p.g._set_panning_mode(true);
+  p.in.tap_key('1');
+  p.frames();
+  EXPECT_EQ(p.g.selected_material, 1);
+  EXPECT_FALSE(p.g.is_panning_mode);
 }
 
 TEST(Pointer, StrokesRecordUndoStepsAndDragsFromTheInterfaceDoNot) {
