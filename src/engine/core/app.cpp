@@ -40,6 +40,7 @@ struct App::Backend {
   SDL_FingerID finger = 0;
   bool finger_down = false;
   bool vsync = false;
+  double swap_seconds = 0.0;  // a running average of how long presenting takes
 
   ~Backend() {
     gl.reset();
@@ -305,8 +306,20 @@ void App::draw_frame() {
       else log_line("granul: the frame could not be read back");
       screenshot_ = nullptr;
     }
+    const auto t0 = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(backend_->window);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    backend_->swap_seconds += (took - backend_->swap_seconds) * 0.1;
   }
+}
+
+bool App::paced_by_vsync() const {
+  // Presenting that waits for the display already spaces the frames; sleeping as well would
+  // risk missing every other refresh. Only when the display is no faster than the cap.
+  if (!backend_->vsync || backend_->swap_seconds < 0.004 || !backend_->window) return false;
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(backend_->window, &mode) == 0 ? mode.refresh_rate : 0;
+  return hz > 0 && hz <= max_fps_ + 1;
 }
 
 void App::run_deferred() {
@@ -356,7 +369,7 @@ int App::run(long max_frames) {
       last = now;
     }
     if (!frame(delta)) break;
-    if (!options_.headless && max_fps_ > 0) {
+    if (!options_.headless && max_fps_ > 0 && !paced_by_vsync()) {
       // Sleep to the next frame's slot; after a long stall start counting again from now.
       const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / max_fps_));
       next += period;

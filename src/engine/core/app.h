@@ -112,6 +112,7 @@ class App {
   void update_viewport();
   void draw_frame();
   void run_deferred();
+  bool paced_by_vsync() const;
 
   AppOptions options_;
   std::unique_ptr<Backend> backend_;
