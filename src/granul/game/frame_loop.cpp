@@ -5,6 +5,13 @@
 #include "granul/granul_grid.h"
 
 void GranulGrid::_process(double delta) {
+  // A world without an app owns its input, so it closes the input's frame itself.
+  struct EndInputFrame {
+    GranulGrid& g;
+    ~EndInputFrame() {
+      if (!g.app) g._own_input.end_frame();
+    }
+  } end_input_frame{*this};
   if (!is_grid_ready) return;
   _cached_has_zombies = std::any_of(active_npcs.begin(), active_npcs.end(), [](const NpcRef& n) {
     return n && n->hp > 0.0f && (n->type == "zombie" || n->type == "zombie_tank");
