@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -31,7 +32,9 @@ int pixel_size(float size) { return std::max(1, static_cast<int>(std::lround(siz
 constexpr int EMOJI_STRIKE = 109;
 
 std::string fontconfig_file(const std::string& family) {
-  static FcConfig* config = FcInitLoadConfigAndFonts();
+  // Loaded once for the process and given back at exit.
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> owned(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+  FcConfig* config = owned.get();
   if (!config) return {};
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
   if (!pattern) return {};

@@ -344,8 +344,10 @@ void GranulGrid::_on_pause_pressed() {
     auto slot = std::make_shared<int>(0);
     *slot = ad_manager->ad_dismissed.connect([this, slot] {
       ad_manager->ad_dismissed.disconnect(*slot);
+      // Each wait holds the countdown; the countdown itself holds only a weak link back.
       auto step = std::make_shared<std::function<void(int)>>();
-      *step = [this, step](int digit) {
+      std::weak_ptr<std::function<void(int)>> weak = step;
+      *step = [this, weak](int digit) {
         auto* b = dynamic_cast<Button*>(_ui("pause_btn"));
         if (digit == 0) {
           if (b) b->disabled = false;
@@ -357,7 +359,7 @@ void GranulGrid::_on_pause_pressed() {
           b->disabled = true;
           b->text = _tr("resume_in") + std::to_string(digit) + "...";
         }
-        _run_after(1.0, [step, digit] { (*step)(digit - 1); });
+        if (auto next = weak.lock()) _run_after(1.0, [next, digit] { (*next)(digit - 1); });
       };
       (*step)(3);
     });
