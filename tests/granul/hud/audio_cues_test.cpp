@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/audio/loopback_listen.h"
+#include "engine/platform/platform.h"
 #include "world_fixture.h"
 
 namespace {
@@ -255,6 +256,29 @@ TEST_F(CueWorld, UnlockCuesPlayFiveDecibelsUp) {
     EXPECT_EQ(p->sound()->name, menu ? "achievement_menu_unlock" : "achievement_unlock");
     EXPECT_FLOAT_EQ(p->volume_db(), 5.0f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSounds, AtTheDefaultVolumeABarrageStaysUnderFullScale) {
+  // The game's own files at +13.6 dB: a blast chain, a chord of notes and a storm at once.
+  auto audio = listen::loopback(engine::platform::asset_path("audio/sfx/"));
+  ASSERT_EQ(audio->backend(), engine::AudioBackend::LOOPBACK);
+  auto w = make_world(32, 32, -1, 1, 2);
+  GranulGrid& g = w->grid();
+  g.audio = audio.get();
+  g._create_sound_players();
+  g._update_game_volume(1.2);
+  for (int i = 0; i < 12; ++i) g._play_sfx("explode");
+  for (int n : {0, 4, 7, 12, 15}) g._play_music_note(0, n, true);
+  g._manage_looping_player(g.weather_player, "weather_3");
+  w->step();
+  const auto out = audio->render(listen::RATE);
+  EXPECT_GT(listen::peak(out), 0.3);
+  EXPECT_LE(listen::peak(out), 1.001);
+  w.reset();
 }
 
 }  // namespace
