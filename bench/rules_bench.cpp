@@ -81,7 +81,6 @@ void bench_rules(benchmark::State& state, Scene scene, int w, int h, int threads
   o.threads = threads;
   HeadlessWorld world(o);
   GranulGrid& g = world.grid();
-  g._precalculate_optimization_tables();
   paint_scene(g, scene);
   const int repaint_every = scene == Scene::Chain ? 240 : 120;
   int since = 0;

@@ -31,6 +31,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
   g.rng.seed(options.seed);
   g._allocate_grid(options.grid_width, options.grid_height);
   if (options.playfield_height >= 0) g.dynamic_grid_height = std::min(options.playfield_height, g.grid_height);
+  g._precalculate_optimization_tables();
   g._init_random_tables();
   g._register_musical_materials();
   g._register_builtin_materials();

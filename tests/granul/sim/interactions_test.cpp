@@ -176,7 +176,6 @@ TEST(Interactions, FreshCementCuresWithinItsCountdown) {
 TEST(Interactions, NeighbourQueriesNeverWrapAcrossTheEdges) {
   auto w = make_world(48, 24, -1, 1, 1);
   GranulGrid& g = w->grid();
-  g._precalculate_optimization_tables();
   g._set_cell(0, 6, mat::WATER);  // index-adjacent to (47, 5), not a neighbour
   EXPECT_EQ(g._count_neighbor_id_fast(cell_index(g, 47, 5), mat::WATER), 0);
   EXPECT_EQ(g._count_neighbor_id_fast(cell_index(g, 1, 5), mat::WATER), 1);
@@ -190,7 +189,6 @@ TEST(Interactions, NeighbourQueriesNeverWrapAcrossTheEdges) {
 TEST(Interactions, OvalTablesHoldTheNearCellsAndTheLattice) {
   auto w = make_world(64, 32, -1, 1, 1);
   GranulGrid& g = w->grid();
-  g._precalculate_optimization_tables();
   auto has = [](const OvalLookup& t, int dx, int dy) {
     for (const OvalOffset& o : t)
       if (o.dx == dx && o.dy == dy) return true;

@@ -39,7 +39,6 @@ TEST(Living, SandNearWaterGetsWetInAboutFiftyVisitsAndDriesInAboutFiveHundred) {
   for (int seed = 1; seed <= worlds; ++seed) {
     auto w = make_world(32, 16, -1, seed, 1);
     GranulGrid& g = w->grid();
-    g._precalculate_optimization_tables();
     auto mean_visits = [&](int from, int to, bool water) {
       long total = 0;
       const int trials = 100;
@@ -71,7 +70,6 @@ TEST(Living, SandNearWaterGetsWetInAboutFiftyVisitsAndDriesInAboutFiveHundred) {
 TEST(Living, GrassSpreadsOverFertileGroundAtItsRate) {
   auto w = make_world(32, 16, -1, 5, 1);
   GranulGrid& g = w->grid();
-  g._precalculate_optimization_tables();
   for (int x = 0; x < 32; ++x) g._set_cell(x, 11, mat::SAND);
   g._set_cell(16, 10, mat::GRASS);
   g.current_weather = 1;
@@ -108,7 +106,6 @@ TEST(Living, VineGrowsStraightUpByAtMostItsGrowth) {
 TEST(Living, WetSoilSproutsVinesSpacedApart) {
   auto w = make_world(32, 16, -1, 8, 1);
   GranulGrid& g = w->grid();
-  g._precalculate_optimization_tables();
   for (int x = 0; x < 32; ++x) g._set_cell(x, 12, mat::WET_SAND);
   for (int x = 0; x < 32; ++x) g._set_cell(x, 13, mat::WATER);
   for (int i = 0; i < 400; ++i)

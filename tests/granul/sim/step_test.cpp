@@ -152,13 +152,13 @@ TEST(Step, ThreadedStepNeitherLosesNorCreatesMaterial) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 160; ++x) {
       const int r = (x * 7 + y * 13) % 10;
-      if (r < 3) g._set_cell(x, y, 1);
+      if (r < 3) g._set_cell(x, y, 10);  // gravel: a powder with no chemistry
       else if (r < 5) g._set_cell(x, y, 2);
       else if (r == 5) g._set_cell(x, y, 15);
     }
-  const int sand = count_id(g, 1), water = count_id(g, 2), smoke = count_id(g, 15);
+  const int gravel = count_id(g, 10), water = count_id(g, 2), smoke = count_id(g, 15);
   w->step(120);
-  EXPECT_EQ(count_id(g, 1), sand);
+  EXPECT_EQ(count_id(g, 10), gravel);
   EXPECT_EQ(count_id(g, 2), water);
   EXPECT_EQ(count_id(g, 15), smoke);
   for (int i = 0; i < static_cast<int>(g.cells.size()); ++i)
