@@ -328,7 +328,10 @@ void GranulGrid::_on_support_pressed() {
     return;
   }
   engine::log_line("DEBUG: Anuncio apoyo (PC)");
-  _run_after(1.0, [this, prev_paused] { _show_thank_you_popup(prev_paused); });
+  std::weak_ptr<bool> alive = _tools_alive;
+  _run_after(1.0, [this, alive, prev_paused] {
+    if (alive.lock()) _show_thank_you_popup(prev_paused);
+  });
 }
 
 void GranulGrid::_on_pause_pressed() {
@@ -341,13 +344,15 @@ void GranulGrid::_on_pause_pressed() {
   if (ad_manager && ad_manager->has_plugin() && ad_manager->check_and_show_interstitial("pause")) {
     // The world stays paused through the advertisement and a 3-2-1 countdown.
     _resume_countdown_running = true;
-    auto slot = std::make_shared<int>(0);
-    *slot = ad_manager->ad_dismissed.connect([this, slot] {
-      ad_manager->ad_dismissed.disconnect(*slot);
+    _resume_dismiss_slot = ad_manager->ad_dismissed.connect([this] {
+      ad_manager->ad_dismissed.disconnect(_resume_dismiss_slot);
+      _resume_dismiss_slot = 0;
       // Each wait holds the countdown; the countdown itself holds only a weak link back.
       auto step = std::make_shared<std::function<void(int)>>();
       std::weak_ptr<std::function<void(int)>> weak = step;
-      *step = [this, weak](int digit) {
+      std::weak_ptr<bool> alive = _tools_alive;
+      *step = [this, weak, alive](int digit) {
+        if (!alive.lock()) return;
         auto* b = dynamic_cast<Button*>(_ui("pause_btn"));
         if (digit == 0) {
           if (b) b->disabled = false;

@@ -31,6 +31,8 @@ struct AdsFixture : HudFixture {
     g->ad_manager = &ads;
     tap("ToolsBtn");
   }
+  // The world goes first, as it does in the game: the service outlives it.
+  void TearDown() override { w.reset(); }
 };
 }  // namespace
 
@@ -81,4 +83,12 @@ TEST(AdMobManager, WithoutAPlugInNothingShows) {
   EXPECT_FALSE(ads.check_and_show_interstitial("pause"));
   EXPECT_FALSE(ads.show_rewarded());
   ads.show_consent_options();
+}
+
+TEST_F(AdsFixture, AWorldThatGoesAwayLeavesNoHandlerWithTheService) {
+  tap("SupportBtn");
+  ASSERT_EQ(ads.ad_dismissed.size(), 1u);
+  w.reset();
+  EXPECT_EQ(ads.ad_dismissed.size(), 0u);
+  ads.notify_ad_dismissed();  // nothing left to call into
 }
