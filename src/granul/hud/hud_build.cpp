@@ -429,5 +429,8 @@ void GranulGrid::_change_language(const std::string& code) {
   _refresh_ui_text();
   _save_tool_settings();
   // Rebuilt once the frame is over: the press that asked for it is still being handled.
-  _call_deferred([this] { _setup_main_ui_containers(); });
+  std::weak_ptr<bool> alive = _tools_alive;
+  _call_deferred([this, alive] {
+    if (alive.lock()) _setup_main_ui_containers();
+  });
 }
