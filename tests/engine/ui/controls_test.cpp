@@ -402,3 +402,26 @@ TEST(Tween, ABoundTweenStopsWhenItsControlIsGone) {
   EXPECT_NEAR(v, 0.5, 1e-9);
   EXPECT_EQ(ui.tween_count(), 0u);
 }
+
+TEST_F(UiFixture, ImagesKeepTheirAspectAndLabelsFollowTheirText) {
+  auto* img = ui.root().add<ImageRect>("Img");
+  img->set_offsets(0, 0, 400, 100);
+  img->owned_texture = std::make_shared<RecordedTexture>(64, 32, TextureFormat::RGBA8);
+  ui.layout();
+  Rect r = img->image_rect();
+  EXPECT_FLOAT_EQ(r.h, 100);
+  EXPECT_FLOAT_EQ(r.w, 200);
+  EXPECT_FLOAT_EQ(r.x, 100);
+  img->stretch = StretchMode::SCALE;
+  EXPECT_FLOAT_EQ(img->image_rect().w, 400);
+
+  auto* label = ui.root().add<Label>("L", "Sand");
+  float w1 = label->get_minimum_size().x;
+  label->text = "Sand and water";
+  float w2 = label->get_minimum_size().x;
+  EXPECT_GT(w2, w1 * 2);
+  label->font_size = 32;
+  EXPECT_GT(label->get_minimum_size().x, w2 * 1.5f);
+  label->autowrap = true;
+  EXPECT_FLOAT_EQ(label->get_minimum_size().x, 0);
+}
