@@ -326,7 +326,7 @@ class GranulGrid : public AudioState,
   bool _is_menu_button_lit(const std::string& key) const;
   // Switches the language, saves it and rebuilds the HUD once the frame is over.
   void _change_language(const std::string& code);
-  // Panels whose content the lab, disaster, NPC, paint and music parts fill.
+  // Panels whose content the lab, disaster, NPC, paint and music screens fill.
   void _setup_lab_ui();
   void _setup_disaster_ui();
   void _setup_npc_ui();
@@ -361,7 +361,7 @@ class GranulGrid : public AudioState,
   void _update_volume_icon();
   void _on_eraser_pressed();
   void _toggle_save_panel();
-  // The save slots and the thank-you popup arrive with their own parts.
+  // The save slots and the thank-you popup get their own screens later.
   void _setup_save_ui();
   void _show_thank_you_popup(bool prev_paused);
 

@@ -34,7 +34,7 @@ struct GameState {
   bool _resize_subscribed = false;
   int _resize_listener_id = 0;
   double _wheel_accum = 0.0;
-  double game_volume = 1.0;
+  double game_volume = 1.2;
 
   // Pointer, brush and camera.
   bool mouse_was_pressed = false;

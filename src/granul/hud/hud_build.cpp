@@ -295,7 +295,7 @@ void GranulGrid::_setup_main_ui_containers() {
   ui_tree->layout();
 }
 
-// ---- panels whose content other parts of the game fill ----
+// ---- panels whose content the lab, disasters, NPCs, paint and music fill later ----
 
 void GranulGrid::_setup_lab_ui() {
   auto* btn = _create_vertical_category_btn("\xF0\x9F\xA7\xAA", "lab");  // 🧪

@@ -1,6 +1,6 @@
 #pragma once
 // The interface shell: the control tree the world builds, the element registry other code looks
-// controls up in, and the links to the HUD's parts and panels.
+// controls up in, and the links to the HUD's controls and panels.
 #include <map>
 #include <memory>
 #include <string>
