@@ -68,8 +68,11 @@ void GranulGrid::_step_simulation() {
   if (music_tempo_frames > 0 && _frame_count % music_tempo_frames == 0) _pulse_metronomes();
 
   std::swap(chunks_active, next_chunks_active);
-  for (std::size_t i = 0; i < chunks_active.size(); ++i)
+  bool any_chunk_active = false;
+  for (std::size_t i = 0; i < chunks_active.size(); ++i) {
+    any_chunk_active |= chunks_active[i] > 0;
     next_chunks_active[i] = chunks_active[i] > 0 ? static_cast<std::uint8_t>(chunks_active[i] - 1) : 0;
+  }
 
   _process_electricity();
   {
@@ -78,12 +81,15 @@ void GranulGrid::_step_simulation() {
     next_charge_indices.clear();
   }
 
-  const std::size_t tasks = static_cast<std::size_t>((chunks_x + 1) / 2);
-  const bool first_even = is_even(_frame_count);
-  worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
-  worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
-  worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
-  worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
+  // A world fully asleep has nothing for the passes to visit: skip waking the pool at all.
+  if (any_chunk_active) {
+    const std::size_t tasks = static_cast<std::size_t>((chunks_x + 1) / 2);
+    const bool first_even = is_even(_frame_count);
+    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
+    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
+    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
+    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
+  }
 
   if (is_volcano_active.load(std::memory_order_relaxed))
     _manage_looping_player(volcano_loop_player, "volcan_active");
