@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench_ratios.h"
+#include "bench_world.h"
 #include "granul/game/headless_world.h"
 #include "granul/sim/material_ids.h"
 
@@ -75,11 +76,7 @@ void frame(HeadlessWorld& world) {
 }
 
 void bench_rules(benchmark::State& state, Scene scene, int w, int h, int threads) {
-  WorldOptions o;
-  o.grid_width = w;
-  o.grid_height = h;
-  o.threads = threads;
-  HeadlessWorld world(o);
+  HeadlessWorld world(grid_options(w, h, threads));
   GranulGrid& g = world.grid();
   paint_scene(g, scene);
   const int repaint_every = scene == Scene::Chain ? 240 : 120;

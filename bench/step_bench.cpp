@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_ratios.h"
+#include "bench_world.h"
 #include "granul/game/headless_world.h"
 #include "granul/sim/cell_access.h"
 
@@ -52,11 +53,7 @@ long long visited_cells(const GranulGrid& g) {
 }
 
 void bench_step(benchmark::State& state, Scene scene, int w, int h, int threads) {
-  WorldOptions o;
-  o.grid_width = w;
-  o.grid_height = h;
-  o.threads = threads;
-  HeadlessWorld world(o);
+  HeadlessWorld world(grid_options(w, h, threads));
   GranulGrid& g = world.grid();
   paint_scene(g, scene);
   if (scene == Scene::Settled) world.step(70);  // let every chunk fall asleep
@@ -80,11 +77,7 @@ void bench_step(benchmark::State& state, Scene scene, int w, int h, int threads)
 
 // Reads and writes every per-cell array once, split over the pool like the step's columns.
 void bench_stream(benchmark::State& state, int w, int h, int threads) {
-  WorldOptions o;
-  o.grid_width = w;
-  o.grid_height = h;
-  o.threads = threads;
-  HeadlessWorld world(o);
+  HeadlessWorld world(grid_options(w, h, threads));
   GranulGrid& g = world.grid();
   engine::WorkerPool pool(threads);
   const std::size_t n = g.cells.size();

@@ -192,6 +192,7 @@ class GranulGrid : public AudioState,
   bool _rule_lava_bomb(int x, int y, int idx);
 
   // ---- Rendering: rockets and sparks (render/sparks.cpp) ----
+  void _reset_visual_sparks();  // an empty ring of its full size
   void _add_spark(float px, float py, float p_vx, float p_vy, Color p_color, float p_life);
   void _launch_firework(int x, int y);
   void _explode_firework(int ex, int ey, Color color);

@@ -92,16 +92,7 @@ void GranulGrid::_ready_after_wait() {
 
   if (app) app->set_clear_color({0.08f, 0.08f, 0.1f, 1.0f});
 
-  {
-    std::lock_guard lock(sim_mutex);
-    vs_x.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_y.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_vx.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_vy.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_life.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_color.assign(MAX_VISUAL_SPARKS, Color{});
-    vs_ptr = 0;
-  }
+  _reset_visual_sparks();
   _init_random_tables();
 
   sim_camera = app ? &app->camera() : &_own_camera;

@@ -17,17 +17,20 @@ constexpr std::array<std::uint32_t, 5> ROCKET_COLORS = {0x00FFFF, 0xFF00FF, 0x00
 constexpr std::array<std::uint32_t, 4> TRAIL_COLORS = {0xBEBEBE, 0xFFFF00, 0xFFFFFF, 0xFFD700};
 }  // namespace
 
+void GranulGrid::_reset_visual_sparks() {
+  std::lock_guard lock(sim_mutex);
+  vs_x.assign(MAX_VISUAL_SPARKS, 0.0f);
+  vs_y.assign(MAX_VISUAL_SPARKS, 0.0f);
+  vs_vx.assign(MAX_VISUAL_SPARKS, 0.0f);
+  vs_vy.assign(MAX_VISUAL_SPARKS, 0.0f);
+  vs_life.assign(MAX_VISUAL_SPARKS, 0.0f);
+  vs_color.assign(MAX_VISUAL_SPARKS, Color{});
+  vs_ptr = 0;
+}
+
 void GranulGrid::_add_spark(float px, float py, float p_vx, float p_vy, Color p_color, float p_life) {
   std::lock_guard lock(sim_mutex);
-  if (vs_life.size() != MAX_VISUAL_SPARKS) {  // a world stepped without start-up
-    vs_x.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_y.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_vx.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_vy.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_life.assign(MAX_VISUAL_SPARKS, 0.0f);
-    vs_color.assign(MAX_VISUAL_SPARKS, Color{});
-    vs_ptr = 0;
-  }
+  if (vs_life.size() != MAX_VISUAL_SPARKS) _reset_visual_sparks();  // a world stepped without start-up
   const auto i = static_cast<std::size_t>(vs_ptr);
   vs_x[i] = px;
   vs_y[i] = py;
