@@ -15,6 +15,18 @@ constexpr float ROCKET_CEILING = 15.0f;    // rockets burst at the latest on thi
 constexpr float TRAIL_CHANCE = 0.6f;
 constexpr std::array<std::uint32_t, 5> ROCKET_COLORS = {0x00FFFF, 0xFF00FF, 0x00FF00, 0xFFFF00, 0xFFFFFF};
 constexpr std::array<std::uint32_t, 4> TRAIL_COLORS = {0xBEBEBE, 0xFFFF00, 0xFFFFFF, 0xFFD700};
+
+// The table cursor this thread draws through: a pass task's own while one runs (a blast's
+// fireworks burst inside a worker), else the shared one.
+std::uint32_t lut_cursor(const GranulGrid& g) {
+  if (const std::uint32_t* own = GranulGrid::_task_lut_cursor) return *own & (LUT_SIZE - 1);
+  return g._lut_state.load(std::memory_order_relaxed) & (LUT_SIZE - 1);
+}
+
+void set_lut_cursor(GranulGrid& g, std::uint32_t at) {
+  if (std::uint32_t* own = GranulGrid::_task_lut_cursor) *own = at & (LUT_SIZE - 1);
+  else g._lut_state.store(at & (LUT_SIZE - 1), std::memory_order_relaxed);
+}
 }  // namespace
 
 void GranulGrid::_reset_visual_sparks() {
@@ -62,14 +74,14 @@ void GranulGrid::_explode_firework(int ex, int ey, Color color) {
   const bool black = color.r == 0.0f && color.g == 0.0f && color.b == 0.0f;
   const Color spark = black ? Color::hex(0xFFFFFF) : color;
   // Consecutive table entries instead of one draw per spark.
-  const std::uint32_t p = _lut_state.load(std::memory_order_relaxed) & (LUT_SIZE - 1);
+  const std::uint32_t p = lut_cursor(*this);
   for (int i = 0; i < count; ++i) {
     const std::size_t k = (p + static_cast<std::uint32_t>(i)) & (LUT_SIZE - 1);
     const float speed = static_cast<float>((20.0 + 40.0 * random_lut[(k + 500) & (LUT_SIZE - 1)]) * size);
     const float life = 1.0f + 0.8f * random_lut[(k + 1000) & (LUT_SIZE - 1)];
     _add_spark(static_cast<float>(ex), static_cast<float>(ey), cos_lut[k] * speed, sin_lut[k] * speed, spark, life);
   }
-  _lut_state.store((p + static_cast<std::uint32_t>(count)) & (LUT_SIZE - 1), std::memory_order_relaxed);
+  set_lut_cursor(*this, p + static_cast<std::uint32_t>(count));
 }
 
 void GranulGrid::_update_active_fireworks(double delta) {
@@ -84,14 +96,15 @@ void GranulGrid::_update_active_fireworks(double delta) {
     FireworkRocket& r = active_fireworks[i];
     r.y -= ROCKET_SPEED * d;
     if (_get_lut_rand() < TRAIL_CHANCE) {
-      const std::uint32_t p = _lut_state.load(std::memory_order_relaxed) & (LUT_SIZE - 1);
+      const std::uint32_t p = lut_cursor(*this);
       const float u1 = random_lut[(p + 1) & (LUT_SIZE - 1)];
       const float u2 = random_lut[(p + 2) & (LUT_SIZE - 1)];
       const float u3 = random_lut[(p + 3) & (LUT_SIZE - 1)];
-      const auto shade = static_cast<std::size_t>(static_cast<std::int64_t>(u2 * 1000000.0f) % 4);
+      // The product in double: in float it rounds up to the next whole number now and then.
+      const auto shade = static_cast<std::size_t>(static_cast<std::int64_t>(static_cast<double>(u2) * 1000000.0) % 4);
       _add_spark(r.x - 1.2f + 2.4f * u1, r.y + 1.0f, (u1 - 0.5f) * 20.0f, 20.0f + 30.0f * u2, Color::hex(TRAIL_COLORS[shade]),
                  0.2f + 0.4f * u3);
-      _lut_state.store((p + 4) & (LUT_SIZE - 1), std::memory_order_relaxed);
+      set_lut_cursor(*this, p + 4);
     }
     if (r.y <= r.target_y || r.y < ROCKET_CEILING) {
       _explode_firework(static_cast<int>(r.x), static_cast<int>(r.y), r.color);

@@ -1,6 +1,7 @@
 // The spark ring, rockets and bursts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "world_fixture.h"
@@ -153,12 +154,59 @@ TEST(Sparks, TrailColourFollowsTheSecondEntry) {
     w.random_lut[12] = u2;
     w._update_active_fireworks(0.01);
     ASSERT_EQ(live_sparks(w), 1);
-    const int idx = static_cast<int>(static_cast<std::int64_t>(u2 * 1000000.0f) % 4);
+    const int idx = static_cast<int>(static_cast<std::int64_t>(static_cast<double>(u2) * 1000000.0) % 4);
     EXPECT_EQ(idx, k % 4);
     seen.insert(idx);
     EXPECT_EQ(w.vs_color[0], Color::hex(table[idx])) << u2;
   }
   EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST(Sparks, TrailColourUsesTheExactProductEvenWhereFloatWouldRoundUp) {
+  // Table entries just below a whole millionth: the product in float rounds up to it.
+  const std::uint32_t table[] = {0xBEBEBE, 0xFFFF00, 0xFFFFFF, 0xFFD700};
+  int checked = 0;
+  for (int k = 200001; k < 900000 && checked < 12; k += 611) {
+    const float u2 = std::nextafter(static_cast<float>(k / 1e6), 0.0f);
+    const auto exact = static_cast<std::int64_t>(static_cast<double>(u2) * 1000000.0);
+    if (static_cast<std::int64_t>(u2 * 1000000.0f) == exact) continue;
+    ++checked;
+    auto world = make_world(32, 300);
+    GranulGrid& w = world->grid();
+    w.active_fireworks.push_back({10.0f, 200.0f, 20.0f, Color::hex(0xFFFFFF)});
+    w._lut_state = 9;
+    w.random_lut[10] = 0.0f;
+    w.random_lut[12] = u2;
+    w._update_active_fireworks(0.01);
+    ASSERT_EQ(live_sparks(w), 1);
+    EXPECT_EQ(w.vs_color[0], Color::hex(table[exact % 4])) << u2;
+  }
+  EXPECT_GE(checked, 6);
+}
+
+TEST(Sparks, BurstInsideAPassTaskDrawsThroughTheTasksOwnCursor) {
+  // A fireworks blast bursts from a worker, which draws through a cursor of its own.
+  for (std::uint32_t own_start : {7u, 2000u, 4090u}) {
+    auto world = make_world(32, 64);
+    GranulGrid& w = world->grid();
+    w._lut_state = 300;
+    std::uint32_t own = own_start;
+    GranulGrid::_task_lut_cursor = &own;
+    w._explode_firework(10, 20, Color::hex(0xFF00FF));
+    GranulGrid::_task_lut_cursor = nullptr;
+    const std::uint32_t p = (own_start + 1) & (LUT_SIZE - 1);  // the task's cursor after the size
+    const double size = 0.4 + 0.5 * w.random_lut[p];
+    const int count = static_cast<int>(100.0 * size);
+    ASSERT_EQ(live_sparks(w), count);
+    EXPECT_EQ(own, (p + count) & (LUT_SIZE - 1));
+    EXPECT_EQ(cursor(w), 300u);  // the shared cursor is the other tasks'; left alone
+    for (int i = 0; i < count; i += 17) {
+      const auto k = static_cast<std::size_t>((p + i) & (LUT_SIZE - 1));
+      EXPECT_NEAR(w.vs_life[i], 1.0f + 0.8f * w.random_lut[(k + 1000) & (LUT_SIZE - 1)], 1e-5);
+      const float speed = static_cast<float>((20.0 + 40.0 * w.random_lut[(k + 500) & (LUT_SIZE - 1)]) * size);
+      EXPECT_NEAR(w.vs_vx[i], w.cos_lut[k] * speed, 1e-3);
+    }
+  }
 }
 
 TEST(Sparks, TrailAppearsAboutSixTimesInTen) {
