@@ -1,6 +1,8 @@
 // The overlay pass, through a canvas that records what it is asked to draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/gfx/headless_canvas.h"
@@ -132,4 +134,35 @@ TEST(Overlay, BomberSpriteIsCentredAndMirroredFlyingLeft) {
   g.bombardero_intensity = 0;
   g._draw_overlay(c);
   EXPECT_EQ(c.images.size(), 1u);
+}
+
+TEST(Overlay, NpcEmojiIsCentredOverTheHead) {
+  auto world = make_world(60, 60);
+  GranulGrid& g = world->grid();
+  g.is_grid_ready = true;
+  const float s = static_cast<float>(g._get_ui_scale());
+  auto npc = std::make_shared<NpcRecord>();
+  npc->pos_x = 20.0f;
+  npc->pos_y = 30.0f;
+  g.active_npcs.push_back(npc);
+  g.active_npcs.push_back(std::make_shared<NpcRecord>());  // no emoji: nothing drawn for it
+  RecordingCanvas none;
+  g._draw_overlay(none);
+  EXPECT_TRUE(none.images.empty());
+  npc->current_emoji = "\xF0\x9F\x98\x80";  // grinning face
+  RecordingCanvas c;
+  g._draw_overlay(c);
+  ASSERT_FALSE(c.images.empty());
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f;
+  for (const auto& [src, dst] : c.images) {
+    x0 = std::min(x0, dst.x);
+    x1 = std::max(x1, dst.x + dst.w);
+    y0 = std::min(y0, dst.y);
+  }
+  // The box 80 s wide starts at (pos.x + 1) g - 40 s: its middle is (pos.x + 1) g.
+  EXPECT_NEAR((x0 + x1) / 2.0f, 21.0f * 8.0f, 2.0f * s);
+  EXPECT_LT(x1 - x0, 80.0f * s);
+  // Text set at pos.y g - 14 s, 20 s high, so it sits over the head.
+  EXPECT_GE(y0, 30.0f * 8.0f - 14.0f * s - 1.0f);
+  EXPECT_LT(y0, 30.0f * 8.0f);
 }
