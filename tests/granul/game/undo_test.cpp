@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "granul/music/music_constants.h"
 #include "world_fixture.h"
 
@@ -110,4 +112,80 @@ TEST(Undo, MetronomesBroughtBackTickAgain) {
   g.active_metronome_indices.clear();
   g.redo_history();
   EXPECT_EQ(g.active_metronome_indices.count(cell_index(g, 10, 10)), 1u);
+}
+
+TEST(Undo, ASnapshotHoldsTheFiveWorldArraysAndNothingElse) {
+  auto w = make_world(64, 64);
+  GranulGrid& g = w->grid();
+  const int i = cell_index(g, 7, 9);
+  g.charge_array[i] = 77;
+  g.tags_array[i] = 0x1234;
+  g.chunks_active.assign(g.chunks_active.size(), 1);
+  g.next_chunks_active.assign(g.next_chunks_active.size(), 0);
+  g.save_history_state();
+  stroke(g, 0);
+  g.charge_array[i] = 5;
+  g.tags_array[i] = 0;
+  g.chunks_active.assign(g.chunks_active.size(), 0);
+  g.next_chunks_active.assign(g.next_chunks_active.size(), 1);
+  g.charge_visual_buffer[i] = 200;  // the charge display is not part of a snapshot
+  g.undo_history();
+  EXPECT_EQ(count_id(g, 1), 0);
+  EXPECT_EQ(g.charge_array[i], 77);
+  EXPECT_EQ(g.tags_array[i], 0x1234);
+  EXPECT_EQ(std::count(g.chunks_active.begin(), g.chunks_active.end(), 1),
+            static_cast<long>(g.chunks_active.size()));
+  EXPECT_EQ(std::count(g.next_chunks_active.begin(), g.next_chunks_active.end(), 0),
+            static_cast<long>(g.next_chunks_active.size()));
+  EXPECT_EQ(g.charge_visual_buffer[i], 200);
+  // The copies are independent: changing the world after a restore leaves the snapshot as it was.
+  g.charge_array[i] = 1;
+  g.redo_history();
+  g.undo_history();
+  EXPECT_EQ(g.charge_array[i], 77);
+}
+
+TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
+  auto w = make_world(64, 64);
+  GranulGrid& g = w->grid();
+  g.save_history_state();
+  stroke(g, 0);
+  const int i = cell_index(g, 12, 20);
+  g.charge_visual_buffer[i] = 9;
+  g.charge_queued_frame[i] = 40;
+  g.active_charge_indices.push_back(i);
+  g.next_charge_indices.push_back(i);
+  g.cell_paint_colors[i] = 0x7f7f7f7f;
+  std::fill(g.background_img.pixels.begin(), g.background_img.pixels.end(), std::uint8_t{255});
+  g.active_projectiles.emplace_back();
+  g.active_metronome_indices.insert(i);
+  g._add_spark(20.0f, 20.0f, 1.0f, 0.0f, Color{1, 1, 1, 1}, 2.0f);
+  g.tornado_intensity = 2;
+  g.bombardero_intensity = 1;
+  g.earthquake_timer = 4.0;
+  const std::vector<std::uint8_t> chunks = g.chunks_active, next_chunks = g.next_chunks_active;
+  const std::size_t steps = g.history_buffer.size();
+  const int index = g.history_current_index;
+  g._clear_all();
+  EXPECT_EQ(count_id(g, 1), 0);
+  EXPECT_EQ(g.charge_visual_buffer[i], 0);
+  EXPECT_TRUE(g.charge_dirty);
+  EXPECT_EQ(g.charge_queued_frame[i], -1);
+  EXPECT_TRUE(g.active_charge_indices.empty());
+  EXPECT_TRUE(g.next_charge_indices.empty());
+  EXPECT_EQ(g.cell_paint_colors[i], 0);
+  EXPECT_EQ(std::count(g.background_img.pixels.begin(), g.background_img.pixels.end(), std::uint8_t{0}),
+            static_cast<long>(g.background_img.pixels.size()));
+  EXPECT_TRUE(g.element_paint_dirty);
+  EXPECT_TRUE(g.background_dirty);
+  EXPECT_TRUE(g.active_projectiles.empty());
+  EXPECT_TRUE(g.active_metronome_indices.empty());
+  EXPECT_EQ(std::count_if(g.vs_life.begin(), g.vs_life.end(), [](float l) { return l > 0; }), 0);
+  EXPECT_EQ(g.tornado_intensity, 0);
+  EXPECT_EQ(g.bombardero_intensity, 0);
+  EXPECT_EQ(g.earthquake_timer, 0.0);
+  EXPECT_EQ(g.chunks_active, chunks);
+  EXPECT_EQ(g.next_chunks_active, next_chunks);
+  EXPECT_EQ(g.history_buffer.size(), steps);
+  EXPECT_EQ(g.history_current_index, index);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "engine/core/log.h"
@@ -348,5 +349,31 @@ TEST_F(HudFixture, TheLayoutSurvivesStrangeWindowSizes) {
     }
     RecordingCanvas canvas;
     g->ui_tree->draw(canvas);
+  }
+}
+
+TEST_F(HudFixture, AStoredMuteFlagOnlyDecidesWhatTheNextMutePressDoes) {
+  // The volume before muting is not stored, so unmuting after a restart always gives 1.0.
+  struct Case {
+    const char* file;
+    double volume_at_start;
+  } cases[] = {{R"({"is_muted": true})", 1.2}, {R"({"is_muted": true, "game_volume": 0.0})", 0.0},
+               {R"({"is_muted": true, "game_volume": 0.4})", 0.4}};
+  for (const auto& c : cases) {
+    std::ofstream(data.file("tools_settings.json")) << c.file;
+    build(135, 240);
+    g->_load_tool_settings();
+    g->_setup_main_ui_containers();
+    EXPECT_DOUBLE_EQ(g->game_volume, c.volume_at_start) << c.file;
+    EXPECT_TRUE(g->is_muted) << c.file;
+    tap("ToolsBtn");
+    tap("MuteBtn");
+    EXPECT_DOUBLE_EQ(g->game_volume, 1.0) << c.file;
+    EXPECT_FALSE(g->is_muted) << c.file;
+    EXPECT_DOUBLE_EQ(dynamic_cast<Slider*>(g->_ui("volume_slider"))->value(), 1.0) << c.file;
+    auto saved = engine::io::read_json("tools_settings.json");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["is_muted"], false);
+    EXPECT_DOUBLE_EQ((*saved)["game_volume"].get<double>(), 1.0);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
 #include "world_fixture.h"
@@ -31,6 +32,11 @@ TEST(ToolSettings, SavingWritesAllFiveKeysAndLoadingReadsThemBack) {
   EXPECT_EQ(h._translations().locale(), "fr");
 }
 
+namespace {
+std::vector<std::string> logged;
+void keep_line(std::string_view line) { logged.emplace_back(line); }
+}  // namespace
+
 TEST(ToolSettings, ADamagedFileChangesNothing) {
   const char* damaged[] = {"not json at all", "[1, 2, 3]", "\"it\"", "", "{\"brush_radius\": ", "42"};
   for (const char* text : damaged) {
@@ -41,11 +47,16 @@ TEST(ToolSettings, ADamagedFileChangesNothing) {
     const int brush = g.brush_radius;
     const double volume = g.game_volume;
     const std::string lang = g.current_language;
+    logged.clear();
+    engine::set_log_sink(keep_line);
     g._load_tool_settings();
+    engine::set_log_sink(nullptr);
     EXPECT_EQ(g.brush_radius, brush) << text;
     EXPECT_EQ(g.game_volume, volume) << text;
     EXPECT_EQ(g.current_language, lang) << text;
     EXPECT_FALSE(g.is_muted) << text;
+    // The player's file was not taken: the console says so.
+    EXPECT_EQ(logged.size(), 1u) << text;
   }
 }
 
