@@ -206,3 +206,31 @@ TEST(FrameLoop, SceneReloadRunsTheStartUpAgainOnAFreshWorld) {
   w->step();
   EXPECT_FLOAT_EQ(w->grid().sim_camera->position.y, 700.0f);
 }
+
+TEST(FrameLoop, QueuedBlastsGoOffBeforeThePointerAndTheStepAfterIt) {
+  fresh_user_dir("order");
+  auto w = make_full_world();
+  GranulGrid& g = w->grid();
+  g.brush_radius = 0;
+  // Paused: the queued blast clears its disc first, then the brush paints into it.
+  g.is_paused = true;
+  g._set_cell(62, 30, 30);
+  g._explosion_queue.push_back({60, 30, 6, "explosion", 0});
+  w->app()->input().press(cell_point(g, 60, 30));
+  w->step();
+  EXPECT_TRUE(g._explosion_queue.empty());
+  EXPECT_EQ(g._get_cell(62, 30), 0);  // the blast went off
+  EXPECT_EQ(g._get_cell(60, 30), 1);  // and the brush came after it
+  w->app()->input().release();
+  w->step();
+  // Running: the grain painted this frame has already fallen one row when the frame is uploaded.
+  g.is_paused = false;
+  for (auto& c : g.cells) c = 0;
+  w->app()->input().press(cell_point(g, 70, 20));
+  w->step();
+  EXPECT_EQ(g._get_cell(70, 20), 0);
+  EXPECT_EQ(g._get_cell(70, 21), 1);
+  EXPECT_EQ(g.frame_bytes[(21 * g.grid_width + 70) * 4], 1);
+  w->app()->input().release();
+  w->step();
+}
