@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "world_fixture.h"
 
 namespace {
@@ -118,4 +120,27 @@ TEST(Electricity, TntHoldsItsChargeWhileAsleepAndItsVisitPrimesItElectrically) {
   w->step(1);
   EXPECT_EQ(g._get_cell(40, 20), 7);
   EXPECT_EQ(charge(g, 40, 20), 40 + 128);
+}
+
+TEST(Electricity, AWireIntoWaterElectrifiesTheWholeConnectedPool) {
+  auto w = make_world(32, 16);
+  GranulGrid& g = w->grid();
+  // A closed stone basin full of water; a metal wire enters through its left wall.
+  for (int y = 4; y <= 10; ++y)
+    for (int x = 10; x <= 22; ++x) g._set_cell(x, y, (x == 10 || x == 22 || y == 4 || y == 10) ? 30 : 2);
+  for (int x = 2; x <= 10; ++x) g._set_cell(x, 7, 8);
+  g.charge_array[cell_index(g, 2, 7)] = 101;
+  g._register_charge(cell_index(g, 2, 7));
+  std::set<int> reached;
+  for (int s = 0; s < 70; ++s) {
+    w->step();
+    for (int y = 4; y <= 10; ++y)
+      for (int x = 10; x <= 22; ++x)
+        if (charge(g, x, y) > 0) reached.insert(cell_index(g, x, y));
+  }
+  for (int y = 4; y <= 10; ++y)
+    for (int x = 10; x <= 22; ++x) {
+      const bool water = x > 10 && x < 22 && y > 4 && y < 10;
+      EXPECT_EQ(reached.count(cell_index(g, x, y)) == 1, water || (x == 10 && y == 7)) << x << "," << y;
+    }
 }

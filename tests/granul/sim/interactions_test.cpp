@@ -284,3 +284,41 @@ TEST(Interactions, MetronomePulsesItselfOnTheTempoWhenIdle) {
   EXPECT_EQ(charge_at(g, 2, 2), FRESH_CHARGE);
   EXPECT_EQ(charge_at(g, 3, 3), 0);
 }
+
+TEST(Interactions, ALoneFireGoesOutAfterTenVisitsOnAverage) {
+  // Means over several seeded tables: one table carries its own small bias.
+  double mean = 0;
+  const int worlds = 6, trials = 400;
+  for (int seed = 1; seed <= worlds; ++seed) {
+    auto w = make_world(8, 8, -1, seed, 1);
+    GranulGrid& g = w->grid();
+    const int i = cell_index(g, 3, 3);
+    long visits = 0;
+    for (int t = 0; t < trials; ++t) {
+      g._set_cell(3, 3, mat::FIRE);
+      for (int n = 0; n < 10000 && at(g, 3, 3) == mat::FIRE; ++n, ++visits)
+        g._process_interactions(3, 3, i, g.cells[i], mat::FIRE, g.tags_array[i]);
+    }
+    mean += static_cast<double>(visits) / trials / worlds;
+  }
+  EXPECT_NEAR(mean, 10.0, 1.0);
+}
+
+TEST(Interactions, AMusicalBlockBesideFirePlaysFromItsEvenCellOnEveryVisit) {
+  auto w = make_world(16, 16, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  g._place_music_block(4, 4, MUSIC_ID_START + 7);
+  g._set_cell(3, 4, mat::FIRE);  // touches (4, 4) and (4, 5)
+  auto visit = [&](int x, int y) {
+    const int i = cell_index(g, x, y);
+    g._process_interactions(x, y, i, g.cells[i], cell_id(g.cells[i]), g.tags_array[i]);
+  };
+  const int before = g.music_next_idx;
+  for (int k = 0; k < 5; ++k) visit(4, 4);
+  EXPECT_EQ(g.music_next_idx - before, 5);
+  for (int k = 0; k < 5; ++k) visit(4, 5);  // odd row: the block's other cells stay quiet
+  EXPECT_EQ(g.music_next_idx - before, 5);
+  g._set_cell(3, 4, mat::EMPTY);
+  visit(4, 4);
+  EXPECT_EQ(g.music_next_idx - before, 5);
+}

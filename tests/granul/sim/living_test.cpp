@@ -207,3 +207,48 @@ TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
   EXPECT_GT(pushed->vx, 0.0f);
   EXPECT_LT(pushed->vy, 0.0f);
 }
+
+TEST(Living, RadiationChargesEveryQuietNeighbourEmptyOrNot) {
+  auto w = make_world(16, 16, -1, 2, 1);
+  GranulGrid& g = w->grid();
+  g._register_material(900, Color{}, M::RADIOACTIVE | M::GRAV_STATIC);
+  g._set_cell(8, 8, 900);
+  g._set_cell(7, 8, mat::STONE);
+  g._set_cell(9, 8, mat::METAL);
+  g.charge_array[cell_index(g, 9, 8)] = 70;  // still fading: not quiet
+  g.charge_array[cell_index(g, 9, 9)] = 49;  // an empty cell holding a little charge
+  int calls = 0;
+  while (charge_at(g, 7, 9) == 0 && calls++ < 20000) g._rule_radiation(8, 8);
+  ASSERT_EQ(charge_at(g, 7, 9), FRESH_CHARGE);
+  EXPECT_EQ(charge_at(g, 7, 8), FRESH_CHARGE);
+  EXPECT_EQ(charge_at(g, 9, 9), FRESH_CHARGE);
+  EXPECT_EQ(charge_at(g, 9, 8), 70);
+  EXPECT_EQ(at(g, 7, 8), mat::STONE);
+  EXPECT_EQ(g.charge_queued_frame[cell_index(g, 7, 9)], g._drawn_frames());
+  EXPECT_LT(calls, 2000);  // 0.005 per call
+}
+
+TEST(Living, AnAcidSparkLeftByAcidVanishesOnItsFirstVisit) {
+  auto w = make_world(8, 8, -1, 3, 1);
+  GranulGrid& g = w->grid();
+  g._set_cell(4, 3, mat::STONE);
+  for (int tries = 0; at(g, 4, 3) == mat::STONE && tries < 500; ++tries) g._rule_acid(3, 3, mat::ACID);
+  ASSERT_EQ(at(g, 4, 3), mat::ACID_SPARK);
+  visit(g, 4, 3);
+  EXPECT_EQ(at(g, 4, 3), mat::EMPTY);
+}
+
+TEST(Living, AnElectricSparkLeavesItsFirstPhaseAtChargeHundredAnAcidSparkKeepsItsCourse) {
+  auto w = make_world(16, 16, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  g._set_cell(4, 4, mat::ELECTRIC_SPARK);
+  g._set_cell(10, 4, mat::ACID_SPARK);
+  const int e = cell_index(g, 4, 4), a = cell_index(g, 10, 4);
+  g.charge_array[e] = spark_charge(80, 2);
+  g.charge_array[a] = spark_charge(40, 2);
+  g.active_charge_indices = {e, a};
+  g._process_electricity();
+  EXPECT_EQ(spark_energy_of(charge_at(g, 4, 4)), 12);
+  EXPECT_EQ(spark_direction_of(charge_at(g, 4, 4)), 4);
+  EXPECT_EQ(charge_at(g, 10, 4), spark_charge(40, 2));
+}
