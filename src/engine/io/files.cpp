@@ -40,11 +40,24 @@ bool data_file_exists(std::string_view name) {
 }
 
 std::optional<std::string> read_file_path(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;  // missing: the caller's defaults, quietly
+  // A folder opens as a stream and reads as empty text; say what is there instead.
+  if (!fs::is_regular_file(path, ec)) {
+    log_line("io: " + path + " is not a file; ignored");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    log_line("io: cannot open " + path);
+    return std::nullopt;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
+  if (in.bad()) {
+    log_line("io: reading " + path + " failed");
+    return std::nullopt;
+  }
   return ss.str();
 }
 

@@ -16,11 +16,13 @@ bool is_safe_file_name(std::string_view name);
 std::string data_path(std::string_view name);
 
 bool data_file_exists(std::string_view name);
+// Missing reads as nullopt; a file that is there but cannot be read is logged as well.
 std::optional<std::string> read_data_file(std::string_view name);
 bool write_data_file(std::string_view name, std::string_view bytes);
 bool remove_data_file(std::string_view name);
 
-// JSON in the data directory; a missing, unreadable or damaged file reads as nullopt (logged).
+// JSON in the data directory; a missing, unreadable or damaged file reads as nullopt (the last
+// two logged).
 std::optional<nlohmann::json> read_json(std::string_view name);
 bool write_json(std::string_view name, const nlohmann::json& value);
 

@@ -2,6 +2,7 @@
 // language) and orientation.save (the orientation choice as one digit).
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -34,7 +35,10 @@ void GranulGrid::_save_tool_settings() {
 }
 
 void GranulGrid::_load_tool_settings() {
-  if (!engine::io::data_file_exists(TOOLS_SETTINGS_FILE)) return;
+  // Not there yet (a first run): the defaults, quietly. Anything else in its place is logged.
+  const std::string path = engine::io::data_path(TOOLS_SETTINGS_FILE);
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(path, ec)) return;
   auto j = engine::io::read_json(TOOLS_SETTINGS_FILE);
   if (!j) return;  // unreadable or not JSON: the defaults stand (read_json logged it)
   if (!j->is_object()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -58,6 +59,18 @@ TEST(ToolSettings, ADamagedFileChangesNothing) {
     // The player's file was not taken: the console says so.
     EXPECT_EQ(logged.size(), 1u) << text;
   }
+  // A folder where the file should be does not open: defaults, and a line saying so.
+  TempDataDir dir;
+  std::filesystem::create_directory(dir.file("tools_settings.json"));
+  auto w = make_world(32, 32);
+  GranulGrid& g = w->grid();
+  logged.clear();
+  engine::set_log_sink(keep_line);
+  g._load_tool_settings();
+  engine::set_log_sink(nullptr);
+  EXPECT_EQ(g.brush_radius, 2);
+  EXPECT_DOUBLE_EQ(g.game_volume, 1.2);
+  EXPECT_EQ(logged.size(), 1u);
 }
 
 TEST(ToolSettings, KeysPresentAreTakenAndTheRestKeepTheirDefaults) {
