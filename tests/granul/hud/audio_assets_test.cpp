@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/audio/audio_engine.h"
@@ -198,6 +199,33 @@ TEST(CueTables, HoldEveryBrushAndActionEntry) {
   EXPECT_EQ(AudioState::material_sfx.at(20), "sand");
   EXPECT_EQ(AudioState::action_sfx.at("ui_click"), "click");
   EXPECT_EQ(AudioState::action_sfx.at("zombie_tank_throw"), "zombie_tank_attack");
+}
+
+TEST(CueTables, EveryRowNamesItsSound) {
+  // clang-format off
+  const std::map<int, std::string_view> brush = {
+      {1, "sand"}, {2, "water"}, {3, "fire"}, {4, "oil"}, {5, "tnt"}, {6, "earth"}, {8, "metal"}, {9, "elec"},
+      {10, "gravel"}, {11, "lava"}, {12, "obsidian"}, {13, "acid"}, {14, "coal"}, {16, "wood"}, {18, "fireworks"},
+      {19, "fuse"}, {20, "sand"}, {21, "grass"}, {24, "vine"}, {25, "cem_fresh"}, {26, "cement"},
+      {27, "volcan_brush"}, {29, "volcan_active"}, {30, "stone"}, {70, "ice"}};
+  const std::map<std::string_view, std::string_view> actions = {
+      {"npc_hit", "hit"}, {"damage_npc", "damage_npc"}, {"npc_death", "death"}, {"npc_place", "spawn"},
+      {"explosion", "explode"}, {"lightning", "lightning"}, {"earthquake", "quake"}, {"tornado", "tornado"},
+      {"tsunami", "tsunami"}, {"bomb_drop", "bomb_drop"}, {"bomber_engine", "bomber_engine"}, {"ui_click", "click"},
+      {"warrior_attack", "sword_swing"}, {"archer_shoot", "bow_shoot"}, {"miner_dig", "pickaxe_hit"},
+      {"medic_heal", "medic_heal"}, {"zombie_attack", "zombie_attack"}, {"weather_1", "rain_light"},
+      {"weather_2", "rain_med"}, {"weather_3", "rain_storm"}, {"quake_loop", "quake_loop"},
+      {"tornado_loop", "tornado_loop"}, {"firework_launch", "rocket_launch"},
+      {"firework_ascent", "rocket_launch_ascent"}, {"firework_burst", "firework_explode"}, {"fuse_burning", "fuse"},
+      {"volcan_brush", "volcan"}, {"volcan_active", "volcan_bubbles"}, {"volcan_burst", "volcan_explode"},
+      {"burn_loop", "fire_crackle"}, {"achievement_menu_unlock", "achievement_menu_unlock"},
+      {"achievement_unlock", "achievement_unlock"}, {"zombie_tank_throw", "zombie_tank_attack"},
+      {"zombie_tank_melee", "zombie_tank_melee"}};
+  // clang-format on
+  using BrushRows = std::map<int, std::string_view>;
+  using ActionRows = std::map<std::string_view, std::string_view>;
+  EXPECT_EQ(BrushRows(AudioState::material_sfx.begin(), AudioState::material_sfx.end()), brush);
+  EXPECT_EQ(ActionRows(AudioState::action_sfx.begin(), AudioState::action_sfx.end()), actions);
 }
 
 }  // namespace

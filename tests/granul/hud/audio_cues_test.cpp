@@ -158,6 +158,24 @@ TEST_F(CueWorld, SwitchingTheBrushFromSandToWaterChangesTheLoop) {
   }
 }
 
+TEST_F(CueWorld, BrushEntriesNamingAnActionLoopThatActionsSound) {
+  for (const char* name : {"volcan", "volcan_bubbles", "sand", "fire", "fuse"}) tone(name, 300, 0.1);
+  struct Case {
+    int id;
+    const char* sound;
+  };
+  for (Case c : {Case{27, "volcan"}, Case{29, "volcan_bubbles"}, Case{20, "sand"}, Case{3, "fire"}, Case{19, "fuse"}}) {
+    g()._manage_brush_sound(c.id);
+    ASSERT_TRUE(g().brush_player->sound()) << c.id;
+    EXPECT_EQ(g().brush_player->sound()->name, c.sound) << c.id;
+    EXPECT_TRUE(g().brush_player->playing()) << c.id;
+    EXPECT_TRUE(g().brush_player->loop()) << c.id;
+  }
+  // A loop whose file is missing stops the player instead of holding the old sound.
+  g()._manage_brush_sound(24);  // "vine": no file here
+  EXPECT_FALSE(g().brush_player->playing());
+}
+
 TEST_F(CueWorld, MasterVolumeFollowsTheSliderAndZeroMutes) {
   tone("sand", 300, 0.1);
   struct Case {

@@ -61,4 +61,27 @@ TEST(MusicBlocks, AWireFromAMetronomePlaysTheBlockAfterEachTick) {
   EXPECT_LE(notes, ticks);
 }
 
+
+TEST(MusicBlocks, ADrumBlockTouchingFireReplaysItsSoundWhileTheFireLasts) {
+  auto w = make_world(32, 32, -1, 1, 2);
+  GranulGrid& g = w->grid();
+  const int drum_12 = MUSIC_ID_START + 64 + 12;  // drums, note 12: drum index 12 mod 9 = 3
+  g._place_music_block(9, 9, drum_12);
+  NoteLog log{g};
+  w->step(5);
+  EXPECT_TRUE(log.take().empty()) << "no heat, no charge: silent";
+  g._set_cell(11, 10, 3);  // fire beside the block's playing cell (10, 10)
+  int notes = 0;
+  for (int f = 0; f < 6; ++f) {
+    if (g._get_cell(11, 10) != 3) g._set_cell(11, 10, 3);  // keep the fire lit
+    w->step();
+    for (const auto& name : log.take()) {
+      EXPECT_EQ(name, "drum_tom");
+      ++notes;
+    }
+  }
+  EXPECT_GE(notes, 4);  // one note per visit, not one per fire
+  EXPECT_LE(notes, 6);  // and only the block's even cell plays
+}
+
 }  // namespace
