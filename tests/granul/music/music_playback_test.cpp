@@ -86,6 +86,17 @@ TEST_F(MusicWorld, ANoteFromAWorkerSoundsAtTheEndOfTheFrame) {
   EXPECT_GT(listen::tone_level(listen::left(audio->render(4800)), 261.6256), 0.05);
 }
 
+TEST_F(MusicWorld, TheGameVolumeAndMuteReachTheNotesToo) {
+  g()._update_game_volume(0.0);
+  g()._play_music_note(0, 0, true);
+  w->step();
+  EXPECT_EQ(listen::peak(audio->render(4800)), 0.0);
+  g()._update_game_volume(0.25);  // 0 dB on the master bus
+  g()._play_music_note(0, 0, true);
+  w->step();
+  EXPECT_GT(listen::tone_level(listen::left(audio->render(4800)), 261.6256), 0.05);
+}
+
 TEST_F(MusicWorld, TheThirtyThirdNoteCutsOffTheOldest) {
   for (int i = 0; i < MUSIC_POOL_SIZE; ++i) g()._play_music_note(0, 0, true);
   g()._play_music_note(4, 1, true);
