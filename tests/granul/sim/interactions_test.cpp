@@ -322,3 +322,68 @@ TEST(Interactions, AMusicalBlockBesideFirePlaysFromItsEvenCellOnEveryVisit) {
   visit(4, 4);
   EXPECT_EQ(g.music_next_idx - before, 5);
 }
+
+TEST(Interactions, WoodAndOilBesideFireCatchAtTheirOwnRates) {
+  struct Case {
+    int id;
+    double ignite, coal;  // per visit: any change, and the share that becomes burning coal
+  };
+  for (const Case c : {Case{mat::WOOD, 0.5, 0.25}, Case{mat::OIL, 0.1, 0.0}}) {
+    int changed = 0, coal = 0, trials = 0;
+    for (int seed = 1; seed <= 4; ++seed) {
+      auto w = make_world(8, 8, -1, seed, 1);
+      GranulGrid& g = w->grid();
+      const int i = cell_index(g, 3, 3);
+      for (int t = 0; t < 1000; ++t, ++trials) {
+        g._set_cell(3, 3, c.id);
+        g._set_cell(4, 3, mat::FIRE);
+        g._rule_ignition(3, 3, i, c.id, g.tags_array[i]);
+        changed += at(g, 3, 3) != c.id;
+        coal += at(g, 3, 3) == mat::BURNING_COAL;
+        if (at(g, 3, 3) != c.id) {
+          EXPECT_TRUE(at(g, 3, 3) == mat::FIRE || at(g, 3, 3) == mat::BURNING_COAL);
+        }
+      }
+    }
+    EXPECT_NEAR(static_cast<double>(changed) / trials, c.ignite, 0.03) << c.id;
+    EXPECT_NEAR(static_cast<double>(coal) / trials, c.coal, 0.03) << c.id;
+  }
+}
+
+TEST(Interactions, AcidEatsAtItsRateAndIsSpentMoreOftenOnSolids) {
+  struct Case {
+    int food;
+    double spent_per_meal;
+  };
+  for (const Case c : {Case{mat::STONE, 0.3 + 0.7 * 0.1}, Case{mat::WATER, 0.3}}) {
+    int meals = 0, spent = 0, trials = 0;
+    for (int seed = 1; seed <= 4; ++seed) {
+      auto w = make_world(8, 8, -1, seed, 1);
+      GranulGrid& g = w->grid();
+      for (int t = 0; t < 2500; ++t, ++trials) {
+        g._set_cell(3, 3, mat::ACID);
+        g._set_cell(4, 3, c.food);
+        const bool ended = g._rule_acid(3, 3, mat::ACID);
+        if (at(g, 4, 3) != mat::ACID_SPARK) continue;
+        ++meals;
+        spent += ended;
+        EXPECT_EQ(ended, at(g, 3, 3) == mat::EMPTY);
+      }
+    }
+    EXPECT_NEAR(static_cast<double>(meals) / trials, 0.2, 0.02) << c.food;
+    EXPECT_NEAR(static_cast<double>(spent) / meals, c.spent_per_meal, 0.05) << c.food;
+  }
+}
+
+TEST(Interactions, AHeatReactionSetsAVolcanoErupting) {
+  auto w = make_world(8, 8, -1, 2, 1);
+  GranulGrid& g = w->grid();
+  for (int t = 0; t < 50; ++t) {
+    g._set_cell(3, 3, mat::FIRE);
+    g._set_cell(4, 3, mat::VOLCANO);
+    g._check_neighbors_for_reaction(3, 3, true);
+    ASSERT_EQ(at(g, 4, 3), mat::VOLCANO_ERUPTING);
+    EXPECT_GE(charge_at(g, 4, 3), 80);
+    EXPECT_LT(charge_at(g, 4, 3), 120);  // this path fuels 80-119, a blast 80-149
+  }
+}
