@@ -28,7 +28,7 @@ void UiRoot::draw(Canvas& canvas) {
 }
 
 void UiRoot::process(double dt) {
-  flush_freed_controls();
+  flush_freed();
   for (std::size_t i = 0; i < tweens_.size(); ++i) tweens_[i]->step(dt);
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->is_running(); }),
                 tweens_.end());
@@ -39,7 +39,7 @@ void UiRoot::process(double dt) {
     c->process(dt);
     for (const auto& ch : c->children()) stack.push_back(ch.get());
   }
-  flush_freed_controls();
+  flush_freed();
   layout();
   if (pointer_known_) update_hover(pointer_);
 }
@@ -57,6 +57,23 @@ Control* UiRoot::hit(Control* c, Vec2 p) {
 Control* UiRoot::control_at(Vec2 p) {
   layout();
   return hit(root_.get(), p);
+}
+
+void UiRoot::flush_freed() {
+  // A control freed under the pointer has still been left: tell it (innermost first), or a
+  // panel that marks "pointer over the interface" on enter would keep that mark for good.
+  auto in_tree = [this](const Control* c) {
+    while (c && c != root_.get()) c = c->parent();
+    return c != nullptr;
+  };
+  for (Control* c : std::vector<Control*>(hover_))
+    if (control_alive(c) && !in_tree(c)) {
+      hover_.erase(std::remove(hover_.begin(), hover_.end(), c), hover_.end());
+      c->hovered_ = false;
+      c->on_hover_changed(false);
+      c->pointer_exited.emit();
+    }
+  flush_freed_controls();
 }
 
 void UiRoot::update_hover(Vec2 p) {
@@ -139,7 +156,7 @@ bool UiRoot::pointer_down(Vec2 p) {
       break;
     }
   set_focus(f);
-  flush_freed_controls();
+  flush_freed();
   return press_consumed_;
 }
 
@@ -168,7 +185,7 @@ bool UiRoot::pointer_move(Vec2 p) {
     }
   }
   update_hover(p);
-  flush_freed_controls();
+  flush_freed();
   return down_ ? press_consumed_ : hit(root_.get(), p) != nullptr;
 }
 
@@ -187,7 +204,7 @@ bool UiRoot::pointer_up(Vec2 p) {
   capture_ = nullptr;
   down_ = false;
   press_consumed_ = false;
-  flush_freed_controls();
+  flush_freed();
   layout();
   update_hover(p);
   return consumed;

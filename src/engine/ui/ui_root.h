@@ -55,6 +55,7 @@ class UiRoot {
  private:
   Control* hit(Control* c, Vec2 p);
   void update_hover(Vec2 p);
+  void flush_freed();
   void deliver(Control* target, PointerEvent e, Control** taker);
   std::unique_ptr<Control> root_;
   Vec2 viewport_{};

@@ -265,9 +265,18 @@ TEST_F(UiFixture, AButtonMayRemoveThePanelItSitsInFromItsOwnPress) {
   auto* close = panel->add<Button>("Close");
   close->set_offsets(0, 0, 100, 100);
   close->pressed.connect([panel] { panel->queue_free(); });
+  int left = 0, close_left = 0;
+  panel->pointer_exited.connect([&] { ++left; });
+  close->pointer_exited.connect([&] { ++close_left; });
   ui.tap(close);
   EXPECT_EQ(ui.find("Save"), nullptr);
   EXPECT_FALSE(control_alive(close));
+  // Freed under the pointer, the panel and its button were still left, once each.
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(close_left, 1);
+  ui.pointer_move({600, 600});
+  ui.process(0.016);
+  EXPECT_EQ(left, 1);
 }
 
 TEST_F(UiFixture, TogglesSlidersAndTextFields) {

@@ -377,3 +377,17 @@ TEST_F(HudFixture, AStoredMuteFlagOnlyDecidesWhatTheNextMutePressDoes) {
     EXPECT_DOUBLE_EQ((*saved)["game_volume"].get<double>(), 1.0);
   }
 }
+
+TEST_F(HudFixture, APanelRemovedUnderThePointerNoLongerBlocksTheWorld) {
+  tap("MusicBtn");
+  ASSERT_TRUE(shown(g->music_panel));
+  engine::Rect r = g->music_panel->global_rect();
+  auto& in = g->_input();
+  in.move({r.x + r.w / 2, r.y + 20});
+  frame();
+  ASSERT_TRUE(g->is_mouse_over_ui);
+  g->_close_music_menu();  // as the menu's own close does
+  g->_process_interface(1.0 / 60);
+  EXPECT_FALSE(g->is_mouse_over_ui);
+  EXPECT_FALSE(g->_is_any_ui_blocking());
+}
