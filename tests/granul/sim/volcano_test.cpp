@@ -80,3 +80,24 @@ TEST(Volcano, LavaBombMeltsWhatItBreaksThrough) {
   }
   EXPECT_LT(count_id(g, mat::STONE), stone);
 }
+
+TEST(Volcano, ALavaBombAtRowFourBurstsWithASmallBlastOneRowLowerItClimbs) {
+  auto w = make_world(24, 24, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  for (int x : {10, 15}) g._set_cell(x, 4, mat::STONE);  // 2 and 7 cells from the bomb
+  g._set_cell(8, 4, mat::LAVA_BOMB);
+  g.charge_array[cell_index(g, 8, 4)] = 100;
+  EXPECT_TRUE(g._rule_lava_bomb(8, 4, cell_index(g, 8, 4)));
+  EXPECT_EQ(count_id(g, mat::LAVA_BOMB), 0);
+  EXPECT_EQ(g.explosions_this_frame, 1);
+  EXPECT_EQ(at(g, 10, 4), mat::EMPTY);  // inside the radius 6 blast's core
+  EXPECT_EQ(at(g, 15, 4), mat::STONE);  // beyond its rim
+
+  g._set_cell(8, 5, mat::LAVA_BOMB);
+  g.charge_array[cell_index(g, 8, 5)] = 100;
+  EXPECT_TRUE(g._rule_lava_bomb(8, 5, cell_index(g, 8, 5)));
+  EXPECT_EQ(at(g, 8, 4), mat::LAVA_BOMB);  // moved up into the free cell
+  EXPECT_EQ(g.charge_array[cell_index(g, 8, 4)], 99);
+  EXPECT_EQ(at(g, 8, 5), mat::LAVA);  // its trail: fuel is well above 60
+  EXPECT_EQ(g.explosions_this_frame, 1);
+}
