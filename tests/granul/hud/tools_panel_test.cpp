@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "engine/io/files.h"
 #include "hud/hud_fixture.h"
