@@ -104,8 +104,9 @@ class Button : public Control {
   bool toggle_mode = false;
   bool button_pressed = false;  // the toggle's state
   float content_margin = 4;     // padding inside the borders
-  // The look the owner gave the button, to return to after a temporary highlight.
-  std::optional<StyleBox> base_style;
+  // The look the owner gave the button, to return to after a temporary highlight; hover and
+  // pressed looks of their own, when the owner gave the button different ones.
+  std::optional<StyleBox> base_style, base_hover_style, base_pressed_style;
 
   Signal<> pressed;
   Signal<bool> toggled;

@@ -159,6 +159,7 @@ void GranulGrid::_setup_tools_ui() {
     b->style_normal = normal;
     b->style_hover = b->style_pressed = active;
     b->base_style = normal;
+    b->base_hover_style = b->base_pressed_style = active;
     _register_ui(std::string(a.key) + "_btn", b);
     auto run = a.run;
     b->pressed.connect([this, run] {

@@ -91,7 +91,9 @@ void GranulGrid::_update_menu_highlights() {
       btn->font_color = btn->font_hover_color = btn->font_pressed_color = {1, 1, 1, 1};
     } else {
       if (btn->base_style) {
-        btn->set_all_styles(*btn->base_style);
+        btn->style_normal = *btn->base_style;
+        btn->style_hover = btn->base_hover_style.value_or(*btn->base_style);
+        btn->style_pressed = btn->base_pressed_style.value_or(*btn->base_style);
       } else {
         btn->style_normal = Theme::button_normal();
         btn->style_hover = Theme::button_hover();

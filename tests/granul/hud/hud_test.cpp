@@ -190,6 +190,14 @@ TEST_F(HudFixture, TheEraserFramesNothingAndLightsTheEraserButton) {
   tap("brush_4");
   EXPECT_EQ(g->brush_radius, 7);
   EXPECT_TRUE(lit_blue(registered_button("brush_btn_4")));
+  // Unlit again by choosing sand, the eraser shows its accent when hovered or pressed.
+  tap("Mat_sand");
+  Button* eraser = registered_button("eraser_tool_btn");
+  const engine::Rgba accent{0xff / 255.0f, 0x6b / 255.0f, 0x6b / 255.0f, 1};
+  EXPECT_FALSE(lit_blue(eraser));
+  EXPECT_EQ(eraser->style_hover.border_color, accent);
+  EXPECT_EQ(eraser->style_pressed.border_color, accent);
+  EXPECT_NE(eraser->style_normal.border_color, accent);
   EXPECT_TRUE(lit_blue(registered_button("lang_btn_1")));  // English
   EXPECT_TRUE(lit_blue(registered_button("orient_btn_0")));
 }
