@@ -46,3 +46,23 @@ TEST(Translator, AMissingTableDirectoryLeavesKeysReadable) {
   t.set_locale("fr");
   EXPECT_EQ(t.tr("tools"), "tools");
 }
+
+TEST(Translator, EveryTableHoldsRealTextInItsOwnLanguage) {
+  Translator t;
+  auto en = io::read_json_path(platform::asset_path("translations/en.json"));
+  ASSERT_TRUE(en && en->is_object());
+  for (auto code : SUPPORTED_LANGUAGES) {
+    ASSERT_TRUE(t.set_locale(code));
+    int same_as_english = 0;
+    for (auto it = en->begin(); it != en->end(); ++it) {
+      const std::string text = t.tr(it.key());
+      EXPECT_FALSE(text.find_first_not_of(' ') == std::string::npos) << code << " " << it.key();
+      EXPECT_NE(text, it.key()) << code << " shows the bare key";
+      same_as_english += text == it.value().get<std::string>();
+    }
+    // A few words are shared (TNT, lava); a table copied from English is not a translation.
+    if (code != "en") {
+      EXPECT_LT(same_as_english * 5, static_cast<int>(en->size())) << code;
+    }
+  }
+}
