@@ -66,3 +66,16 @@ TEST(Translator, EveryTableHoldsRealTextInItsOwnLanguage) {
     }
   }
 }
+
+TEST(Translator, TheHudToolsAndMenuKeysAreInEveryTable) {
+  // Keys shown only in some states (paused, counting down, picking an NPC, a reminder).
+  const char* keys[] = {"tools", "lab", "disasters", "npc", "paint", "music", "achievement_btn", "TUTORIAL_STEP_2",
+                        "TUTORIAL_STEP_3", "TUTORIAL_STEP_4", "TUTORIAL_STEP_5", "TUTORIAL_STEP_6", "selecting_npc",
+                        "active", "coming_soon", "lang", "orient", "brush", "ORIENT_AUTO", "ORIENT_PORTRAIT",
+                        "ORIENT_LANDSCAPE", "func", "undo", "redo", "eraser_tool", "save_btn_ui", "support", "play",
+                        "pause", "resume_in", "reset", "volumen", "privacy_settings", "speed", "shapes", "line", "rect",
+                        "circ", "tria"};
+  Translator t;
+  for (auto code : SUPPORTED_LANGUAGES)
+    for (const char* k : keys) EXPECT_TRUE(t.has(code, k)) << code << " " << k;
+}
