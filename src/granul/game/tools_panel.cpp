@@ -342,12 +342,16 @@ void GranulGrid::_on_pause_pressed() {
     if (ad_manager && ad_manager->has_plugin()) ad_manager->check_and_show_interstitial("pause");
     return;
   }
+  // A press while the advertisement still shows asks again: a dismissal that never comes must
+  // not keep the world paused for good.
+  if (_resume_dismiss_slot && ad_manager) ad_manager->ad_dismissed.disconnect(_resume_dismiss_slot);
+  _resume_dismiss_slot = 0;
   if (ad_manager && ad_manager->has_plugin() && ad_manager->check_and_show_interstitial("pause")) {
     // The world stays paused through the advertisement and a 3-2-1 countdown.
-    _resume_countdown_running = true;
     _resume_dismiss_slot = ad_manager->ad_dismissed.connect([this] {
       ad_manager->ad_dismissed.disconnect(_resume_dismiss_slot);
       _resume_dismiss_slot = 0;
+      _resume_countdown_running = true;
       // Each wait holds the countdown; the countdown itself holds only a weak link back.
       auto step = std::make_shared<std::function<void(int)>>();
       std::weak_ptr<std::function<void(int)>> weak = step;

@@ -62,6 +62,21 @@ TEST_F(AdsFixture, ResumingThroughAnAdvertisementWaitsForItAndCountsDown) {
   EXPECT_EQ(ads.ad_dismissed.size(), 0u);
 }
 
+TEST_F(AdsFixture, AnAdvertisementThatNeverReportsItsEndDoesNotKeepTheWorldPaused) {
+  tap("PauseBtn");
+  fake->interstitial_answer = true;
+  tap("PauseBtn");  // the advertisement shows, its end never comes
+  ASSERT_TRUE(g->is_paused);
+  fake->interstitial_answer = false;
+  tap("PauseBtn");  // asked again: none due, so the world resumes at once
+  EXPECT_FALSE(g->is_paused);
+  EXPECT_EQ(ads.ad_dismissed.size(), 0u) << "the first wait was given up";
+  ads.notify_ad_dismissed();  // a late report starts no countdown
+  EXPECT_FALSE(registered_button("pause_btn")->disabled);
+  EXPECT_EQ(registered_button("pause_btn")->text, "Pause");
+  EXPECT_EQ(fake->calls, (std::vector<std::string>{"interstitial:pause", "interstitial:pause", "interstitial:pause"}));
+}
+
 TEST_F(AdsFixture, ARewardedAdvertisementThatCannotShowLeavesThePauseAsItWas) {
   fake->rewarded_answer = false;
   tap("SupportBtn");
