@@ -399,3 +399,27 @@ TEST_F(HudFixture, APanelRemovedUnderThePointerNoLongerBlocksTheWorld) {
   EXPECT_FALSE(g->is_mouse_over_ui);
   EXPECT_FALSE(g->_is_any_ui_blocking());
 }
+
+TEST(HudWithoutMenu, WithoutTheMaterialGridTheBuildStopsAndTheGameRunsOn) {
+  TempDataDir data;
+  auto w = make_world(135, 240);
+  GranulGrid& g = w->grid();
+  g._ensure_interface_scene();
+  g.main_controls->find("MaterialGrid")->queue_free();
+  g.ui_tree->process(0);
+  g._setup_main_ui_containers();
+  EXPECT_EQ(g.ui_tree->find("ActionScroll"), nullptr);
+  EXPECT_EQ(g.tools_panel, nullptr);
+  EXPECT_TRUE(g.ui_elements.empty());
+  // Every interface operation skips what is not there.
+  g._toggle_category_panel(g.tools_panel);
+  g._on_tools_btn_pressed();
+  g._update_menu_highlights();
+  g._update_material_highlights();
+  g._close_all_popups();
+  EXPECT_FALSE(g._is_any_ui_blocking());
+  g._draw_circle(20, 20, 2, 1);
+  g.save_history_state();
+  g._clear_all();
+  EXPECT_EQ(count_id(g, 1), 0);
+}
