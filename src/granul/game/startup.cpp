@@ -55,6 +55,11 @@ void GranulGrid::_ready() {
   current_orientation_setting = 0;
   std::string text;
   if (platform::read_text_file(dir + "orientation.save", text)) current_orientation_setting = read_int(text);
+  if (current_orientation_setting < 0 || current_orientation_setting > 2) {
+    engine::log_line("orientation.save: unknown choice " + std::to_string(current_orientation_setting) +
+                     "; using automatic");
+    current_orientation_setting = 0;
+  }
   if (platform::is_mobile())
     platform::request_orientation(current_orientation_setting == 1   ? platform::Orientation::SensorPortrait
                                   : current_orientation_setting == 2 ? platform::Orientation::SensorLandscape

@@ -77,7 +77,7 @@ TEST(FrameLoop, OrientationSettingIsReadAsAWholeNumber) {
     const char* text;
     int setting;
   };
-  const Case cases[] = {{"2", 2}, {"1\n", 1}, {"abc", 0}, {"", 0}};
+  const Case cases[] = {{"2", 2}, {"1\n", 1}, {"abc", 0}, {"", 0}, {"7", 0}, {"-1", 0}};
   for (const Case& c : cases) {
     const std::string dir = fresh_user_dir("orientation");
     std::ofstream(dir + "orientation.save") << c.text;
