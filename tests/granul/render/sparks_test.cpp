@@ -139,6 +139,19 @@ TEST(Sparks, TrailReadsTheNextThreeEntriesWrappingTheTable) {
   EXPECT_EQ(cursor(w), 2u);  // 4094 + 4, wrapped
 }
 
+// One rocket whose trail draw hits table entry u2: the colour of the single spark it leaves.
+static Color trail_spark_colour(float u2) {
+  auto world = make_world(32, 300);
+  GranulGrid& w = world->grid();
+  w.active_fireworks.push_back({10.0f, 200.0f, 20.0f, Color::hex(0xFFFFFF)});
+  w._lut_state = 9;
+  w.random_lut[10] = 0.0f;
+  w.random_lut[12] = u2;
+  w._update_active_fireworks(0.01);
+  EXPECT_EQ(live_sparks(w), 1);
+  return w.vs_color[0];
+}
+
 TEST(Sparks, TrailColourFollowsTheSecondEntry) {
   // int(u2 x 1e6) mod 4 picks grey, yellow, white, gold, in that order.
   const std::uint32_t table[] = {0xBEBEBE, 0xFFFF00, 0xFFFFFF, 0xFFD700};
@@ -146,18 +159,10 @@ TEST(Sparks, TrailColourFollowsTheSecondEntry) {
   for (int k = 0; k < 40; ++k) {
     // Half-way between whole millionths, so float rounding cannot move the index.
     const float u2 = static_cast<float>((25000.0 * (k / 4) + (k % 4) + 0.5) / 1e6);
-    auto world = make_world(32, 300);
-    GranulGrid& w = world->grid();
-    w.active_fireworks.push_back({10.0f, 200.0f, 20.0f, Color::hex(0xFFFFFF)});
-    w._lut_state = 9;
-    w.random_lut[10] = 0.0f;
-    w.random_lut[12] = u2;
-    w._update_active_fireworks(0.01);
-    ASSERT_EQ(live_sparks(w), 1);
     const int idx = static_cast<int>(static_cast<std::int64_t>(static_cast<double>(u2) * 1000000.0) % 4);
     EXPECT_EQ(idx, k % 4);
     seen.insert(idx);
-    EXPECT_EQ(w.vs_color[0], Color::hex(table[idx])) << u2;
+    EXPECT_EQ(trail_spark_colour(u2), Color::hex(table[idx])) << u2;
   }
   EXPECT_EQ(seen.size(), 4u);
 }
@@ -171,15 +176,7 @@ TEST(Sparks, TrailColourUsesTheExactProductEvenWhereFloatWouldRoundUp) {
     const auto exact = static_cast<std::int64_t>(static_cast<double>(u2) * 1000000.0);
     if (static_cast<std::int64_t>(u2 * 1000000.0f) == exact) continue;
     ++checked;
-    auto world = make_world(32, 300);
-    GranulGrid& w = world->grid();
-    w.active_fireworks.push_back({10.0f, 200.0f, 20.0f, Color::hex(0xFFFFFF)});
-    w._lut_state = 9;
-    w.random_lut[10] = 0.0f;
-    w.random_lut[12] = u2;
-    w._update_active_fireworks(0.01);
-    ASSERT_EQ(live_sparks(w), 1);
-    EXPECT_EQ(w.vs_color[0], Color::hex(table[exact % 4])) << u2;
+    EXPECT_EQ(trail_spark_colour(u2), Color::hex(table[exact % 4])) << u2;
   }
   EXPECT_GE(checked, 6);
 }
