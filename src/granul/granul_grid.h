@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
+#include "granul/achievements/achievement_state.h"
 #include "granul/disasters/bomber_state.h"
 #include "granul/disasters/disaster_state.h"
 #include "granul/disasters/tornado_state.h"
@@ -38,7 +40,8 @@ namespace engine {
 class SoundPlayer;
 }
 
-class GranulGrid : public AudioState,
+class GranulGrid : public AchievementState,
+                   public AudioState,
                    public MusicState,
                    public CatalogueState,
                    public GridState,
@@ -265,6 +268,10 @@ class GranulGrid : public AudioState,
   void _check_achievement_conditions(double delta);
   // Unlocks "retro_time" after its delay unless it is unlocked already.
   void _unlock_retro_time_delayed();
+  // The one entry for every unlock (the scan, NPC rules, music, the lab, the hooks below).
+  void _unlock_achievement(const std::string& id);
+  // A tornado of this kind (0 plain, 1 fire, 2 acid, 3 electric) was seen: counts toward "wind_master".
+  void _record_tornado_discovery(int kind);
 
   // ---- Onboarding (onboarding/welcome.cpp, onboarding/rating_prompt.cpp) ----
   void _show_welcome_message();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -29,9 +30,32 @@ bool Translator::load_language(const std::string& code) {
   }
   auto& table = tables_[code];
   table.clear();
-  for (auto it = json->begin(); it != json->end(); ++it)
-    if (it.value().is_string()) table[it.key()] = it.value().get<std::string>();
+  merge_table(table, *json);
+  // Each subsystem may keep its own texts in <dir>/<subsystem>/<code>.json; read in name order.
+  for (const auto& sub : table_folders()) {
+    auto part = io::read_json_path(sub + "/" + code + ".json");
+    if (!part) continue;
+    if (!part->is_object()) {
+      log_line("i18n: " + sub + "/" + code + ".json is not a table; skipped");
+      continue;
+    }
+    merge_table(table, *part);
+  }
   return true;
+}
+
+void Translator::merge_table(Table& table, const nlohmann::json& json) {
+  for (auto it = json.begin(); it != json.end(); ++it)
+    if (it.value().is_string()) table[it.key()] = it.value().get<std::string>();
+}
+
+std::vector<std::string> Translator::table_folders() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec)) out.push_back(it->path().string());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 bool Translator::set_locale(std::string_view code) {

@@ -1,11 +1,15 @@
 #pragma once
 // Translation tables by language code, loaded from assets/translations/<code>.json (one flat
-// object of key -> text per language), with a switchable locale. A key the table lacks is shown
+// object of key -> text per language) and merged with assets/translations/<subsystem>/<code>.json,
+// so each subsystem keeps its own texts; with a switchable locale. A key the table lacks is shown
 // as the key itself, so a missing text is visible rather than blank.
 #include <array>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -27,9 +31,13 @@ class Translator {
   std::size_t key_count(std::string_view code) const;
 
  private:
+  using Table = std::map<std::string, std::string, std::less<>>;
+  static void merge_table(Table& table, const nlohmann::json& json);
+  std::vector<std::string> table_folders() const;
+
   std::string dir_;
   std::string locale_ = "en";
-  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> tables_;
+  std::map<std::string, Table, std::less<>> tables_;
 };
 
 // The language part (before the first "_" or "-") of the system's preferred locale when it is
