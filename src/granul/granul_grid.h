@@ -123,6 +123,8 @@ class GranulGrid : public AchievementState,
   // ---- Simulation core: electricity (sim/electricity.cpp) ----
   void _register_charge(std::int32_t idx);
   void _process_electricity();
+  // Drops the second and later entries of a cell from the list the phase works.
+  void _dedupe_active_charges();
   void _pulse_metronomes();
 
   // ---- Simulation core: interactions (sim/interactions.cpp, heat.cpp, chemistry.cpp) ----

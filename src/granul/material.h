@@ -104,6 +104,18 @@ constexpr int LAB_ID_START = 900;
 constexpr int NPC_ID_START = 1000;
 constexpr int NPC_ID_END = 1064;
 
+// The instrument and note a musical id plays: ids 500-579 by their block of 16, the metronome
+// instrument 5 note 0. No other id decodes (a lab material may carry the music flag).
+struct MusicNote {
+  int instrument = 0;
+  int note = 0;
+};
+constexpr std::optional<MusicNote> music_note_of(int id) {
+  if (id == METRONOME_ID) return MusicNote{5, 0};
+  if (id >= MUSIC_ID_START && id <= MUSIC_ID_END) return MusicNote{(id - MUSIC_ID_START) / 16, (id - MUSIC_ID_START) % 16};
+  return std::nullopt;
+}
+
 // Cell word: id in bits 0-15, bits 16-23 zero, texture variant in bits 24-31.
 constexpr std::int32_t CELL_ID_MASK = 65535;
 constexpr std::uint32_t CELL_KEEP_MASK = 4294901760u;  // bits 16-31: keeps the variant on an in-place change

@@ -96,9 +96,7 @@ bool GranulGrid::_handle_pointer_input() {
         const int by = static_cast<int>(std::floor(gy / 4.0)) * 4 + 1;
         _place_music_block(bx, by, selected_material);
         // Only the note range and the metronome name an instrument and a note.
-        if (selected_material == METRONOME_ID) _play_music_note(5, 0, true);
-        else if (selected_material >= MUSIC_ID_START && selected_material <= MUSIC_ID_END)
-          _play_music_note((selected_material - MUSIC_ID_START) / 16, (selected_material - MUSIC_ID_START) % 16, true);
+        if (const auto n = music_note_of(selected_material)) _play_music_note(n->instrument, n->note, true);
       }
       _manage_brush_sound(-1);
     } else if (selected_material >= 0 && selected_material < MATERIAL_COUNT) {

@@ -36,11 +36,18 @@ void GranulGrid::_restore_history_snapshot(int index) {
   restore_into(tags_array, s.tags);
   restore_into(chunks_active, s.chunks);
   restore_into(next_chunks_active, s.next_chunks);
-  // Metronomes brought back by the restore tick again; the pulse forgets the ones it took away.
+  // What derives from the restored arrays is rebuilt, as a snapshot load does: metronomes tick
+  // again (the pulse forgets the ones the restore took away), and every charged cell is queued
+  // with its glow, or a restored wire would never fade nor conduct.
   {
     std::lock_guard lock(sim_mutex);
-    for (std::size_t i = 0; i < cells.size(); ++i)
+    for (std::size_t i = 0; i < cells.size(); ++i) {
       if (cell_id(cells[i]) == METRONOME_ID) active_metronome_indices.insert(static_cast<std::int32_t>(i));
+      const std::int32_t c = charge_array[i];
+      charge_visual_buffer[i] = static_cast<std::uint8_t>(std::clamp(c, 0, 255));
+      if (c > 0) _register_charge(static_cast<std::int32_t>(i));
+    }
+    charge_dirty.store(true, std::memory_order_relaxed);
   }
   _update_texture();
   _overlay_requested = true;

@@ -41,4 +41,6 @@ constexpr int SPARK_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 // Anything above this counts as energised: ignites, primes, lights.
 constexpr std::int32_t ENERGISED_CHARGE = 50;
-constexpr std::int32_t FRESH_CHARGE = 101;
+constexpr std::int32_t FRESH_CHARGE = 101;       // received in the last phase
+constexpr std::int32_t CONDUCTING_CHARGE = 100;  // passes a charge on in this phase
+constexpr std::int32_t CHARGE_FADE = 10;         // lost per phase

@@ -1,6 +1,10 @@
 // Charge propagation: the queue of cells whose charge needs attention, worked once per step.
+#include <algorithm>
+
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/charge_word.h"
+#include "granul/sim/material_ids.h"
 
 namespace {
 using M = GranulMaterial;
@@ -28,14 +32,32 @@ void GranulGrid::_pulse_metronomes() {
       it = active_metronome_indices.erase(it);
       continue;
     }
-    cell_store(charge_array, static_cast<std::size_t>(idx), 101);
+    cell_store(charge_array, static_cast<std::size_t>(idx), FRESH_CHARGE);
     _register_charge(idx);
     _activate_chunk(idx % grid_width, idx / grid_width);
     ++it;
   }
 }
 
+void GranulGrid::_dedupe_active_charges() {
+  // The collecting list takes each cell once per drawn frame, but it collects over two frames
+  // (the passes of one step, then the edits, pulse and phase before the next flip): a cell can
+  // sit in it twice. Working it twice would fade it twice or skip a state.
+  if (_charge_seen.size() != cells.size()) _charge_seen.assign(cells.size(), 0);
+  std::size_t kept = 0;
+  for (const std::int32_t idx : active_charge_indices) {
+    if (idx < 0 || static_cast<std::size_t>(idx) >= cells.size()) continue;
+    std::uint8_t& seen = _charge_seen[static_cast<std::size_t>(idx)];
+    if (seen) continue;
+    seen = 1;
+    active_charge_indices[kept++] = idx;
+  }
+  active_charge_indices.resize(kept);
+  for (const std::int32_t idx : active_charge_indices) _charge_seen[static_cast<std::size_t>(idx)] = 0;
+}
+
 void GranulGrid::_process_electricity() {
+  _dedupe_active_charges();
   for (const std::int32_t idx : active_charge_indices) {
     if (idx < 0 || static_cast<std::size_t>(idx) >= cells.size()) continue;
     const auto i = static_cast<std::size_t>(idx);
@@ -44,27 +66,23 @@ void GranulGrid::_process_electricity() {
     const int m = cell_id(cells[i]);
     const int x = idx % grid_width, y = idx / grid_width;
 
-    if (m == 7 || m == 77 || m == 71 || m == 72) {
+    if (mat::is_primed(m)) {  // its countdown runs in its own visit
       _register_charge(idx);
       continue;
     }
-    if ((m == 5 || m == 20) && c < 101) {
+    if (mat::is_plain_charge(m) && c < FRESH_CHARGE) {
       _register_charge(idx);
       continue;
     }
     const std::int64_t tags = material_tags_raw[static_cast<std::size_t>(m & (MATERIAL_COUNT - 1))];
-    if (c == 101) {
-      charge_array[i] = 100;
+    if (c == FRESH_CHARGE) {
+      charge_array[i] = CONDUCTING_CHARGE;
       _register_charge(idx);
-      if (M::has_tag(tags, M::MUSIC) && x % 2 == 0 && y % 2 == 0) {
-        if (m == METRONOME_ID)
-          _play_music_note(5, 0);
-        else if (m >= MUSIC_ID_START && m <= MUSIC_ID_END)
-          _play_music_note((m - MUSIC_ID_START) / 16, (m - MUSIC_ID_START) % 16);
-      }
+      if (M::has_tag(tags, M::MUSIC) && x % 2 == 0 && y % 2 == 0)
+        if (const auto n = music_note_of(m)) _play_music_note(n->instrument, n->note);
       continue;
     }
-    if (c == 100 && M::has_tag(tags, M::CONDUCTOR | M::ELECTRICITY)) {
+    if (c == CONDUCTING_CHARGE && M::has_tag(tags, M::CONDUCTOR | M::ELECTRICITY)) {
       for (int dy = -1; dy <= 1; ++dy) {
         const int ny = y + dy;
         if (ny < 0 || ny >= grid_height) continue;
@@ -74,7 +92,7 @@ void GranulGrid::_process_electricity() {
           const std::size_t n = static_cast<std::size_t>(ny) * grid_width + nx;
           if (cell_id(cells[n]) > 0 && M::has_tag(tags_array[n], M::CONDUCTOR | M::ELECTRIC_ACTIVATED) &&
               charge_array[n] == 0) {
-            charge_array[n] = 101;
+            charge_array[n] = FRESH_CHARGE;
             _register_charge(static_cast<std::int32_t>(n));
             _activate_chunk(nx, ny);
           }
@@ -82,7 +100,7 @@ void GranulGrid::_process_electricity() {
       }
     }
     if (M::has_tag(tags, CARRIES_CHARGE)) {
-      const std::int32_t faded = std::clamp(c - 10, 0, 100);
+      const std::int32_t faded = std::clamp(c - CHARGE_FADE, 0, CONDUCTING_CHARGE);
       charge_array[i] = faded;
       charge_visual_buffer[i] = static_cast<std::uint8_t>(faded);
       charge_dirty.store(true, std::memory_order_relaxed);

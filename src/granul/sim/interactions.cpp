@@ -179,7 +179,9 @@ void GranulGrid::_rule_electricity_source(int idx) {
 
 void GranulGrid::_rule_metronome_self_pulse(int x, int y, int idx) {
   if (x % 2 != 0 || y % 2 != 0 || music_tempo_frames <= 0) return;
-  if (_charge_at(idx) > 10 || _drawn_frames() % music_tempo_frames != 0) return;
+  // The tempo is counted on the step's counter, as the step's own pulse is: on the drawn-frame
+  // count the two triggers fall on different frames and the metronome ticks twice per beat.
+  if (_charge_at(idx) > 10 || _frame_count % music_tempo_frames != 0) return;
   _set_charge(idx, FRESH_CHARGE);
   _register_charge(idx);
 }
@@ -190,10 +192,7 @@ void GranulGrid::_rule_music_heat(int x, int y, int pure_id) {
   // Only one cell of each 2 x 2 block has even coordinates: one note per block.
   if (x % 2 != 0 || y % 2 != 0) return;
   if (!_has_tag_neighbor(x, y, M::INCENDIARY)) return;
-  if (pure_id == METRONOME_ID)
-    _play_music_note(5, 0);
-  else if (pure_id >= MUSIC_ID_START && pure_id <= MUSIC_ID_END)
-    _play_music_note((pure_id - MUSIC_ID_START) / 16, (pure_id - MUSIC_ID_START) % 16);
+  if (const auto n = music_note_of(pure_id)) _play_music_note(n->instrument, n->note);
 }
 
 // ---- Block 13: fading electricity ----

@@ -43,6 +43,10 @@ void GranulGrid::_rule_radiation(int x, int y) {
   if (_get_lut_rand() >= RADIATION_CHANCE) return;
   for_each_playfield_neighbor(*this, x, y, [&](int nx, int ny) {
     const int n = ny * grid_width + nx;
+    // Empty cells take no charge (nothing could ever clear it), and a charge word that holds a
+    // countdown, fuse, course, heat, fuel or growth is not an electric charge to overwrite.
+    const int id = _cell_id_at(nx, ny);
+    if (id == mat::EMPTY || mat::charge_holds_state(id) || (catalogue_tags(*this, id) & M::VOLATILE) != 0) return false;
     if (_charge_at(n) < ENERGISED_CHARGE) {
       _set_charge(n, FRESH_CHARGE);
       _register_charge(n);

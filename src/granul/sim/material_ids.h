@@ -43,4 +43,20 @@ constexpr bool is_primed(int id) {
   return id == TNT_PRIMED_LIGHT || id == TNT_PRIMED_RED || id == CHARGE_PRIMED_LIGHT || id == CHARGE_PRIMED_LIME;
 }
 constexpr bool is_volcano_family(int id) { return id == VOLCANO || id == LAVA_BOMB || id == VOLCANO_ERUPTING; }
+// TNT and gunpowder hold a received charge unchanged until their own visit primes them.
+constexpr bool is_plain_charge(int id) { return id == TNT || id == GUNPOWDER; }
+// Materials whose charge word is a state of their own (countdown, fuse, spark course, heat, fuel,
+// growth, curing time), never an electric charge to be overwritten.
+constexpr bool charge_holds_state(int id) {
+  return is_primed(id) || id == FIREWORKS_LIT || id == ELECTRIC_SPARK || id == ACID_SPARK || is_volcano_family(id) ||
+         id == VINE || id == CEMENT_FRESH;
+}
+
+// The step's dispatch gate. From fireworks (18) on every id has a rule of its own, whatever its tags.
+constexpr bool always_interacts(int id) { return id >= FIREWORKS; }
+// Falling cells that reach the rules though their tags would not send them: primed TNT in its
+// light phase, drawn electricity and acid.
+constexpr bool falls_into_rules(int id) { return id == TNT_PRIMED_LIGHT || id == ELECTRICITY || id == ACID; }
+// The lava bomb climbs by its own rule, never by the rising movement.
+constexpr bool moves_by_own_rule(int id) { return id == LAVA_BOMB; }
 }  // namespace mat

@@ -5,6 +5,7 @@
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_wake.h"
+#include "granul/sim/material_ids.h"
 
 namespace {
 using M = GranulMaterial;
@@ -131,14 +132,15 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
     const std::int32_t word = cell_load(cells, idx);
     const std::int64_t tags = cell_load(tags_array, idx);
     const int id = cell_id(word);
-    if (id == 7) [[unlikely]] {
+    if (id == mat::TNT_PRIMED_LIGHT) [[unlikely]] {
       wake_chunk_of(*this, x, y);
       return;
     }
     if (!M::has_tag(tags, M::GRAV_UP) || word == 0) [[likely]]
       return;
-    if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18) _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
-    if (cell_load(cells, idx) == word && id != 28) _move_particle(x, y, id, tags, -1);
+    if ((tags & TAGS_INTERACTIVE) != 0 || mat::always_interacts(id))
+      _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
+    if (cell_load(cells, idx) == word && !mat::moves_by_own_rule(id)) _move_particle(x, y, id, tags, -1);
   });
 }
 
@@ -152,7 +154,7 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     const std::int64_t tags = cell_load(tags_array, idx);
     if (M::has_tag(tags, M::GRAV_UP)) return;
     const int id = cell_id(word);
-    if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18 || id == 7 || id == 9 || id == 13)
+    if ((tags & TAGS_INTERACTIVE) != 0 || mat::always_interacts(id) || mat::falls_into_rules(id))
       _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
     if (tags != 0 && cell_load(cells, idx) == word && !M::has_tag(tags, M::GRAV_STATIC)) _fall_particle(x, y, tags);

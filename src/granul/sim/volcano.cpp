@@ -73,8 +73,9 @@ bool GranulGrid::_rule_erupting_volcano(int x, int y, int idx) {
     if (_cell_id_at(lx, y - 1) == mat::EMPTY) _set_cell(lx, y - 1, mat::LAVA);
   }
   if (fuel <= 0) {
-    _draw_circle(x, y, 5, mat::LAVA);
+    // Blast first, lava after: the other order would blast the fresh lava away.
     _explode(x, y, 10, "volcan_burst");
+    _draw_circle(x, y, 5, mat::LAVA);
     _play_action_sound("explosion", 0.08, -10.0);
     return true;
   }
@@ -88,9 +89,10 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
   std::int32_t fuel = _charge_at(idx);
 
   if (fuel <= 0) {
+    // The blast clears the ground first, so the burst really leaves its lava and smoke.
+    _explode(x, y, 12, "volcan_burst");
     _draw_circle(x, y, 6, mat::LAVA);
     _draw_circle(x, y, 4, mat::SMOKE);
-    _explode(x, y, 12, "volcan_burst");
     _play_action_sound("explosion", 0.08, -8.0);
     static const Color colours[] = {Color::hex(0xFFFF00), Color::hex(0xFFFFFF), ORANGE};
     for (int i = 0; i < 25; ++i) {
@@ -106,8 +108,8 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
     return true;
   }
   if (y < LAVA_BOMB_TOP_ROW) {
-    _set_cell(x, y, mat::LAVA);
     _explode(x, y, 6, "volcan_burst");
+    _set_cell(x, y, mat::LAVA);
     return true;
   }
 
@@ -159,8 +161,8 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
   _set_charge(idx, fuel);
   _activate_chunk(x, y);  // a stuck bomb still burns down to its burst
   if (fuel > 5 && fuel < 60 && fuel % 20 == 0 && _get_lut_rand() < 0.15f) {
-    _draw_circle(x, y, 10, mat::LAVA);
     _explode(x, y, 18, "volcan_burst");
+    _draw_circle(x, y, 10, mat::LAVA);
     _play_action_sound("explosion", 0.08, -6.0);
   }
   return true;

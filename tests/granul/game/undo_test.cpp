@@ -11,6 +11,7 @@ void stroke(GranulGrid& g, int n) {
   g._draw_circle(10 + 12 * n, 20, 2, 1);
   g.save_history_state();
 }
+constexpr int mat_metal() { return 8; }
 }  // namespace
 
 TEST(Undo, SixStrokesThenSixUndosGoBackFiveSteps) {
@@ -114,6 +115,34 @@ TEST(Undo, MetronomesBroughtBackTickAgain) {
   EXPECT_EQ(g.active_metronome_indices.count(cell_index(g, 10, 10)), 1u);
 }
 
+TEST(Undo, ARestoredWireFadesAndConductsAsALoadedOneWould) {
+  auto w = make_world(64, 32, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  for (int x = 1; x <= 10; ++x) g._set_cell(x, 5, mat_metal());
+  w->step(61);  // everything asleep, the queue empty
+  const int head = cell_index(g, 1, 5), tail = cell_index(g, 10, 5);
+  g.charge_array[head] = 100;  // a wire holding a charge when the step is recorded
+  g.save_history_state();
+  g.charge_array[head] = 0;
+  g.charge_array[tail] = 100;
+  stroke(g, 1);
+  g.undo_history();
+  ASSERT_EQ(g.charge_array[head], 100);
+  EXPECT_EQ(g.charge_visual_buffer[head], 100);
+  int lit_mid = 0;
+  for (int s = 0; s < 30; ++s) {
+    w->step();
+    lit_mid = std::max<int>(lit_mid, g.charge_visual_buffer[cell_index(g, 6, 5)]);
+  }
+  EXPECT_EQ(g.charge_array[head], 0);  // it faded
+  EXPECT_EQ(g.charge_visual_buffer[head], 0);
+  EXPECT_GT(lit_mid, 0);  // and its front ran along the wire
+  g.redo_history();        // the same on the way forward
+  EXPECT_EQ(g.charge_visual_buffer[tail], 100);
+  w->step(30);
+  EXPECT_EQ(g.charge_array[tail], 0);
+}
+
 TEST(Undo, ASnapshotHoldsTheFiveWorldArraysAndNothingElse) {
   auto w = make_world(64, 64);
   GranulGrid& g = w->grid();
@@ -128,7 +157,7 @@ TEST(Undo, ASnapshotHoldsTheFiveWorldArraysAndNothingElse) {
   g.tags_array[i] = 0;
   g.chunks_active.assign(g.chunks_active.size(), 0);
   g.next_chunks_active.assign(g.next_chunks_active.size(), 1);
-  g.charge_visual_buffer[i] = 200;  // the charge display is not part of a snapshot
+  g.charge_visual_buffer[i] = 200;  // the charge display is not stored: it is rebuilt from the charge
   g.undo_history();
   EXPECT_EQ(count_id(g, 1), 0);
   EXPECT_EQ(g.charge_array[i], 77);
@@ -137,7 +166,7 @@ TEST(Undo, ASnapshotHoldsTheFiveWorldArraysAndNothingElse) {
             static_cast<long>(g.chunks_active.size()));
   EXPECT_EQ(std::count(g.next_chunks_active.begin(), g.next_chunks_active.end(), 0),
             static_cast<long>(g.next_chunks_active.size()));
-  EXPECT_EQ(g.charge_visual_buffer[i], 200);
+  EXPECT_EQ(g.charge_visual_buffer[i], 77);
   // The copies are independent: changing the world after a restore leaves the snapshot as it was.
   g.charge_array[i] = 1;
   g.redo_history();

@@ -26,18 +26,32 @@ TEST(MusicBlocks, AtTheDefaultTempoAMetronomeTicksEveryThirtyFrames) {
   g._place_music_block(9, 9, METRONOME_ID);
   NoteLog log{g};
   std::vector<int> tick_frames;
-  for (int f = 1; f <= 120; ++f) {
+  for (int f = 1; f <= 125; ++f) {
     w->step();
     for (const auto& name : log.take()) {
       EXPECT_EQ(name, "ui_pop");
       tick_frames.push_back(f);
     }
   }
-  // The first tick comes at once (drawn frame 0 is on the beat too); from then on, every 30.
-  ASSERT_GE(tick_frames.size(), 4u);
-  EXPECT_LE(tick_frames[0], 4);
-  for (std::size_t i = 2; i < tick_frames.size(); ++i) EXPECT_EQ(tick_frames[i] - tick_frames[i - 1], 30);
+  // The beat falls on frames 30, 60, 90, 120; each tick sounds in the next step's phase.
+  EXPECT_EQ(tick_frames, (std::vector<int>{31, 61, 91, 121}));
   EXPECT_FLOAT_EQ(g.music_player_pool[0]->pitch(), 2.0f);
+}
+
+TEST(MusicBlocks, AMetronomeTicksOncePerBeatWhateverTheDrawnFrameCount) {
+  // The drawn-frame count runs half a beat apart from the step's counter: its own pulse and the
+  // step's pulse must still fall on the same frames, one tick per beat.
+  auto w = make_world(32, 32, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  w->clock.set(15);
+  g._place_music_block(9, 9, METRONOME_ID);
+  NoteLog log{g};
+  std::vector<int> tick_frames;
+  for (int f = 1; f <= 185; ++f) {
+    w->step();
+    for (std::size_t k = log.take().size(); k > 0; --k) tick_frames.push_back(f);
+  }
+  EXPECT_EQ(tick_frames, (std::vector<int>{31, 61, 91, 121, 151, 181}));
 }
 
 TEST(MusicBlocks, AWireFromAMetronomePlaysTheBlockAfterEachTick) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "world_fixture.h"
@@ -143,4 +144,22 @@ TEST(Electricity, AWireIntoWaterElectrifiesTheWholeConnectedPool) {
       const bool water = x > 10 && x < 22 && y > 4 && y < 10;
       EXPECT_EQ(reached.count(cell_index(g, x, y)) == 1, water || (x == 10 && y == 7)) << x << "," << y;
     }
+}
+
+TEST(Electricity, ACellQueuedInBothFramesOfTheCollectingListIsWorkedOncePerPhase) {
+  auto w = wire_world(3);
+  GranulGrid& g = w->grid();
+  const int i = cell_index(g, 2, 5);
+  w->step(2);  // the placement's queue is worked off
+  g.active_charge_indices.clear();
+  g.next_charge_indices.clear();
+  g.charge_array[i] = 101;
+  g._register_charge(i);  // queued during one frame (say, by a pass)...
+  w->clock.advance();
+  g._register_charge(i);  // ...and again in the next frame before the flip
+  ASSERT_EQ(std::count(g.next_charge_indices.begin(), g.next_charge_indices.end(), i), 2);
+  w->step(2);  // flipped by the first step, worked by the second
+  EXPECT_EQ(charge(g, 2, 5), 100);  // fresh -> conducting, not on to fading in the same phase
+  EXPECT_EQ(charge(g, 1, 5), 0);
+  EXPECT_EQ(std::count(g.active_charge_indices.begin(), g.active_charge_indices.end(), i), 1);
 }

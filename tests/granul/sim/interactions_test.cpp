@@ -275,10 +275,13 @@ TEST(Interactions, MetronomePulsesItselfOnTheTempoWhenIdle) {
   g._set_cell(2, 2, METRONOME_ID);
   g._set_cell(3, 3, METRONOME_ID);
   g.music_tempo_frames = 30;
-  w->clock.set(29);
+  // On the step's counter: the drawn-frame count does not matter.
+  w->clock.set(60);
+  g._frame_count = 29;
   g._rule_metronome_self_pulse(2, 2, cell_index(g, 2, 2));
   EXPECT_EQ(charge_at(g, 2, 2), 0);
-  w->clock.set(60);
+  w->clock.set(7);
+  g._frame_count = 60;
   g._rule_metronome_self_pulse(2, 2, cell_index(g, 2, 2));
   g._rule_metronome_self_pulse(3, 3, cell_index(g, 3, 3));  // odd coordinates: never
   EXPECT_EQ(charge_at(g, 2, 2), FRESH_CHARGE);

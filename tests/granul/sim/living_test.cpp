@@ -208,7 +208,7 @@ TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
   EXPECT_LT(pushed->vy, 0.0f);
 }
 
-TEST(Living, RadiationChargesEveryQuietNeighbourEmptyOrNot) {
+TEST(Living, RadiationChargesQuietMaterialNeighboursAndLeavesEmptyAndStatefulCellsAlone) {
   auto w = make_world(16, 16, -1, 2, 1);
   GranulGrid& g = w->grid();
   g._register_material(900, Color{}, M::RADIOACTIVE | M::GRAV_STATIC);
@@ -216,16 +216,27 @@ TEST(Living, RadiationChargesEveryQuietNeighbourEmptyOrNot) {
   g._set_cell(7, 8, mat::STONE);
   g._set_cell(9, 8, mat::METAL);
   g.charge_array[cell_index(g, 9, 8)] = 70;  // still fading: not quiet
-  g.charge_array[cell_index(g, 9, 9)] = 49;  // an empty cell holding a little charge
+  g._set_cell(7, 7, mat::TNT);
+  g._prime_explosive(7, 7, mat::TNT);
+  g._set_cell(9, 9, mat::VINE);
+  g.charge_array[cell_index(g, 9, 9)] = 3;  // growth left
+  g._set_cell(8, 9, mat::CEMENT_FRESH);
+  g.charge_array[cell_index(g, 8, 9)] = 20;  // curing time
+  g._set_cell(9, 7, mat::FIREWORKS_LIT);
+  g.charge_array[cell_index(g, 9, 7)] = 12;  // fuse
+  const std::int32_t primed = charge_at(g, 7, 7);
   int calls = 0;
-  while (charge_at(g, 7, 9) == 0 && calls++ < 20000) g._rule_radiation(8, 8);
-  ASSERT_EQ(charge_at(g, 7, 9), FRESH_CHARGE);
+  while (charge_at(g, 7, 8) == 0 && calls++ < 20000) g._rule_radiation(8, 8);
+  for (int i = 0; i < 5000; ++i) g._rule_radiation(8, 8);  // many more bursts
   EXPECT_EQ(charge_at(g, 7, 8), FRESH_CHARGE);
-  EXPECT_EQ(charge_at(g, 9, 9), FRESH_CHARGE);
-  EXPECT_EQ(charge_at(g, 9, 8), 70);
   EXPECT_EQ(at(g, 7, 8), mat::STONE);
-  EXPECT_EQ(g.charge_queued_frame[cell_index(g, 7, 9)], g._drawn_frames());
-  EXPECT_LT(calls, 2000);  // 0.005 per call
+  EXPECT_EQ(charge_at(g, 9, 8), 70);
+  EXPECT_EQ(charge_at(g, 7, 7), primed);  // the countdown is never pushed back
+  EXPECT_EQ(charge_at(g, 9, 9), 3);
+  EXPECT_EQ(charge_at(g, 8, 9), 20);
+  EXPECT_EQ(charge_at(g, 9, 7), 12);
+  EXPECT_EQ(charge_at(g, 7, 9), 0);  // empty: nothing could ever clear a charge there
+  EXPECT_LT(calls, 2000);          // 0.005 per call
 }
 
 TEST(Living, AnAcidSparkLeftByAcidVanishesOnItsFirstVisit) {

@@ -101,3 +101,31 @@ TEST(Volcano, ALavaBombAtRowFourBurstsWithASmallBlastOneRowLowerItClimbs) {
   EXPECT_EQ(at(g, 8, 5), mat::LAVA);  // its trail: fuel is well above 60
   EXPECT_EQ(g.explosions_this_frame, 1);
 }
+
+// The bursts blast first and place their material after, so what they leave is really there.
+TEST(Volcano, BurstsLeaveTheirLavaAndSmokeWhereTheyBlasted) {
+  struct Case {
+    int id, y, fuel, centre, ring_x;  // the cell, its row and fuel; what the centre and (x + ring_x) end as
+  };
+  const Case cases[] = {
+      {mat::LAVA_BOMB, 4, 100, mat::LAVA, 0},   // near the top: a small blast, then lava
+      {mat::LAVA_BOMB, 20, 0, mat::SMOKE, 5},   // out of fuel: lava disc 6, smoke disc 4
+      {mat::VOLCANO_ERUPTING, 20, 1, mat::LAVA, 4},  // the vent's last fuel: lava disc 5
+  };
+  for (const Case& c : cases) {
+    auto w = make_world(48, 48, -1, 1, 1);
+    GranulGrid& g = w->grid();
+    const int x = 24, idx = cell_index(g, x, c.y);
+    g._set_cell(x, c.y, c.id);
+    g.charge_array[idx] = c.fuel;
+    if (c.id == mat::LAVA_BOMB)
+      EXPECT_TRUE(g._rule_lava_bomb(x, c.y, idx));
+    else
+      EXPECT_TRUE(g._rule_erupting_volcano(x, c.y, idx));
+    EXPECT_GE(g.explosions_this_frame, 1) << c.id;
+    EXPECT_EQ(at(g, x, c.y), c.centre) << c.id << " at row " << c.y;
+    if (c.ring_x > 0) {
+      EXPECT_EQ(at(g, x + c.ring_x, c.y), mat::LAVA) << c.id;
+    }
+  }
+}
