@@ -104,14 +104,15 @@ class GranulGrid : public AchievementState,
   float _get_lut_rand() {
     std::uint32_t next;
     if (std::uint32_t* own = _task_lut_cursor)
-      next = *own = (*own + 1) & (LUT_SIZE - 1);
+      next = ++*own;
     else
-      next = (_lut_state.fetch_add(1, std::memory_order_relaxed) + 1) & (LUT_SIZE - 1);
-    return random_lut[next];
+      next = _lut_state.fetch_add(1, std::memory_order_relaxed) + 1;
+    return random_lut[next & (LUT_SIZE - 1)];
   }
-  // While a worker runs a pass task it draws through a cursor of its own, taken from the shared
-  // one at the task's start: a single cursor written by every worker for every draw bounces its
-  // cache line between cores and made the threaded step slower than one thread on small grids.
+  // While a worker runs a pass task it draws through a cursor of its own, started at a mixed
+  // position per task and step (sim/step.cpp): a single cursor written by every worker for every
+  // draw bounces its cache line between cores and made the threaded step slower than one thread
+  // on small grids.
   static thread_local std::uint32_t* _task_lut_cursor;
   double _get_lut_rand_range(double from, double to) { return from + (to - from) * _get_lut_rand(); }
   void _step_simulation();

@@ -16,21 +16,38 @@ struct ColumnSpan {
   int cx, x0, x1;  // chunk column and its cells [x0, x1)
 };
 
-// Tasks take table positions this far apart, so columns worked side by side do not draw the
-// same sequence.
-constexpr std::uint32_t TASK_LUT_STRIDE = 1021;
+// Where a task's own table cursor starts: a well-mixed function of the pass group's serial
+// number and the task's index (the finaliser of splitmix64). Starts taken at a fixed stride from
+// the shared cursor repeated every few hundred steps, whatever the world drew, so a rule making
+// a fixed number of draws per visit saw only a few hundred entries and on some tables never
+// fired; and a task drawing past the stride replayed its neighbour's numbers.
+std::uint32_t task_lut_start(std::uint64_t group_serial, std::size_t task) {
+  std::uint64_t z = group_serial * 0x9E3779B97F4A7C15ull + (static_cast<std::uint64_t>(task) + 1) * 0xD1B54A32D192ED03ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
 
-// Gives the running task its own table cursor for as long as it lives.
+// Gives the running task its own table cursor for as long as it lives; at the end the shared
+// cursor moves on by what the task drew, so the main thread's draws follow the world's.
 class TaskLutCursor {
  public:
-  explicit TaskLutCursor(GranulGrid& g) : cursor_(g._lut_state.fetch_add(TASK_LUT_STRIDE, std::memory_order_relaxed)) {
-    GranulGrid::_task_lut_cursor = &cursor_;
+  TaskLutCursor(GranulGrid& g, std::size_t task)
+      : g_(g), start_(task_lut_start(g._lut_group_serial, task)), cursor_(start_) {
+    if (!g._lut_single_cursor) GranulGrid::_task_lut_cursor = &cursor_;
   }
-  ~TaskLutCursor() { GranulGrid::_task_lut_cursor = nullptr; }
+  ~TaskLutCursor() {
+    if (g_._lut_single_cursor) return;
+    GranulGrid::_task_lut_cursor = nullptr;
+    // Exact modulo the table size, which is all a cursor position means.
+    g_._lut_state.fetch_add(cursor_ - start_, std::memory_order_relaxed);
+  }
   TaskLutCursor(const TaskLutCursor&) = delete;
   TaskLutCursor& operator=(const TaskLutCursor&) = delete;
 
  private:
+  GranulGrid& g_;
+  std::uint32_t start_;
   std::uint32_t cursor_;
 };
 
@@ -54,6 +71,7 @@ void GranulGrid::_init_random_tables() {
     sin_lut[static_cast<std::size_t>(i)] = std::sin(2.0f * std::numbers::pi_v<float> * r);
   }
   _lut_state.store(0, std::memory_order_relaxed);
+  _lut_group_serial = 0;
 }
 
 void GranulGrid::_step_simulation() {
@@ -86,9 +104,13 @@ void GranulGrid::_step_simulation() {
   if (any_chunk_active) {
     const std::size_t tasks = static_cast<std::size_t>((chunks_x + 1) / 2);
     const bool first_even = is_even(_frame_count);
+    ++_lut_group_serial;
     worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
+    ++_lut_group_serial;
     worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
+    ++_lut_group_serial;
     worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
+    ++_lut_group_serial;
     worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
   }
 
@@ -125,7 +147,7 @@ void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, Vi
 void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
-  TaskLutCursor own_cursor(*this);
+  TaskLutCursor own_cursor(*this, i);
   sweep_column(*this, span, true, [this](int x, int y, std::size_t idx) {
     // Both words are read up front: empty cells carry tag word 0, so the loop branches only on
     // the rare cases (rising material, primed TNT), not on occupancy.
@@ -147,7 +169,7 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
 void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
-  TaskLutCursor own_cursor(*this);
+  TaskLutCursor own_cursor(*this, i);
   sweep_column(*this, span, false, [this](int x, int y, std::size_t idx) {
     const std::int32_t word = cell_load(cells, idx);
     if (word == 0) return;

@@ -12,6 +12,11 @@ struct StepState {
   std::array<float, LUT_SIZE> cos_lut{};
   std::array<float, LUT_SIZE> sin_lut{};
   std::atomic<std::uint32_t> _lut_state{0};
+  // Pass groups run so far: with the task's index it picks where each task's own cursor starts.
+  std::uint64_t _lut_group_serial = 0;
+  // Every draw through the one shared cursor, tasks included: the slow reference the per-task
+  // cursors are measured against.
+  bool _lut_single_cursor = false;
 
   // The ordinary generator: shuffles and list picks. Seeded from the clock or --seed.
   std::mt19937_64 rng{std::random_device{}()};
