@@ -1,14 +1,19 @@
 #include "engine/ui/control.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace engine::ui {
 
 namespace {
-std::unordered_set<const Control*>& live_controls() {
-  static std::unordered_set<const Control*> set;
-  return set;
+// Address -> identity number of every control that exists.
+std::unordered_map<const Control*, std::uint64_t>& live_controls() {
+  static std::unordered_map<const Control*, std::uint64_t> map;
+  return map;
+}
+std::uint64_t next_control_uid() {
+  static std::uint64_t last = 0;
+  return ++last;
 }
 std::vector<std::unique_ptr<Control>>& freed_controls() {
   static std::vector<std::unique_ptr<Control>> list;
@@ -17,6 +22,12 @@ std::vector<std::unique_ptr<Control>>& freed_controls() {
 }  // namespace
 
 bool control_alive(const Control* c) { return c && live_controls().count(c) > 0; }
+
+bool control_alive(const Control* c, std::uint64_t uid) {
+  if (!c) return false;
+  const auto it = live_controls().find(c);
+  return it != live_controls().end() && it->second == uid;
+}
 
 void flush_freed_controls() {
   // Destroying a control may free more; loop until nothing is left.
@@ -50,7 +61,7 @@ StyleBox modulated_style(const StyleBox& s, Rgba m) {
   return o;
 }
 
-Control::Control(std::string n) : name(std::move(n)) { live_controls().insert(this); }
+Control::Control(std::string n) : name(std::move(n)), uid_(next_control_uid()) { live_controls()[this] = uid_; }
 
 Control::~Control() {
   tree_exiting.emit();

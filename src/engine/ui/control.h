@@ -157,6 +157,7 @@ class Control {
   bool has_point(Vec2 screen) const;
   bool is_visible_in_tree() const;
   bool is_hovered() const { return hovered_; }
+  std::uint64_t uid() const { return uid_; }
 
   virtual Vec2 get_minimum_size() const;
   virtual Vec2 minimum_content_size() const { return {}; }
@@ -192,6 +193,7 @@ class Control {
 
  private:
   friend class UiRoot;
+  std::uint64_t uid_;  // set by the constructor: never the same for two controls of one run
   std::string anon_name_;
   Control* parent_ = nullptr;
   std::vector<std::unique_ptr<Control>> children_;
@@ -199,8 +201,30 @@ class Control {
   bool hovered_ = false;
 };
 
-// Whether a control still exists (hover lists and captures hold plain pointers).
+// Whether a control exists at this address. A new control may take a freed one's address, so a
+// pointer kept across frees is checked through a ControlRef instead.
 bool control_alive(const Control* c);
+// Whether the control with this address and identity number still exists.
+bool control_alive(const Control* c, std::uint64_t uid);
+
+// A weak reference to a control: it reads as null once the control is freed, even when another
+// control later takes the same address (it remembers the control's identity number too).
+template <class T>
+class ControlRef {
+ public:
+  ControlRef() = default;
+  ControlRef(T* c) : ptr_(c), uid_(c ? c->uid() : 0) {}  // NOLINT: a plain pointer converts
+  T* get() const { return control_alive(ptr_, uid_) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  // Whether this refers to exactly that control (the same address and identity).
+  bool is(const Control* c) const { return c && c == ptr_ && c->uid() == uid_; }
+  void reset() { *this = ControlRef(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::uint64_t uid_ = 0;
+};
 // Destroys what queue_free() set aside.
 void flush_freed_controls();
 

@@ -100,7 +100,7 @@ Tween& Tween::bind_node(const Control* c) {
 
 bool Tween::step(double dt) {
   if (killed_ || done_) return false;
-  if (has_bound_ && !control_alive(bound_)) {
+  if (has_bound_ && !bound_) {
     killed_ = true;
     return false;
   }

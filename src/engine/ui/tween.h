@@ -5,11 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ui/control.h"
 #include "engine/ui/signal.h"
 
 namespace engine::ui {
-
-class Control;
 
 enum class Trans { LINEAR, SINE, QUAD, CUBIC, QUART, QUINT, EXPO, CIRC, BACK, ELASTIC, BOUNCE };
 enum class Ease { IN, OUT, IN_OUT, OUT_IN };
@@ -51,7 +50,7 @@ class Tween {
   std::size_t group_start_ = 0;
   bool next_parallel_ = false;
   bool killed_ = false, done_ = false;
-  const Control* bound_ = nullptr;
+  ControlRef<const Control> bound_;
   bool has_bound_ = false;
 };
 

@@ -66,13 +66,14 @@ void UiRoot::flush_freed() {
     while (c && c != root_.get()) c = c->parent();
     return c != nullptr;
   };
-  for (Control* c : std::vector<Control*>(hover_))
-    if (control_alive(c) && !in_tree(c)) {
-      hover_.erase(std::remove(hover_.begin(), hover_.end(), c), hover_.end());
-      c->hovered_ = false;
-      c->on_hover_changed(false);
-      c->pointer_exited.emit();
-    }
+  for (const ControlRef<Control>& ref : std::vector<ControlRef<Control>>(hover_)) {
+    Control* c = ref.get();
+    if (!c || in_tree(c)) continue;
+    hover_.erase(std::remove_if(hover_.begin(), hover_.end(), [c](const auto& h) { return h.is(c); }), hover_.end());
+    c->hovered_ = false;
+    c->on_hover_changed(false);
+    c->pointer_exited.emit();
+  }
   flush_freed_controls();
 }
 
@@ -81,24 +82,28 @@ void UiRoot::update_hover(Vec2 p) {
   for (Control* c = hit(root_.get(), p); c; c = c->parent())
     if (c->mouse_filter != MouseFilter::IGNORE && c->has_point(p)) now.push_back(c);
   // Leaves first (innermost first), then enters (outermost first).
-  for (Control* c : std::vector<Control*>(hover_))
-    if (control_alive(c) && std::find(now.begin(), now.end(), c) == now.end()) {
+  const std::vector<ControlRef<Control>> before = hover_;
+  for (const ControlRef<Control>& ref : before) {
+    Control* c = ref.get();
+    if (c && std::find(now.begin(), now.end(), c) == now.end()) {
       c->hovered_ = false;
       c->on_hover_changed(false);
       c->pointer_exited.emit();
     }
-  std::vector<Control*> before = hover_;
-  hover_ = now;
-  for (auto it = now.rbegin(); it != now.rend(); ++it) {
-    Control* c = *it;
-    if (control_alive(c) && std::find(before.begin(), before.end(), c) == before.end()) {
+  }
+  std::vector<ControlRef<Control>> entering(now.rbegin(), now.rend());
+  hover_.assign(now.begin(), now.end());
+  for (const ControlRef<Control>& ref : entering) {
+    Control* c = ref.get();  // an earlier enter may have freed it
+    if (!c) continue;
+    const bool was = std::any_of(before.begin(), before.end(), [c](const auto& b) { return b.is(c); });
+    if (!was) {
       c->hovered_ = true;
       c->on_hover_changed(true);
       c->pointer_entered.emit();
     }
   }
-  hover_.erase(std::remove_if(hover_.begin(), hover_.end(), [](Control* c) { return !control_alive(c); }),
-               hover_.end());
+  hover_.erase(std::remove_if(hover_.begin(), hover_.end(), [](const auto& h) { return !h; }), hover_.end());
 }
 
 // Offers the event to the target, then to each parent that takes the pointer, until one
@@ -108,9 +113,10 @@ void UiRoot::deliver(Control* target, PointerEvent e, Control** taker) {
     if (c->mouse_filter == MouseFilter::IGNORE) continue;
     e.local = c->global_xform().inverse(e.screen);
     e.handled = false;
+    const ControlRef<Control> ref(c);
     c->on_pointer(e);
-    if (control_alive(c)) c->gui_input.emit(e);
-    if (!control_alive(c)) {
+    if (ref) c->gui_input.emit(e);
+    if (!ref) {
       if (taker) *taker = nullptr;
       return;
     }
@@ -128,7 +134,7 @@ bool UiRoot::pointer_down(Vec2 p) {
   pointer_known_ = true;
   update_hover(p);
   down_ = true;
-  capture_ = nullptr;
+  capture_.reset();
   watchers_.clear();
   Control* target = hit(root_.get(), p);
   Control* taker = nullptr;
@@ -140,7 +146,7 @@ bool UiRoot::pointer_down(Vec2 p) {
       if (c->is_scroll_area() && passes) {
         auto* sa = static_cast<ScrollArea*>(c);
         sa->watch_press(p);
-        watchers_.push_back(sa);
+        watchers_.emplace_back(sa);
       }
       if (c != target && c->mouse_filter == MouseFilter::STOP) passes = false;
     }
@@ -165,23 +171,24 @@ bool UiRoot::pointer_move(Vec2 p) {
   pointer_ = p;
   pointer_known_ = true;
   if (down_) {
-    for (ScrollArea* sa : std::vector<ScrollArea*>(watchers_)) {
-      if (!control_alive(sa)) continue;
+    for (const ControlRef<ScrollArea>& ref : std::vector<ControlRef<ScrollArea>>(watchers_)) {
+      ScrollArea* sa = ref.get();
+      if (!sa) continue;
       bool was = sa->is_dragging();
       if (sa->watch_move(p) && !was) {
         // The drag takes the pointer over from whatever held the press.
-        if (control_alive(capture_) && capture_ != sa) capture_->on_pointer_cancel();
+        if (Control* held = capture_.get(); held && held != sa) held->on_pointer_cancel();
         capture_ = sa;
-        for (ScrollArea* other : watchers_)
-          if (other != sa && control_alive(other)) other->end_watch();
-        watchers_ = {sa};
+        for (const ControlRef<ScrollArea>& other : watchers_)
+          if (ScrollArea* o = other.get(); o && o != sa) o->end_watch();
+        watchers_ = {ControlRef<ScrollArea>(sa)};
         break;
       }
     }
-    if (control_alive(capture_)) {
-      PointerEvent e{PointerKind::MOVE, p, capture_->global_xform().inverse(p), false};
-      capture_->on_pointer(e);
-      if (control_alive(capture_)) capture_->gui_input.emit(e);
+    if (Control* held = capture_.get()) {
+      PointerEvent e{PointerKind::MOVE, p, held->global_xform().inverse(p), false};
+      held->on_pointer(e);
+      if (capture_) held->gui_input.emit(e);
     }
   }
   update_hover(p);
@@ -193,15 +200,17 @@ bool UiRoot::pointer_up(Vec2 p) {
   layout();
   pointer_ = p;
   bool consumed = press_consumed_;
-  if (control_alive(capture_)) {
-    PointerEvent e{PointerKind::UP, p, capture_->global_xform().inverse(p), false};
-    capture_->on_pointer(e);
-    if (control_alive(capture_)) capture_->gui_input.emit(e);
+  // A control freed since the press (a rebuild) is gone for good: the release goes nowhere,
+  // never to a new control that took its address.
+  if (Control* held = capture_.get()) {
+    PointerEvent e{PointerKind::UP, p, held->global_xform().inverse(p), false};
+    held->on_pointer(e);
+    if (capture_) held->gui_input.emit(e);
   }
-  for (ScrollArea* sa : watchers_)
-    if (control_alive(sa)) sa->end_watch();
+  for (const ControlRef<ScrollArea>& ref : std::vector<ControlRef<ScrollArea>>(watchers_))
+    if (ScrollArea* sa = ref.get()) sa->end_watch();
   watchers_.clear();
-  capture_ = nullptr;
+  capture_.reset();
   down_ = false;
   press_consumed_ = false;
   flush_freed();
@@ -221,10 +230,10 @@ bool UiRoot::wheel(Vec2 p, float dy) {
 }
 
 void UiRoot::set_focus(Control* c) {
-  if (c == focus_ && control_alive(c)) return;
-  if (control_alive(focus_)) focus_->on_focus_changed(false);
+  if (c && focus_.is(c)) return;
+  if (Control* old = focus_.get()) old->on_focus_changed(false);
   focus_ = c;
-  if (control_alive(focus_)) focus_->on_focus_changed(true);
+  if (Control* now = focus_.get()) now->on_focus_changed(true);
 }
 
 void UiRoot::text_input(std::string_view text) {

@@ -49,7 +49,7 @@ class UiRoot {
 
   std::shared_ptr<Tween> create_tween();
   std::size_t tween_count() const { return tweens_.size(); }
-  Control* focused() const { return control_alive(focus_) ? focus_ : nullptr; }
+  Control* focused() const { return focus_.get(); }
   void set_focus(Control* c);
 
  private:
@@ -63,10 +63,12 @@ class UiRoot {
   bool pointer_known_ = false;
   bool down_ = false;
   bool press_consumed_ = false;
-  Control* capture_ = nullptr;
-  Control* focus_ = nullptr;
-  std::vector<Control*> hover_;
-  std::vector<ScrollArea*> watchers_;
+  // Kept across events, so held as weak references: a control freed by a rebuild in the middle
+  // of a press reads as gone even if a new control takes its address.
+  ControlRef<Control> capture_;
+  ControlRef<Control> focus_;
+  std::vector<ControlRef<Control>> hover_;
+  std::vector<ControlRef<ScrollArea>> watchers_;
   std::vector<std::shared_ptr<Tween>> tweens_;
 };
 

@@ -434,3 +434,45 @@ TEST_F(UiFixture, ImagesKeepTheirAspectAndLabelsFollowTheirText) {
   label->autowrap = true;
   EXPECT_FLOAT_EQ(label->get_minimum_size().x, 0);
 }
+
+namespace {
+// A control that counts the pointer events it gets. Every instance lives in the same storage,
+// so a new one always takes the address of the one freed before it.
+struct Recorder : Control {
+  using Control::Control;
+  int downs = 0, ups = 0;
+  void on_pointer(PointerEvent& e) override {
+    downs += e.kind == PointerKind::DOWN;
+    ups += e.kind == PointerKind::UP;
+    e.handled = true;
+  }
+  static void* operator new(std::size_t n) {
+    static_assert(sizeof(Recorder) <= sizeof(slot));
+    EXPECT_LE(n, sizeof(slot));
+    return slot;
+  }
+  static void operator delete(void*) {}
+  alignas(std::max_align_t) static inline unsigned char slot[4096];
+};
+}  // namespace
+
+TEST_F(UiFixture, AReleaseAfterARebuildNeverReachesTheControlThatTookTheFreedAddress) {
+  auto* first = ui.root().add<Recorder>("First");
+  first->set_anchors_preset(AnchorPreset::FULL_RECT);
+  const Vec2 p{500, 500};
+  ui.pointer_down(p);
+  ASSERT_EQ(first->downs, 1);
+  const Control* old_address = first;
+  ControlRef<Recorder> held(first);
+  ui.root().clear_children();  // a rebuild in the middle of the press...
+  flush_freed_controls();      // ...whose controls are gone by the time the finger lifts
+  EXPECT_FALSE(held);
+  auto* second = ui.root().add<Recorder>("Second");
+  ASSERT_EQ(static_cast<const Control*>(second), old_address);
+  second->set_anchors_preset(AnchorPreset::FULL_RECT);
+  EXPECT_FALSE(held);  // same address, another control
+  EXPECT_TRUE(control_alive(second, second->uid()));
+  ui.pointer_up(p);
+  EXPECT_EQ(second->ups, 0);
+  EXPECT_EQ(second->downs, 0);
+}
