@@ -221,6 +221,10 @@ class GranulGrid : public AchievementState,
   void _ready();
   void _ready_after_wait();
   void _process(double delta);
+  // The world's own part of an unpaused frame, after the pointer: NPC grid (every second frame),
+  // the step, NPCs, projectiles, disasters, rockets and sparks.
+  void _advance_world(double delta);
+  void _update_zombie_flag();
   engine::Input& _input();
   engine::Canvas& _canvas();
   engine::Vec2 _viewport_size() const;

@@ -13,9 +13,7 @@ void GranulGrid::_process(double delta) {
     }
   } end_input_frame{*this};
   if (!is_grid_ready) return;
-  _cached_has_zombies = std::any_of(active_npcs.begin(), active_npcs.end(), [](const NpcRef& n) {
-    return n && n->hp > 0.0f && (n->type == "zombie" || n->type == "zombie_tank");
-  });
+  _update_zombie_flag();
   _clear_tnt_buckets();
   ++_frame_count;
   _check_achievement_conditions(delta);
@@ -33,18 +31,28 @@ void GranulGrid::_process(double delta) {
   if (_handle_pointer_input()) return;
   if (!is_paused) {
     _handle_controlled_npc_input(delta);
-    if (_frame_count % 2 == 0) _update_npc_spatial_hash();
-    _step_simulation();
-    _process_npcs(delta);
-    _process_projectiles(delta);
-    _process_weather();
-    _process_earthquake(delta);
-    _process_tornado(delta);
-    _process_tsunami(delta);
-    _process_bombardero(delta);
-    _update_active_fireworks(delta);
-    _update_visual_sparks(delta);
+    _advance_world(delta);
   }
   _update_texture();
   _overlay_requested = true;
+}
+
+void GranulGrid::_update_zombie_flag() {
+  _cached_has_zombies = std::any_of(active_npcs.begin(), active_npcs.end(), [](const NpcRef& n) {
+    return n && n->hp > 0.0f && (n->type == "zombie" || n->type == "zombie_tank");
+  });
+}
+
+void GranulGrid::_advance_world(double delta) {
+  if (_frame_count % 2 == 0) _update_npc_spatial_hash();
+  _step_simulation();
+  _process_npcs(delta);
+  _process_projectiles(delta);
+  _process_weather();
+  _process_earthquake(delta);
+  _process_tornado(delta);
+  _process_tsunami(delta);
+  _process_bombardero(delta);
+  _update_active_fireworks(delta);
+  _update_visual_sparks(delta);
 }

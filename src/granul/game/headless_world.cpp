@@ -48,9 +48,16 @@ void HeadlessWorld::step(int frames) {
       if (GranulWorldNode* node = find_world_node(app_->scene())) grid_ = &node->grid();
       continue;
     }
-    ++world_->_frame_count;
-    world_->_step_simulation();
-    world_->main_thread_queue.run_pending();
+    // The frame's simulation side, in the frame's order; the interface, the pointer, the
+    // achievement scan and the upload are left out.
+    constexpr double FRAME = 1.0 / 60.0;
+    GranulGrid& g = *world_;
+    g._update_zombie_flag();
+    g._clear_tnt_buckets();
+    ++g._frame_count;
+    g._update_explosion_budgets(FRAME);
+    if (!g.is_paused) g._advance_world(FRAME);
+    g.main_thread_queue.run_pending();
     clock.advance();
   }
 }

@@ -1,10 +1,17 @@
 #pragma once
 // A world with no window, GPU or sound device: what tests, benchmarks and tools step.
 //
-// By default the world is built bare (grid, tables and catalogue, no start-up) and step() runs
-// one simulation step per frame. With full_startup the world lives in a headless App's main
-// scene, runs the whole start-up, and step() runs whole frames of 1/60 s (update, upload,
-// overlay, timers), exactly as the windowed game does.
+// By default the world is built bare (grid, tables, catalogue and sound players, no start-up,
+// no interface) and step() runs the simulation side of a 1/60 s frame in the frame's order:
+//   zombie flag, TNT chain buckets cleared, _frame_count + 1, blast sound window and the replay
+//   of up to 10 queued blasts; then, unless is_paused: the NPC grid (every second frame), one
+//   simulation step, NPCs, projectiles, weather, earthquake, tornado, tsunami, bomber, rockets
+//   and sparks; then the work queued for the main thread, then the drawn-frame count + 1.
+// Not run: achievement checks, the rating timer, the camera window, the lab tutorial pulse,
+// keys, pointer, controlled-NPC input and the frame upload.
+// With full_startup the world lives in a headless App's main scene, runs the whole start-up,
+// and step() runs whole frames of 1/60 s (update, upload, overlay, timers), exactly as the
+// windowed game does.
 #include <cstdint>
 #include <memory>
 
@@ -39,8 +46,8 @@ class HeadlessWorld {
   GranulGrid& grid() { return *grid_; }
   GranulGrid* operator->() { return grid_; }
 
-  // One frame's worth of simulation: the frame counter, one step, then the drawn-frame count,
-  // exactly as the frame loop advances them. With full start-up: whole app frames.
+  // One frame's simulation side (above), advancing both counters as the frame loop does. With
+  // full start-up: whole app frames.
   void step(int frames = 1);
 
   // The app of a full start-up world, else null.
