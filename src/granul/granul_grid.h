@@ -39,6 +39,7 @@
 namespace engine {
 class SoundPlayer;
 }
+struct CategoryPanel;
 
 class GranulGrid : public AchievementState,
                    public AudioState,
@@ -333,6 +334,10 @@ class GranulGrid : public AchievementState,
   void _toggle_category_panel(engine::ui::Control* target_panel);
   void _on_tools_btn_pressed();
   void _close_all_popups();
+  // One row of the category-panel table (hud/category_panels.h) closed as that row says.
+  void _close_category_panel(const CategoryPanel& row);
+  // Start-up, after the first build: hides the panels the table marks.
+  void _hide_panels_at_start();
   // A press that begins on the world closes what is open (the paint panel closes on its own
   // once painting starts).
   void _close_panels_on_world_press();

@@ -125,8 +125,7 @@ void GranulGrid::_ready_after_wait() {
   // The interface also lowers dynamic_grid_height to the rows above the HUD.
   _setup_main_ui_containers();
   _load_lab_state();
-  for (engine::ui::Control* p : {tools_panel, disaster_panel, npc_panel})
-    if (engine::ui::control_alive(p)) p->visible = false;
+  _hide_panels_at_start();
   // Material 19 comes with the built-in catalogue.
   _update_material_highlights();
   _update_menu_highlights();

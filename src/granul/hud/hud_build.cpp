@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/category_panels.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -163,10 +164,10 @@ ScrollArea* GranulGrid::_add_panel_scroll(Control* panel, const std::string& scr
 
 void GranulGrid::_setup_main_ui_containers() {
   _ensure_interface_scene();
-  // 1. What was open stays open.
-  const bool tools_v = alive_and_visible(tools_panel), lab_v = alive_and_visible(lab_panel),
-             disaster_v = alive_and_visible(disaster_panel), npc_v = alive_and_visible(npc_panel),
-             paint_v = alive_and_visible(paint_panel);
+  // 1. What was open stays open: the panels the rebuild remakes, with their visibility.
+  std::vector<std::pair<const CategoryPanel*, bool>> remade;
+  for (const CategoryPanel& p : CATEGORY_PANELS)
+    if (!p.remembered.empty()) remade.emplace_back(&p, alive_and_visible(this->*p.link));
 
   // 2. Clear the registry and the controls this build makes again.
   ui_elements.clear();
@@ -175,8 +176,8 @@ void GranulGrid::_setup_main_ui_containers() {
          for (const auto& ch : ui_root->children()) v.push_back(ch.get());
          return v;
        }()))
-    for (std::string_view p : {"ToolsPanel", "LabPanel", "DisasterPanel", "NPCPanel", "PaintPanel"})
-      if (starts_with(c->name, p)) {
+    for (const auto& [p, was_visible] : remade)
+      if (starts_with(c->name, p->name)) {
         c->queue_free();
         break;
       }
@@ -188,7 +189,7 @@ void GranulGrid::_setup_main_ui_containers() {
     if (c->name == "ActionScroll" || c->name == "QuickActionsZone" || c->name == "CategoryScroll" ||
         starts_with(c->name, "ActionButtons"))
       c->queue_free();
-  tools_panel = lab_panel = disaster_panel = npc_panel = paint_panel = nullptr;
+  for (const auto& [p, was_visible] : remade) this->*p->link = nullptr;
   action_scroll = nullptr;
   action_hbox = nullptr;
   action_vbox = nullptr;
@@ -276,11 +277,7 @@ void GranulGrid::_setup_main_ui_containers() {
   material_grid->v_separation = 4 * s;
 
   // 12. Each panel's set-up restores its visibility from these.
-  ui_root->set_meta("tools_v", tools_v);
-  ui_root->set_meta("lab_v", lab_v);
-  ui_root->set_meta("disaster_v", disaster_v);
-  ui_root->set_meta("npc_v", npc_v);
-  ui_root->set_meta("paint_v", paint_v);
+  for (const auto& [p, was_visible] : remade) ui_root->set_meta(std::string(p->remembered), was_visible);
 
   // 13. The panels and their buttons, in row order; then the menu.
   _setup_tools_ui();
@@ -385,21 +382,35 @@ void GranulGrid::_close_music_menu() {
 
 // ---- opening and closing ----
 
+void GranulGrid::_close_category_panel(const CategoryPanel& row) {
+  Control*& panel = this->*row.link;
+  switch (row.close) {
+    case PanelClose::HIDE:
+      if (control_alive(panel)) panel->visible = false;
+      break;
+    case PanelClose::REMOVE:
+      if (control_alive(panel)) panel->queue_free();
+      panel = nullptr;
+      break;
+    case PanelClose::MUSIC_MENU:
+      _close_music_menu();
+      break;
+  }
+}
+
 void GranulGrid::_close_all_popups() {
-  for (Control* p : {tools_panel, disaster_panel, npc_panel, paint_panel, achievement_panel, lab_panel})
-    if (control_alive(p)) p->visible = false;
-  if (control_alive(save_panel)) save_panel->queue_free();
-  save_panel = nullptr;
-  _close_music_menu();
+  for (const CategoryPanel& row : CATEGORY_PANELS) _close_category_panel(row);
 }
 
 void GranulGrid::_close_panels_on_world_press() {
-  for (Control* p : {tools_panel, lab_panel, disaster_panel, npc_panel, achievement_panel})
-    if (control_alive(p)) p->visible = false;
-  _close_music_menu();
-  if (control_alive(save_panel)) save_panel->queue_free();
-  save_panel = nullptr;
+  for (const CategoryPanel& row : CATEGORY_PANELS)
+    if (row.closes_on_world_press) _close_category_panel(row);
   _update_menu_highlights();
+}
+
+void GranulGrid::_hide_panels_at_start() {
+  for (const CategoryPanel& row : CATEGORY_PANELS)
+    if (Control* p = this->*row.link; row.hidden_at_start && control_alive(p)) p->visible = false;
 }
 
 void GranulGrid::_toggle_category_panel(Control* target_panel) {

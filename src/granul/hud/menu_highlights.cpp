@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/category_panels.h"
 
 using namespace engine::ui;
 
@@ -27,13 +28,10 @@ bool has_prefix(const std::string& s, std::string_view p) { return s.rfind(p, 0)
 }  // namespace
 
 bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
-  auto panel_open = [](const Control* p) { return control_alive(p) && p->visible; };
-  if (key == "tools_btn") return panel_open(tools_panel);
-  if (key == "lab_btn") return panel_open(lab_panel);
-  if (key == "disaster_btn") return panel_open(disaster_panel);
-  if (key == "npc_btn") return panel_open(npc_panel);
-  if (key == "paint_btn") return panel_open(paint_panel);
-  if (key == "music_btn") return panel_open(music_panel);
+  if (const CategoryPanel* row = category_panel_of_button(key)) {
+    const Control* p = this->*row->link;
+    return control_alive(p) && p->visible;
+  }
 
   const bool not_selecting = !is_selecting_npc_to_control;
   const int i = key_index(key);
@@ -60,8 +58,6 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
 
 void GranulGrid::_update_menu_highlights() {
   const float s = static_cast<float>(_get_ui_scale());
-  static const std::array<std::string_view, 6> category = {"tools_btn", "lab_btn",   "disaster_btn",
-                                                           "npc_btn",   "paint_btn", "music_btn"};
   for (const auto& [key, element] : ui_elements) {
     if (key.find("_btn") == std::string::npos) continue;
     auto* btn = dynamic_cast<Button*>(element.first());
@@ -71,7 +67,7 @@ void GranulGrid::_update_menu_highlights() {
     // A button's looks change only when its lit state does.
     if (btn->get_meta<bool>("_lit", false) == lit) continue;
     btn->set_meta("_lit", lit);
-    const bool is_category = std::find(category.begin(), category.end(), key) != category.end();
+    const bool is_category = category_panel_of_button(key) != nullptr;
     if (is_category) {
       engine::StyleBox base = btn->base_style.value_or(btn->style_normal);
       if (lit) {

@@ -1,6 +1,7 @@
 // Whether the pointer is over the interface, so the world should not take it, and the scale
 // every interface size is multiplied by.
 #include "granul/granul_grid.h"
+#include "granul/hud/category_panels.h"
 
 using engine::ui::Control;
 using engine::ui::control_alive;
@@ -21,8 +22,7 @@ bool GranulGrid::_is_any_ui_blocking() const {
     return control_alive(c) && (!need_visible || c->is_visible_in_tree()) && c->has_point(p);
   };
   if (inside(material_scroll, false) || inside(action_scroll, false) || inside(action_vbox, false)) return true;
-  for (const Control* panel : {tools_panel, lab_panel, disaster_panel, npc_panel, paint_panel, music_panel})
-    if (inside(panel, true)) return true;
-  if (inside(save_panel, false)) return true;
-  return inside(achievement_panel, true);
+  for (const CategoryPanel& row : CATEGORY_PANELS)
+    if (inside(this->*row.link, row.blocks == PanelBlocks::WHEN_VISIBLE)) return true;
+  return false;
 }
