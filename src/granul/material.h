@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/gfx/canvas.h"
+
 struct Color {
   float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
   bool operator==(const Color&) const = default;
 
   static constexpr Color hex(std::uint32_t rgb, float alpha = 1.0f) {
-    return Color{((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+    const engine::Rgba c = engine::Rgba::hex(rgb, alpha);
+    return Color{c.r, c.g, c.b, c.a};
   }
   constexpr Color darkened(float amount) const {
     return Color{r * (1.0f - amount), g * (1.0f - amount), b * (1.0f - amount), a};

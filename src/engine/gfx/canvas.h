@@ -20,6 +20,11 @@ struct Rect {
 struct Rgba {
   float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
   bool operator==(const Rgba&) const = default;
+  // The one reading of a 0xRRGGBB colour in the code.
+  static constexpr Rgba hex(std::uint32_t rgb, float alpha = 1.0f) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
+  }
   Rgba operator*(const Rgba& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
 };
 

@@ -39,7 +39,6 @@ int read_int(const std::string& text) {
   return static_cast<int>(v);
 }
 
-constexpr const char* LANGUAGES[] = {"es", "en", "it", "fr", "de", "pt"};
 }  // namespace
 
 void GranulGrid::_ready() {
@@ -88,9 +87,7 @@ void GranulGrid::_ready_after_wait() {
 
   const std::string locale = platform::system_locale();
   const std::string lang = locale.substr(0, locale.find('_'));
-  current_language = "en";
-  for (const char* l : LANGUAGES)
-    if (lang == l) current_language = lang;
+  current_language = engine::is_supported_language(lang) ? lang : "en";
   _refresh_ui_text();
   _load_tool_settings();  // may override the language, volume, brush sizes and mute
   _update_game_volume(game_volume);

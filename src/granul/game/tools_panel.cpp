@@ -11,15 +11,11 @@ using namespace engine::ui;
 using engine::Rgba;
 
 namespace {
-constexpr std::array<const char*, 6> LANGUAGE_CODES = {"es", "en", "it", "fr", "de", "pt"};
-constexpr std::array<const char*, 6> LANGUAGE_NAMES = {"Espa\xC3\xB1ol", "English", "Italiano",
-                                                       "Fran\xC3\xA7" "ais", "Deutsch", "Portugu\xC3\xAAs"};
 constexpr std::array<int, 6> BRUSH_RADII = {0, 1, 2, 5, 7, 12};
 constexpr std::array<const char*, 6> BRUSH_CAPTIONS = {"1", "3", "5", "10", "15", "25"};
 constexpr int ERASER_RADIUS = 3;  // none of the brush options, so no brush button lights with it
 
 Rgba darken(Rgba c, float amount) { return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a}; }
-Rgba hex(unsigned v) { return {((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f, 1.0f}; }
 }  // namespace
 
 void GranulGrid::_setup_tools_ui() {
@@ -112,8 +108,9 @@ void GranulGrid::_setup_tools_ui() {
     }
   };
 
-  std::vector<std::string> languages(LANGUAGE_NAMES.begin(), LANGUAGE_NAMES.end());
-  option_row("lang", languages, [this](int i) { _change_language(LANGUAGE_CODES[static_cast<std::size_t>(i)]); });
+  std::vector<std::string> languages(engine::LANGUAGE_NATIVE_NAMES.begin(), engine::LANGUAGE_NATIVE_NAMES.end());
+  option_row("lang", languages,
+             [this](int i) { _change_language(std::string(engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)])); });
   option_row("orient", {_tr("ORIENT_AUTO"), _tr("ORIENT_PORTRAIT"), _tr("ORIENT_LANDSCAPE")}, [this](int i) {
     _save_orientation_setting(i);
     current_orientation_setting = i;
@@ -153,7 +150,7 @@ void GranulGrid::_setup_tools_ui() {
     b->font_size = 21 * s;
     b->custom_minimum_size = {0, 60 * s};
     b->size_flags_horizontal = SIZE_EXPAND_FILL;
-    Rgba accent = hex(a.accent);
+    Rgba accent = Rgba::hex(a.accent);
     engine::StyleBox normal = _flat_style({0.15f, 0.15f, 0.18f, 0.9f}, darken(accent, 0.3f), 2, 12 * s);
     engine::StyleBox active = _flat_style(darken(accent, 0.7f), accent, 2, 12 * s);
     b->style_normal = normal;

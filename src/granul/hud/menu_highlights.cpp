@@ -9,7 +9,6 @@ using namespace engine::ui;
 
 namespace {
 constexpr std::array<int, 6> BRUSH_RADII = {0, 1, 2, 5, 7, 12};
-constexpr std::array<std::string_view, 6> LANGUAGE_CODES = {"es", "en", "it", "fr", "de", "pt"};
 
 // The number after the key's last underscore, or -1.
 int key_index(const std::string& key) {
@@ -37,7 +36,8 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
   const int i = key_index(key);
   auto in = [&](auto const& table) { return i >= 0 && i < static_cast<int>(table.size()); };
   if (has_prefix(key, "brush_btn_")) return in(BRUSH_RADII) && brush_radius == BRUSH_RADII[i];
-  if (has_prefix(key, "lang_btn_")) return in(LANGUAGE_CODES) && current_language == LANGUAGE_CODES[i];
+  if (has_prefix(key, "lang_btn_"))
+    return in(engine::SUPPORTED_LANGUAGES) && current_language == engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)];
   if (has_prefix(key, "orient_btn_")) return i == current_orientation_setting;
   if (has_prefix(key, "weather_btn_")) return i == current_weather && not_selecting;
   if (has_prefix(key, "quake_btn_")) return i == earthquake_intensity && not_selecting;

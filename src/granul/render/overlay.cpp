@@ -4,12 +4,6 @@
 
 #include "granul/granul_grid.h"
 
-namespace {
-engine::Rgba rgb(std::uint32_t hex, float a = 1.0f) {
-  return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
-}
-}  // namespace
-
 void GranulGrid::_draw_display(engine::Canvas& canvas) {
   if (!cell_texture) return;
   // One cell per grid_scale pixels, always: rows under the interface are cut off, not squeezed.
@@ -32,7 +26,7 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
   const bool panel_open = engine::ui::control_alive(music_panel) && music_panel->is_visible_in_tree();
   const bool music_grid = panel_open || GranulMaterial::has_tag(_selected_material_tags(), GranulMaterial::MUSIC);
   if (music_grid) {
-    const engine::Rgba line = rgb(0x4D4D4D);
+    const engine::Rgba line = engine::Rgba::hex(0x4D4D4D);
     for (int x = 0; x < grid_width + 8; x += 4)
       canvas.line({x * g, 0.0f}, {x * g, (grid_height + 8) * g}, line, 2.0f);
     for (int y = 0; y < grid_height + 8; y += 4)
@@ -72,7 +66,7 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
     if (p.type != "bomber_bomb") continue;
     const float f = p.explosion_radius == 12 ? 1.0f : p.explosion_radius == 20 ? 1.35f : 0.75f;
     const engine::Vec2 c{p.x * g, p.y * g};
-    canvas.disc(c, g * f, rgb(0x202020));
-    canvas.disc({c.x, c.y - 0.8f * g * f}, 0.35f * g * f, rgb(0xFF3333));
+    canvas.disc(c, g * f, engine::Rgba::hex(0x202020));
+    canvas.disc({c.x, c.y - 0.8f * g * f}, 0.35f * g * f, engine::Rgba::hex(0xFF3333));
   }
 }
