@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "engine/platform/platform.h"
+#include "test_temp_dirs.h"
 
 namespace platform = engine::platform;
 
 TEST(Platform, UserDataDirectoryCanBePointedElsewhere) {
-  const auto dir = std::filesystem::temp_directory_path() / "granul_platform_test";
-  std::filesystem::create_directories(dir);
+  const auto dir = test_temp_dir("platform_test");
   platform::set_user_data_dir(dir.string());
   EXPECT_EQ(platform::user_data_dir(), dir.string() + "/");
   std::ofstream(dir / "note.txt") << "hello";

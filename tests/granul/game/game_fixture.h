@@ -7,13 +7,12 @@
 
 #include "engine/core/app.h"
 #include "engine/platform/platform.h"
+#include "test_temp_dirs.h"
 #include "world_fixture.h"
 
-// A private per-user folder for the test, so no real settings are read.
+// A private per-user folder for the test, so no real settings are read; removed when the test ends.
 inline std::string fresh_user_dir(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("granul_game_test_" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = test_temp_dir("game_test_" + name);
   engine::platform::set_user_data_dir(dir.string());
   return dir.string() + "/";
 }

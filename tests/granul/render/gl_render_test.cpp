@@ -9,11 +9,11 @@
 #include "engine/platform/platform.h"
 #include "granul/game/granul_main.h"
 #include "granul/render/cell_composition.h"
+#include "test_temp_dirs.h"
 
 TEST(GlRender, ShaderMatchesTheCpuComposition) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const auto dir = std::filesystem::temp_directory_path() / "granul_gl_render_test";
-  std::filesystem::create_directories(dir);
+  const auto dir = test_temp_dir("gl_render_test");
   engine::platform::set_user_data_dir(dir.string());
   engine::AppOptions o;
   o.window_width = 1080;  // one window pixel per logical pixel
