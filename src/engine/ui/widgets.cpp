@@ -97,6 +97,21 @@ void draw_text_block(DrawContext& ctx, const TextLayout& layout, Rgba color, Rec
   }
 }
 
+float fit_font_size(const Font* f, const std::string& text, float font_size, float room, TextLayout& full,
+                    TextLayout& fitted) {
+  const float w = full.update(f, text, font_size, 0).extent.x;
+  if (!f || text.empty() || w <= room || room <= 0) return font_size;
+  // Glyph widths do not scale exactly with the size (hinting, rounding): correct once more.
+  float fs = std::floor(font_size * room / w * 4) / 4;
+  for (int i = 0; i < 3 && fs > 1; ++i) {
+    const float fw = fitted.update(f, text, fs, 0).extent.x;
+    if (fw <= room) break;
+    fs = std::max(1.0f, std::floor(fs * room / fw * 4) / 4 - 0.25f);
+  }
+  fitted.update(f, text, fs, 0);
+  return fs;
+}
+
 const Font* Label::used_font() const {
   if (font && font->valid()) return font.get();
   return Theme::default_font().get();
@@ -110,11 +125,26 @@ Vec2 Label::minimum_content_size() const {
     return {0, layout_.update(f, text, font_size, size.x > 0 ? size.x : 1e9f).extent.y};
   }
   Vec2 m = layout_.update(f, text, font_size, 0).extent;
+  if (shrink_to_fit) return {0, m.y};  // the full-size height keeps rows steady
   return {m.x + 2 * outline_size, m.y};
 }
 
+float Label::drawn_font_size() const {
+  if (!shrink_to_fit || autowrap) return font_size;
+  return fit_font_size(used_font(), text, font_size, size.x - 2 * outline_size, layout_, fitted_);
+}
+
+float Label::drawn_text_width() const {
+  const float fs = drawn_font_size();
+  const TextLayout& l = fs == font_size ? layout_.update(used_font(), text, font_size, autowrap ? std::max(1.0f, size.x) : 0)
+                                        : fitted_.update(used_font(), text, fs, 0);
+  return l.extent.x + 2 * outline_size;
+}
+
 void Label::draw_self(DrawContext& ctx) {
-  const TextLayout& l = layout_.update(used_font(), text, font_size, autowrap ? std::max(1.0f, size.x) : 0);
+  const float fs = drawn_font_size();
+  const TextLayout& l = fs == font_size ? layout_.update(used_font(), text, font_size, autowrap ? std::max(1.0f, size.x) : 0)
+                                        : fitted_.update(used_font(), text, fs, 0);
   draw_text_block(ctx, l, font_color, {0, 0, size.x, size.y}, horizontal_alignment, vertical_alignment, outline_size,
                   outline_color);
 }
@@ -134,7 +164,25 @@ Vec2 Button::minimum_content_size() const {
   Vec2 t = layout_.update(f, text, font_size, 0).extent;
   const StyleBox& s = style_normal;
   float padding = text.empty() ? 0 : content_margin;
-  return {t.x + s.border_left + s.border_right + 2 * padding, t.y + s.border_top + s.border_bottom + 2 * padding};
+  const float text_w = shrink_to_fit ? 0 : t.x;
+  return {text_w + s.border_left + s.border_right + 2 * padding, t.y + s.border_top + s.border_bottom + 2 * padding};
+}
+
+float Button::text_room() const {
+  const StyleBox& s = style_normal;
+  return size.x - s.border_left - s.border_right - 2 * content_margin;
+}
+
+float Button::drawn_font_size() const {
+  if (!shrink_to_fit) return font_size;
+  const Font* f = font && font->valid() ? font.get() : Theme::default_font().get();
+  return fit_font_size(f, text, font_size, text_room(), layout_, fitted_);
+}
+
+float Button::drawn_text_width() const {
+  const Font* f = font && font->valid() ? font.get() : Theme::default_font().get();
+  const float fs = drawn_font_size();
+  return (fs == font_size ? layout_.update(f, text, font_size, 0) : fitted_.update(f, text, fs, 0)).extent.x;
 }
 
 const StyleBox& Button::current_style() const {
@@ -155,7 +203,9 @@ void Button::draw_self(DrawContext& ctx) {
   const Font* f = font && font->valid() ? font.get() : Theme::default_font().get();
   Rect box{s.border_left + content_margin, s.border_top, size.x - s.border_left - s.border_right - 2 * content_margin,
            size.y - s.border_top - s.border_bottom};
-  draw_text_block(ctx, layout_.update(f, text, font_size, 0), c, box, alignment, VAlign::CENTER, 0, {});
+  const float fs = drawn_font_size();
+  draw_text_block(ctx, fs == font_size ? layout_.update(f, text, font_size, 0) : fitted_.update(f, text, fs, 0), c, box,
+                  alignment, VAlign::CENTER, 0, {});
 }
 
 void Button::press() {

@@ -60,6 +60,11 @@ struct TextLayout {
   const TextLayout& update(const Font* f, const std::string& t, float font_size, float wrap);
 };
 
+// The font size at which one line of text fits `room` (font_size when it already does); `full`
+// holds the layout at font_size, `fitted` receives the one at the returned size.
+float fit_font_size(const Font* f, const std::string& text, float font_size, float room, TextLayout& full,
+                    TextLayout& fitted);
+
 // Draws a text block aligned inside a rect; shared by labels, buttons and text fields.
 void draw_text_block(DrawContext& ctx, const TextLayout& layout, Rgba color, Rect box, HAlign ha, VAlign va,
                      float outline, Rgba outline_color);
@@ -76,15 +81,21 @@ class Label : public Control {
   HAlign horizontal_alignment = HAlign::LEFT;
   VAlign vertical_alignment = VAlign::TOP;
   bool autowrap = false;
+  // One line drawn smaller when it would run past the width the control is given; the control
+  // then asks for no width of its own.
+  bool shrink_to_fit = false;
   float outline_size = 0;
   Rgba outline_color{0, 0, 0, 1};
 
   const Font* used_font() const;
   Vec2 minimum_content_size() const override;
   void draw_self(DrawContext& ctx) override;
+  // The size the text is drawn at in the current width, and the widest line at that size.
+  float drawn_font_size() const;
+  float drawn_text_width() const;
 
  private:
-  mutable TextLayout layout_;
+  mutable TextLayout layout_, fitted_;
 };
 
 
@@ -104,6 +115,9 @@ class Button : public Control {
   bool toggle_mode = false;
   bool button_pressed = false;  // the toggle's state
   float content_margin = 4;     // padding inside the borders
+  // The caption is drawn smaller when it would run past the button's inner width; the button
+  // then asks for no width for its caption.
+  bool shrink_to_fit = false;
   // The look the owner gave the button, to return to after a temporary highlight; hover and
   // pressed looks of their own, when the owner gave the button different ones.
   std::optional<StyleBox> base_style, base_hover_style, base_pressed_style;
@@ -121,12 +135,16 @@ class Button : public Control {
   void draw_self(DrawContext& ctx) override;
   void on_pointer(PointerEvent& e) override;
   void on_pointer_cancel() override { held_ = false; }
+  // The caption's size as drawn in the current width, its widest line, and the room it has.
+  float drawn_font_size() const;
+  float drawn_text_width() const;
+  float text_room() const;
   void on_hover_changed(bool) override {}
 
  private:
   const StyleBox& current_style() const;
   bool held_ = false;
-  mutable TextLayout layout_;
+  mutable TextLayout layout_, fitted_;
 };
 
 class Slider : public Control {

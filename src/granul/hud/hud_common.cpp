@@ -114,6 +114,8 @@ Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, cons
   caption->font = font;
   caption->font_size = 16 * s;
   caption->horizontal_alignment = HAlign::CENTER;
+  // Six buttons share the row: a long word ("Herramientas") is drawn smaller, never past the edge.
+  caption->shrink_to_fit = true;
 
   engine::StyleBox look = _flat_style({0.2f, 0.2f, 0.25f, 1.0f}, {0.4f, 0.4f, 0.5f, 1.0f}, 1, 0);
   btn->set_all_styles(look);

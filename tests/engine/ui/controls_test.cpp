@@ -476,3 +476,29 @@ TEST_F(UiFixture, AReleaseAfterARebuildNeverReachesTheControlThatTookTheFreedAdd
   EXPECT_EQ(second->ups, 0);
   EXPECT_EQ(second->downs, 0);
 }
+
+TEST_F(UiFixture, ShrinkToFitDrawsALongCaptionSmallerInsteadOfPastTheEdge) {
+  auto* box = ui.root().add<Control>("Box");
+  box->set_offsets(0, 0, 120, 60);
+  auto* label = box->add<Label>("L", "Herramientas Herramientas");
+  label->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  label->font_size = 24;
+  auto* button = box->add<Button>("B", "Herramientas Herramientas");
+  button->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  button->font_size = 24;
+  ui.layout();
+  // Without it the caption asks for its full width and the control grows past its box.
+  EXPECT_GT(label->size.x, 120.0f);
+  EXPECT_GT(button->size.x, 120.0f);
+  label->shrink_to_fit = button->shrink_to_fit = true;
+  ui.layout();
+  EXPECT_FLOAT_EQ(label->size.x, 120.0f);
+  EXPECT_LT(label->drawn_font_size(), 24.0f);
+  EXPECT_LE(label->drawn_text_width(), 120.0f);
+  EXPECT_GT(label->drawn_font_size(), 6.0f);  // smaller, not vanished
+  EXPECT_FLOAT_EQ(button->size.x, 120.0f);
+  EXPECT_LE(button->drawn_text_width(), button->text_room());
+  // A caption that fits keeps its size.
+  label->text = "Hi";
+  EXPECT_FLOAT_EQ(label->drawn_font_size(), 24.0f);
+}
