@@ -16,7 +16,7 @@ namespace engine {
 // The languages, in the order the tools panel lists them, each with its own name for itself.
 inline constexpr std::array<std::string_view, 6> SUPPORTED_LANGUAGES = {"es", "en", "it", "fr", "de", "pt"};
 inline constexpr std::array<std::string_view, SUPPORTED_LANGUAGES.size()> LANGUAGE_NATIVE_NAMES = {
-    "Espa\xC3\xB1ol", "English", "Italiano", "Fran\xC3\xA7" "ais", "Deutsch", "Portugu\xC3\xAAs"};
+    "Espa\u00F1ol", "English", "Italiano", "Fran\u00E7ais", "Deutsch", "Portugu\u00EAs"};
 bool is_supported_language(std::string_view code);
 
 class Translator {

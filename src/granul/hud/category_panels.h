@@ -34,7 +34,8 @@ struct CategoryPanel {
 
 // In the order they are closed: panels first, then the save panel, then the music menu.
 inline constexpr std::array<CategoryPanel, 8> CATEGORY_PANELS = {{
-    {&HudState::tools_panel, "ToolsPanel", "tools_btn", "tools_v", PanelClose::HIDE, true, true, PanelBlocks::WHEN_VISIBLE},
+    {&HudState::tools_panel, "ToolsPanel", "tools_btn", "tools_v", PanelClose::HIDE, true, true,
+     PanelBlocks::WHEN_VISIBLE},
     {&HudState::lab_panel, "LabPanel", "lab_btn", "lab_v", PanelClose::HIDE, true, false, PanelBlocks::WHEN_VISIBLE},
     {&HudState::disaster_panel, "DisasterPanel", "disaster_btn", "disaster_v", PanelClose::HIDE, true, true,
      PanelBlocks::WHEN_VISIBLE},

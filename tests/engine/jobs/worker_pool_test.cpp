@@ -79,9 +79,7 @@ TYPED_TEST(Pool, BackToBackShortRunsNeverLoseOrRepeatATask) {
 TYPED_TEST(Pool, NestedRunsFinishEveryInnerTask) {
   TypeParam pool(4);
   std::vector<std::atomic<int>> hits(8 * 5);
-  pool.run(8, [&](std::size_t i) {
-    pool.run(5, [&, i](std::size_t j) { hits[i * 5 + j].fetch_add(1); });
-  });
+  pool.run(8, [&](std::size_t i) { pool.run(5, [&, i](std::size_t j) { hits[i * 5 + j].fetch_add(1); }); });
   for (std::size_t k = 0; k < hits.size(); ++k) EXPECT_EQ(hits[k].load(), 1) << k;
 }
 

@@ -30,7 +30,8 @@ std::vector<Overflow> overflowing_captions(Control& root) {
     if (!c->visible) continue;
     for (const auto& ch : c->children()) stack.push_back(ch.get());
     if (auto* b = dynamic_cast<Button*>(c); b && !b->text.empty()) {
-      if (b->drawn_text_width() > b->text_room() + SLACK) out.push_back({b->name, b->text, b->drawn_text_width(), b->text_room()});
+      if (b->drawn_text_width() > b->text_room() + SLACK)
+        out.push_back({b->name, b->text, b->drawn_text_width(), b->text_room()});
     } else if (auto* l = dynamic_cast<Label*>(c); l && !l->text.empty() && !l->autowrap) {
       float room = l->size.x;
       if (const Button* owner = enclosing_button(l)) {

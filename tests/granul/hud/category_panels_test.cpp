@@ -46,5 +46,6 @@ TEST_F(HudFixture, EachPanelClosesOnAWorldPressAndSurvivesARebuildAsItsRowSays) 
 TEST_F(HudFixture, OnlyThePanelsMarkedHiddenAtStartAreHiddenThen) {
   for (const CategoryPanel* row : built_rows(*g)) (g->*row->link)->visible = true;
   g->_hide_panels_at_start();
-  for (const CategoryPanel* row : built_rows(*g)) EXPECT_EQ((g->*row->link)->visible, !row->hidden_at_start) << row->name;
+  for (const CategoryPanel* row : built_rows(*g))
+    EXPECT_EQ((g->*row->link)->visible, !row->hidden_at_start) << row->name;
 }
