@@ -74,6 +74,7 @@ void GranulGrid::_clear_all() {
   charge_dirty = true;
 
   active_npcs.clear();
+  controlled_npc.reset();  // nobody left to control
   active_projectiles.clear();
   active_metronome_indices.clear();
   std::fill(vs_life.begin(), vs_life.end(), 0.0f);
@@ -88,6 +89,8 @@ void GranulGrid::_clear_all() {
   background_dirty = true;
 
   _reset_all_disasters();
+  // The NPC grid is rebuilt from the now empty list, so no query finds a removed NPC.
+  _update_npc_spatial_hash();
   _update_texture();
   _overlay_requested = true;
   _update_material_highlights();

@@ -73,7 +73,7 @@ const Color BLAST_DEBRIS_COLOR = Color::hex(0x3A3A3A);
 // ---- Priming ----
 
 void GranulGrid::_prime_explosive(int x, int y, int id, std::int32_t manual_flags) {
-  if (x < 0 || x >= grid_width || y < 0 || y >= grid_height) return;
+  if (!_in_playfield(x, y)) return;  // rows under the interface are never primed
   const auto idx = static_cast<std::size_t>(y) * grid_width + x;
   if (mat::is_primed(cell_id(cell_load(cells, idx)))) return;  // a countdown is never restarted
   if (mat::is_volcano_family(id)) return;

@@ -218,3 +218,17 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   EXPECT_EQ(g.history_buffer.size(), steps);
   EXPECT_EQ(g.history_current_index, index);
 }
+
+TEST(Undo, ResetLeavesNoNpcToFindAndNoneUnderControl) {
+  auto w = make_world(64, 64, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  auto npc = std::make_shared<NpcRecord>();
+  npc->pos_x = 20, npc->pos_y = 20;
+  g.active_npcs = {npc};
+  g.controlled_npc = npc;
+  g._update_npc_spatial_hash();
+  ASSERT_EQ(g._get_nearby_npcs(20, 20, 5).size(), 1u);
+  g._clear_all();
+  EXPECT_TRUE(g._get_nearby_npcs(20, 20, 5).empty());
+  EXPECT_EQ(g.controlled_npc, nullptr);
+}

@@ -99,3 +99,31 @@ TEST(MusicBlocks, ADrumBlockTouchingFireReplaysItsSoundWhileTheFireLasts) {
 }
 
 }  // namespace
+
+TEST(MusicBlocks, OnlyTheNoteRangeAndTheMetronomeDecodeToANote) {
+  struct Case {
+    int id, instrument, note;  // instrument -1: no note
+  };
+  const Case cases[] = {{499, -1, 0}, {500, 0, 0}, {515, 0, 15}, {516, 1, 0}, {579, 4, 15}, {580, -1, 0},
+                        {600, 5, 0},  {599, -1, 0}, {900, -1, 0}, {-1, -1, 0},  {2048, -1, 0}};
+  for (const Case& c : cases) {
+    const auto n = music_note_of(c.id);
+    ASSERT_EQ(n.has_value(), c.instrument >= 0) << c.id;
+    if (n) {
+      EXPECT_EQ(n->instrument, c.instrument) << c.id;
+      EXPECT_EQ(n->note, c.note) << c.id;
+    }
+  }
+  // A lab material carrying the music flag conducts a charge but plays nothing.
+  auto w = make_world(16, 16, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  g._register_material(900, Color{}, GranulMaterial::MUSIC | GranulMaterial::CONDUCTOR |
+                                         GranulMaterial::ELECTRIC_ACTIVATED | GranulMaterial::GRAV_STATIC);
+  g._set_cell(4, 4, 900);
+  g._set_cell(5, 4, 3);  // fire beside it: heat plays musical blocks too
+  NoteLog log{g};
+  g.charge_array[cell_index(g, 4, 4)] = 101;
+  g._register_charge(cell_index(g, 4, 4));
+  w->step(4);
+  EXPECT_TRUE(log.take().empty());
+}

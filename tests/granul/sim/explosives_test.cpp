@@ -57,6 +57,23 @@ TEST(Explosives, PrimingNeverRestartsACountdownAndSkipsVolcanoesAndInvincible) {
   g._prime_explosive(3, 99, mat::TNT, 0);
 }
 
+TEST(Explosives, PrimingUnderTheInterfaceWritesNothing) {
+  auto w = make_world(16, 16, 10, 1, 1);  // rows 10-15 lie under the interface
+  GranulGrid& g = w->grid();
+  const auto i = static_cast<std::size_t>(cell_index(g, 3, 12));
+  g.cells[i] = make_cell(mat::TNT, 0);
+  g.tags_array[i] = g.material_tags_raw[mat::TNT];
+  g._prime_explosive(3, 12, mat::TNT, 0);
+  EXPECT_EQ(at(g, 3, 12), mat::TNT);
+  EXPECT_EQ(g.charge_array[i], 0);
+  EXPECT_EQ(g.charge_visual_buffer[i], 0);
+  g._set_cell(3, 8, mat::TNT);  // in the playfield it is primed with its countdown and glow
+  g._prime_explosive(3, 8, mat::TNT, 0);
+  EXPECT_EQ(at(g, 3, 8), mat::TNT_PRIMED_LIGHT);
+  EXPECT_EQ(countdown_of(charge_at(g, 3, 8)), PRIME_COUNTDOWN);
+  EXPECT_EQ(g.charge_visual_buffer[static_cast<std::size_t>(cell_index(g, 3, 8))], PRIMED_GLOW);
+}
+
 TEST(Explosives, BudgetLetsTwentyBlastsGoAndQueuesTheRestForTheNextFrame) {
   auto w = make_world(128, 96, -1, 1, 1);
   GranulGrid& g = w->grid();
@@ -227,6 +244,23 @@ TEST(Explosives, NpcBlastSpawnsTeamsAsFlagged) {
     else
       for (int t : seen) EXPECT_TRUE(c.teams.count(t)) << t;
   }
+}
+
+TEST(Explosives, NpcBlastsOnManyWorkersKeepTheCapAndUniqueIds) {
+  auto w = make_world(256, 64, -1, 5, 8);
+  GranulGrid& g = w->grid();
+  // Primed NPC charges in every chunk column: they go off inside pass tasks running side by side.
+  for (int x = 8; x < 256; x += 16)
+    for (int y : {20, 44}) {
+      g._set_cell(x, y, mat::CHARGE_PRIMED_LIGHT);
+      g.charge_array[cell_index(g, x, y)] = primed_charge(BLAST_NPC, 1);
+    }
+  w->step(3);
+  ASSERT_FALSE(g.active_npcs.empty());
+  EXPECT_LE(g.active_npcs.size(), 101u);  // the cap is tested before each spawn
+  std::set<int> ids;
+  for (const NpcRef& n : g.active_npcs) ids.insert(n->id);
+  EXPECT_EQ(ids.size(), g.active_npcs.size());
 }
 
 TEST(Explosives, QuakeFlagShakesTheEarthAndChainBucketsCountOnce) {
