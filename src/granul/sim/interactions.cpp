@@ -6,6 +6,7 @@
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
+#include "granul/sim/chunk_presence.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
 
@@ -69,6 +70,8 @@ void GranulGrid::_set_glow(int idx, int glow) {
 void GranulGrid::_replace_id_in_place(int idx, int id) {
   const auto i = static_cast<std::size_t>(idx);
   cell_store(cells, i, with_cell_id(cell_load(cells, i), id));
+  // The tag word stays the old material's, so the cell may still rise as it did.
+  mark_presence(*this, idx % grid_width, idx / grid_width, presence_bits(id, cell_load(tags_array, i)));
 }
 
 void GranulGrid::_set_cell_with_charge(int x, int y, int id, std::int32_t charge) {
@@ -138,6 +141,9 @@ bool GranulGrid::_has_tag_within_oval(int x, int y, std::int64_t tag, int rx, in
 bool GranulGrid::_has_id_in_lookup(int idx, int target_id, const OvalLookup& lookup) const {
   if (idx < 0 || grid_width <= 0) return false;
   const int x = idx % grid_width, y = idx / grid_width;
+  // Looking for water where no chunk near may hold any is answered without the scan.
+  if (target_id == mat::WATER && !lookup.empty() && !_may_hold_near(x, y, lookup.reach_x, lookup.reach_y, PRESENCE_WATER))
+    return false;
   for (const OvalOffset& o : lookup) {
     // The offset's own (dx, dy) decides: no wrap into the neighbouring row.
     const int nx = x + o.dx, ny = y + o.dy;
@@ -156,7 +162,10 @@ OvalLookup GranulGrid::_get_oval_offsets(int rx, int ry, int step) const {
       if (ox * ox / rx2 + oy * oy / ry2 > 1.0) continue;
       const bool near_centre = ox * ox + oy * oy <= 16;
       const bool on_lattice = std::abs(ox) % step == 0 && std::abs(oy) % step == 0;
-      if (near_centre || on_lattice) out.push_back({ox, oy, oy * grid_width + ox});
+      if (!near_centre && !on_lattice) continue;
+      out.offsets.push_back({ox, oy, oy * grid_width + ox});
+      out.reach_x = std::max(out.reach_x, std::abs(ox));
+      out.reach_y = std::max(out.reach_y, std::abs(oy));
     }
   return out;
 }

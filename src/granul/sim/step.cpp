@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
 
 namespace {
@@ -65,6 +66,7 @@ void GranulGrid::_step_simulation() {
     explosions_this_frame = 0;
   }
 
+  _begin_presence_epoch();
   if (music_tempo_frames > 0 && _frame_count % music_tempo_frames == 0) _pulse_metronomes();
 
   std::swap(chunks_active, next_chunks_active);
@@ -103,12 +105,14 @@ void GranulGrid::_step_simulation() {
 
 // Visits every cell of one chunk column's active chunks: rows top-down or bottom-up, each row
 // swept right to left when the parity of the drawn-frame count differs from the row's.
-template <class Visit>
-void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, Visit&& visit) {
+// `enter(chunk)` is told of each active chunk first and may skip it by answering false.
+template <class Enter, class Visit>
+void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, Enter&& enter, Visit&& visit) {
   const bool frame_even = is_even(g._drawn_frames());
   for (int k = 0; k < g.chunks_y; ++k) {
     const int cy = top_down ? k : g.chunks_y - 1 - k;
-    if (g.chunks_active[static_cast<std::size_t>(cy * g.chunks_x + span.cx)] == 0) continue;
+    const std::size_t chunk = static_cast<std::size_t>(cy * g.chunks_x + span.cx);
+    if (g.chunks_active[chunk] == 0 || !enter(chunk)) continue;
     const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, g.dynamic_grid_height);
     for (int r = 0; r < y1 - y0; ++r) {
       const int y = top_down ? y0 + r : y1 - 1 - r;
@@ -125,7 +129,9 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this);
-  sweep_column(*this, span, true, [this](int x, int y, std::size_t idx) {
+  // Chunks with nothing that rises (and no primed TNT to keep awake) have nothing to do here.
+  const auto enter = [this](std::size_t chunk) { return (chunk_may_hold(*this, chunk) & PRESENCE_RISING) != 0; };
+  sweep_column(*this, span, true, enter, [this](int x, int y, std::size_t idx) {
     // Both words are read up front: empty cells carry tag word 0, so the loop branches only on
     // the rare cases (rising material, primed TNT), not on occupancy.
     const std::int32_t word = cell_load(cells, idx);
@@ -146,12 +152,20 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this);
-  sweep_column(*this, span, false, [this](int x, int y, std::size_t idx) {
+  // This task alone visits its column's chunks in this pass: what it sees needs no atomics.
+  std::uint8_t* seen = nullptr;
+  const auto enter = [this, &seen](std::size_t chunk) {
+    seen = &chunk_presence_next[chunk];
+    *seen = PRESENCE_VISITED;
+    return true;
+  };
+  sweep_column(*this, span, false, enter, [this, &seen](int x, int y, std::size_t idx) {
     const std::int32_t word = cell_load(cells, idx);
     if (word == 0) return;
     const std::int64_t tags = cell_load(tags_array, idx);
-    if (M::has_tag(tags, M::GRAV_UP)) return;
     const int id = cell_id(word);
+    *seen |= presence_bits(id, tags);
+    if (M::has_tag(tags, M::GRAV_UP)) return;
     if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18 || id == 7 || id == 9 || id == 13)
       _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
