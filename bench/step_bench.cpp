@@ -165,8 +165,9 @@ const bool registered = [] {
   }
   for (int t : {1, 8, all}) {
     const std::string tn = "/threads:" + std::to_string(t);
+    // Microseconds like the stream: the driver's ratios compare times in their display unit.
     benchmark::RegisterBenchmark(("bandwidth/512MiB" + tn).c_str(), [=](benchmark::State& st) { bench_bandwidth(st, t); })
-        ->Unit(benchmark::kMillisecond)
+        ->Unit(benchmark::kMicrosecond)
         ->MinTime(0.5)
         ->UseRealTime();
     benchmark::RegisterBenchmark(("compute" + tn).c_str(), [=](benchmark::State& st) { bench_compute(st, t); })

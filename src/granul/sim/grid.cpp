@@ -108,7 +108,7 @@ void GranulGrid::_set_cell(double xr, double yr, int mat_id) {
   wake_chunk_of(*this, x, y);
   if (GranulMaterial::has_tag(tags, GranulMaterial::ELECTRICITY)) {
     cell_store(charge_array, idx, 101);
-    _register_charge(static_cast<std::int32_t>(idx));
+    _register_charge(static_cast<std::int32_t>(idx));  // also marks the chunk as holding charge
     charge_dirty.store(true, std::memory_order_relaxed);
   }
 }
@@ -134,26 +134,33 @@ void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) {
   mark_presence(*this, x1, y1, presence_bits(cell_id(w2), t2));
   mark_presence(*this, x2, y2, presence_bits(cell_id(w1), t1));
 
-  const std::int32_t c1 = cell_load(charge_array, i1);
-  const std::int32_t c2 = cell_load(charge_array, i2);
-  if (c1 > 0 || c2 > 0) {
-    cell_store(charge_array, i1, c2);
-    cell_store(charge_array, i2, c1);
-    const std::uint8_t g1 = cell_load(charge_visual_buffer, i1);
-    const std::uint8_t g2 = cell_load(charge_visual_buffer, i2);
-    cell_store(charge_visual_buffer, i1, g2);
-    cell_store(charge_visual_buffer, i2, g1);
-    charge_dirty.store(true, std::memory_order_relaxed);
-    if (c2 > 0) _register_charge(static_cast<std::int32_t>(i1));
-    if (c1 > 0) _register_charge(static_cast<std::int32_t>(i2));
-  }
+  // Charge, glow and paint travel with the cells, but most chunks hold none: look at them only
+  // where either chunk may.
+  const std::size_t ch1 = presence_chunk_of(*this, x1, y1), ch2 = presence_chunk_of(*this, x2, y2);
+  if (((chunk_may_hold(*this, ch1) | chunk_may_hold(*this, ch2)) & PRESENCE_CARRIED) != 0) {
+    const std::int32_t c1 = cell_load(charge_array, i1);
+    const std::int32_t c2 = cell_load(charge_array, i2);
+    if (c1 > 0 || c2 > 0) {
+      cell_store(charge_array, i1, c2);
+      cell_store(charge_array, i2, c1);
+      const std::uint8_t g1 = cell_load(charge_visual_buffer, i1);
+      const std::uint8_t g2 = cell_load(charge_visual_buffer, i2);
+      cell_store(charge_visual_buffer, i1, g2);
+      cell_store(charge_visual_buffer, i2, g1);
+      charge_dirty.store(true, std::memory_order_relaxed);
+      if (c2 > 0) _register_charge(static_cast<std::int32_t>(i1));
+      if (c1 > 0) _register_charge(static_cast<std::int32_t>(i2));
+    }
 
-  const std::int32_t p1 = cell_load(cell_paint_colors, i1);
-  const std::int32_t p2 = cell_load(cell_paint_colors, i2);
-  if (p1 != 0 || p2 != 0) {
-    cell_store(cell_paint_colors, i1, p2);
-    cell_store(cell_paint_colors, i2, p1);
-    element_paint_dirty.store(true, std::memory_order_relaxed);
+    const std::int32_t p1 = cell_load(cell_paint_colors, i1);
+    const std::int32_t p2 = cell_load(cell_paint_colors, i2);
+    if (p1 != 0 || p2 != 0) {
+      cell_store(cell_paint_colors, i1, p2);
+      cell_store(cell_paint_colors, i2, p1);
+      if (p2 != 0) mark_presence(*this, x1, y1, PRESENCE_CARRIED);
+      if (p1 != 0) mark_presence(*this, x2, y2, PRESENCE_CARRIED);
+      element_paint_dirty.store(true, std::memory_order_relaxed);
+    }
   }
   wake_chunk_of(*this, x1, y1);
   wake_chunk_of(*this, x2, y2);
@@ -254,4 +261,14 @@ bool GranulGrid::_may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits)
     for (int cx = cx0; cx <= cx1; ++cx)
       if (chunk_may_hold(*this, static_cast<std::size_t>(cy) * chunks_x + cx) & bits) return true;
   return false;
+}
+
+std::uint8_t GranulGrid::_scan_carried(int x0, int x1, int cy) const {
+  const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, dynamic_grid_height);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * grid_width + x;
+      if (cell_load(charge_array, i) > 0 || cell_load(cell_paint_colors, i) != 0) return PRESENCE_CARRIED;
+    }
+  return 0;
 }

@@ -60,6 +60,7 @@ std::int32_t GranulGrid::_charge_at(int idx) const { return cell_load(charge_arr
 
 void GranulGrid::_set_charge(int idx, std::int32_t charge) {
   cell_store(charge_array, static_cast<std::size_t>(idx), charge);
+  mark_charge(*this, static_cast<std::size_t>(idx), charge);
 }
 
 void GranulGrid::_set_glow(int idx, int glow) {
@@ -78,7 +79,10 @@ void GranulGrid::_set_cell_with_charge(int x, int y, int id, std::int32_t charge
   if (!_in_playfield(x, y)) return;
   _set_cell(x, y, id);
   const auto i = static_cast<std::size_t>(y) * grid_width + x;
-  if (cell_id(cell_load(cells, i)) == id) cell_store(charge_array, i, charge);
+  if (cell_id(cell_load(cells, i)) == id) {
+    cell_store(charge_array, i, charge);
+    mark_charge(*this, i, charge);
+  }
 }
 
 bool GranulGrid::_real_target(double rx, double ry, int& tx, int& ty) const {

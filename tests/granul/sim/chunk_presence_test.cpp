@@ -22,6 +22,8 @@ void paint_mix(GranulGrid& g, std::uint32_t seed) {
   std::uniform_int_distribution<int> px(0, g.grid_width - 1), py(0, g.dynamic_grid_height - 1);
   for (int i = 0; i < 60; ++i) g._draw_circle(px(rng), py(rng), std::uniform_int_distribution<int>(0, 3)(rng), ids[pick(rng)]);
   g._set_cell(g.grid_width / 2, g.dynamic_grid_height - 2, mat::VOLCANO_ERUPTING);
+  // Paint on some of it, which every swap must carry along.
+  for (int i = 0; i < 6; ++i) g._paint_elements_circle(px(rng), py(rng), 7, {0.9f, 0.2f, 0.4f, 1.0f});
 }
 
 std::uint8_t true_bits(const GranulGrid& g, std::size_t chunk) {
@@ -31,6 +33,7 @@ std::uint8_t true_bits(const GranulGrid& g, std::size_t chunk) {
     for (int x = cx * CHUNK_SIZE; x < std::min((cx + 1) * CHUNK_SIZE, g.grid_width); ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * g.grid_width + x;
       if (g.cells[i] != 0) bits |= presence_bits(cell_id(g.cells[i]), g.tags_array[i]);
+      if (g.charge_array[i] > 0 || g.cell_paint_colors[i] != 0) bits |= PRESENCE_CARRIED;
     }
   return bits;
 }
@@ -52,6 +55,7 @@ TEST(ChunkPresence, SkippingWorkChangesNothingInTheWorld) {
     if (step % 50 == 49) {
       ASSERT_EQ(a->grid().cells, b->grid().cells) << "step " << step;
       ASSERT_EQ(a->grid().charge_array, b->grid().charge_array) << "step " << step;
+      ASSERT_EQ(a->grid().cell_paint_colors, b->grid().cell_paint_colors) << "step " << step;
     }
   }
   // The skipping did happen: some chunks of the busy world were known to hold nothing rising.
