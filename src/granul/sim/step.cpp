@@ -70,9 +70,9 @@ void GranulGrid::_step_simulation() {
   if (music_tempo_frames > 0 && _frame_count % music_tempo_frames == 0) _pulse_metronomes();
 
   std::swap(chunks_active, next_chunks_active);
-  bool any_chunk_active = false;
+  std::size_t active_chunks = 0;
   for (std::size_t i = 0; i < chunks_active.size(); ++i) {
-    any_chunk_active |= chunks_active[i] > 0;
+    active_chunks += chunks_active[i] > 0;
     next_chunks_active[i] = chunks_active[i] > 0 ? static_cast<std::uint8_t>(chunks_active[i] - 1) : 0;
   }
 
@@ -83,14 +83,22 @@ void GranulGrid::_step_simulation() {
     next_charge_indices.clear();
   }
 
-  // A world fully asleep has nothing for the passes to visit: skip waking the pool at all.
-  if (any_chunk_active) {
+  // A world fully asleep has nothing for the passes to visit: skip waking the pool at all. A
+  // small one is stepped on this thread, tasks in order as one worker would take them.
+  if (active_chunks > 0) {
     const std::size_t tasks = static_cast<std::size_t>((chunks_x + 1) / 2);
     const bool first_even = is_even(_frame_count);
-    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
-    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
-    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
-    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
+    const bool inline_step = active_chunks * CHUNK_SIZE * CHUNK_SIZE < inline_step_cells || worker_pool.thread_count() == 1;
+    const auto group = [&](const std::function<void(std::size_t)>& task, std::string_view label) {
+      if (inline_step)
+        for (std::size_t i = 0; i < tasks; ++i) task(i);
+      else
+        worker_pool.run(tasks, task, label);
+    };
+    group([&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
+    group([&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
+    group([&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
+    group([&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
   }
 
   if (is_volcano_active.load(std::memory_order_relaxed))

@@ -68,6 +68,7 @@ TEST(ChunkPresence, SkippingWorkChangesNothingInTheWorld) {
 TEST(ChunkPresence, EveryChunkIsKnownToHoldAtLeastWhatItHolds) {
   auto w = make_world(96, 80, 72, 3, 4);
   GranulGrid& g = w->grid();
+  g.inline_step_cells = 0;  // workers marking and seeing at the same time
   paint_mix(g, 9);
   for (int step = 0; step < 300; ++step) {
     if (step % 40 == 0) g._draw_circle(8 + step % 80, 10, 3, step % 80 < 40 ? mat::WATER : mat::SMOKE);
