@@ -36,6 +36,7 @@ void GranulGrid::_restore_history_snapshot(int index) {
   restore_into(tags_array, s.tags);
   restore_into(chunks_active, s.chunks);
   restore_into(next_chunks_active, s.next_chunks);
+  _invalidate_chunk_presence();
   // What derives from the restored arrays is rebuilt, as a snapshot load does: metronomes tick
   // again (the pulse forgets the ones the restore took away), and every charged cell is queued
   // with its glow, or a restored wire would never fade nor conduct.
@@ -71,6 +72,7 @@ void GranulGrid::_clear_all() {
   std::fill(charge_array.begin(), charge_array.end(), 0);
   std::fill(charge_visual_buffer.begin(), charge_visual_buffer.end(), 0);
   std::fill(tags_array.begin(), tags_array.end(), 0);
+  _invalidate_chunk_presence();
   charge_dirty = true;
 
   active_npcs.clear();
