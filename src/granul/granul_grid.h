@@ -112,7 +112,9 @@ class GranulGrid : public AchievementState,
   // While a worker runs a pass task it draws through a cursor of its own, taken from the shared
   // one at the task's start: a single cursor written by every worker for every draw bounces its
   // cache line between cores and made the threaded step slower than one thread on small grids.
-  static thread_local std::uint32_t* _task_lut_cursor;
+  // Defined inline with its constant initial value: every file then reads it directly, not
+  // through GCC's thread_local wrapper, which UBSan flags as a null load when it is absent.
+  static inline thread_local std::uint32_t* _task_lut_cursor = nullptr;
   double _get_lut_rand_range(double from, double to) { return from + (to - from) * _get_lut_rand(); }
   void _step_simulation();
   void _thread_pass2(std::size_t i, bool process_evens);
@@ -376,6 +378,8 @@ class GranulGrid : public AchievementState,
   // ---- Persistence: settings (persistence/tool_settings.cpp) ----
   void _save_tool_settings();
   void _save_orientation_setting(int value);
+  // current_orientation_setting from orientation.save: 0 when missing, refused or not a choice.
+  void _load_orientation_setting();
 
   // ---- Audio cues (hud/audio_cues.cpp, hud/volume.cpp) ----
   // Start-up: the cue pool, the ten dedicated players, "MusicBus" and the note players, all made

@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 
 namespace engine::platform {
 
@@ -112,11 +111,9 @@ std::string asset_path(std::string_view relative) {
 }
 
 bool read_text_file(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
+  auto text = io::read_file_path(path, io::RESOURCE_FILE_LIMIT);
+  if (!text) return false;
+  out = std::move(*text);
   return true;
 }
 

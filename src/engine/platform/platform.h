@@ -39,6 +39,7 @@ void set_headless(bool headless);
 
 // Resources shipped with the game (assets/), overridable with GRANUL_ASSETS.
 std::string asset_path(std::string_view relative);
+// A resource's text: a regular file of at most a few megabytes (engine::io::read_file_path).
 bool read_text_file(const std::string& path, std::string& out);
 
 // The per-user data directory, ending in '/'. Tests point it at a temporary folder.
