@@ -126,11 +126,17 @@ std::string user_data_dir() {
       g_user_dir = p;
       SDL_free(p);
     } else {
-      g_user_dir = "./granul_data/";
+      // No usable XDG_DATA_HOME or HOME: the current folder, and the player is told where.
+      std::error_code ec;
+      const auto here = std::filesystem::absolute("granul_data", ec);
+      g_user_dir = ec ? std::string("./granul_data/") : here.string();
+      log_line(std::string("platform: no usable per-user data folder (") + SDL_GetError() + "); keeping the game's files in " +
+               g_user_dir + "/");
     }
     if (g_user_dir.back() != '/') g_user_dir += '/';
     std::error_code ec;
     std::filesystem::create_directories(g_user_dir, ec);
+    if (ec) log_line("platform: cannot create the data folder " + g_user_dir + ": " + ec.message());
   }
   return g_user_dir;
 }

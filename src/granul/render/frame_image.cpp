@@ -61,6 +61,7 @@ void GranulGrid::_bind_render_shader() {
   display_has_material = shader != nullptr;
   if (!display_has_material) {
     unshaded_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
+    unshaded_texture->set_nearest_filter();
     unshaded_texture->upload(compose_world_picture(*this).pixels);
   } else {
     unshaded_texture.reset();
@@ -120,8 +121,10 @@ void GranulGrid::_update_texture() {
   _build_frame_bytes();
   cell_texture->upload(frame_bytes);
   if (!display_has_material && unshaded_texture) {
-    if (unshaded_texture->width() != grid_width || unshaded_texture->height() != grid_height)
+    if (unshaded_texture->width() != grid_width || unshaded_texture->height() != grid_height) {
       unshaded_texture = _canvas().create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
+      unshaded_texture->set_nearest_filter();
+    }
     unshaded_texture->upload(compose_world_picture(*this).pixels);
   }
   if (!active_charge_indices.empty() || charge_dirty.load() || _frame_count % 60 == 0) {
