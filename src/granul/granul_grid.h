@@ -171,6 +171,9 @@ class GranulGrid : public AchievementState,
                 bool ignore_budget = false, double volume_boost = 0.0);
   // Per-frame: the blast sound window and the replay of up to 10 deferred blasts.
   void _update_explosion_budgets(double delta);
+  // A blast over the budget, deferred: merged with one waiting at the same cell, else appended
+  // while fewer than MAX_QUEUED_EXPLOSIONS wait. Under sim_mutex.
+  void _queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags);
   void _clear_tnt_buckets();
   void _count_chain_detonation(int x, int y, std::int32_t flags);
   void _blast_npcs(int x, int y, int radius);
