@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/gfx/image.h"
 #include "engine/jobs/worker_pool.h"
+#include "engine/platform/platform.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 #include "granul/render/cell_composition.h"
@@ -61,6 +62,7 @@ const char* command_line_help() {
          "                      screen); the pretend screen of headless runs (default 1080x1920);\n"
          "                      at most 16384 a side and 7680x4320 in area\n"
          "  --threads N         simulation worker threads (default: every CPU the process may use)\n"
+         "  --version           print the version\n"
          "  --help              this text";
 }
 
@@ -80,6 +82,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (takes_value && !v) v = "";
     if (arg == "--help" || arg == "-h") {
       c.help = true;
+      c.exit_code = 0;
+    } else if (arg == "--version") {
+      c.version = true;
       c.exit_code = 0;
     } else if (arg == "--headless") {
       c.headless = true;
@@ -154,11 +159,22 @@ int granul_main(int argc, const char* const* argv) {
   CommandLine cl = parse_command_line(argc, argv);
   for (const std::string& line : cl.messages) std::fprintf(stderr, "%s\n", line.c_str());
   if (cl.help) std::puts(command_line_help());
+  if (cl.version) std::printf("granul %s\n", GRANUL_VERSION);
   if (cl.exit_code >= 0) return cl.exit_code;
   if (!cl.seeded) cl.seed = std::random_device{}();
+  if (!engine::platform::asset_dir()) {
+    std::string looked;
+    for (const auto& d : engine::platform::asset_search_dirs()) looked += "\n        " + d;
+    std::fprintf(stderr,
+                 "granul: the game's assets are not in any of the folders it looked in:%s\n"
+                 "        Set GRANUL_ASSETS to the folder that holds shaders/, audio/ and translations/.\n",
+                 looked.c_str());
+    return 1;
+  }
 
   engine::AppOptions ao;
   ao.title = "Granul";
+  ao.icon_path = engine::platform::asset_path("icons/granul_64.png");
   ao.headless = cl.headless;
   ao.window_width = cl.width;
   ao.window_height = cl.height;

@@ -16,13 +16,15 @@ struct CommandLine {
   bool headless = false;
   bool demo = false;
   bool help = false;
+  bool version = false;
   long frames = -1;  // -1: until the window closes (headless runs: 60)
   bool seeded = false;
   std::uint64_t seed = 0;
   std::string screenshot;
   int width = 0, height = 0;  // 0: the default size
   int threads = 0;            // 0: every CPU
-  // Set when the program must stop before it starts: 0 after --help, 2 for a usage error.
+  // Set when the program must stop before it starts: 0 after --help or --version, 2 for a
+  // usage error.
   int exit_code = -1;
   // What to tell the user on stderr, one line each, in order.
   std::vector<std::string> messages;

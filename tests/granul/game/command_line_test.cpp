@@ -41,6 +41,8 @@ TEST(CommandLine, ValuesThatFitAreTaken) {
   EXPECT_EQ(c.screenshot, "a.png");
   EXPECT_EQ(parse({"--headless"}).frames, 60);
   EXPECT_EQ(parse({"--help"}).exit_code, 0);
+  EXPECT_TRUE(parse({"--version"}).version);
+  EXPECT_EQ(parse({"--version"}).exit_code, 0);
 }
 
 TEST(CommandLine, ValuesThatDoNotFitGetAClearMessageAndTheDefault) {
