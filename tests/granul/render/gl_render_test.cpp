@@ -177,5 +177,8 @@ TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
     const std::uint8_t* lava = shot.at(20 * 8 + 4, y * 8 + 4);
     EXPECT_NEAR(lava[0], 0x2A, 1);
     EXPECT_NEAR(lava[1], 0, 1);
+    engine::platform::set_user_data_dir({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
 }
