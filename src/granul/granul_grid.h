@@ -122,8 +122,9 @@ class GranulGrid : public AchievementState,
   // While a worker runs a pass task it draws through a cursor of its own, started at a mixed
   // position per task and step (sim/step.cpp): a single cursor written by every worker for every
   // draw bounces its cache line between cores and made the threaded step slower than one thread
-  // on small grids.
-  static thread_local std::uint32_t* _task_lut_cursor;
+  // on small grids. Defined inline with its constant initial value: every file then reads it
+  // directly, not through GCC's thread_local wrapper, which UBSan flags as a null load.
+  static inline thread_local std::uint32_t* _task_lut_cursor = nullptr;
   double _get_lut_rand_range(double from, double to) { return from + (to - from) * _get_lut_rand(); }
   void _step_simulation();
   void _thread_pass2(std::size_t i, bool process_evens);
@@ -182,6 +183,9 @@ class GranulGrid : public AchievementState,
                 bool ignore_budget = false, double volume_boost = 0.0);
   // Per-frame: the blast sound window and the replay of up to 10 deferred blasts.
   void _update_explosion_budgets(double delta);
+  // A blast over the budget, deferred: merged with one waiting at the same cell, else appended
+  // while fewer than MAX_QUEUED_EXPLOSIONS wait. Under sim_mutex.
+  void _queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags);
   void _clear_tnt_buckets();
   void _count_chain_detonation(int x, int y, std::int32_t flags);
   void _blast_npcs(int x, int y, int radius);
@@ -397,6 +401,8 @@ class GranulGrid : public AchievementState,
   // ---- Persistence: settings (persistence/tool_settings.cpp) ----
   void _save_tool_settings();
   void _save_orientation_setting(int value);
+  // current_orientation_setting from orientation.save: 0 when missing, refused or not a choice.
+  void _load_orientation_setting();
 
   // ---- Audio cues (hud/audio_cues.cpp, hud/volume.cpp) ----
   // Start-up: the cue pool, the ten dedicated players, "MusicBus" and the note players, all made

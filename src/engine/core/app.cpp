@@ -79,6 +79,10 @@ void fitted_window_size(int& w, int& h) {
 }
 }  // namespace
 
+bool video_driver_shows_window(std::string_view driver) {
+  return driver != "offscreen" && driver != "dummy" && driver != "evdev" && driver != "none";
+}
+
 bool App::start() {
   if (started_) return true;
   platform::set_headless(options_.headless);
@@ -96,6 +100,14 @@ bool App::start() {
     return false;
   }
   backend_->sdl_video = true;
+  // Started with no display at all, SDL may pick a driver that draws into memory: say which one
+  // it chose, and when nobody will see the window, say that too.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string driver_name = driver ? driver : "none";
+  log_line("granul: video driver " + driver_name);
+  if (!video_driver_shows_window(driver_name))
+    log_line("granul: the \"" + driver_name +
+             "\" video driver shows no window (no DISPLAY or Wayland socket?); --headless runs the world without one");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/frame_clock.h"
@@ -44,6 +45,9 @@ struct ViewportFit {
 constexpr float LOGICAL_SHORT_SIDE = 1080.0f;
 constexpr float MAX_ASPECT = 4.0f;
 ViewportFit fit_viewport(int framebuffer_w, int framebuffer_h);
+
+// False for SDL video drivers that draw into memory and show nothing on a screen.
+bool video_driver_shows_window(std::string_view driver);
 
 class App {
  public:

@@ -41,6 +41,8 @@ class Texture {
   virtual void upload(std::span<const std::uint8_t> bytes) = 0;
   // Replaces a sub-rectangle.
   virtual void upload_region(int x, int y, int w, int h, std::span<const std::uint8_t> bytes) = 0;
+  // Scaled up, each texel stays a sharp square (the world's cells) instead of being smoothed.
+  virtual void set_nearest_filter() {}
 };
 
 // A flat style box: background, per-side borders, corner radii and a soft shadow.

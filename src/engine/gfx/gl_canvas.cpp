@@ -117,6 +117,12 @@ GlTexture::~GlTexture() {
 
 void GlTexture::upload(std::span<const std::uint8_t> bytes) { upload_region(0, 0, w_, h_, bytes); }
 
+void GlTexture::set_nearest_filter() {
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
 void GlTexture::upload_region(int x, int y, int w, int h, std::span<const std::uint8_t> bytes) {
   if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > w_ || y + h > h_) return;
   if (bytes.size() < static_cast<std::size_t>(w) * h * channels()) return;

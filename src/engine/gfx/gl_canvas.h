@@ -21,6 +21,7 @@ class GlTexture final : public Texture {
   TextureFormat format() const override { return format_; }
   void upload(std::span<const std::uint8_t> bytes) override;
   void upload_region(int x, int y, int w, int h, std::span<const std::uint8_t> bytes) override;
+  void set_nearest_filter() override;
   GLuint id() const { return id_; }
 
  private:

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 
 namespace engine {
 
@@ -26,10 +27,23 @@ bool save_png(const Image& image, const std::string& path) {
 }
 
 bool load_png(const std::string& path, Image& out) {
+  // Through the checked reader: a pipe in place of the file, or a huge file, is refused first.
+  const auto bytes = io::read_file_path(path, MAX_PNG_FILE_BYTES);
+  if (!bytes) {
+    log_line("image: cannot read " + path);
+    return false;
+  }
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&png, bytes->data(), bytes->size())) {
     log_line("image: cannot read " + path + ": " + png.message);
+    return false;
+  }
+  // The header alone decides the allocation: a few bytes could ask for gigabytes.
+  if (static_cast<std::uint64_t>(png.width) * png.height > MAX_PNG_PIXELS) {
+    log_line("image: " + path + " is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+             " pixels, more than an image of the game can be; ignored");
+    png_image_free(&png);
     return false;
   }
   png.format = PNG_FORMAT_RGBA;

@@ -1,5 +1,6 @@
 #pragma once
 // An RGBA8 picture in memory, rows top first, and its PNG form.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ struct Image {
   std::uint8_t* at(int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
   const std::uint8_t* at(int x, int y) const { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
 };
+
+// PNG files the game reads (resources, save-slot pictures): at most this many bytes on disk and
+// pixels once decoded, checked before anything is allocated for them.
+inline constexpr std::size_t MAX_PNG_FILE_BYTES = 16 * 1024 * 1024;
+inline constexpr std::uint64_t MAX_PNG_PIXELS = 4096ULL * 4096ULL;
 
 // Both log a line and return false on failure; nothing throws.
 bool save_png(const Image& image, const std::string& path);

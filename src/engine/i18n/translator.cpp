@@ -23,7 +23,7 @@ Translator::Translator(std::string dir) : dir_(dir.empty() ? platform::asset_pat
 
 bool Translator::load_language(const std::string& code) {
   if (!is_supported_language(code)) return false;
-  auto json = io::read_json_path(dir_ + "/" + code + ".json");
+  auto json = io::read_json_path(dir_ + "/" + code + ".json", io::RESOURCE_FILE_LIMIT);
   if (!json || !json->is_object()) {
     log_line("i18n: no usable table for \"" + code + "\" in " + dir_);
     return false;
@@ -33,7 +33,7 @@ bool Translator::load_language(const std::string& code) {
   merge_table(table, *json);
   // Each subsystem may keep its own texts in <dir>/<subsystem>/<code>.json; read in name order.
   for (const auto& sub : table_folders()) {
-    auto part = io::read_json_path(sub + "/" + code + ".json");
+    auto part = io::read_json_path(sub + "/" + code + ".json", io::RESOURCE_FILE_LIMIT);
     if (!part) continue;
     if (!part->is_object()) {
       log_line("i18n: " + sub + "/" + code + ".json is not a table; skipped");

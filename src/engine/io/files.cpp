@@ -1,11 +1,15 @@
 #include "engine/io/files.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -39,32 +43,66 @@ bool data_file_exists(std::string_view name) {
   return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-std::optional<std::string> read_file_path(const std::string& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return std::nullopt;  // missing: the caller's defaults, quietly
-  // A folder opens as a stream and reads as empty text; say what is there instead.
-  if (!fs::is_regular_file(path, ec)) {
-    log_line("io: " + path + " is not a file; ignored");
+std::optional<std::string> read_file_path(const std::string& path, std::size_t max_bytes) {
+  // O_NONBLOCK: opening a named pipe must not wait for a writer. The checks are made on the
+  // open descriptor, so the file cannot be swapped between the check and the read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) log_line("io: cannot open " + path + ": " + std::strerror(errno));
+    return std::nullopt;  // missing: the caller's defaults, quietly
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    log_line("io: cannot read " + path + ": " + std::strerror(errno));
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log_line("io: cannot open " + path);
+  if (!S_ISREG(st.st_mode)) {
+    log_line("io: " + path + " is not a regular file; ignored");
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    log_line("io: reading " + path + " failed");
+  const auto too_big = [&](std::uint64_t size) {
+    log_line("io: " + path + " holds " + std::to_string(size) + " bytes, more than the " + std::to_string(max_bytes) +
+             " allowed for it; ignored");
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+    too_big(static_cast<std::uint64_t>(st.st_size));
     return std::nullopt;
   }
-  return ss.str();
+  // Regular files never block; clear the flag anyway so a slow disk reads normally.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Read at most one byte past the limit: a file that grew after fstat is caught here.
+  std::string out(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  for (;;) {
+    if (got == out.size()) {
+      if (out.size() > max_bytes) break;
+      out.resize(std::min(max_bytes + 1, std::max<std::size_t>(out.size() * 2, 4096)));
+    }
+    const ::ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      log_line("io: reading " + path + " failed: " + std::strerror(errno));
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > max_bytes) {
+    too_big(got);
+    return std::nullopt;
+  }
+  out.resize(got);
+  return out;
 }
 
-std::optional<std::string> read_data_file(std::string_view name) {
+std::optional<std::string> read_data_file(std::string_view name, std::size_t max_bytes) {
   std::string p = data_path(name);
   if (p.empty()) return std::nullopt;
-  return read_file_path(p);
+  return read_file_path(p, max_bytes);
 }
 
 bool replace_file_atomically(const std::string& path, std::string_view bytes) {
@@ -108,8 +146,8 @@ bool remove_data_file(std::string_view name) {
   return !p.empty() && fs::remove(p, ec);
 }
 
-std::optional<nlohmann::json> read_json_path(const std::string& path) {
-  auto text = read_file_path(path);
+std::optional<nlohmann::json> read_json_path(const std::string& path, std::size_t max_bytes) {
+  auto text = read_file_path(path, max_bytes);
   if (!text) return std::nullopt;
   auto j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
@@ -119,10 +157,10 @@ std::optional<nlohmann::json> read_json_path(const std::string& path) {
   return j;
 }
 
-std::optional<nlohmann::json> read_json(std::string_view name) {
+std::optional<nlohmann::json> read_json(std::string_view name, std::size_t max_bytes) {
   std::string p = data_path(name);
   if (p.empty()) return std::nullopt;
-  return read_json_path(p);
+  return read_json_path(p, max_bytes);
 }
 
 bool write_json(std::string_view name, const nlohmann::json& value) {

@@ -3,6 +3,12 @@
 // temporary folder). Names are plain file names: anything with a path separator, "..", or
 // characters outside [A-Za-z0-9._-] is refused, so no stored text can steer a write elsewhere.
 // Writes replace the file atomically: a temporary file beside it, then a rename.
+//
+// Every read is checked before a byte is taken: only a regular file is read (a pipe, a device
+// or a folder in its place is refused without blocking), and only up to the size limit the
+// caller names for the file's purpose. A refusal is one clear log line; the caller keeps its
+// defaults, as for a missing file.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,20 +21,29 @@ bool is_safe_file_name(std::string_view name);
 // The full path of a data file, or empty for an unsafe name.
 std::string data_path(std::string_view name);
 
+// Size limits by purpose, in bytes. Each reader passes the one that fits its file.
+inline constexpr std::size_t MARKER_FILE_LIMIT = 4 * 1024;       // markers, orientation.save
+inline constexpr std::size_t SETTINGS_FILE_LIMIT = 64 * 1024;    // tools_settings.json, lab, achievements
+inline constexpr std::size_t RESOURCE_FILE_LIMIT = 4 * 1024 * 1024;  // shaders, translation tables
+// For readers that name none; every file of the data folder should name its own.
+inline constexpr std::size_t DEFAULT_FILE_LIMIT = 1024 * 1024;
+
+// A regular file in the data directory (a marker's presence); pipes and folders do not count.
 bool data_file_exists(std::string_view name);
-// Missing reads as nullopt; a file that is there but cannot be read is logged as well.
-std::optional<std::string> read_data_file(std::string_view name);
+// Missing reads as nullopt quietly; a file that is not regular, is over max_bytes or cannot be
+// read reads as nullopt with a log line.
+std::optional<std::string> read_data_file(std::string_view name, std::size_t max_bytes = DEFAULT_FILE_LIMIT);
 bool write_data_file(std::string_view name, std::string_view bytes);
 bool remove_data_file(std::string_view name);
 
-// JSON in the data directory; a missing, unreadable or damaged file reads as nullopt (the last
+// JSON in the data directory; a missing, refused or damaged file reads as nullopt (the last
 // two logged).
-std::optional<nlohmann::json> read_json(std::string_view name);
+std::optional<nlohmann::json> read_json(std::string_view name, std::size_t max_bytes = DEFAULT_FILE_LIMIT);
 bool write_json(std::string_view name, const nlohmann::json& value);
 
 // The same for any path the game itself chose (resources, for instance).
-std::optional<std::string> read_file_path(const std::string& path);
-std::optional<nlohmann::json> read_json_path(const std::string& path);
+std::optional<std::string> read_file_path(const std::string& path, std::size_t max_bytes = DEFAULT_FILE_LIMIT);
+std::optional<nlohmann::json> read_json_path(const std::string& path, std::size_t max_bytes = DEFAULT_FILE_LIMIT);
 bool replace_file_atomically(const std::string& path, std::string_view bytes);
 
 }  // namespace engine::io

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 
 namespace engine::platform {
 
@@ -165,11 +165,9 @@ std::string asset_path(std::string_view relative) {
 }
 
 bool read_text_file(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
+  auto text = io::read_file_path(path, io::RESOURCE_FILE_LIMIT);
+  if (!text) return false;
+  out = std::move(*text);
   return true;
 }
 
@@ -182,11 +180,17 @@ std::string user_data_dir() {
       g_user_dir = p;
       SDL_free(p);
     } else {
-      g_user_dir = "./granul_data/";
+      // No usable XDG_DATA_HOME or HOME: the current folder, and the player is told where.
+      std::error_code ec;
+      const auto here = std::filesystem::absolute("granul_data", ec);
+      g_user_dir = ec ? std::string("./granul_data/") : here.string();
+      log_line(std::string("platform: no usable per-user data folder (") + SDL_GetError() + "); keeping the game's files in " +
+               g_user_dir + "/");
     }
     if (g_user_dir.back() != '/') g_user_dir += '/';
     std::error_code ec;
     std::filesystem::create_directories(g_user_dir, ec);
+    if (ec) log_line("platform: cannot create the data folder " + g_user_dir + ": " + ec.message());
   }
   return g_user_dir;
 }

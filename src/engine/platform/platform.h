@@ -47,6 +47,7 @@ std::optional<std::string> asset_dir();
 std::vector<std::string> asset_search_dirs();
 // The folder the running executable is in.
 std::string executable_dir();
+// A resource's text: a regular file of at most a few megabytes (engine::io::read_file_path).
 bool read_text_file(const std::string& path, std::string& out);
 
 // The per-user data directory, ending in '/'. Tests point it at a temporary folder.

@@ -6,6 +6,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
 
@@ -28,37 +29,15 @@ void GranulGrid::_call_deferred(std::function<void()> fn) {
   else fn();
 }
 
-namespace {
-// Text read as a whole number; anything that does not start with one counts as 0.
-int read_int(const std::string& text) {
-  const char* p = text.c_str();
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
-  char* end = nullptr;
-  const long v = std::strtol(p, &end, 10);
-  if (end == p || v < -1000000 || v > 1000000) return 0;
-  return static_cast<int>(v);
-}
-
-}  // namespace
-
 void GranulGrid::_ready() {
   namespace platform = engine::platform;
   _load_global_achievements();
-  const std::string dir = platform::user_data_dir();
-  std::error_code ec;
-  if (std::filesystem::exists(dir + "rating_popup_shown.save", ec)) rating_popup_shown = true;
+  if (engine::io::data_file_exists("rating_popup_shown.save")) rating_popup_shown = true;
   // Game services exist only on Android; the desktop build has none to initialise.
   if (app) app->set_max_fps(60);
   is_grid_ready = false;
 
-  current_orientation_setting = 0;
-  std::string text;
-  if (platform::read_text_file(dir + "orientation.save", text)) current_orientation_setting = read_int(text);
-  if (current_orientation_setting < 0 || current_orientation_setting > 2) {
-    engine::log_line("orientation.save: unknown choice " + std::to_string(current_orientation_setting) +
-                     "; using automatic");
-    current_orientation_setting = 0;
-  }
+  _load_orientation_setting();
   if (platform::is_mobile())
     platform::request_orientation(current_orientation_setting == 1   ? platform::Orientation::SensorPortrait
                                   : current_orientation_setting == 2 ? platform::Orientation::SensorLandscape

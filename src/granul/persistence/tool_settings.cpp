@@ -1,8 +1,9 @@
 // The player's preferences between runs: tools_settings.json (brush sizes, volume, mute,
 // language) and orientation.save (the orientation choice as one digit).
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -12,6 +13,17 @@
 namespace {
 constexpr const char* TOOLS_SETTINGS_FILE = "tools_settings.json";
 constexpr const char* ORIENTATION_FILE = "orientation.save";
+
+// Text read as a whole number; anything that does not start with one counts as 0.
+int read_int(const std::string& text) {
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(p, &end, 10);
+  if (end == p || errno == ERANGE || v < -1000000 || v > 1000000) return 0;
+  return static_cast<int>(v);
+}
 
 // A JSON number as a whole number; fractions are dropped, and out-of-range values refused.
 bool whole_number(const nlohmann::json& v, int& out) {
@@ -35,12 +47,10 @@ void GranulGrid::_save_tool_settings() {
 }
 
 void GranulGrid::_load_tool_settings() {
-  // Not there yet (a first run): the defaults, quietly. Anything else in its place is logged.
-  const std::string path = engine::io::data_path(TOOLS_SETTINGS_FILE);
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) return;
-  auto j = engine::io::read_json(TOOLS_SETTINGS_FILE);
-  if (!j) return;  // unreadable or not JSON: the defaults stand (read_json logged it)
+  // Missing (a first run): the defaults, quietly. Refused, unreadable or not JSON: the defaults
+  // too, and read_json has said why.
+  auto j = engine::io::read_json(TOOLS_SETTINGS_FILE, engine::io::SETTINGS_FILE_LIMIT);
+  if (!j) return;
   if (!j->is_object()) {
     engine::log_line("settings: tools_settings.json is not an object; ignored");
     return;
@@ -85,4 +95,15 @@ void GranulGrid::_load_tool_settings() {
 void GranulGrid::_save_orientation_setting(int value) {
   if (!engine::io::write_data_file(ORIENTATION_FILE, std::to_string(value)))
     engine::log_line("settings: could not save the orientation choice");
+}
+
+void GranulGrid::_load_orientation_setting() {
+  current_orientation_setting = 0;
+  if (auto text = engine::io::read_data_file(ORIENTATION_FILE, engine::io::MARKER_FILE_LIMIT))
+    current_orientation_setting = read_int(*text);
+  if (current_orientation_setting < 0 || current_orientation_setting > 2) {
+    engine::log_line("orientation.save: unknown choice " + std::to_string(current_orientation_setting) +
+                     "; using automatic");
+    current_orientation_setting = 0;
+  }
 }

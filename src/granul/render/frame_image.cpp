@@ -51,10 +51,21 @@ void GranulGrid::_bind_render_shader() {
   std::string source;
   const std::string path = engine::platform::asset_path("shaders/render.frag");
   std::shared_ptr<engine::Shader> shader;
-  if (!engine::platform::read_text_file(path, source)) engine::log_line("render: cannot read " + path + "; cells show unshaded");
-  else shader = canvas.create_shader("render", source);
+  if (!engine::platform::read_text_file(path, source)) {
+    engine::log_line("render: cannot read " + path + "; cells show unshaded");
+  } else {
+    shader = canvas.create_shader("render", source);
+    if (!shader) engine::log_line("render: " + path + " did not build; cells show unshaded");
+  }
   render_material = engine::ShaderMaterial(shader);
   display_has_material = shader != nullptr;
+  if (!display_has_material) {
+    unshaded_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
+    unshaded_texture->set_nearest_filter();
+    unshaded_texture->upload(compose_world_picture(*this).pixels);
+  } else {
+    unshaded_texture.reset();
+  }
   _sync_palette_to_shader();
   render_material.set_texture("charge_tex", charge_texture.get());
   render_material.set_texture("background_tex", background_texture.get());
@@ -109,6 +120,13 @@ void GranulGrid::_update_texture() {
   render_material.set_number("tornado_intensity", static_cast<float>(tornado_intensity));
   _build_frame_bytes();
   cell_texture->upload(frame_bytes);
+  if (!display_has_material && unshaded_texture) {
+    if (unshaded_texture->width() != grid_width || unshaded_texture->height() != grid_height) {
+      unshaded_texture = _canvas().create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
+      unshaded_texture->set_nearest_filter();
+    }
+    unshaded_texture->upload(compose_world_picture(*this).pixels);
+  }
   if (!active_charge_indices.empty() || charge_dirty.load() || _frame_count % 60 == 0) {
     charge_texture->upload(charge_visual_buffer);
     charge_dirty = false;

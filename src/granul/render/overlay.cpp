@@ -10,7 +10,12 @@ void GranulGrid::_draw_display(engine::Canvas& canvas) {
   const float visible_h = static_cast<float>(std::max(0, dynamic_grid_height) * grid_scale);
   const bool clip = visible_h < display_rect.h;
   if (clip) canvas.push_clip({display_rect.x, display_rect.y, display_rect.w, visible_h});
-  canvas.material_rect(*cell_texture, display_rect, render_material);
+  if (!display_has_material && unshaded_texture) {
+    const engine::Rect all{0.0f, 0.0f, static_cast<float>(unshaded_texture->width()), static_cast<float>(unshaded_texture->height())};
+    canvas.image(*unshaded_texture, all, display_rect);
+  } else {
+    canvas.material_rect(*cell_texture, display_rect, render_material);
+  }
   if (clip) canvas.pop_clip();
 }
 

@@ -40,6 +40,9 @@ struct RenderState {
   std::unique_ptr<engine::Texture> palette_texture;
   engine::ShaderMaterial render_material;
   bool display_has_material = false;
+  // Without a usable render shader: the processor's composition of each frame, shown as a
+  // plain colour image so the world stays visible.
+  std::unique_ptr<engine::Texture> unshaded_texture;
   // The display rectangle of the world node, in world pixels.
   engine::Rect display_rect{};
   // The overlay pass runs on the next draw.

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_presence.h"
@@ -143,7 +144,7 @@ void GranulGrid::_explode(int x, int y, int radius, std::string_view sfx_action,
     std::lock_guard lock(sim_mutex);
     if (!ignore_budget && explosions_this_frame >= MAX_EXPLOSIONS_PER_FRAME) {
       // Over budget: the centre goes now, the blast in a later frame.
-      _explosion_queue.push_back({x, y, radius, std::string(sfx_action), ignition_flags});
+      _queue_explosion(x, y, radius, sfx_action, ignition_flags);
       _set_cell(x, y, mat::EMPTY);
       return;
     }
@@ -319,6 +320,30 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
   }
 }
 
+// ---- The deferred-blast queue ----
+
+// Under sim_mutex. A blast already waiting at the same cell takes the new one in (the larger
+// radius and its cue; the effects of both); a new place is appended while there is room.
+void GranulGrid::_queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags) {
+  for (auto it = _explosion_queue.rbegin(); it != _explosion_queue.rend(); ++it) {
+    if (it->x != x || it->y != y) continue;
+    if (radius > it->radius) {
+      it->radius = radius;
+      it->sfx_action = std::string(sfx_action);
+    }
+    it->flags |= flags;
+    return;
+  }
+  if (_explosion_queue.size() >= MAX_QUEUED_EXPLOSIONS) {
+    if (!_explosion_queue_full_logged)
+      engine::log_line("explosives: " + std::to_string(MAX_QUEUED_EXPLOSIONS) +
+                       " blasts are already waiting; further blasts over the budget are dropped until the queue drains");
+    _explosion_queue_full_logged = true;
+    return;
+  }
+  _explosion_queue.push_back({x, y, radius, std::string(sfx_action), flags});
+}
+
 // ---- Per-frame: sound window and queue replay ----
 
 void GranulGrid::_update_explosion_budgets(double delta) {
@@ -335,6 +360,7 @@ void GranulGrid::_update_explosion_budgets(double delta) {
       batch.push_back(std::move(_explosion_queue.front()));
       _explosion_queue.pop_front();
     }
+    if (_explosion_queue.empty()) _explosion_queue_full_logged = false;
   }
   for (const QueuedExplosion& e : batch) _explode(e.x, e.y, e.radius, e.sfx_action, e.flags, true, 0.0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -12,6 +13,10 @@ constexpr double TNT_CHAIN_WINDOW = 0.6;       // seconds a chain waits for its 
 constexpr int TNT_BLAST_RADIUS = 12;
 constexpr int CHARGE_BLAST_RADIUS = 8;
 constexpr int MAX_BLAST_RADIUS = 1 << 20;
+// Blasts waiting beyond the budget, at most: about 3.4 s of replays at 10 a frame. Past it an
+// over-budget blast is dropped (its centre still cleared), so a flood cannot grow memory
+// without end nor set off blasts minutes late.
+constexpr std::size_t MAX_QUEUED_EXPLOSIONS = 2048;
 
 struct QueuedExplosion {
   int x = 0;
@@ -24,6 +29,7 @@ struct QueuedExplosion {
 // Blast rationing and the chain bookkeeping the achievements read; all under sim_mutex.
 struct ExplosivesState {
   std::deque<QueuedExplosion> _explosion_queue;
+  bool _explosion_queue_full_logged = false;  // the "queue is full" line, once until it drains
   int explosions_sfx_budget = 0;
   double explosions_sfx_timer = 0.0;
 

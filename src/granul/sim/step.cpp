@@ -61,8 +61,6 @@ bool task_column(const GranulGrid& g, std::size_t i, bool process_evens, ColumnS
 }
 }  // namespace
 
-thread_local std::uint32_t* GranulGrid::_task_lut_cursor = nullptr;
-
 void GranulGrid::_init_random_tables() {
   std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
   for (int i = 0; i < LUT_SIZE; ++i) {

@@ -1,14 +1,21 @@
 // System services that need no window.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "test_temp_dirs.h"
 
 namespace platform = engine::platform;
+using engine::set_log_sink;
 
 TEST(Platform, UserDataDirectoryCanBePointedElsewhere) {
   const auto dir = test_temp_dir("platform_test");
@@ -67,4 +74,49 @@ TEST(Platform, DesktopFactsAndHeadlessAlerts) {
   platform::alert("Granul", "a headless alert goes to the log");
   EXPECT_FALSE(platform::open_url("https://example.org"));  // headless runs open nothing
   platform::set_headless(false);
+}
+
+namespace {
+std::vector<std::string> data_dir_lines;
+void keep_data_dir_line(std::string_view line) { data_dir_lines.emplace_back(line); }
+
+// Unsets an environment variable for one scope and puts it back.
+class WithoutEnv {
+ public:
+  explicit WithoutEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+    unsetenv(name);
+  }
+  ~WithoutEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+}  // namespace
+
+TEST(Platform, WithoutAHomeTheDataFolderFallsBackToTheCurrentFolderAndSaysWhere) {
+  const auto here = std::filesystem::current_path();
+  const auto tmp = std::filesystem::temp_directory_path() / ("granul_no_home_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(tmp);
+  std::filesystem::current_path(tmp);
+  std::string dir;
+  {
+    WithoutEnv a("GRANUL_USER_DIR"), b("HOME"), c("XDG_DATA_HOME");
+    platform::set_user_data_dir({});
+    data_dir_lines.clear();
+    set_log_sink(keep_data_dir_line);
+    dir = platform::user_data_dir();
+    set_log_sink(nullptr);
+    platform::set_user_data_dir({});
+  }
+  std::filesystem::current_path(here);
+  const std::string want = (tmp / "granul_data").string() + "/";
+  EXPECT_EQ(dir, want);
+  EXPECT_TRUE(std::filesystem::is_directory(want));
+  ASSERT_EQ(data_dir_lines.size(), 1u);
+  EXPECT_NE(data_dir_lines[0].find("keeping the game's files in " + want), std::string::npos) << data_dir_lines[0];
+  std::filesystem::remove_all(tmp);
 }

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
@@ -111,4 +119,112 @@ TEST(ToolSettings, TheOrientationChoiceIsOneDigit) {
   auto w = make_world(32, 32);
   w->grid()._save_orientation_setting(2);
   EXPECT_EQ(engine::io::read_data_file("orientation.save").value(), "2");
+}
+
+namespace {
+// Runs fn on a thread and waits for it. A reader stuck on a pipe is released by opening the
+// pipe's writing end, so the test fails instead of hanging the suite.
+bool finishes(const std::filesystem::path& pipe, const std::function<void()>& fn) {
+  std::promise<void> done;
+  auto finished = done.get_future();
+  std::thread t([&] {
+    fn();
+    done.set_value();
+  });
+  const bool ok = finished.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  if (!ok) {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  t.join();
+  return ok;
+}
+}  // namespace
+
+TEST(SettingsFiles, APipeOrDeviceInPlaceOfAFileIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* file;
+    std::function<void(GranulGrid&)> load;
+  };
+  const Case cases[] = {
+      {"orientation.save", [](GranulGrid& g) { g._load_orientation_setting(); }},
+      {"tools_settings.json", [](GranulGrid& g) { g._load_tool_settings(); }},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    ASSERT_EQ(::mkfifo(dir.file(c.file).c_str(), 0600), 0);
+    auto w = make_world(32, 32);
+    GranulGrid& g = w->grid();
+    g.current_orientation_setting = 2;
+    logged.clear();
+    engine::set_log_sink(keep_line);
+    const bool done = finishes(dir.file(c.file), [&] { c.load(g); });
+    engine::set_log_sink(nullptr);
+    EXPECT_TRUE(done) << c.file << ": reading a named pipe waited for a writer";
+    EXPECT_EQ(g.current_orientation_setting, c.file == std::string("orientation.save") ? 0 : 2) << c.file;
+    EXPECT_EQ(g.brush_radius, 2) << c.file;
+    ASSERT_EQ(logged.size(), 1u) << c.file;
+    EXPECT_NE(logged[0].find("not a regular file"), std::string::npos) << logged[0];
+  }
+  // A link to a device reads as nothing too, and says so.
+  TempDataDir dir;
+  std::filesystem::create_symlink("/dev/zero", dir.file("orientation.save"));
+  auto w = make_world(32, 32);
+  logged.clear();
+  engine::set_log_sink(keep_line);
+  w->grid()._load_orientation_setting();
+  engine::set_log_sink(nullptr);
+  EXPECT_EQ(w->grid().current_orientation_setting, 0);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("not a regular file"), std::string::npos) << logged[0];
+}
+
+TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
+  // Valid content padded with spaces past the limit: taken whole today, refused now.
+  const std::string settings = R"({"brush_radius": 7})" + std::string(engine::io::SETTINGS_FILE_LIMIT, ' ');
+  const std::string orientation = "2" + std::string(engine::io::MARKER_FILE_LIMIT, '\n');
+  TempDataDir dir;
+  std::ofstream(dir.file("tools_settings.json")) << settings;
+  std::ofstream(dir.file("orientation.save")) << orientation;
+  auto w = make_world(32, 32);
+  GranulGrid& g = w->grid();
+  logged.clear();
+  engine::set_log_sink(keep_line);
+  g._load_tool_settings();
+  g._load_orientation_setting();
+  engine::set_log_sink(nullptr);
+  EXPECT_EQ(g.brush_radius, 2);
+  EXPECT_EQ(g.current_orientation_setting, 0);
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_NE(logged[0].find("holds " + std::to_string(settings.size()) + " bytes, more than the 65536"), std::string::npos)
+      << logged[0];
+  EXPECT_NE(logged[1].find("more than the 4096"), std::string::npos) << logged[1];
+
+  // A 100 MB file (sparse: nothing is written to disk) is refused from its size alone.
+  std::filesystem::resize_file(dir.file("tools_settings.json"), 100'000'000);
+  logged.clear();
+  engine::set_log_sink(keep_line);
+  g._load_tool_settings();
+  engine::set_log_sink(nullptr);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("holds 100000000 bytes"), std::string::npos) << logged[0];
+
+  // At the limit the file is still read.
+  std::string fits = R"({"brush_radius": 7})";
+  fits.resize(engine::io::SETTINGS_FILE_LIMIT, ' ');
+  std::ofstream(dir.file("tools_settings.json"), std::ios::trunc) << fits;
+  g._load_tool_settings();
+  EXPECT_EQ(g.brush_radius, 7);
+}
+
+TEST(SettingsFiles, TheOrientationChoiceRoundTripsThroughTheCheckedHelpers) {
+  TempDataDir dir;
+  auto w = make_world(32, 32);
+  GranulGrid& g = w->grid();
+  for (int choice : {1, 2, 0}) {
+    g._save_orientation_setting(choice);
+    g.current_orientation_setting = 7;
+    g._load_orientation_setting();
+    EXPECT_EQ(g.current_orientation_setting, choice);
+  }
 }

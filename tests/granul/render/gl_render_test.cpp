@@ -2,8 +2,11 @@
 // composition of the same cells.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/app.h"
 #include "engine/platform/platform.h"
@@ -99,4 +102,83 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   // Below its ground row (and above the HUD) the picture is untouched.
   ASSERT_GT(g.dynamic_grid_height, 75);
   EXPECT_NEAR(shot.at(120 * 8 + 4, 70 * 8 + 4)[0], want.at(120 * 8 + 4, 70 * 8 + 4)[0], 2);
+}
+
+// The game's resources with the render shader replaced (or taken away).
+namespace {
+class AssetsWithoutShader {
+ public:
+  explicit AssetsWithoutShader(const char* shader_text) {
+    dir_ = std::filesystem::temp_directory_path() / ("granul_no_shader_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "shaders");
+    const std::filesystem::path real = engine::platform::asset_path("");
+    for (const auto& e : std::filesystem::directory_iterator(real))
+      if (e.path().filename() != "shaders") std::filesystem::create_directory_symlink(e.path(), dir_ / e.path().filename());
+    if (shader_text) std::ofstream(dir_ / "shaders" / "render.frag") << shader_text;
+    setenv("GRANUL_ASSETS", dir_.c_str(), 1);
+  }
+  ~AssetsWithoutShader() {
+    unsetenv("GRANUL_ASSETS");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+}  // namespace
+
+TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  for (const char* shader : {static_cast<const char*>(nullptr), "this is not a shader"}) {
+    AssetsWithoutShader assets(shader);
+    const auto dir = std::filesystem::temp_directory_path() / "granul_gl_unshaded_test";
+    std::filesystem::create_directories(dir);
+    engine::platform::set_user_data_dir(dir.string());
+    engine::AppOptions o;
+    o.window_width = 1080;
+    o.window_height = 1080;
+    engine::App app(o);
+    ASSERT_TRUE(app.start());
+    engine::WorkerPool pool(2);
+    SceneOptions so;
+    so.pool = &pool;
+    so.seeded = true;
+    so.seed = 4;
+    app.set_scene_factory([&](engine::App& a) { return build_main_scene(a, so); });
+    for (int i = 0; i < 60; ++i) app.frame(1.0 / 60.0);
+    GranulWorldNode* node = find_world_node(app.scene());
+    ASSERT_NE(node, nullptr);
+    GranulGrid& g = node->grid();
+    ASSERT_TRUE(g.is_grid_ready);
+    EXPECT_FALSE(g.display_has_material) << (shader ? "a broken shader" : "no shader");
+    g.is_paused = true;
+    std::fill(g.cells.begin(), g.cells.end(), 0);
+    const int y = 10;
+    for (int x = 10; x < 20; ++x) g.cells[y * 135 + x] = make_cell(1, x % 3);  // sand, all three colours
+    g.cells[y * 135 + 20] = make_cell(11, 2);                                   // lava, colour 3
+    g.cells[y * 135 + 21] = make_cell(6, 0);                                    // earth with element paint
+    g.cell_paint_colors[y * 135 + 21] = static_cast<std::int32_t>(0xFF20C040u);
+    g._paint_background_circle(24, y, 1, Color{0.2f, 0.4f, 0.9f, 1.0f});
+    app.frame(1.0 / 60.0);
+    engine::Image shot;
+    app.request_screenshot([&](const engine::Image& img) { shot = img; });
+    app.frame(1.0 / 60.0);
+    ASSERT_EQ(shot.width, 1080);
+    const engine::Rgba clear = app.clear_color();
+    const engine::Image want = compose_screen_picture(g, g.grid_scale, {clear.r, clear.g, clear.b});
+    // The playfield matches the processor's composition pixel for pixel (no glow, no tornado).
+    long differing = 0;
+    for (int py = 0; py < g.dynamic_grid_height * g.grid_scale; ++py)
+      for (int px = 0; px < 1080; ++px)
+        for (int c = 0; c < 3; ++c) differing += std::abs(shot.at(px, py)[c] - want.at(px, py)[c]) > 2;
+    EXPECT_EQ(differing, 0) << (shader ? "a broken shader" : "no shader");
+    const std::uint8_t* lava = shot.at(20 * 8 + 4, y * 8 + 4);
+    EXPECT_NEAR(lava[0], 0x2A, 1);
+    EXPECT_NEAR(lava[1], 0, 1);
+    engine::platform::set_user_data_dir({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/log.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
@@ -103,6 +104,62 @@ TEST(Explosives, QueueReplaysAtMostTenBlastsPerFrame) {
   EXPECT_EQ(g._explosion_queue.size(), 4u);
   g._update_explosion_budgets(0.016);
   EXPECT_TRUE(g._explosion_queue.empty());
+}
+
+namespace {
+std::vector<std::string> queue_lines;
+void keep_queue_line(std::string_view line) { queue_lines.emplace_back(line); }
+}  // namespace
+
+TEST(Explosives, BlastsQueuedAtTheSamePlaceMergeKeepingTheLargestRadius) {
+  auto w = make_world(64, 64, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  g.explosions_this_frame = MAX_EXPLOSIONS_PER_FRAME;
+  for (int i = 0; i < 14; ++i) g._explode(4 * i, 10, 2);
+  g._explode(20, 10, 8, "big", 256);   // the sixth entry, again: larger, with water
+  g._explode(20, 10, 3, "small", 64);  // and smaller, with acid
+  ASSERT_EQ(g._explosion_queue.size(), 14u);
+  const QueuedExplosion& e = g._explosion_queue[5];
+  EXPECT_EQ(e.x, 20);
+  EXPECT_EQ(e.radius, 8);
+  EXPECT_EQ(e.sfx_action, "big");
+  EXPECT_EQ(e.flags, 256 | 64);
+  // After a replay the remaining entries still take in repeats at their place.
+  g._update_explosion_budgets(0.016);
+  g.explosions_this_frame = MAX_EXPLOSIONS_PER_FRAME;
+  g._explode(48, 10, 5);
+  g._explode(60, 11, 2);  // a new place
+  ASSERT_EQ(g._explosion_queue.size(), 5u);
+  EXPECT_EQ(g._explosion_queue[2].radius, 5);
+  EXPECT_EQ(g._explosion_queue.back().y, 11);
+}
+
+TEST(Explosives, TheQueueStopsAtItsCapWithOneLogLine) {
+  auto w = make_world(256, 256, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  queue_lines.clear();
+  engine::set_log_sink(keep_queue_line);
+  g.explosions_this_frame = MAX_EXPLOSIONS_PER_FRAME;
+  const int n = static_cast<int>(MAX_QUEUED_EXPLOSIONS) + 500;
+  g._set_cell((n - 1) % 256, (n - 1) / 256, mat::STONE);  // the centre of a refused blast
+  for (int i = 0; i < n; ++i) g._explode(i % 256, i / 256, 2);
+  // A place already waiting still merges when the queue is full.
+  g._explode(0, 0, 9);
+  engine::set_log_sink(nullptr);
+  EXPECT_EQ(g._explosion_queue.size(), MAX_QUEUED_EXPLOSIONS);
+  EXPECT_EQ(g._explosion_queue.front().radius, 9);
+  ASSERT_EQ(queue_lines.size(), 1u);
+  EXPECT_NE(queue_lines[0].find("2048 blasts are already waiting"), std::string::npos) << queue_lines[0];
+  EXPECT_EQ(at(g, (n - 1) % 256, (n - 1) / 256), mat::EMPTY);  // refused, its centre still goes
+  // Drained, it takes blasts again, and a new flood is reported again.
+  while (!g._explosion_queue.empty()) g._update_explosion_budgets(0.016);
+  queue_lines.clear();
+  engine::set_log_sink(keep_queue_line);
+  g.explosions_this_frame = MAX_EXPLOSIONS_PER_FRAME;
+  for (int i = 0; i < n; ++i) g._explode(i % 256, i / 256, 2);
+  engine::set_log_sink(nullptr);
+  EXPECT_EQ(g._explosion_queue.size(), MAX_QUEUED_EXPLOSIONS);
+  EXPECT_EQ(queue_lines.size(), 1u);
 }
 
 TEST(Explosives, RadiusTwelveBlastEmptiesExactlyTheCoreOfAFullField) {

@@ -1,0 +1,252 @@
+#include "granul/game/command_line.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string_view>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/gfx/image.h"
+#include "engine/jobs/worker_pool.h"
+#include "engine/platform/platform.h"
+#include "granul/game/demo_scene.h"
+#include "granul/game/granul_main.h"
+#include "granul/render/cell_composition.h"
+
+namespace {
+
+// A whole decimal number with nothing after it, in [lo, hi]. Signs are read, so "-1" is a
+// negative number rather than a huge unsigned one.
+enum class Num { Ok, NotANumber, OutOfRange };
+Num parse_whole(const char* s, long long lo, long long hi, long long& out) {
+  if (!s || !*s) return Num::NotANumber;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s, &end, 10);
+  if (end == s || *end) return Num::NotANumber;
+  if (errno == ERANGE || v < lo || v > hi) return Num::OutOfRange;
+  out = v;
+  return Num::Ok;
+}
+
+Num parse_seed(const char* s, std::uint64_t& out) {
+  if (!s || !*s) return Num::NotANumber;
+  const char* p = s;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '-') return Num::OutOfRange;  // strtoull would wrap it into a large seed
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(s, &end, 10);
+  if (end == s || *end) return Num::NotANumber;
+  if (errno == ERANGE) return Num::OutOfRange;
+  out = v;
+  return Num::Ok;
+}
+
+}  // namespace
+
+const char* command_line_help() {
+  return "usage: granul [options]\n"
+         "  --headless          run without a window, GPU or sound device\n"
+         "  --frames N          run N frames, then quit (default: until the window closes;\n"
+         "                      headless runs default to 60)\n"
+         "  --seed S            seed the random generators (reproducible runs; 0 or more)\n"
+         "  --screenshot F.png  after the last frame write the picture to F.png: through the GPU\n"
+         "                      with a window, through the same per-cell composition as the\n"
+         "                      save-slot pictures when headless\n"
+         "  --demo              paint a small scene: a sand pile, water, fire on wood, fireworks\n"
+         "  --size WxH          window size in screen points (default: portrait, fitted to the\n"
+         "                      screen); the pretend screen of headless runs (default 1080x1920);\n"
+         "                      at most 16384 a side and 7680x4320 in area\n"
+         "  --threads N         simulation worker threads (default: every CPU the process may use)\n"
+         "  --version           print the version\n"
+         "  --help              this text";
+}
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+  CommandLine c;
+  auto say = [&](std::string line) { c.messages.push_back("granul: " + std::move(line)); };
+  for (int i = 1; i < argc && c.exit_code < 0; ++i) {
+    const std::string arg = argv[i] ? argv[i] : "";
+    const bool takes_value =
+        arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--size" || arg == "--threads";
+    if (takes_value && i + 1 >= argc) {
+      say(arg + " needs a value");
+      c.exit_code = 2;
+      break;
+    }
+    const char* v = takes_value ? argv[++i] : nullptr;
+    if (takes_value && !v) v = "";
+    if (arg == "--help" || arg == "-h") {
+      c.help = true;
+      c.exit_code = 0;
+    } else if (arg == "--version") {
+      c.version = true;
+      c.exit_code = 0;
+    } else if (arg == "--headless") {
+      c.headless = true;
+    } else if (arg == "--demo") {
+      c.demo = true;
+    } else if (arg == "--frames") {
+      long long n = 0;
+      switch (parse_whole(v, 0, MAX_FRAMES, n)) {
+        case Num::Ok: c.frames = static_cast<long>(n); break;
+        case Num::NotANumber: say("--frames " + std::string(v) + " is not a whole number of frames; ignored"); break;
+        case Num::OutOfRange:
+          say("--frames " + std::string(v) + " does not fit: from 0 to " + std::to_string(MAX_FRAMES) + " frames; ignored");
+          break;
+      }
+    } else if (arg == "--seed") {
+      std::uint64_t s = 0;
+      switch (parse_seed(v, s)) {
+        case Num::Ok:
+          c.seed = s;
+          c.seeded = true;
+          break;
+        case Num::NotANumber: say("--seed " + std::string(v) + " is not a whole number; using a random seed"); break;
+        case Num::OutOfRange:
+          say("--seed " + std::string(v) + " does not fit: seeds are whole numbers from 0 to 18446744073709551615; " +
+              "using a random seed");
+          break;
+      }
+    } else if (arg == "--screenshot") {
+      if (!*v) {
+        say("--screenshot needs a file name (for example --screenshot shot.png)");
+        c.exit_code = 2;
+      } else {
+        c.screenshot = v;
+      }
+    } else if (arg == "--size") {
+      const std::string_view s(v);
+      const auto x = s.find_first_of("xX");
+      long long w = 0, h = 0;
+      const std::string ws(s.substr(0, x == std::string_view::npos ? s.size() : x));
+      const std::string hs(x == std::string_view::npos ? "" : s.substr(x + 1));
+      const Num nw = x == std::string_view::npos ? Num::NotANumber : parse_whole(ws.c_str(), 1, MAX_SIZE_SIDE, w);
+      const Num nh = x == std::string_view::npos ? Num::NotANumber : parse_whole(hs.c_str(), 1, MAX_SIZE_SIDE, h);
+      if (nw == Num::NotANumber || nh == Num::NotANumber) {
+        say("--size " + std::string(v) + " is not WIDTHxHEIGHT; using the default size");
+      } else if (nw == Num::OutOfRange || nh == Num::OutOfRange) {
+        say("--size " + std::string(v) + " does not fit: each side from 1 to " + std::to_string(MAX_SIZE_SIDE) +
+            "; using the default size");
+      } else if (w * h > MAX_SIZE_AREA) {
+        say("--size " + std::string(v) + " is too large: at most " + std::to_string(MAX_SIZE_AREA) +
+            " pixels in all (7680x4320); using the default size");
+      } else {
+        c.width = static_cast<int>(w);
+        c.height = static_cast<int>(h);
+      }
+    } else if (arg == "--threads") {
+      long long n = 0;
+      if (parse_whole(v, 1, MAX_THREADS, n) == Num::Ok) {
+        c.threads = static_cast<int>(n);
+      } else {
+        say("--threads " + std::string(v) + " is not from 1 to " + std::to_string(MAX_THREADS) + "; using every CPU");
+      }
+    } else {
+      say("unknown option " + arg + " (see --help)");
+      c.exit_code = 2;
+    }
+  }
+  if (c.headless && c.frames < 0) c.frames = 60;
+  return c;
+}
+
+int granul_main(int argc, const char* const* argv) {
+  CommandLine cl = parse_command_line(argc, argv);
+  for (const std::string& line : cl.messages) std::fprintf(stderr, "%s\n", line.c_str());
+  if (cl.help) std::puts(command_line_help());
+  if (cl.version) std::printf("granul %s\n", GRANUL_VERSION);
+  if (cl.exit_code >= 0) return cl.exit_code;
+  if (!cl.seeded) cl.seed = std::random_device{}();
+  if (!engine::platform::asset_dir()) {
+    std::string looked;
+    for (const auto& d : engine::platform::asset_search_dirs()) looked += "\n        " + d;
+    std::fprintf(stderr,
+                 "granul: the game's assets are not in any of the folders it looked in:%s\n"
+                 "        Set GRANUL_ASSETS to the folder that holds shaders/, audio/ and translations/.\n",
+                 looked.c_str());
+    return 1;
+  }
+
+  engine::AppOptions ao;
+  ao.title = "Granul";
+  ao.icon_path = engine::platform::asset_path("icons/granul_64.png");
+  ao.headless = cl.headless;
+  ao.window_width = cl.width;
+  ao.window_height = cl.height;
+  if (cl.headless && cl.width > 0) {
+    ao.headless_width = cl.width;
+    ao.headless_height = cl.height;
+  }
+  engine::App app(ao);
+  if (!app.start()) {
+    std::fprintf(stderr,
+                 "granul: the game window could not be opened (see the line above).\n"
+                 "        --headless runs the world without a window.\n");
+    return 1;
+  }
+  engine::WorkerPool pool(cl.threads);
+  std::unique_ptr<engine::AudioEngine> audio =
+      cl.headless ? engine::AudioEngine::open_headless() : engine::AudioEngine::open_default();
+
+  SceneOptions so;
+  so.pool = &pool;
+  so.audio = audio.get();
+  so.seeded = true;
+  so.seed = cl.seed;
+  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+
+  if (cl.demo) {
+    // Painted once the world is ready (after its 0.2 s start-up wait), then a burst every 0.8 s.
+    struct Demo {
+      static void tick(engine::App& a, int round) {
+        GranulWorldNode* node = find_world_node(a.scene());
+        if (node && node->grid().is_grid_ready) {
+          if (round == 0) paint_demo_scene(node->grid());
+          else demo_firework_burst(node->grid(), round);
+          ++round;
+        }
+        a.start_timer(round == 0 ? 0.05 : 0.8, [&a, round] { tick(a, round); });
+      }
+    };
+    app.start_timer(0.25, [&app] { Demo::tick(app, 0); });
+  }
+
+  int rc = 0;
+  bool shot_written = false;
+  if (cl.frames < 0) {
+    rc = app.run();
+  } else {
+    const long last = std::max(1L, cl.frames);
+    rc = app.run(last - 1);
+    if (!cl.screenshot.empty() && !cl.headless)
+      app.request_screenshot([&](const engine::Image& img) {
+        shot_written = engine::save_png(img, cl.screenshot);
+        if (shot_written) engine::log_line("granul: wrote " + cl.screenshot);
+      });
+    if (rc == 0 && !app.quitting()) rc = app.run(1);
+  }
+  GranulWorldNode* node = find_world_node(app.scene());
+  if (!cl.screenshot.empty() && cl.headless) {
+    if (!node) {
+      engine::log_line("granul: no world to picture");
+      return 1;
+    }
+    const GranulGrid& g = node->grid();
+    const engine::Rgba c = app.clear_color();
+    shot_written = engine::save_png(compose_screen_picture(g, g.grid_scale, {c.r, c.g, c.b}), cl.screenshot);
+    if (shot_written) engine::log_line("granul: wrote " + cl.screenshot);
+  }
+  if (node)
+    engine::log_line("granul: ran " + std::to_string(app.clock().frames_drawn()) + " frames (" +
+                     std::to_string(node->grid()._frame_count) + " world updates)");
+  if (!cl.screenshot.empty() && !shot_written) {
+    engine::log_line("granul: the picture could not be written to " + cl.screenshot);
+    if (rc == 0) rc = 1;
+  }
+  return rc;
+}

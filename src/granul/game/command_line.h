@@ -1,0 +1,38 @@
+#pragma once
+// The game's command line, parsed into options, and the whole program built on it (main() only
+// calls granul_main). Every value is checked: numbers that do not fit, negative seeds, an empty
+// screenshot name and window sizes too large to allocate get a clear message.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Window (or pretend screen) sizes: each side, and the area, a 7680 x 4320 screen's worth.
+constexpr long MAX_SIZE_SIDE = 16384;
+constexpr long long MAX_SIZE_AREA = 7680LL * 4320LL;
+constexpr long MAX_FRAMES = 2'000'000'000L;
+constexpr int MAX_THREADS = 1024;
+
+struct CommandLine {
+  bool headless = false;
+  bool demo = false;
+  bool help = false;
+  bool version = false;
+  long frames = -1;  // -1: until the window closes (headless runs: 60)
+  bool seeded = false;
+  std::uint64_t seed = 0;
+  std::string screenshot;
+  int width = 0, height = 0;  // 0: the default size
+  int threads = 0;            // 0: every CPU
+  // Set when the program must stop before it starts: 0 after --help or --version, 2 for a
+  // usage error.
+  int exit_code = -1;
+  // What to tell the user on stderr, one line each, in order.
+  std::vector<std::string> messages;
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv);
+const char* command_line_help();
+
+// The program: parses, runs the game (windowed or headless) and returns the exit status, which
+// is non-zero whenever something asked for (a screenshot, a window) could not be done.
+int granul_main(int argc, const char* const* argv);
