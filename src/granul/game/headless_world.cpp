@@ -35,6 +35,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
   g._init_random_tables();
   g._register_musical_materials();
   g._register_builtin_materials();
+  g._init_npc_spatial_hash();
   g.audio = audio_.get();
   g._create_sound_players();
 }
