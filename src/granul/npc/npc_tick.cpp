@@ -166,8 +166,9 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
                    static_cast<float>(_get_lut_rand_range(-35, -15)), FIRE_SPARK_COLOR, 0.5f);
     }
     // The charge word holds curing time, heat and fuel for other materials: only electric
-    // materials shock.
-    if ((tags & ELECTRIC_FLAGS) && cell_load(charge_array, idx) > 50) {
+    // materials shock, and a volcano's word is its heat.
+    const bool electric = (tags & ELECTRIC_FLAGS) && !mat::is_volcano_family(cell_id(cell_load(cells, idx)));
+    if (electric && cell_load(charge_array, idx) > 50) {
       hit(2.5f * f, 5, "electric");
       if (_get_lut_rand() < 0.4f)
         _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(_get_lut_rand_range(-20, 20)),
