@@ -21,6 +21,12 @@ NpcKind npc_kind_of(std::string_view type) {
   return NpcKind::Warrior;  // an unknown kind walks and fights as a warrior
 }
 
+NpcType& NpcType::operator=(std::string_view name) {
+  name_ = std::string(name);
+  kind_ = npc_kind_of(name);
+  return *this;
+}
+
 std::string_view npc_type_name(NpcKind kind) {
   for (const KindName& k : KIND_NAMES)
     if (k.kind == kind) return k.name;
@@ -55,8 +61,15 @@ const std::array<std::string_view, 29> NPC_CHAT_TOPICS = {
 // clang-format on
 
 const NpcProfile* npc_profile(const NpcRecord& npc) {
-  for (const NpcProfile& p : NPC_PROFILES)
-    if (p.type == npc.type) return &p;
+  switch (npc_kind(npc)) {
+    case NpcKind::Warrior: return &NPC_PROFILES[0];  // unknown names too: the same permissions
+    case NpcKind::Archer: return &NPC_PROFILES[1];
+    case NpcKind::Miner: return &NPC_PROFILES[2];
+    case NpcKind::Medic: return &NPC_PROFILES[3];
+    case NpcKind::Zombie: return &NPC_PROFILES[4];
+    case NpcKind::ZombieTank: return &NPC_PROFILES[5];
+    case NpcKind::Bomber: break;
+  }
   return nullptr;
 }
 

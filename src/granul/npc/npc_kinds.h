@@ -5,11 +5,9 @@
 
 #include "granul/npc/npc_state.h"
 
-enum class NpcKind { Warrior, Archer, Miner, Medic, Zombie, ZombieTank, Bomber };
-
 NpcKind npc_kind_of(std::string_view type);
 std::string_view npc_type_name(NpcKind kind);
-inline NpcKind npc_kind(const NpcRecord& npc) { return npc_kind_of(npc.type); }
+inline NpcKind npc_kind(const NpcRecord& npc) { return npc.type.kind(); }
 
 inline bool npc_is_zombie_kind(NpcKind k) { return k == NpcKind::Zombie || k == NpcKind::ZombieTank; }
 

@@ -8,7 +8,7 @@ NpcRef GranulGrid::_make_player_npc(int kind_menu_id, int x, int y) {
   auto npc = std::make_shared<NpcRecord>();
   const NpcKind kind = npc_kind_for_menu_id(kind_menu_id);
   npc->id = _npc_id_counter++;
-  npc->type = std::string(npc_type_name(kind));
+  npc->type = npc_type_name(kind);
   npc->team = npc_is_zombie_kind(kind) ? TEAM_ZOMBIES : selected_team;
   npc->pos_x = x;
   npc->pos_y = y;

@@ -15,7 +15,7 @@ NpcRef GranulGrid::_spawn_explosion_npc(int x, int y, int team) {
   if (active_npcs.size() > MAX_NPCS_FOR_BLAST_SPAWN) return nullptr;
   auto npc = std::make_shared<NpcRecord>();
   npc->id = _npc_id_counter++;
-  npc->type = std::string(npc_type_name(BLAST_NPC_KINDS[rng() % 5]));
+  npc->type = npc_type_name(BLAST_NPC_KINDS[rng() % 5]);
   npc->team = team;
   npc->pos_x = x;
   npc->pos_y = y;

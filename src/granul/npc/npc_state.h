@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct NpcRecord;
@@ -19,11 +21,37 @@ constexpr int TEAM_YELLOW = 2;
 constexpr int TEAM_GREEN = 3;
 constexpr int TEAM_ZOMBIES = -1;
 
+enum class NpcKind { Warrior, Archer, Miner, Medic, Zombie, ZombieTank, Bomber };
+
+// The record's "type": its stored name, and the kind the behaviour branches on without
+// comparing strings. An unknown name keeps its text and behaves as a warrior.
+class NpcType {
+ public:
+  NpcType() = default;
+  NpcType(std::string_view name) { *this = name; }
+  NpcType(const char* name) : NpcType(std::string_view(name)) {}
+  NpcType(const std::string& name) : NpcType(std::string_view(name)) {}
+  NpcType& operator=(std::string_view name);
+  NpcType& operator=(const char* name) { return *this = std::string_view(name); }
+  NpcType& operator=(const std::string& name) { return *this = std::string_view(name); }
+  const std::string& str() const { return name_; }
+  NpcKind kind() const { return kind_; }
+  bool operator==(std::string_view other) const { return name_ == other; }
+  bool operator==(const char* other) const { return name_ == other; }
+  bool operator==(const std::string& other) const { return name_ == other; }
+  bool operator==(const NpcType& other) const { return name_ == other.name_; }
+  friend std::ostream& operator<<(std::ostream& os, const NpcType& t) { return os << t.name_; }
+
+ private:
+  std::string name_ = "warrior";
+  NpcKind kind_ = NpcKind::Warrior;
+};
+
 // One NPC. Field names are the stored keys; reals are the values the behaviour counts with.
 struct NpcRecord {
   // Set when the record is created.
   int id = 0;
-  std::string type = "warrior";  // "warrior", "archer", "miner", "medic", "zombie", "zombie_tank", "bomber"
+  NpcType type;  // "warrior", "archer", "miner", "medic", "zombie", "zombie_tank", "bomber"
   int team = TEAM_RED;
   int pos_x = 0;  // top-left cell of the body box
   int pos_y = 0;

@@ -73,7 +73,7 @@ void GranulGrid::_npc_choose_bubble(NpcRecord& npc, bool winning, bool losing) {
       c.push_back("😄");
     }
     if (npc.is_lying) c.push_back(npc.hp < 0.3f * npc.max_hp ? "🤕" : "😴");
-    if (!npc.is_lying && !npc.has_spotted_enemy && !losing && npc.type != "zombie") {
+    if (!npc.is_lying && !npc.has_spotted_enemy && !losing && npc_kind(npc) != NpcKind::Zombie) {
       c.push_back("👀");
       if (winning) c.push_back("😎");
     }

@@ -304,7 +304,7 @@ TEST(NpcSpawn, BlastSpawnIsPaintedAndRefusedPastTheCap) {
   EXPECT_NE(w.id_at(20, 20), mat::EMPTY);
   std::set<std::string> kinds;
   for (int i = 0; i < 100; ++i)
-    if (NpcRef s = w.g._spawn_explosion_npc(2 + (i % 40) * 2, 30 + (i / 40) * 6, 0)) kinds.insert(s->type);
+    if (NpcRef s = w.g._spawn_explosion_npc(2 + (i % 40) * 2, 30 + (i / 40) * 6, 0)) kinds.insert(s->type.str());
   EXPECT_EQ(w.g.active_npcs.size(), 101u);
   EXPECT_EQ(w.g._spawn_explosion_npc(20, 20, 0), nullptr);
   EXPECT_EQ(kinds, (std::set<std::string>{"warrior", "archer", "miner", "medic", "bomber"}));
