@@ -35,6 +35,7 @@ class NpcType {
   NpcType& operator=(const char* name) { return *this = std::string_view(name); }
   NpcType& operator=(const std::string& name) { return *this = std::string_view(name); }
   const std::string& str() const { return name_; }
+  operator const std::string&() const { return name_; }
   NpcKind kind() const { return kind_; }
   bool operator==(std::string_view other) const { return name_ == other; }
   bool operator==(const char* other) const { return name_ == other; }
