@@ -319,3 +319,35 @@ TEST(NpcTick, MusicSetsEveryKindDancingThroughTheBubbleRule) {
   EXPECT_GT(danced, 25);
   EXPECT_EQ(z->celebration_mode, 3);
 }
+
+TEST(NpcTick, EveryNpcThinksOnceInSixTicksAndEachThinkAddsToThePeace) {
+  NpcWorld w(160, 64);
+  w.floor(40);
+  for (int i = 0; i < 12; ++i) w.add("zombie", 4 + 12 * i, 35);  // no chats, no sleep: just the clock
+  w.g._world_peace_timer = 10.0;
+  w.tick();
+  EXPECT_NEAR(w.g._world_peace_timer, 10.6, 1e-9);
+  w.tick(5);
+  EXPECT_NEAR(w.g._world_peace_timer, 10.0 + 6 * 0.6, 1e-9);
+}
+
+TEST(NpcTick, DancesSpreadToTeamMatesWhoMayCelebrateOnly) {
+  // Living and walking dead apart: with a zombie in sight the living would be busy fighting.
+  int danced[2] = {0, 0};
+  for (const char* kind : {"warrior", "zombie"}) {
+    NpcWorld w;
+    w.floor(40);
+    NpcRef dancer = w.add(kind, 20, 35), mate = w.add(kind, 26, 35);
+    for (int i = 0; i < 120; ++i) {
+      dancer->dance_timer = 3.0f;
+      dancer->celebration_mode = 3;
+      w.tick();
+      danced[kind[0] == 'z'] += mate->dance_timer > 0.0f;
+    }
+    if (kind[0] == 'w') {
+      EXPECT_TRUE(mate->recently_celebrated);
+    }
+  }
+  EXPECT_GT(danced[0], 0);
+  EXPECT_EQ(danced[1], 0);
+}
