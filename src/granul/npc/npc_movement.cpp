@@ -24,7 +24,7 @@ void GranulGrid::_npc_move(NpcTurn& t) {
     npc.vy = 0.1f;
     airborne = true;
   }
-  if (airborne || std::abs(npc.vx) > 0.1f || std::abs(npc.vy) > 0.1f) {
+  if (airborne || !(std::abs(npc.vx) <= 0.1f) || !(std::abs(npc.vy) <= 0.1f)) {
     _npc_physics_step(t);
     return;
   }
@@ -33,7 +33,10 @@ void GranulGrid::_npc_move(NpcTurn& t) {
 
 void GranulGrid::_npc_physics_step(NpcTurn& t) {
   NpcRecord& npc = t.npc;
-  // Whatever a blast or a tornado added, one step walks at most this far.
+  // Whatever a blast or a tornado added, one step walks at most this far (and a damaged
+  // record's non-number stops).
+  if (!std::isfinite(npc.vx)) npc.vx = 0.0f;
+  if (!std::isfinite(npc.vy)) npc.vy = 0.0f;
   npc.vx = std::clamp(npc.vx, -NPC_MAX_SPEED, NPC_MAX_SPEED);
   npc.vy = std::clamp(npc.vy, -NPC_MAX_SPEED, NPC_MAX_SPEED);
   const int steps_x = static_cast<int>(std::ceil(std::abs(npc.vx)));

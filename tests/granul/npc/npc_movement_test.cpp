@@ -1,4 +1,6 @@
 // Falling, landing, walking, climbing, jumping and turning.
+#include <limits>
+
 #include "npc_fixture.h"
 
 namespace {
@@ -92,6 +94,14 @@ TEST(NpcMovement, VelocitiesAreCappedSoOneStepStaysShort) {
   w.move(n);
   EXPECT_EQ(n->pos_x, 48);
   EXPECT_EQ(n->pos_y, 42);
+  // A velocity that is not a number (a damaged save) stops the body instead of moving it.
+  n->vx = std::numeric_limits<float>::quiet_NaN();
+  n->vy = std::numeric_limits<float>::infinity();
+  w.move(n);
+  EXPECT_EQ(n->pos_x, 48);
+  EXPECT_EQ(n->pos_y, 42);
+  EXPECT_FLOAT_EQ(n->vx, 0.0f);
+  EXPECT_FLOAT_EQ(n->vy, 1.0f);  // gravity takes over
 }
 
 TEST(NpcMovement, ControlledNpcFallsWhenItsFloorVanishes) {
