@@ -211,3 +211,23 @@ TEST(NpcMovement, BumpsIntoAnAllyTurnBackFiveTimesThenHopOver) {
   EXPECT_FLOAT_EQ(n->vx, 2.5f);
   EXPECT_EQ(n->bump_counter, 0);
 }
+
+TEST(NpcMovement, GravityAirControlAndGroundFriction) {
+  NpcWorld w;
+  w.floor(40);
+  NpcRef n = w.add("warrior", 20, 10, TEAM_RED, 1);
+  n->vy = 0.5f;  // in the air, steering toward its walking direction
+  w.move(n);
+  EXPECT_EQ(n->pos_y, 11);
+  EXPECT_FLOAT_EQ(n->vy, 1.5f);
+  EXPECT_FLOAT_EQ(n->vx, 3.5f * 0.15f * 0.99f);
+  EXPECT_EQ(n->fall_depth, 1);
+  NpcRef g = w.add("warrior", 40, 35, TEAM_RED, 0);
+  g->vx = 2.0f;  // sliding on the ground
+  w.move(g);
+  EXPECT_EQ(g->pos_x, 42);
+  EXPECT_FLOAT_EQ(g->vx, 1.2f);
+  g->vx = 0.3f;
+  w.move(g);
+  EXPECT_FLOAT_EQ(g->vx, 0.0f);  // 0.18 is below the rest threshold
+}
