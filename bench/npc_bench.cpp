@@ -27,7 +27,8 @@ void paint_scene(GranulGrid& g, int npc_count) {
   // Rolling hills with a pond and some fires, so the walkers climb, jump and look ahead.
   for (int x = 0; x < W; ++x) {
     const int top = H - 40 - static_cast<int>(18.0 * std::sin(x * 0.09) + 8.0 * std::sin(x * 0.31));
-    for (int y = top; y < H; ++y) g._set_cell(x, y, y < top + 3 ? mat::EARTH : (pct(rng) < 70 ? mat::STONE : mat::SAND));
+    for (int y = top; y < H; ++y)
+      g._set_cell(x, y, y < top + 3 ? mat::EARTH : (pct(rng) < 70 ? mat::STONE : mat::SAND));
     if (x % 9 == 0) g._set_cell(x, top - 1, mat::GRASS);
     if (x > 60 && x < 75)
       for (int y = top - 4; y < top; ++y) g._set_cell(x, y, mat::WATER);

@@ -101,7 +101,8 @@ void GranulGrid::_npc_walk_step(NpcTurn& t) {
   const int below = t.py + box.h;
   if (below < dynamic_grid_height) {
     bool open = true;
-    for (int x = t.px; x < t.px + box.w && open; ++x) open = x >= 0 && x < grid_width && passable_below(*this, _get_cell(x, below));
+    for (int x = t.px; x < t.px + box.w && open; ++x)
+      open = x >= 0 && x < grid_width && passable_below(*this, _get_cell(x, below));
     if (open) {
       t.py += 1;
       npc.fall_depth += 1;

@@ -99,7 +99,9 @@ void GranulGrid::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
         for (int c = 0; c < 3; ++c) put(facing > 0 ? sx + c : sx + 2 - c, sy + row, STAND_TANK[row][c]);
       return;
     }
-    const auto& layout = plain && kind == NpcKind::Medic ? STAND_MEDIC : plain && kind == NpcKind::Archer ? STAND_ARCHER : STAND;
+    const auto& layout = plain && kind == NpcKind::Medic    ? STAND_MEDIC
+                         : plain && kind == NpcKind::Archer ? STAND_ARCHER
+                                                            : STAND;
     const int back = facing > 0 ? sx : sx + 1, front = facing > 0 ? sx + 1 : sx;
     for (int row = 0; row < 5; ++row) {
       put(back, sy + row, layout[row][0]);

@@ -141,7 +141,8 @@ TEST(NpcSprite, StatusColoursWhileFlashing) {
 
 TEST(NpcSprite, CorpseSlumpsTowardItsFacingAndBlinksWithoutEatingTheGround) {
   NpcWorld w;
-  w.g._register_material(900, Color{}, GranulMaterial::SOLID | GranulMaterial::GRAV_STATIC | GranulMaterial::INVINCIBLE);
+  w.g._register_material(900, Color{},
+                         GranulMaterial::SOLID | GranulMaterial::GRAV_STATIC | GranulMaterial::INVINCIBLE);
   w.floor(15);
   w.fill(0, 16, w.g.grid_width - 1, 16, 900);
   NpcRef n = w.add("warrior", 10, 10, TEAM_RED, 1);

@@ -68,7 +68,8 @@ TEST(NpcTick, FiveTeamMatesRaiseExactlyOneLeader) {
   v.floor(40);
   for (int i = 0; i < 4; ++i) v.add("warrior", 20 + 4 * i, 35);
   v.tick(24);
-  EXPECT_TRUE(std::none_of(v.g.active_npcs.begin(), v.g.active_npcs.end(), [](const NpcRef& n) { return n->is_leader; }));
+  EXPECT_TRUE(
+      std::none_of(v.g.active_npcs.begin(), v.g.active_npcs.end(), [](const NpcRef& n) { return n->is_leader; }));
 }
 
 TEST(NpcTick, BlastOnTheCentreThrowsTheNpcStraightUp) {
