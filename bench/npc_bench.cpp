@@ -49,9 +49,9 @@ void paint_scene(GranulGrid& g, int npc_count) {
   for (auto& c : g.next_chunks_active) c = CHUNK_AWAKE_STEPS;
 }
 
-// Keep the population up: deaths (falls, fire, the pond) thin it out over a long run.
+// Keep the population within a tenth of its size: deaths (falls, fire, the pond) thin it out.
 bool needs_repaint(const GranulGrid& g, int npc_count) {
-  return static_cast<int>(g.active_npcs.size()) < npc_count * 8 / 10;
+  return static_cast<int>(g.active_npcs.size()) < npc_count * 9 / 10;
 }
 
 void bench_tick(benchmark::State& state, int npc_count) {
