@@ -310,3 +310,13 @@ TEST(NpcSpawn, BlastSpawnIsPaintedAndRefusedPastTheCap) {
   EXPECT_EQ(w.g._spawn_explosion_npc(20, 20, 0), nullptr);
   EXPECT_EQ(kinds, (std::set<std::string>{"warrior", "archer", "miner", "medic", "bomber"}));
 }
+
+TEST(NpcPlacement, APressInsideSolidGroundStillPlacesThere) {
+  NpcWorld w;
+  w.floor(20);
+  w.g.selected_material = 1000;
+  w.g._place_npc(30, 40);
+  ASSERT_EQ(w.g.active_npcs.size(), 1u);
+  EXPECT_EQ(w.g.active_npcs[0]->pos_y, 36);
+  EXPECT_EQ(w.id_at(29, 36), 1001);  // the stone there became its head
+}
