@@ -30,3 +30,31 @@ TEST(NpcFrames, APressPlacesAWarriorThatFallsToTheGroundAndStaysPutWhilePaused) 
   EXPECT_EQ(g._ai_tick_count, ticks);
   EXPECT_NE(g._get_cell(n->pos_x, n->pos_y + 4), mat::EMPTY);  // its sprite is still there
 }
+
+TEST(NpcFrames, DesktopKeysPickAWarriorAZombieAndTheTeam) {
+  TempDataDir data;
+  auto w = make_full_world();
+  GranulGrid& g = w->grid();
+  g.is_paused = true;
+  engine::Input& in = w->app()->input();
+  in.tap_key('p');
+  in.tap_key('t');
+  in.tap_key('t');
+  w->step();
+  EXPECT_EQ(g.selected_material, 1000);
+  EXPECT_EQ(g.selected_team, TEAM_YELLOW);
+  in.press(cell_point(g, 40, 60));
+  w->step();
+  in.release();
+  w->step();
+  in.tap_key('z');
+  w->step();
+  in.press(cell_point(g, 80, 60));
+  w->step();
+  in.release();
+  w->step();
+  ASSERT_EQ(g.active_npcs.size(), 2u);
+  EXPECT_EQ(g.active_npcs[0]->team, TEAM_YELLOW);
+  EXPECT_EQ(g.active_npcs[1]->type, "zombie");
+  EXPECT_EQ(g.active_npcs[1]->team, TEAM_ZOMBIES);
+}
