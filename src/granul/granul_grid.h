@@ -41,6 +41,8 @@ class SoundPlayer;
 }
 struct CategoryPanel;
 
+struct NpcTurn;
+
 class GranulGrid : public AchievementState,
                    public AudioState,
                    public MusicState,
@@ -238,7 +240,6 @@ class GranulGrid : public AchievementState,
   // The world's own part of an unpaused frame, after the pointer: NPC grid (every second frame),
   // the step, NPCs, projectiles, disasters, rockets and sparks.
   void _advance_world(double delta);
-  void _update_zombie_flag();
   engine::Input& _input();
   engine::Canvas& _canvas();
   engine::Vec2 _viewport_size() const;
@@ -278,6 +279,7 @@ class GranulGrid : public AchievementState,
   void _process_npcs(double delta);
   void _init_npc_spatial_hash();
   void _update_npc_spatial_hash();
+  // Places an NPC of the selected kind near the pressed cell.
   void _place_npc(int gx, int gy);
   void _handle_controlled_npc_input(double delta);
   // The NPC control view of arcade mode, shown once an NPC is picked.
@@ -314,9 +316,59 @@ class GranulGrid : public AchievementState,
   // "MusicBus" with its limiter and the note players on it; part of _create_sound_players.
   void _setup_music_bus();
 
-  // ---- NPCs (npc/) ----
+  // ---- NPCs: model, placement, sprites, queries (npc/npc_*.cpp) ----
+  // Candidates near a point from the spatial grid, in bucket order; callers test distances.
   std::vector<NpcRef> _get_nearby_npcs(double px, double py, double radius) const;
+  // The same candidates without building a list; fn returns true to stop.
+  template <class Fn>
+  void _for_each_nearby_npc(double px, double py, double radius, Fn&& fn) const;
   NpcRef _spawn_explosion_npc(int x, int y, int team = 0);
+  static bool _is_zombie(const NpcRecord& npc);
+  bool _has_active_zombies() const { return _cached_has_zombies; }
+  // Recomputed first thing every frame.
+  void _update_zombie_presence();
+  static bool _is_ally(const NpcRecord& me, const NpcRecord& other, bool has_zombies);
+  NpcRef _find_closest_enemy(const NpcRecord& me, double radar_range) const;
+  bool _can_npc_fit(int gx, int gy, const NpcRecord* moving_npc = nullptr) const;
+  void _set_npc_emoji(NpcRecord& npc, std::string_view emoji_text, double duration = 2.0);
+  // Paints the sprite; with override_mat 0, erases it.
+  void _draw_npc_pixels(NpcRecord& npc, int override_mat = -1);
+  // A record of a kind at a cell with the creation values of a player placement.
+  NpcRef _make_player_npc(int kind_menu_id, int x, int y);
+  // Milliseconds since the program started, the clock of bubbles and dances.
+  std::int64_t _npc_clock_msec() const;
+
+  // ---- NPCs: the tick (npc/npc_tick.cpp, npc/npc_mind.cpp, npc/npc_movement.cpp) ----
+  bool _check_npc_environment_damage(NpcRecord& npc);
+  void _npc_take_turn(const NpcRef& npc, int winning_team, bool dominance, bool& died);
+  void _npc_choose_bubble(NpcRecord& npc, bool winning, bool losing);
+  void _npc_mind(NpcTurn& t);
+  void _npc_mind_lying(NpcTurn& t);
+  void _npc_mind_chat(NpcTurn& t);
+  void _npc_mind_leadership(NpcTurn& t);
+  void _npc_mind_celebration_fuse(NpcTurn& t);
+  void _npc_mind_dance(NpcTurn& t);
+  void _npc_mind_contagion(NpcTurn& t);
+  void _npc_acquire_target(NpcTurn& t);
+  void _npc_mind_disasters(NpcTurn& t);
+  void _npc_mind_moods(NpcTurn& t);
+  void _npc_mind_morale(NpcTurn& t);
+  void _npc_start_celebration(NpcRecord& npc, double fw_timer);
+  void _npc_celebration_fireworks(NpcRecord& npc, int x, int y);
+  // The column of the tsunami's wave while one runs.
+  bool _npc_tsunami_wave_x(double& wave_x) const;
+  void _npc_move(NpcTurn& t);
+  void _npc_physics_step(NpcTurn& t);
+  void _npc_walk_step(NpcTurn& t);
+  bool _npc_bumps_ally(const NpcTurn& t, int column) const;
+  // Kind rules, run from the turn: healing, fighting, zombies and miners fill these.
+  void _run_medic_rules(NpcTurn& t);
+  void _run_fighter_rules(NpcTurn& t);
+  void _run_zombie_tank_rules(NpcTurn& t);
+  void _run_zombie_rules(NpcTurn& t);
+  void _run_miner_rules(NpcTurn& t);
+  // The infection roll of a bitten or acid-burnt NPC.
+  void _roll_zombie_infection(NpcRecord& npc);
 
   // ---- Interface shell (hud/) ----
   bool _is_any_ui_blocking() const;
@@ -429,3 +481,5 @@ class GranulGrid : public AchievementState,
   void _play_action_sound(std::string_view action, double min_interval = 0.08, double volume_boost = 0.0,
                           double pitch_scale = 1.0);
 };
+
+#include "granul/npc/npc_nearby.h"

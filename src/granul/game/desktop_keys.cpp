@@ -11,10 +11,10 @@ struct MaterialKey {
   int id;
 };
 // Kept in step with the controls table of the README.
-constexpr std::array<MaterialKey, 20> MATERIAL_KEYS = {{
-    {'0', 0},   {'1', 1},   {'2', 2},   {'3', 3},   {'4', 4},   {'5', 5},   {'6', 6},
-    {'7', 8},   {'8', 9},   {'9', 11},  {'a', 13},  {'w', 16},  {'f', 18},  {'g', 20},
-    {'s', 30},  {'i', 70},  {'c', 25},  {'v', 27},  {'m', 600}, {'n', 500},
+constexpr std::array<MaterialKey, 22> MATERIAL_KEYS = {{
+    {'0', 0},   {'1', 1},   {'2', 2},   {'3', 3},   {'4', 4},   {'5', 5},    {'6', 6},    {'7', 8},
+    {'8', 9},   {'9', 11},  {'a', 13},  {'w', 16},  {'f', 18},  {'g', 20},   {'s', 30},   {'i', 70},
+    {'c', 25},  {'v', 27},  {'m', 600}, {'n', 500}, {'p', 1000}, {'z', 1050},
 }};
 constexpr std::array<int, 6> BRUSH_SIZES = {0, 1, 2, 5, 7, 12};
 
@@ -55,6 +55,7 @@ void GranulGrid::_handle_desktop_keys() {
     else if (k.code == '=' || k.code == '+') _zoom_camera(0.5);
     else if (k.code == '-') _zoom_camera(-0.5);
     else if (k.code == 'h' && !k.repeat) _set_panning_mode(!is_panning_mode);
+    else if (k.code == 't') selected_team = (selected_team + 1) % 4;  // red, blue, yellow, green
     int chosen = -2;
     if (k.code == engine::key::BACKSPACE || k.code == 'e') chosen = 0;
     for (const MaterialKey& m : MATERIAL_KEYS)

@@ -13,7 +13,7 @@ void GranulGrid::_process(double delta) {
     }
   } end_input_frame{*this};
   if (!is_grid_ready) return;
-  _update_zombie_flag();
+  _update_zombie_presence();
   _clear_tnt_buckets();
   ++_frame_count;
   _check_achievement_conditions(delta);
@@ -35,12 +35,6 @@ void GranulGrid::_process(double delta) {
   }
   _update_texture();
   _overlay_requested = true;
-}
-
-void GranulGrid::_update_zombie_flag() {
-  _cached_has_zombies = std::any_of(active_npcs.begin(), active_npcs.end(), [](const NpcRef& n) {
-    return n && n->hp > 0.0f && (n->type == "zombie" || n->type == "zombie_tank");
-  });
 }
 
 void GranulGrid::_advance_world(double delta) {

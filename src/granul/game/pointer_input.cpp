@@ -58,6 +58,7 @@ bool GranulGrid::_handle_pointer_input() {
         npc->hp = std::max(npc->hp, 160.0f);
         npc->max_hp = std::max(npc->max_hp, 160.0f);
         npc->dir = 0;
+        npc->is_fleeing = false;
         is_selecting_npc_to_control = false;
         _play_action_sound("ui_click");
         for (engine::ui::Control* c : {static_cast<engine::ui::Control*>(npc_panel), main_controls})

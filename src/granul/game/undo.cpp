@@ -76,7 +76,8 @@ void GranulGrid::_clear_all() {
   charge_dirty = true;
 
   active_npcs.clear();
-  controlled_npc.reset();  // nobody left to control
+  controlled_npc.reset();      // nobody left to control
+  _update_npc_spatial_hash();  // no search finds the old NPCs
   active_projectiles.clear();
   active_metronome_indices.clear();
   std::fill(vs_life.begin(), vs_life.end(), 0.0f);

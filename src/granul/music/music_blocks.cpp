@@ -89,11 +89,6 @@ void GranulGrid::_trigger_npc_dance() {
     npc->has_spotted_enemy = false;
     npc->recently_celebrated = false;
     npc->celebration_mode = 3;  // a dance without fireworks
-    const char* emoji = DANCE_EMOJI[std::uniform_int_distribution<std::size_t>(0, DANCE_EMOJI.size() - 1)(rng)];
-    // The bubble rule: the same text already showing keeps its timer.
-    if (npc->current_emoji != emoji) {
-      npc->current_emoji = emoji;
-      npc->emoji_timer = 3.5f;
-    }
+    _set_npc_emoji(*npc, DANCE_EMOJI[std::uniform_int_distribution<std::size_t>(0, DANCE_EMOJI.size() - 1)(rng)], 3.5);
   }
 }

@@ -2,10 +2,11 @@
 #include <mutex>
 
 #include "granul/granul_grid.h"
+#include "granul/npc/npc_kinds.h"
 
 namespace {
-constexpr std::size_t MAX_NPCS_FOR_BLAST_SPAWN = 100;
-constexpr const char* BLAST_NPC_KINDS[] = {"warrior", "archer", "miner", "medic", "bomber"};
+constexpr NpcKind BLAST_NPC_KINDS[] = {NpcKind::Warrior, NpcKind::Archer, NpcKind::Miner, NpcKind::Medic,
+                                       NpcKind::Bomber};
 }  // namespace
 
 NpcRef GranulGrid::_spawn_explosion_npc(int x, int y, int team) {
@@ -14,13 +15,14 @@ NpcRef GranulGrid::_spawn_explosion_npc(int x, int y, int team) {
   if (active_npcs.size() > MAX_NPCS_FOR_BLAST_SPAWN) return nullptr;
   auto npc = std::make_shared<NpcRecord>();
   npc->id = _npc_id_counter++;
-  npc->type = BLAST_NPC_KINDS[rng() % 5];
+  npc->type = npc_type_name(BLAST_NPC_KINDS[rng() % 5]);
   npc->team = team;
-  npc->pos_x = static_cast<float>(x);
-  npc->pos_y = static_cast<float>(y);
+  npc->pos_x = x;
+  npc->pos_y = y;
   npc->dir = _get_lut_rand() > 0.5f ? 1 : -1;
-  npc->hp = 100.0f;
-  npc->max_hp = 100.0f;
+  npc->last_pos_x = x;
+  npc->spawn_y = y;
   active_npcs.push_back(npc);
+  _draw_npc_pixels(*npc);
   return npc;
 }

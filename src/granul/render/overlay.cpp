@@ -53,7 +53,8 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
   for (const NpcRef& npc : active_npcs) {
     if (!npc || npc->current_emoji.empty()) continue;
     const float box_x = (npc->pos_x + 1.0f) * g - 40.0f * s;
-    const float y = npc->pos_y * g - 14.0f * s;
+    // A lying NPC's head is four rows lower.
+    const float y = npc->pos_y * g + (npc->is_lying ? 8.0f : -14.0f) * s;
     const float width = font->measure(npc->current_emoji, emoji_size).x;
     font->draw(canvas, npc->current_emoji, {box_x + (80.0f * s - width) / 2.0f, y}, emoji_size, {1, 1, 1, 1});
   }

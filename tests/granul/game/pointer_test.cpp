@@ -193,11 +193,14 @@ TEST(Pointer, OddSelectedIdsHaveNoTagsAndPaintNothingStrange) {
     p.tap(40, 40);
     EXPECT_EQ(count_nonzero(p.g), 0) << id;
   }
-  // A lab material tagged as an NPC places (no cells) instead of painting.
+  // A lab material tagged as an NPC places a warrior instead of painting.
   p.g._register_material(901, Color::hex(0x123456), GranulMaterial::NPC | GranulMaterial::SOLID);
   p.g.selected_material = 901;
   p.tap(40, 40);
-  EXPECT_EQ(count_nonzero(p.g), 0);
+  ASSERT_EQ(p.g.active_npcs.size(), 1u);
+  EXPECT_EQ(p.g.active_npcs[0]->type, "warrior");
+  EXPECT_EQ(count_nonzero(p.g), 10);  // the 2 x 5 body
+  EXPECT_EQ(count_id(p.g, 901), 0);
 }
 
 TEST(Pointer, PaintToolPaintsTheChosenLayer) {
@@ -253,7 +256,9 @@ TEST(Pointer, PickingAnNpcEndsThatUpdateAndTakesControl) {
   npc->pos_y = 40;
   npc->hp = 50;
   npc->dir = 1;
+  npc->is_fleeing = true;
   p.g.active_npcs.push_back(npc);
+  p.g._update_npc_spatial_hash();
   p.g.is_selecting_npc_to_control = true;
   p.g._set_cell(3, 3, 2);  // placed after the last upload
   p.in.press(cell_point(p.g, 45, 38));
@@ -262,6 +267,7 @@ TEST(Pointer, PickingAnNpcEndsThatUpdateAndTakesControl) {
   EXPECT_EQ(npc->hp, 160.0f);
   EXPECT_EQ(npc->max_hp, 160.0f);
   EXPECT_EQ(npc->dir, 0);
+  EXPECT_FALSE(npc->is_fleeing);  // a controlled NPC goes where it is told
   EXPECT_FALSE(p.g.is_selecting_npc_to_control);
   EXPECT_TRUE(p.g.touch_started_on_ui);
   EXPECT_FALSE(p.g.main_controls->visible);  // the control view takes over

@@ -165,4 +165,12 @@ TEST(Overlay, NpcEmojiIsCentredOverTheHead) {
   // Text set at pos.y g - 14 s, 20 s high, so it sits over the head.
   EXPECT_GE(y0, 30.0f * 8.0f - 14.0f * s - 1.0f);
   EXPECT_LT(y0, 30.0f * 8.0f);
+  // Lying, the head is on the body's lower rows: the text is set at pos.y g + 8 s.
+  npc->is_lying = true;
+  RecordingCanvas lying;
+  g._draw_overlay(lying);
+  ASSERT_FALSE(lying.images.empty());
+  float ly0 = 1e9f;
+  for (const auto& [src, dst] : lying.images) ly0 = std::min(ly0, dst.y);
+  EXPECT_NEAR(ly0 - y0, 22.0f * s, 1.0f);
 }

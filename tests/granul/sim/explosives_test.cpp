@@ -264,6 +264,7 @@ TEST(Explosives, NpcOnTheCentreIsThrownStraightUpAndHurt) {
   far->pos_x = 20;
   far->pos_y = 35;
   g.active_npcs = {npc, far};
+  g._update_npc_spatial_hash();
   g._explode(20, 20, 12);
   EXPECT_FLOAT_EQ(npc->vx, 0.0f);
   EXPECT_FLOAT_EQ(npc->vy, -21.0f);
@@ -276,6 +277,7 @@ TEST(Explosives, NpcOnTheCentreIsThrownStraightUpAndHurt) {
   hero->pos_x = 26;
   hero->pos_y = 20;
   g.active_npcs = {hero};
+  g._update_npc_spatial_hash();
   g.controlled_npc = hero;
   g._explode(20, 20, 12);
   EXPECT_FLOAT_EQ(hero->hp, 100.0f - 30.0f);

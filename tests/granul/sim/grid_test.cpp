@@ -145,6 +145,7 @@ TEST(Grid, EraserKillsNpcsWhoseBodyTouchesTheDisc) {
   far->pos_x = 24;
   far->pos_y = 10;
   g.active_npcs = {near, far};
+  g._update_npc_spatial_hash();
   g._draw_circle(20, 12, 2, 0);
   EXPECT_EQ(near->hp, 0.0f);
   EXPECT_EQ(near->hit_flash, 1);
@@ -154,6 +155,7 @@ TEST(Grid, EraserKillsNpcsWhoseBodyTouchesTheDisc) {
   other->pos_x = 20;
   other->pos_y = 12;
   g.active_npcs = {other};
+  g._update_npc_spatial_hash();
   g._draw_circle(20, 12, 2, 1);
   EXPECT_GT(other->hp, 0.0f);
 }

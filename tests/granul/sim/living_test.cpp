@@ -195,6 +195,7 @@ TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
   near->pos_x = 36, near->pos_y = 32;  // 4 cells right of the vortex
   far->pos_x = 32, far->pos_y = 2;     // 30 cells above: at the edge of the pull
   g.active_npcs = {near, far};
+  g._update_npc_spatial_hash();
   for (int i = 0; i < 2000; ++i) g._rule_vortex(32, 32, 900);
   EXPECT_LT(near->vx, 0.0f);
   EXPECT_LT(near->hp, 0.0f);
@@ -203,6 +204,7 @@ TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
   auto pushed = std::make_shared<NpcRecord>();
   pushed->pos_x = 12, pushed->pos_y = 10;
   g.active_npcs = {pushed};
+  g._update_npc_spatial_hash();
   for (int i = 0; i < 2000; ++i) g._rule_repel(10, 10, 901);
   EXPECT_GT(pushed->vx, 0.0f);
   EXPECT_LT(pushed->vy, 0.0f);

@@ -1,0 +1,106 @@
+// The NPC tick on a busy phone playfield: hills of stone, sand and earth with water, grass and
+// fire on them, NPCs of the four teams spread over it. The tick is printed as a ratio to the
+// simulation step of the same scene, and against itself from 10 to 100 NPCs (the spatial grid
+// should keep that near 10x).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "bench_ratios.h"
+#include "bench_world.h"
+#include "granul/game/headless_world.h"
+#include "granul/sim/material_ids.h"
+
+namespace {
+
+constexpr int W = 135, H = 191;
+const char* const KINDS[] = {"warrior", "archer", "miner", "medic", "warrior"};
+
+void paint_scene(GranulGrid& g, int npc_count) {
+  for (int y = 0; y < g.dynamic_grid_height; ++y)
+    for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::EMPTY);
+  g.active_npcs.clear();
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> pct(0, 99);
+  // Rolling hills with a pond and some fires, so the walkers climb, jump and look ahead.
+  for (int x = 0; x < W; ++x) {
+    const int top = H - 40 - static_cast<int>(18.0 * std::sin(x * 0.09) + 8.0 * std::sin(x * 0.31));
+    for (int y = top; y < H; ++y)
+      g._set_cell(x, y, y < top + 3 ? mat::EARTH : (pct(rng) < 70 ? mat::STONE : mat::SAND));
+    if (x % 9 == 0) g._set_cell(x, top - 1, mat::GRASS);
+    if (x > 60 && x < 75)
+      for (int y = top - 4; y < top; ++y) g._set_cell(x, y, mat::WATER);
+    if (x % 37 == 5) g._set_cell(x, top - 1, mat::FIRE);
+  }
+  for (int i = 0; i < npc_count; ++i) {
+    const int x = 2 + (i * 53) % (W - 6);
+    const int y = 20 + (i * 17) % 60;
+    g.selected_team = i % 4;
+    g.selected_material = 1000;
+    NpcRef npc = g._make_player_npc(1000, x, y);
+    npc->type = KINDS[i % 5];
+    g.active_npcs.push_back(npc);
+    g._draw_npc_pixels(*npc);
+  }
+  g._update_npc_spatial_hash();
+  for (auto& c : g.chunks_active) c = CHUNK_AWAKE_STEPS;
+  for (auto& c : g.next_chunks_active) c = CHUNK_AWAKE_STEPS;
+}
+
+// Keep the population within a tenth of its size: deaths (falls, fire, the pond) thin it out.
+bool needs_repaint(const GranulGrid& g, int npc_count) {
+  return static_cast<int>(g.active_npcs.size()) < npc_count * 9 / 10;
+}
+
+void bench_tick(benchmark::State& state, int npc_count) {
+  HeadlessWorld world(grid_options(W, H, 1));
+  GranulGrid& g = world.grid();
+  paint_scene(g, npc_count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (needs_repaint(g, npc_count)) paint_scene(g, npc_count);
+    world.step();
+    state.ResumeTiming();
+    g._update_zombie_presence();
+    g._update_npc_spatial_hash();
+    g._process_npcs(0.05);
+  }
+  state.counters["npcs"] = static_cast<double>(g.active_npcs.size());
+}
+
+void bench_step(benchmark::State& state, int npc_count) {
+  HeadlessWorld world(grid_options(W, H, 1));
+  GranulGrid& g = world.grid();
+  paint_scene(g, npc_count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (needs_repaint(g, npc_count)) paint_scene(g, npc_count);
+    g._update_npc_spatial_hash();
+    g._process_npcs(0.05);
+    state.ResumeTiming();
+    world.step();
+  }
+}
+
+const bool registered = [] {
+  for (int n : {10, 25, 50, 100}) {
+    const std::string name = "npc/tick/" + std::to_string(n);
+    benchmark::RegisterBenchmark(name.c_str(), [n](benchmark::State& st) { bench_tick(st, n); })
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5)
+        ->UseRealTime();
+  }
+  benchmark::RegisterBenchmark("npc/step/100", [](benchmark::State& st) { bench_step(st, 100); })
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(0.5)
+      ->UseRealTime();
+  RegisterRatio({"npc tick, 100 NPCs / simulation step, same scene", "npc/tick/100", "npc/step/100", 1.0, " x"});
+  for (int n : {25, 50, 100})
+    RegisterRatio({"npc tick, " + std::to_string(n) + " NPCs / 10 NPCs", "npc/tick/" + std::to_string(n), "npc/tick/10",
+                   1.0, " x"});
+  return true;
+}();
+
+}  // namespace

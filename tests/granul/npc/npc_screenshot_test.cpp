@@ -1,0 +1,78 @@
+// A picture of the four teams and the zombies on hilly ground, drawn by the real GL backend
+// (offscreen). Not part of the default run; make it with
+//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*'
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/gfx/image.h"
+#include "engine/io/temp_data_dir.h"
+#include "engine/jobs/worker_pool.h"
+#include "granul/game/granul_main.h"
+#include "granul/sim/material_ids.h"
+
+TEST(NpcScreenshot, DISABLED_TeamsAndZombiesOnTheHills) {
+  TempDataDir data;
+  engine::AppOptions ao;
+  ao.window_width = 540;
+  ao.window_height = 960;
+  engine::App app(ao);
+  if (!app.start()) GTEST_SKIP() << "no GL context here";
+  engine::WorkerPool pool(0);
+  SceneOptions so;
+  so.pool = &pool;
+  so.seeded = true;
+  so.seed = 3;
+  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+  app.run(30);
+  GranulGrid& g = find_world_node(app.scene())->grid();
+  ASSERT_TRUE(g.is_grid_ready);
+  const int w = g.grid_width, h = g.dynamic_grid_height;
+  std::vector<int> top(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    top[x] = h * 3 / 5 - static_cast<int>(8.0 * std::sin(x * 0.08) + 3.0 * std::sin(x * 0.27));
+    for (int y = top[x]; y < h; ++y) g._set_cell(x, y, y < top[x] + 5 ? mat::EARTH : mat::STONE);
+  }
+  // Warriors, archers, medics and miners of each team, and zombies with a tank, each set down
+  // on the ground where the player would press.
+  const int kinds[] = {1000, 1010, 1040, 1000, 1020};
+  const auto press = [&](int x) {
+    g._place_npc(x, top[static_cast<std::size_t>(x)] - 1);
+    g._update_npc_spatial_hash();
+  };
+  int n = 0;
+  for (int team = 0; team < 4; ++team)
+    for (int k = 0; k < 4; ++k, ++n) {
+      g.selected_team = team;
+      g.selected_material = kinds[(k + team) % 5];
+      press(26 + (n * 37) % (w - 52));
+    }
+  g.selected_material = 1050;
+  for (int x : {30, 62, 100}) press(x);
+  g.selected_material = 1060;
+  press(70);
+  app.run(90);
+  // Two rest on the ground, with their bubbles.
+  g._world_peace_timer = 500.0;
+  for (int i : {2, 17}) {
+    NpcRecord& rest = *g.active_npcs[static_cast<std::size_t>(i)];
+    rest.is_lying = true;
+    rest.lying_timer = 9999.0f;
+    g._set_npc_emoji(rest, "😴", 9999.0);
+  }
+  app.run(8);
+  // Closer, so the sprites read as people.
+  g._zoom_camera(0.6);
+  g.sim_camera->position = {static_cast<float>(w * g.grid_scale) / 2.0f,
+                            static_cast<float>((h * 3 / 5) * g.grid_scale)};
+  g._clamp_camera_position();
+  app.run(2);
+  bool written = false;
+  const auto file = std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / "npc_teams.png";
+  app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file.string()); });
+  app.run(1);
+  EXPECT_TRUE(written) << file;
+}
