@@ -2,6 +2,7 @@
 // The world node: owns every piece of game state for its whole life. State lives in one plain
 // struct per subsystem (inherited, so each field is a direct member under its own name);
 // operations are declared here, one section per subsystem, and defined in that subsystem's files.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -245,13 +246,46 @@ class GranulGrid : public AchievementState,
   void _paint_elements_circle(int cx, int cy, int diameter, Color color);
 
   // ---- Disasters (disasters/) ----
+  // A random column or row from one table draw; a draw of 1.0 still lands inside the grid.
+  int _lut_column() { return std::min(static_cast<int>(_get_lut_rand() * grid_width), grid_width - 1); }
+  int _lut_row() { return std::min(static_cast<int>(_get_lut_rand() * grid_height), grid_height - 1); }
+  // Weather (disasters/weather.cpp).
   void _process_weather();
+  void _strike_lightning();
+  void _sprout_rain_grass();
+  // Earthquake (disasters/earthquake.cpp).
+  void _start_earthquake(int level);
   void _process_earthquake(double delta);
+  void _shuffle_quake_cells(int level);
+  void _jolt_npcs(int level);
+  // Tornado (disasters/tornado.cpp, tornado_swirl.cpp, tornado_visual.cpp).
+  void _start_tornado(int level);
   void _process_tornado(double delta);
+  // Row of the top of the lowest solid stretch in a column; the grid's bottom row when none.
+  int _find_tornado_ground(int column) const;
+  void _update_tornado_element(double delta);
+  void _swirl_tornado_point();
+  void _swirl_tornado_npcs(int rx, int ry, int dx, int dy, double pull);
   void _create_tornado_visual();
+  void _place_tornado_visual();
+  void _draw_tornado_visual(engine::Canvas& canvas);
+  // Tsunami (disasters/tsunami.cpp).
+  void _start_tsunami(int level);
   void _process_tsunami(double delta);
+  // Bomber and its bombs (disasters/bomber.cpp, bomber_bombs.cpp, bomber_sprite.cpp).
+  void _start_bombardero();
+  void _stop_bombardero();
   void _process_bombardero(double delta);
+  void _spawn_bomber_bomb(double x, double y);
+  // One frame of a falling bomb: true when it is spent (burst, left the playfield or too old).
+  bool _step_bomber_bomb(ProjectileRecord& bomb, double delta);
   void _load_bomber_sprite();
+  // Disaster panel (disasters/disaster_panel.cpp): one row's effect at a level.
+  void _apply_disaster_level(const std::string& row_key, int level);
+  // What the disasters do to NPCs until the NPC rules offer their own operations
+  // (disasters/disaster_npcs.cpp).
+  void _disaster_npc_emoji(NpcRecord& npc, const std::string& text, float duration);
+  static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
 
   // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp, npc/projectiles.cpp) ----
   void _process_npcs(double delta);

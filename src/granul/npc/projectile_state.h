@@ -10,6 +10,8 @@ struct ProjectileRecord {
   float vx = 0.0f;
   float vy = 0.0f;
   int explosion_radius = 6;
+  int team = -1;      // the shooter's team; -1 for zombie rocks and bombs
+  float life = 0.0f;  // seconds left
 };
 
 struct ProjectileState {
