@@ -135,8 +135,9 @@ TEST(Tornado, LiftsCellsButNeverCarriesNpcPixels) {
   auto w = make_world(135, 191, -1, 8);
   GranulGrid& g = w->grid();
   fill_rect(g, 0, 150, 134, 190, mat::SAND);
-  fill_rect(g, 60, 140, 61, 149, 1000);  // pixels of NPCs that are not in the list
-  fill_rect(g, 72, 145, 74, 149, 1061);
+  // Pixels of NPCs that are not in the list: one standing on the sand, one buried in it.
+  fill_rect(g, 60, 140, 61, 149, 1000);
+  fill_rect(g, 72, 160, 74, 165, 1061);
   land_tornado(g, 3, 67, 150);
   const auto before = g.cells;
   const auto counts = material_counts(g);
