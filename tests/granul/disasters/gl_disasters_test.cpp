@@ -144,3 +144,21 @@ TEST(GlDisasterShots, DISABLED_Bomber) {
     w.app->run(180);
   });
 }
+
+TEST(GlDisasterShots, DISABLED_PanelWithAStormAndATornado) {
+  picture("disaster_panel.png", [](GlWorld& w) {
+    GranulGrid& g = *w.g;
+    g._apply_disaster_level("weather", 3);
+    g._apply_disaster_level("tornado", 2);
+    w.app->run(90);
+    g.ui_tree->layout();
+    engine::Rect r = g.ui_tree->find("DisasterBtn")->global_rect();
+    engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    w.app->input().move(p);
+    w.app->input().press(p);
+    w.app->run(1);
+    w.app->input().release(p);
+    w.app->run(10);
+    ASSERT_TRUE(g.disaster_panel->visible);
+  });
+}
