@@ -295,7 +295,7 @@ void GranulGrid::_setup_main_ui_containers() {
   ui_tree->layout();
 }
 
-// ---- panels whose content the lab, disasters, NPCs, paint and music fill later ----
+// ---- panels whose content the lab, NPCs, paint and music fill later (disasters: disasters/disaster_panel.cpp) ----
 
 void GranulGrid::_setup_lab_ui() {
   auto* btn = _create_vertical_category_btn("\xF0\x9F\xA7\xAA", "lab");  // 🧪
@@ -307,20 +307,6 @@ void GranulGrid::_setup_lab_ui() {
                                      "lab_v");
   _add_panel_scroll(lab_panel, "LabScroll", "LabVBox", 15);
   btn->pressed.connect([this] { _toggle_category_panel(lab_panel); });
-}
-
-void GranulGrid::_setup_disaster_ui() {
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8C\xAA\xEF\xB8\x8F", "disasters");  // 🌪️
-  btn->name = "DisasterBtn";
-  _style_category_btn(btn, {0.25f, 0.2f, 0.2f, 1}, {0.5f, 0.4f, 0.4f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("disaster_btn", btn);
-  disaster_panel = _create_category_panel("DisasterPanel", "disasters", 370, 490, {0.15f, 0.1f, 0.1f, 0.95f},
-                                          {0.5f, 0.4f, 0.4f, 1}, 2, "disaster_v");
-  _add_panel_scroll(disaster_panel, "DisasterScroll", "DisasterVBox", 15);
-  if (Control* title = disaster_panel->find("DisasterPanelTitle")) _register_ui("disaster_panel_title", title);
-  _set_panning_mode(false);
-  btn->pressed.connect([this] { _toggle_category_panel(disaster_panel); });
 }
 
 void GranulGrid::_setup_npc_ui() {
