@@ -400,7 +400,7 @@ class GranulGrid : public AchievementState,
   void _npc_physics_step(NpcTurn& t);
   void _npc_walk_step(NpcTurn& t);
   bool _npc_bumps_ally(const NpcTurn& t, int column) const;
-  // Kind rules, run from the turn: healing, fighting, zombies and miners fill these.
+  // Kind rules, run from the turn (npc/npc_combat.cpp, npc_zombies.cpp, npc_miners.cpp).
   void _run_medic_rules(NpcTurn& t);
   void _run_fighter_rules(NpcTurn& t);
   void _run_zombie_tank_rules(NpcTurn& t);

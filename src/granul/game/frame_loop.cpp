@@ -32,6 +32,8 @@ void GranulGrid::_process(double delta) {
   if (!is_paused) {
     _handle_controlled_npc_input(delta);
     if (_frame_count % 2 == 0) _update_npc_spatial_hash();
+    // Arrows and rocks are in the grid only between steps: a sand rock must not shed grains.
+    _lift_projectiles();
     _step_simulation();
     _process_npcs(delta);
     _process_projectiles(delta);

@@ -34,12 +34,15 @@ inline void wipe(GranulGrid& g) {
   std::fill(g.charge_array.begin(), g.charge_array.end(), 0);
 }
 
-inline NpcRef add_npc(GranulGrid& g, float x, float y, int team = 0, const std::string& type = "warrior") {
+// An NPC standing at (x, y), known to the spatial grid at once (the world rebuilds it only on
+// even frames).
+inline NpcRef add_npc(GranulGrid& g, int x, int y, int team = 0, const std::string& type = "warrior") {
   auto npc = std::make_shared<NpcRecord>();
   npc->pos_x = x;
   npc->pos_y = y;
   npc->team = team;
   npc->type = type;
   g.active_npcs.push_back(npc);
+  g._update_npc_spatial_hash();
   return npc;
 }
