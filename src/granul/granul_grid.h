@@ -296,8 +296,24 @@ class GranulGrid : public AchievementState,
   // Places an NPC of the selected kind near the pressed cell.
   void _place_npc(int gx, int gy);
   void _handle_controlled_npc_input(double delta);
-  // The NPC control view of arcade mode, shown once an NPC is picked.
+  // The NPC control view of arcade mode, shown once an NPC is picked (npc/npc_control_view.cpp).
   void _show_npc_control_view();
+  void _setup_npc_control_gui();
+  void _update_arcade_dynamic_button();
+  ArcadeChoice _arcade_choice();
+  // Arcade mode (npc/controlled_npc.cpp).
+  NpcRef _pick_npc_to_control(int gx, int gy) const;
+  void _take_control_of(const NpcRef& npc);
+  // Dead, or no longer in the world.
+  bool _controlled_npc_is_gone() const;
+  void _trigger_controlled_npc_action();
+  void _stop_controlling_npc(bool keep_menus_open = false);
+  void _toggle_npc_mode_menu(bool p_show);
+  void _on_arcade_selection_made(bool is_team_change = false);
+  // The tank's block: the first one near it, cleared with a puff of its colour; water without one.
+  int _tear_out_block(int px, int py);
+  // The people panel's contents (npc/npc_panel.cpp).
+  void _fill_npc_panel();
   void _process_projectiles(double delta);
 
   // ---- NPC war: projectiles (npc/projectiles.cpp) ----

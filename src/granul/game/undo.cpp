@@ -59,6 +59,8 @@ void GranulGrid::redo_history() {
 }
 
 void GranulGrid::_clear_all() {
+  // Nobody drives an NPC of the old world, nor waits to pick one.
+  if (controlled_npc || is_selecting_npc_to_control) _stop_controlling_npc(true);
   std::lock_guard lock(sim_mutex);
   std::fill(cells.begin(), cells.end(), 0);
   std::fill(charge_array.begin(), charge_array.end(), 0);

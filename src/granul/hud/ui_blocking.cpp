@@ -12,7 +12,7 @@ double GranulGrid::_get_ui_scale() const {
 }
 
 bool GranulGrid::_is_any_ui_blocking() const {
-  if (is_blocking || is_mouse_over_ui) return true;
+  if (is_blocking || is_mouse_over_ui || is_npc_mode_menu_open) return true;
   if (!ui_tree) return false;
   ui_tree->layout();
   // The interface tree sees every pointer event first, so its position is the pointer's.
@@ -23,6 +23,6 @@ bool GranulGrid::_is_any_ui_blocking() const {
   if (inside(material_scroll, false) || inside(action_scroll, false) || inside(action_vbox, false)) return true;
   for (const Control* panel : {tools_panel, lab_panel, disaster_panel, npc_panel, paint_panel, music_panel})
     if (inside(panel, true)) return true;
-  if (inside(save_panel, false)) return true;
+  if (inside(save_panel, false) || inside(npc_control_gui, true)) return true;
   return inside(achievement_panel, true);
 }

@@ -5,12 +5,10 @@
 
 #include "granul/granul_grid.h"
 #include "granul/npc/npc_turn.h"
-#include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
 constexpr Color ZOMBIE_GREEN = Color::hex(0x5D9C36);
-constexpr Color BLOCK_FALLBACK = Color::hex(0xBEBEBE);
 constexpr std::string_view ZOMBIE_EMOJI[] = {"🧟", "🧠", "🥩"};
 
 // What differs between a zombie and a zombie tank.
@@ -87,20 +85,7 @@ void GranulGrid::_run_zombie_kind_rules(NpcTurn& t, bool tank) {
 
 void GranulGrid::_zombie_tank_throw(NpcTurn& t, const NpcRecord& target) {
   NpcRecord& npc = t.npc;
-  int block = mat::WATER;
-  bool found = false;
-  for (int y = t.py - 4; y <= t.py + 6 && !found; ++y)
-    for (int x = t.px - 5; x <= t.px + 5 && !found; ++x) {
-      const int id = _get_cell(x, y);
-      if (id <= 0 || id == mat::SAND || (catalogue_tags(*this, id) & GranulMaterial::NPC) != 0) continue;
-      found = true;
-      block = id;
-      _set_cell(x, y, mat::EMPTY);
-      const Color c = _material_color_1(id, BLOCK_FALLBACK);
-      for (int i = 0; i < 5; ++i)
-        _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(_get_lut_rand_range(-30, 30)),
-                   static_cast<float>(_get_lut_rand_range(-50, -10)), c, 0.4f);
-    }
+  const int block = _tear_out_block(t.px, t.py);
   const float dx = static_cast<float>(target.pos_x - t.px), dy = static_cast<float>(target.pos_y - t.py);
   const float flight = std::clamp(std::abs(dx) / 120.0f, 0.4f, 2.5f);
   const int side = dx > 0 ? 1 : -1;

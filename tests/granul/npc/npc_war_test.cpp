@@ -239,7 +239,9 @@ TEST(NpcProjectiles, ASandRockShedsNoGrainsOnItsWay) {
     w.g._lift_projectiles();
     w.world->step();
     w.g._process_projectiles(1.0 / 60);
-    if (!w.g.active_projectiles.empty()) EXPECT_LE(count_cells(w.g, mat::SAND), 4) << f;
+    if (!w.g.active_projectiles.empty()) {
+      EXPECT_LE(count_cells(w.g, mat::SAND), 4) << f;
+    }
   }
   EXPECT_TRUE(w.g.active_projectiles.empty());
 }
