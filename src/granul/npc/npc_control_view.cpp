@@ -153,6 +153,7 @@ void GranulGrid::_update_arcade_dynamic_button() {
     l->font_size = size * s;
     l->font_color = c;
     l->mouse_filter = MouseFilter::IGNORE;
+    l->vertical_alignment = VAlign::CENTER;
     return l;
   };
   if (choice.kind == ArcadeChoice::NONE) {
@@ -173,6 +174,7 @@ void GranulGrid::_update_arcade_dynamic_button() {
   auto* swatch = row->add<Panel>("Swatch");
   swatch->style = _flat_style({choice.color.r, choice.color.g, choice.color.b, 1}, {1, 1, 1, 0.8f}, 1, 6 * s);
   swatch->custom_minimum_size = {36 * s, 36 * s};
+  swatch->size_flags_vertical = SIZE_SHRINK_CENTER;
   swatch->mouse_filter = MouseFilter::IGNORE;
   text(row, choice.detail, {1, 1, 1, 1}, 22);
   if (labels) text(labels, choice.name, {0.9f, 0.9f, 0.95f, 1}, 20);

@@ -128,3 +128,50 @@ TEST(NpcScreenshot, DISABLED_ABattleInProgress) {
   app.run(1);
   EXPECT_TRUE(written) << file;
 }
+
+// A controlled archer with the direction pad and the action button.
+//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*Controlled*'
+TEST(NpcScreenshot, DISABLED_AControlledArcher) {
+  TempDataDir data;
+  engine::AppOptions ao;
+  ao.window_width = 540;
+  ao.window_height = 960;
+  engine::App app(ao);
+  if (!app.start()) GTEST_SKIP() << "no GL context here";
+  engine::WorkerPool pool(0);
+  SceneOptions so;
+  so.pool = &pool;
+  so.seeded = true;
+  so.seed = 5;
+  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+  app.run(30);
+  GranulGrid& g = find_world_node(app.scene())->grid();
+  ASSERT_TRUE(g.is_grid_ready);
+  const int w = g.grid_width, h = g.dynamic_grid_height;
+  const int ground = h * 2 / 3;
+  for (int x = 0; x < w; ++x)
+    for (int y = ground; y < h; ++y) g._set_cell(x, y, y < ground + 4 ? mat::GRASS : mat::EARTH);
+  g.selected_team = 1;
+  g.selected_material = 1010;
+  g._place_npc(30, ground - 1);
+  g.selected_team = 0;
+  g.selected_material = 1000;
+  for (int x : {70, 78}) g._place_npc(x, ground - 1);
+  g._update_npc_spatial_hash();
+  app.run(10);
+  g._take_control_of(g.active_npcs.front());
+  g.controlled_npc->last_dir = 1;
+  for (int i = 0; i < 3; ++i) {
+    g._trigger_controlled_npc_action();
+    app.run(12);
+  }
+  g._zoom_camera(1.0);
+  g.sim_camera->position = {60.0f * g.grid_scale, static_cast<float>(ground * g.grid_scale)};
+  g._clamp_camera_position();
+  app.run(2);
+  bool written = false;
+  const auto file = std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / "npc_controlled_archer.png";
+  app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file.string()); });
+  app.run(1);
+  EXPECT_TRUE(written) << file;
+}
