@@ -84,7 +84,65 @@ void bench_step(benchmark::State& state, int npc_count) {
   }
 }
 
+// A battle: 50 red against 50 blue (warriors, archers, medics), zombies among them.
+void paint_battle(GranulGrid& g) {
+  paint_scene(g, 0);
+  const char* const ARMY[] = {"warrior", "warrior", "archer", "archer", "medic"};
+  for (int i = 0; i < 100; ++i) {
+    const int team = i % 2;
+    const int x = team == 0 ? 4 + (i * 7) % 50 : W - 56 + (i * 7) % 50;
+    NpcRef npc = g._make_player_npc(1000, x, 20 + (i * 13) % 50);
+    npc->team = team;
+    npc->type = i % 10 == 9 ? "zombie" : ARMY[(i / 2) % 5];
+    if (npc->type == "zombie") npc->team = TEAM_ZOMBIES;
+    g.active_npcs.push_back(npc);
+    g._draw_npc_pixels(*npc);
+  }
+  g._update_npc_spatial_hash();
+}
+
+void bench_battle(benchmark::State& state, bool tick) {
+  HeadlessWorld world(grid_options(W, H, 1));
+  GranulGrid& g = world.grid();
+  paint_battle(g);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (needs_repaint(g, 100) || g.active_projectiles.size() > 400) paint_battle(g);
+    if (tick) world.step();
+    state.ResumeTiming();
+    if (tick) {
+      g._update_zombie_presence();
+      g._update_npc_spatial_hash();
+      g._process_npcs(0.05);
+      g._process_projectiles(1.0 / 60);
+    } else {
+      g._lift_projectiles();
+      world.step();
+    }
+    if (!tick) {
+      state.PauseTiming();
+      g._update_zombie_presence();
+      g._update_npc_spatial_hash();
+      g._process_npcs(0.05);
+      g._process_projectiles(1.0 / 60);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["npcs"] = static_cast<double>(g.active_npcs.size());
+  state.counters["projectiles"] = static_cast<double>(g.active_projectiles.size());
+}
+
 const bool registered = [] {
+  benchmark::RegisterBenchmark("npc/battle/tick", [](benchmark::State& st) { bench_battle(st, true); })
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(0.5)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("npc/battle/step", [](benchmark::State& st) { bench_battle(st, false); })
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(0.5)
+      ->UseRealTime();
+  RegisterRatio({"battle of 100: npc tick and projectiles / simulation step", "npc/battle/tick", "npc/battle/step", 1.0,
+                 " x"});
   for (int n : {10, 25, 50, 100}) {
     const std::string name = "npc/tick/" + std::to_string(n);
     benchmark::RegisterBenchmark(name.c_str(), [n](benchmark::State& st) { bench_tick(st, n); })

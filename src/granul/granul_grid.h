@@ -2,6 +2,7 @@
 // The world node: owns every piece of game state for its whole life. State lives in one plain
 // struct per subsystem (inherited, so each field is a direct member under its own name);
 // operations are declared here, one section per subsystem, and defined in that subsystem's files.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -267,13 +268,46 @@ class GranulGrid : public AchievementState,
   void _paint_elements_circle(int cx, int cy, int diameter, Color color);
 
   // ---- Disasters (disasters/) ----
+  // A random column or row from one table draw; a draw of 1.0 still lands inside the grid.
+  int _lut_column() { return std::min(static_cast<int>(_get_lut_rand() * grid_width), grid_width - 1); }
+  int _lut_row() { return std::min(static_cast<int>(_get_lut_rand() * grid_height), grid_height - 1); }
+  // Weather (disasters/weather.cpp).
   void _process_weather();
+  void _strike_lightning();
+  void _sprout_rain_grass();
+  // Earthquake (disasters/earthquake.cpp).
+  void _start_earthquake(int level);
   void _process_earthquake(double delta);
+  void _shuffle_quake_cells(int level);
+  void _jolt_npcs(int level);
+  // Tornado (disasters/tornado.cpp, tornado_swirl.cpp, tornado_visual.cpp).
+  void _start_tornado(int level);
   void _process_tornado(double delta);
+  // Row of the top of the lowest solid stretch in a column; the grid's bottom row when none.
+  int _find_tornado_ground(int column) const;
+  void _update_tornado_element(double delta);
+  void _swirl_tornado_point();
+  void _swirl_tornado_npcs(int rx, int ry, int dx, int dy, double pull);
   void _create_tornado_visual();
+  void _place_tornado_visual();
+  void _draw_tornado_visual(engine::Canvas& canvas);
+  // Tsunami (disasters/tsunami.cpp).
+  void _start_tsunami(int level);
   void _process_tsunami(double delta);
+  // Bomber and its bombs (disasters/bomber.cpp, bomber_bombs.cpp, bomber_sprite.cpp).
+  void _start_bombardero();
+  void _stop_bombardero();
   void _process_bombardero(double delta);
+  void _spawn_bomber_bomb(double x, double y);
+  // One frame of a falling bomb: true when it is spent (burst, left the playfield or too old).
+  bool _step_bomber_bomb(ProjectileRecord& bomb, double delta);
   void _load_bomber_sprite();
+  // Disaster panel (disasters/disaster_panel.cpp): one row's effect at a level.
+  void _apply_disaster_level(const std::string& row_key, int level);
+  // What the disasters do to NPCs until the NPC rules offer their own operations
+  // (disasters/disaster_npcs.cpp).
+  void _disaster_npc_emoji(NpcRecord& npc, const std::string& text, float duration);
+  static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
 
   // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp, npc/projectiles.cpp) ----
   void _process_npcs(double delta);
@@ -282,9 +316,50 @@ class GranulGrid : public AchievementState,
   // Places an NPC of the selected kind near the pressed cell.
   void _place_npc(int gx, int gy);
   void _handle_controlled_npc_input(double delta);
-  // The NPC control view of arcade mode, shown once an NPC is picked.
+  // The NPC control view of arcade mode, shown once an NPC is picked (npc/npc_control_view.cpp).
   void _show_npc_control_view();
+  void _setup_npc_control_gui();
+  void _update_arcade_dynamic_button();
+  ArcadeChoice _arcade_choice();
+  // Arcade mode (npc/controlled_npc.cpp).
+  NpcRef _pick_npc_to_control(int gx, int gy) const;
+  void _take_control_of(const NpcRef& npc);
+  // Dead, or no longer in the world.
+  bool _controlled_npc_is_gone() const;
+  void _trigger_controlled_npc_action();
+  void _stop_controlling_npc(bool keep_menus_open = false);
+  void _toggle_npc_mode_menu(bool p_show);
+  void _on_arcade_selection_made(bool is_team_change = false);
+  // The tank's block: the first one near it, cleared with a puff of its colour; water without one.
+  int _tear_out_block(int px, int py);
+  // The people panel's contents (npc/npc_panel.cpp).
+  void _fill_npc_panel();
   void _process_projectiles(double delta);
+
+  // ---- NPC war: projectiles (npc/projectiles.cpp) ----
+  void _shoot_arrow(NpcRecord& npc, const NpcRecord& target);
+  // Takes arrows and rocks out of the grid before the step, so the step never moves them.
+  void _lift_projectiles();
+  void _lift_projectile(ProjectileRecord& p);
+  void _draw_projectile(ProjectileRecord& p, int gx, int gy);
+  NpcRef _projectile_victim(const ProjectileRecord& p, int gx, int gy) const;
+  bool _projectile_blocked(const ProjectileRecord& p, int gx, int gy) const;
+  void _trigger_rock_impact(int gx, int gy, const ProjectileRecord& p);
+  // Enemies of a projectile's team: team -1 hits the living; others hit zombies while any walk.
+  static bool _is_projectile_enemy(int team, const NpcRecord& npc, bool zombies);
+  Color _material_color_1(int id, Color fallback) const;
+
+  // ---- NPC war: combat, healing, zombies, miners (npc/npc_combat.cpp, npc_zombies.cpp, npc_miners.cpp) ----
+  void _attack_npc(NpcRecord& attacker, NpcRecord& victim);
+  void _convert_to_zombie(NpcRecord& npc);
+  // A new direction now and then for an NPC without a target: right, left or standing.
+  void _npc_wander(NpcRecord& npc, float p_standing, float p_walking, float right_below, float left_below);
+  void _npc_shed_tear(const NpcTurn& t);
+  void _run_zombie_kind_rules(NpcTurn& t, bool tank);
+  void _zombie_tank_throw(NpcTurn& t, const NpcRecord& target);
+  void _miner_dig(NpcRecord& npc, bool dig_down = false);
+  // Pitch of an NPC's voice: zombies each have their own, everyone else speaks at 1.0.
+  static double _npc_voice_pitch(const NpcRecord& npc);
 
   // ---- Achievements (achievements/achievement_checks.cpp) ----
   void _load_global_achievements();
@@ -361,7 +436,7 @@ class GranulGrid : public AchievementState,
   void _npc_physics_step(NpcTurn& t);
   void _npc_walk_step(NpcTurn& t);
   bool _npc_bumps_ally(const NpcTurn& t, int column) const;
-  // Kind rules, run from the turn: healing, fighting, zombies and miners fill these.
+  // Kind rules, run from the turn (npc/npc_combat.cpp, npc_zombies.cpp, npc_miners.cpp).
   void _run_medic_rules(NpcTurn& t);
   void _run_fighter_rules(NpcTurn& t);
   void _run_zombie_tank_rules(NpcTurn& t);

@@ -18,6 +18,13 @@ constexpr std::array<MaterialKey, 22> MATERIAL_KEYS = {{
 }};
 constexpr std::array<int, 6> BRUSH_SIZES = {0, 1, 2, 5, 7, 12};
 
+// Arrows or WASD move, Space or W jump, S digs, F acts.
+bool is_npc_drive_key(int code) {
+  using namespace engine::key;
+  return code == LEFT || code == RIGHT || code == UP || code == DOWN || code == SPACE || code == 'a' || code == 'd' ||
+         code == 'w' || code == 's' || code == 'f';
+}
+
 void step_brush(int& radius, int dir) {
   std::size_t at = 0;
   for (std::size_t i = 0; i < BRUSH_SIZES.size(); ++i)
@@ -41,6 +48,8 @@ void GranulGrid::_handle_desktop_keys() {
     _wheel_accum += 1.0;
   }
   for (const engine::KeyEvent& k : in.keys_this_frame()) {
+    // While an NPC is driven, its keys move it (the input step reads them) instead.
+    if (controlled_npc && is_npc_drive_key(k.code)) continue;
     if (k.ctrl) {
       if (k.code == 'z' && !k.shift) undo_history();
       else if (k.code == 'y' || (k.code == 'z' && k.shift)) redo_history();

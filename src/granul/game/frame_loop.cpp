@@ -39,6 +39,8 @@ void GranulGrid::_process(double delta) {
 
 void GranulGrid::_advance_world(double delta) {
   if (_frame_count % 2 == 0) _update_npc_spatial_hash();
+  // Arrows and rocks are in the grid only between steps: a sand rock must not shed grains.
+  _lift_projectiles();
   _step_simulation();
   _process_npcs(delta);
   _process_projectiles(delta);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/gfx/camera.h"
@@ -20,6 +21,8 @@ struct GameState {
   // The engine around the world; a bare headless world has no app and uses its own input,
   // camera and canvas below.
   engine::App* app = nullptr;
+  // Lives exactly as long as the world: timers it starts on the app check it before running.
+  std::shared_ptr<int> _alive_token = std::make_shared<int>(0);
   engine::Node* world_node = nullptr;
   engine::Input _own_input;
   engine::Camera2D _own_camera;

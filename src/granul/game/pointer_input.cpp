@@ -51,20 +51,8 @@ bool GranulGrid::_handle_pointer_input() {
   if (first_frame) {
     touch_started_on_ui = touch_started_on_ui || over_ui;
     if (is_selecting_npc_to_control && !touch_started_on_ui) {
-      const std::vector<NpcRef> near = _get_nearby_npcs(gx, gy, 12.0);
-      if (!near.empty() && near.front()) {
-        const NpcRef& npc = near.front();
-        controlled_npc = npc;
-        npc->hp = std::max(npc->hp, 160.0f);
-        npc->max_hp = std::max(npc->max_hp, 160.0f);
-        npc->dir = 0;
-        npc->is_fleeing = false;
-        is_selecting_npc_to_control = false;
-        _play_action_sound("ui_click");
-        for (engine::ui::Control* c : {static_cast<engine::ui::Control*>(npc_panel), main_controls})
-          if (engine::ui::control_alive(c)) c->visible = false;
-        _show_npc_control_view();
-        _unlock_retro_time_delayed();
+      if (const NpcRef npc = _pick_npc_to_control(gx, gy)) {
+        _take_control_of(npc);
         mouse_was_pressed = true;
         touch_started_on_ui = true;
         return true;

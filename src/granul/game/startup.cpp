@@ -20,8 +20,16 @@ engine::Vec2 GranulGrid::_viewport_size() const {
 }
 
 void GranulGrid::_run_after(double seconds, std::function<void()> fn) {
-  if (app) app->start_timer(seconds, std::move(fn));
-  else fn();
+  if (!app) {
+    fn();
+    return;
+  }
+  // The timer belongs to the app, which outlives a scene reload; the world's continuation must
+  // not run once the world is gone.
+  std::weak_ptr<int> world_alive = _alive_token;
+  app->start_timer(seconds, [world_alive, fn = std::move(fn)] {
+    if (world_alive.lock()) fn();
+  });
 }
 
 void GranulGrid::_call_deferred(std::function<void()> fn) {

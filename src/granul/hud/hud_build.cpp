@@ -287,12 +287,15 @@ void GranulGrid::_setup_main_ui_containers() {
   _setup_paint_ui();
   _setup_materials_within_grid();
   _setup_music_button();
+  // The NPC control view, in place of the usual controls while an NPC is driven.
+  _setup_npc_control_gui();
+  if (controlled_npc && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
   _update_material_highlights();
   _update_menu_highlights();
   ui_tree->layout();
 }
 
-// ---- panels whose content the lab, disasters, NPCs, paint and music fill later ----
+// ---- panels whose content the lab, NPCs, paint and music fill later (disasters: disasters/disaster_panel.cpp) ----
 
 void GranulGrid::_setup_lab_ui() {
   auto* btn = _create_vertical_category_btn("\xF0\x9F\xA7\xAA", "lab");  // 🧪
@@ -306,31 +309,22 @@ void GranulGrid::_setup_lab_ui() {
   btn->pressed.connect([this] { _toggle_category_panel(lab_panel); });
 }
 
-void GranulGrid::_setup_disaster_ui() {
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8C\xAA\xEF\xB8\x8F", "disasters");  // 🌪️
-  btn->name = "DisasterBtn";
-  _style_category_btn(btn, {0.25f, 0.2f, 0.2f, 1}, {0.5f, 0.4f, 0.4f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("disaster_btn", btn);
-  disaster_panel = _create_category_panel("DisasterPanel", "disasters", 370, 490, {0.15f, 0.1f, 0.1f, 0.95f},
-                                          {0.5f, 0.4f, 0.4f, 1}, 2, "disaster_v");
-  _add_panel_scroll(disaster_panel, "DisasterScroll", "DisasterVBox", 15);
-  if (Control* title = disaster_panel->find("DisasterPanelTitle")) _register_ui("disaster_panel_title", title);
-  _set_panning_mode(false);
-  btn->pressed.connect([this] { _toggle_category_panel(disaster_panel); });
-}
-
 void GranulGrid::_setup_npc_ui() {
   npc_panel = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1}, 2,
                                      "npc_v");
   _add_panel_scroll(npc_panel, "NPCScroll", "NPCVBox", 10);
+  _fill_npc_panel();
   auto* btn = _create_vertical_category_btn("\xF0\x9F\x91\xA5", "npc");  // 👥
   btn->name = "NPCBtn";
   _style_category_btn(btn, {0.12f, 0.25f, 0.14f, 1}, {0.3f, 0.55f, 0.35f, 1});
   action_hbox->add_child(std::unique_ptr<Control>(btn));
   _register_ui("npc_btn", btn);
   _set_panning_mode(false);
-  btn->pressed.connect([this] { _toggle_category_panel(npc_panel); });
+  btn->pressed.connect([this] {
+    _toggle_category_panel(npc_panel);
+    if (control_alive(npc_panel) && npc_panel->visible)
+      _show_menu_reminder("npc", npc_panel->find("NPCVBox"), "TUTORIAL_STEP_5");
+  });
 }
 
 void GranulGrid::_setup_paint_ui() {

@@ -13,7 +13,7 @@ double GranulGrid::_get_ui_scale() const {
 }
 
 bool GranulGrid::_is_any_ui_blocking() const {
-  if (is_blocking || is_mouse_over_ui) return true;
+  if (is_blocking || is_mouse_over_ui || is_npc_mode_menu_open) return true;
   if (!ui_tree) return false;
   ui_tree->layout();
   // The interface tree sees every pointer event first, so its position is the pointer's.
@@ -24,5 +24,5 @@ bool GranulGrid::_is_any_ui_blocking() const {
   if (inside(material_scroll, false) || inside(action_scroll, false) || inside(action_vbox, false)) return true;
   for (const CategoryPanel& row : CATEGORY_PANELS)
     if (inside(this->*row.link, row.blocks == PanelBlocks::WHEN_VISIBLE)) return true;
-  return false;
+  return inside(npc_control_gui, true);
 }

@@ -1,6 +1,329 @@
-// The player-controlled NPC: its input step and control view arrive with arcade mode.
+// The player-controlled NPC: picking one, the input step, each kind's action, the arcade menu,
+// and giving control back.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/ui/widgets.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/npc_kinds.h"
+#include "granul/npc/npc_nearby.h"
+#include "granul/sim/interaction_util.h"
+#include "granul/sim/material_ids.h"
 
-void GranulGrid::_handle_controlled_npc_input(double) {}
+using namespace engine::ui;
 
-void GranulGrid::_show_npc_control_view() {}
+namespace {
+constexpr float CONTROL_MIN_HP = 160.0f;
+constexpr double ACTION_REACH = 30.0;
+constexpr float MOVE_SPEED = 2.1f;
+constexpr float MANUAL_DIG_SECONDS = 0.14f;
+constexpr Color HEAL_GREEN = Color::hex(0x00FF00);
+constexpr Color BLOCK_FALLBACK = Color::hex(0xBEBEBE);
+constexpr std::array<Color, 4> TEAM_COLORS = {Color::hex(0xFF0000), Color::hex(0x6495ED), Color::hex(0xFFD700),
+                                              Color::hex(0x00FF00)};
+constexpr std::array<const char*, 5> LEVEL_KEYS = {"off", "light", "med", "heavy", "violent"};
+constexpr std::array<int, 6> BRUSH_RADII = {0, 1, 2, 5, 7, 12};
+constexpr std::array<const char*, 6> BRUSH_LABELS = {"1", "3", "5", "10", "15", "25"};
+
+const char* kind_key_for_menu_id(int id) {
+  switch (id) {
+    case 1000: case 1001: return "warrior";
+    case 1010: case 1011: return "archer";
+    case 1020: case 1021: return "miner";
+    case 1040: case 1041: return "medic";
+    case 1050: case 1051: return "zombie";
+    case 1060: case 1061: return "zombie_tank";
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+NpcRef GranulGrid::_pick_npc_to_control(int gx, int gy) const {
+  // The nearest living NPC still in the world: a corpse in its death flash, or a record a
+  // blast or a reset has just taken away, is never driven.
+  NpcRef best;
+  double best_d2 = 0.0;
+  _for_each_nearby_npc(gx, gy, 12.0, [&](const NpcRef& npc) {
+    if (!npc || !npc->alive()) return false;
+    if (std::find(active_npcs.begin(), active_npcs.end(), npc) == active_npcs.end()) return false;
+    const double dx = npc->pos_x - gx, dy = npc->pos_y - gy;
+    const double d2 = dx * dx + dy * dy;
+    if (!best || d2 < best_d2) {
+      best = npc;
+      best_d2 = d2;
+    }
+    return false;
+  });
+  return best;
+}
+
+void GranulGrid::_take_control_of(const NpcRef& npc) {
+  controlled_npc = npc;
+  npc->hp = std::max(npc->hp, CONTROL_MIN_HP);
+  npc->max_hp = std::max(npc->max_hp, CONTROL_MIN_HP);
+  npc->dir = 0;
+  npc->is_fleeing = false;
+  is_selecting_npc_to_control = false;
+  npc_pad_active = false;
+  _play_action_sound("ui_click");
+  for (Control* c : {static_cast<Control*>(npc_panel), main_controls})
+    if (control_alive(c)) c->visible = false;
+  _show_npc_control_view();
+  _unlock_retro_time_delayed();
+}
+
+bool GranulGrid::_controlled_npc_is_gone() const {
+  return !controlled_npc || !controlled_npc->alive() ||
+         std::find(active_npcs.begin(), active_npcs.end(), controlled_npc) == active_npcs.end();
+}
+
+void GranulGrid::_handle_controlled_npc_input(double delta) {
+  if (!controlled_npc) return;
+  if (_controlled_npc_is_gone()) {
+    _stop_controlling_npc();
+    return;
+  }
+  // Desktop keys drive the same NPC the pad does.
+  engine::Input& in = _input();
+  int key_move = 0;
+  if (in.key_down(engine::key::LEFT) || in.key_down('a')) key_move -= 1;
+  if (in.key_down(engine::key::RIGHT) || in.key_down('d')) key_move += 1;
+  const bool key_jump = in.key_down(engine::key::UP) || in.key_down('w') || in.key_down(engine::key::SPACE);
+  const bool key_dig = in.key_down(engine::key::DOWN) || in.key_down('s');
+  const bool key_action = in.key_down('f');
+  if (!control_alive(npc_control_gui) || !npc_control_gui->visible) return;
+
+  NpcRecord& npc = *controlled_npc;
+  const float s = static_cast<float>(_get_ui_scale());
+  const bool on_ground = !_can_npc_fit(npc.pos_x, npc.pos_y + 1, &npc);
+  int move = key_move;
+  bool jump = key_jump, dig_down = key_dig;
+  if (npc_pad_active && in.pointer_down()) {
+    if (npc_pad_dx < -25 * s) move = -1;
+    else if (npc_pad_dx > 25 * s) move = 1;
+    if (npc_pad_dy < -40 * s) jump = true;
+    if (npc_pad_dy > 40 * s) dig_down = true;
+  } else if (!in.pointer_down()) {
+    npc_pad_active = false;
+  }
+
+  const float target_vx = MOVE_SPEED * static_cast<float>(move);
+  npc.vx += (target_vx - npc.vx) * (on_ground ? 0.5f : 0.15f);
+  if (move != 0) {
+    npc.dir = npc.last_dir = move;
+    if (npc_kind(npc) == NpcKind::Miner && (dig_down || !_can_npc_fit(npc.pos_x + move, npc.pos_y, &npc))) {
+      npc.manual_dig_timer += static_cast<float>(delta);
+      while (npc.manual_dig_timer >= MANUAL_DIG_SECONDS) {
+        npc.manual_dig_timer = 0.0f;
+        _miner_dig(npc, dig_down);
+        const int nx = npc.pos_x + move, ny = npc.pos_y + (dig_down ? 1 : 0);
+        if (_can_npc_fit(nx, ny, &npc)) {
+          _draw_npc_pixels(npc, 0);
+          npc.pos_x = nx;
+          npc.pos_y = ny;
+          npc.vx = npc.vy = 0.0f;
+        }
+      }
+    }
+  } else {
+    npc.dir = 0;
+  }
+  if (jump && on_ground) {
+    npc.vy = -5.5f;
+    _play_action_sound("ui_click");
+  }
+  const auto* action = dynamic_cast<const Button*>(_ui("arcade_action_btn"));
+  if (((action && action->is_held()) || key_action) && npc.attack_cooldown <= 0.0f) _trigger_controlled_npc_action();
+}
+
+void GranulGrid::_trigger_controlled_npc_action() {
+  if (_controlled_npc_is_gone()) return;
+  NpcRecord& npc = *controlled_npc;
+  const int facing = npc.last_dir != 0 ? npc.last_dir : 1;
+  const NpcRef enemy = _find_closest_enemy(npc, ACTION_REACH);
+  switch (npc_kind(npc)) {
+    case NpcKind::Warrior:
+      if (enemy) {
+        _attack_npc(npc, *enemy);
+        npc.attack_cooldown = 0.6f;
+      } else {
+        _play_action_sound("warrior_attack");
+        npc.attack_cooldown = 0.4f;
+      }
+      break;
+    case NpcKind::Zombie:
+      if (enemy) {
+        _attack_npc(npc, *enemy);
+        npc.attack_cooldown = 0.8f;
+      } else {
+        _play_action_sound("zombie_attack", 0.08, 0.0, _npc_voice_pitch(npc));
+        npc.attack_cooldown = 0.5f;
+      }
+      break;
+    case NpcKind::ZombieTank:
+      if (enemy && std::hypot(enemy->pos_x - npc.pos_x, enemy->pos_y - npc.pos_y) < 20.0) {
+        _attack_npc(npc, *enemy);
+        npc.attack_cooldown = 1.0f;
+      } else {
+        int block = _tear_out_block(npc.pos_x, npc.pos_y);
+        ProjectileRecord rock;
+        rock.type = "thrown_rock";
+        rock.x = static_cast<float>(npc.pos_x + 3 * facing);
+        rock.y = static_cast<float>(npc.pos_y + 1);
+        rock.vx = 120.0f * facing;
+        rock.vy = -80.0f;
+        rock.team = npc.team;
+        rock.life = 3.0f;
+        rock.atk_dmg = 1.5f;
+        rock.block_material = block;
+        active_projectiles.push_back(rock);
+        _play_action_sound("zombie_tank_throw", 0.08, 0.0, _npc_voice_pitch(npc));
+        _set_npc_emoji(npc, "🪨", 1.2);
+        npc.attack_cooldown = 2.0f;
+      }
+      break;
+    case NpcKind::Archer: {
+      NpcRecord aim;
+      aim.pos_x = npc.pos_x + 100 * facing;
+      aim.pos_y = npc.pos_y - 2;  // the arrow aims two rows below a target's top: its own row
+      _shoot_arrow(npc, aim);
+      npc.attack_cooldown = 1.0f;
+      break;
+    }
+    case NpcKind::Medic: {
+      bool healed = false;
+      const bool zombies = _has_active_zombies();
+      _for_each_nearby_npc(npc.pos_x, npc.pos_y, 60.0, [&](const NpcRef& other) {
+        if (other.get() == &npc || !other->alive() || other->hp >= other->max_hp) return false;
+        if (!_is_ally(npc, *other, zombies)) return false;
+        if (std::hypot(other->pos_x - npc.pos_x, other->pos_y - npc.pos_y) > 60.0) return false;
+        other->hp = std::min(other->max_hp, other->hp + npc.heal_power);
+        _set_npc_emoji(*other, "😊", 1.0);
+        for (int i = 0; i < 4; ++i)
+          _add_spark(static_cast<float>(other->pos_x), static_cast<float>(other->pos_y - 2), 0.0f, -20.0f, HEAL_GREEN, 0.5f);
+        healed = true;
+        return false;
+      });
+      if (healed) {
+        _play_action_sound("medic_heal");
+        _set_npc_emoji(npc, "💚", 1.0);
+        npc.attack_cooldown = 0.8f;
+      }
+      break;
+    }
+    case NpcKind::Miner: {
+      const int x = npc.pos_x + 3 * facing, y = npc.pos_y + 2;
+      if (x >= 1 && y >= 1 && x + 1 < grid_width - 1 && y + 1 < dynamic_grid_height - 1) {
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) _set_cell(x + dx, y + dy, mat::TNT);
+        _play_action_sound("npc_place");
+        npc.attack_cooldown = 1.5f;
+      }
+      break;
+    }
+    case NpcKind::Bomber: break;
+  }
+}
+
+int GranulGrid::_tear_out_block(int px, int py) {
+  for (int y = py - 4; y <= py + 6; ++y)
+    for (int x = px - 5; x <= px + 5; ++x) {
+      const int id = _get_cell(x, y);
+      if (id <= 0 || id == mat::SAND || (catalogue_tags(*this, id) & GranulMaterial::NPC) != 0) continue;
+      _set_cell(x, y, mat::EMPTY);
+      const Color c = _material_color_1(id, BLOCK_FALLBACK);
+      for (int i = 0; i < 5; ++i)
+        _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(_get_lut_rand_range(-30, 30)),
+                   static_cast<float>(_get_lut_rand_range(-50, -10)), c, 0.4f);
+      return id;
+    }
+  return mat::WATER;
+}
+
+void GranulGrid::_stop_controlling_npc(bool keep_menus_open) {
+  _play_action_sound("ui_click");
+  controlled_npc.reset();
+  is_selecting_npc_to_control = false;
+  is_npc_mode_menu_open = false;
+  npc_pad_active = false;
+  if (control_alive(npc_control_gui)) npc_control_gui->visible = false;
+  if (control_alive(main_controls)) main_controls->visible = true;
+  if (Control* blocker = control_alive(ui_root) ? ui_root->find("ArcadeMenuBlocker") : nullptr) blocker->queue_free();
+  if (!keep_menus_open)
+    for (Control* p : {tools_panel, disaster_panel, npc_panel})
+      if (control_alive(p)) p->visible = false;
+  is_mouse_over_ui = false;
+  _update_menu_highlights();
+  _update_arcade_dynamic_button();
+}
+
+void GranulGrid::_toggle_npc_mode_menu(bool p_show) {
+  _play_action_sound("ui_click");
+  is_npc_mode_menu_open = p_show;
+  if (p_show) {
+    if (control_alive(main_controls)) main_controls->visible = true;
+    if (control_alive(npc_control_gui)) npc_control_gui->visible = false;
+    if (control_alive(ui_root) && !ui_root->find("ArcadeMenuBlocker")) {
+      // Behind every other element: a press anywhere else on the screen closes the menu.
+      auto* blocker = ui_root->add<Control>("ArcadeMenuBlocker");
+      blocker->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+      blocker->mouse_filter = MouseFilter::STOP;
+      blocker->gui_input.connect([this](const PointerEvent& e) {
+        if (e.kind == PointerKind::DOWN) _toggle_npc_mode_menu(false);
+      });
+      ui_root->move_child(blocker, 0);
+    }
+  } else {
+    if (control_alive(main_controls)) main_controls->visible = false;
+    if (control_alive(npc_control_gui)) npc_control_gui->visible = controlled_npc != nullptr;
+    // Closing hides the panels; it never toggles them back open.
+    for (Control* p : {tools_panel, disaster_panel, npc_panel})
+      if (control_alive(p)) p->visible = false;
+    touch_started_on_ui = true;
+    if (Control* blocker = control_alive(ui_root) ? ui_root->find("ArcadeMenuBlocker") : nullptr) blocker->queue_free();
+  }
+}
+
+void GranulGrid::_on_arcade_selection_made(bool is_team_change) {
+  if (!is_team_change && is_npc_mode_menu_open) _toggle_npc_mode_menu(false);
+  if (control_alive(npc_control_gui)) _update_arcade_dynamic_button();
+}
+
+ArcadeChoice GranulGrid::_arcade_choice() {
+  ArcadeChoice c;
+  const std::array<std::pair<const char*, int>, 6> disasters = {{{"weather", current_weather},
+                                                                  {"acid_rain", acid_rain_intensity},
+                                                                  {"quake", earthquake_intensity},
+                                                                  {"tornado", tornado_intensity},
+                                                                  {"tsunami", tsunami_intensity},
+                                                                  {"bomber", bombardero_intensity}}};
+  for (const auto& [key, level] : disasters)
+    if (level > 0) {
+      c.kind = ArcadeChoice::DISASTER;
+      c.name = _tr(key);
+      c.detail = _tr(LEVEL_KEYS[static_cast<std::size_t>(std::clamp(level, 0, 4))]);
+      return c;
+    }
+  std::string brush = std::to_string(brush_radius);
+  for (std::size_t i = 0; i < BRUSH_RADII.size(); ++i)
+    if (BRUSH_RADII[i] == brush_radius) brush = BRUSH_LABELS[i];
+  c.detail = "🖌️:" + brush;
+  if (selected_material >= 1000) {
+    c.kind = ArcadeChoice::NPC_KIND;
+    const char* key = kind_key_for_menu_id(selected_material);
+    c.name = key ? _tr(key) : "Mat." + std::to_string(selected_material);
+    if (selected_material == 1060 || selected_material == 1061) c.color = Color::hex(0x4E822E);
+    else if (selected_material == 1050 || selected_material == 1051) c.color = Color::hex(0x5D9C36);
+    else c.color = TEAM_COLORS[static_cast<std::size_t>(std::clamp(selected_team, 0, 3))];
+    return c;
+  }
+  if (selected_material > 0) {
+    c.kind = ArcadeChoice::MATERIAL;
+    const auto it = mat_id_to_key.find(selected_material);
+    c.name = it != mat_id_to_key.end() ? _tr(it->second) : "Mat." + std::to_string(selected_material);
+    c.color = _material_color_1(selected_material, Color::hex(0xFFFFFF));
+  }
+  return c;
+}

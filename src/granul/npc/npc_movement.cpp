@@ -115,7 +115,8 @@ void GranulGrid::_npc_walk_step(NpcTurn& t) {
     return;
   }
   if (npc.fall_depth >= 12) {
-    npc.hp -= static_cast<float>(npc.fall_depth - 10) * 1.5f;
+    // The player's NPC is sturdier: half damage from falls.
+    npc.hp -= static_cast<float>(npc.fall_depth - 10) * 1.5f * (t.controlled ? 0.5f : 1.0f);
     npc.hit_flash = 5;
   }
   if (npc.fall_depth >= 3) npc.dir = -npc.dir;

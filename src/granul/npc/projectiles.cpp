@@ -1,4 +1,179 @@
-// Arrows, rocks and bombs in flight: their step arrives with the projectile rules.
-#include "granul/granul_grid.h"
+// Arrows and thrown rocks in flight, drawn into the grid between steps; bombs fall by the
+// bomber's rule and are drawn by the overlay.
+#include <algorithm>
+#include <cmath>
 
-void GranulGrid::_process_projectiles(double) {}
+#include "granul/granul_grid.h"
+#include "granul/npc/npc_kinds.h"
+#include "granul/npc/npc_nearby.h"
+#include "granul/sim/cell_access.h"
+#include "granul/sim/interaction_util.h"
+#include "granul/sim/material_ids.h"
+
+namespace {
+constexpr Color WHITE = Color::hex(0xFFFFFF);
+constexpr Color ROCK_FALLBACK = Color::hex(0x717E80);
+
+// Cells a flying projectile passes through as if they were air.
+bool is_flown_through(int id) { return id == mat::EMPTY || id == mat::SMOKE || id == mat::FIRE || id == mat::STEAM; }
+}  // namespace
+
+Color GranulGrid::_material_color_1(int id, Color fallback) const {
+  return id >= 0 && id < MATERIAL_COUNT ? mat_colors_1[static_cast<std::size_t>(id)] : fallback;
+}
+
+bool GranulGrid::_is_projectile_enemy(int team, const NpcRecord& npc, bool zombies) {
+  if (team == TEAM_ZOMBIES) return npc.team != TEAM_ZOMBIES;
+  if (zombies) return _is_zombie(npc);
+  return npc.team != team;
+}
+
+void GranulGrid::_shoot_arrow(NpcRecord& npc, const NpcRecord& target) {
+  if (!npc.alive()) return;
+  _play_action_sound("archer_shoot");
+  const float dx = static_cast<float>(target.pos_x - npc.pos_x);
+  const int side = dx > 0 ? 1 : -1;
+  const float aim_y = static_cast<float>(target.pos_y + 2);
+  const float speed = std::clamp(1.5f * std::abs(dx), 90.0f, 150.0f);
+  const float t = std::max(std::abs(dx) / speed, 0.1f);
+  if (!npc.morale_broken) _set_npc_emoji(npc, "🏹", std::clamp(t + 0.2f, 0.5f, 1.5f));
+  ProjectileRecord a;
+  a.type = "arrow";
+  a.x = static_cast<float>(npc.pos_x + 2 * side);
+  a.y = static_cast<float>(npc.pos_y + 1);
+  a.vx = side * speed;
+  a.vy = std::clamp((aim_y - npc.pos_y) / t - 0.5f * PROJECTILE_GRAVITY * t + 15.0f * npc.precision, -280.0f, 40.0f);
+  a.team = npc.team;
+  a.life = 2.5f;
+  a.atk_dmg = npc.atk_dmg;
+  a.is_fire = npc.is_fire_variant;
+  active_projectiles.push_back(a);
+}
+
+void GranulGrid::_lift_projectile(ProjectileRecord& p) {
+  for (int i = 0; i < p.drawn_count; ++i) {
+    const auto idx = static_cast<std::size_t>(p.drawn_cells[static_cast<std::size_t>(i)]);
+    if (idx < cells.size() && cell_id(cell_load(cells, idx)) == p.drawn_id)
+      _set_cell(static_cast<double>(idx % grid_width), static_cast<double>(idx / grid_width), mat::EMPTY);
+  }
+  p.drawn_count = 0;
+}
+
+void GranulGrid::_lift_projectiles() {
+  for (ProjectileRecord& p : active_projectiles) _lift_projectile(p);
+}
+
+void GranulGrid::_draw_projectile(ProjectileRecord& p, int gx, int gy) {
+  const bool rock = p.type == "thrown_rock";
+  p.drawn_id = rock ? p.block_material : ARROW_ID;
+  const int size = rock ? 2 : 1;
+  for (int dy = 0; dy < size; ++dy)
+    for (int dx = 0; dx < size; ++dx) {
+      const int x = gx + dx, y = gy + dy;
+      if (_get_cell(x, y) != mat::EMPTY) continue;  // outside, or taken: left as it is
+      _set_cell(x, y, p.drawn_id);
+      if (_get_cell(x, y) == p.drawn_id)
+        p.drawn_cells[static_cast<std::size_t>(p.drawn_count++)] = y * grid_width + x;
+    }
+}
+
+NpcRef GranulGrid::_projectile_victim(const ProjectileRecord& p, int gx, int gy) const {
+  const bool zombies = _has_active_zombies();
+  const bool bomb = p.type == "bomber_bomb";
+  NpcRef hit;
+  _for_each_nearby_npc(gx, gy, 12.0, [&](const NpcRef& npc) {
+    if (!npc->alive() || !_is_projectile_enemy(p.team, *npc, zombies)) return false;
+    for (int y = bomb ? gy - 1 : gy; y <= gy && !hit; ++y)
+      for (int x = bomb ? gx - 1 : gx; x <= gx && !hit; ++x)
+        if (_npc_body_contains(*npc, x, y)) hit = npc;
+    return hit != nullptr;
+  });
+  return hit;
+}
+
+bool GranulGrid::_projectile_blocked(const ProjectileRecord& p, int gx, int gy) const {
+  const int size = p.type == "thrown_rock" ? 2 : 1;
+  for (int dy = 0; dy < size; ++dy)
+    for (int dx = 0; dx < size; ++dx) {
+      const int id = _get_cell(gx + dx, gy + dy);
+      // Outside the playfield is nothing to hit; NPC pixels are met through the NPC test.
+      if (id < 0) continue;
+      if (p.type == "arrow" && (catalogue_tags(*this, id) & GranulMaterial::NPC) != 0) continue;
+      if (!is_flown_through(id)) return true;
+    }
+  return false;
+}
+
+void GranulGrid::_process_projectiles(double delta) {
+  std::vector<ProjectileRecord> kept;
+  kept.reserve(active_projectiles.size());
+  const float dt = static_cast<float>(delta);
+  for (ProjectileRecord& p : active_projectiles) {
+    if (p.type == "bomber_bomb") {
+      if (!_step_bomber_bomb(p, delta)) kept.push_back(std::move(p));
+      continue;
+    }
+    _lift_projectile(p);
+    p.x += p.vx * dt;
+    p.y += p.vy * dt;
+    p.vy += PROJECTILE_GRAVITY * dt;
+    p.life -= dt;
+    if (!(std::abs(p.x) < 1e6f && std::abs(p.y) < 1e6f)) continue;
+    const int gx = static_cast<int>(std::floor(p.x)), gy = static_cast<int>(std::floor(p.y));
+    if (!_in_playfield(gx, gy) || p.life <= 0.0f) continue;
+
+    if (NpcRef victim = _projectile_victim(p, gx, gy)) {
+      if (p.type == "thrown_rock") {
+        _trigger_rock_impact(gx, gy, p);
+      } else {
+        victim->hp -= 40.0f * p.atk_dmg;
+        victim->hit_flash = 4;
+        victim->hit_type = "normal";
+        if (p.is_fire && _get_cell(gx, gy) == mat::EMPTY) _set_cell(gx, gy, mat::FIRE);
+        _play_action_sound("npc_hit");
+        for (int i = 0; i < 5; ++i)
+          _add_spark(static_cast<float>(gx), static_cast<float>(gy), static_cast<float>(_get_lut_rand_range(-40, 40)),
+                     static_cast<float>(_get_lut_rand_range(-40, 0)), WHITE, 0.3f);
+      }
+      continue;
+    }
+    if (_projectile_blocked(p, gx, gy)) {
+      if (p.type == "thrown_rock") {
+        _trigger_rock_impact(gx, gy, p);
+      } else if (p.is_fire) {
+        // Fire lights the cell just before what the arrow struck.
+        const int bx = gx - (p.vx > 0 ? 1 : p.vx < 0 ? -1 : 0);
+        if (_get_cell(bx, gy) == mat::EMPTY) _set_cell(bx, gy, mat::FIRE);
+      }
+      continue;
+    }
+    _draw_projectile(p, gx, gy);
+    kept.push_back(std::move(p));
+  }
+  active_projectiles = std::move(kept);
+}
+
+void GranulGrid::_trigger_rock_impact(int gx, int gy, const ProjectileRecord& p) {
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      if (dx * dx + dy * dy > 9) continue;
+      const int id = _get_cell(gx + dx, gy + dy);
+      if (id > 0 && id != mat::SAND) _set_cell(gx + dx, gy + dy, mat::EMPTY);
+    }
+  const bool zombies = _has_active_zombies();
+  _for_each_nearby_npc(gx, gy, 18.0, [&](const NpcRef& npc) {
+    if (!npc->alive() || !_is_projectile_enemy(p.team, *npc, zombies)) return false;
+    const double d = std::hypot(npc->pos_x - gx, npc->pos_y - gy);
+    if (d >= 18.0) return false;
+    npc->hp -= static_cast<float>(50.0 * (1.0 - d / 18.0) * p.atk_dmg);
+    npc->hit_flash = 5;
+    npc->hit_type = "explosive";
+    return false;
+  });
+  _play_action_sound("explosion", 0.1);
+  const Color rock = _material_color_1(p.block_material, ROCK_FALLBACK);
+  for (int i = 0; i < 12; ++i)
+    _add_spark(static_cast<float>(gx + _get_lut_rand_range(-1, 2)), static_cast<float>(gy + _get_lut_rand_range(-1, 2)),
+               static_cast<float>(_get_lut_rand_range(-80, 80)), static_cast<float>(_get_lut_rand_range(-100, -30)),
+               _get_lut_rand() < 0.4f ? WHITE : rock, static_cast<float>(_get_lut_rand_range(0.3, 0.7)));
+}

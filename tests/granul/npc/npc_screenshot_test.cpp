@@ -76,3 +76,102 @@ TEST(NpcScreenshot, DISABLED_TeamsAndZombiesOnTheHills) {
   app.run(1);
   EXPECT_TRUE(written) << file;
 }
+
+// A battle in progress: two armies with archers and medics, a zombie horde with a tank, and a
+// miner's gallery under the ground.
+//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*Battle*'
+TEST(NpcScreenshot, DISABLED_ABattleInProgress) {
+  TempDataDir data;
+  engine::AppOptions ao;
+  ao.window_width = 540;
+  ao.window_height = 960;
+  engine::App app(ao);
+  if (!app.start()) GTEST_SKIP() << "no GL context here";
+  engine::WorkerPool pool(0);
+  SceneOptions so;
+  so.pool = &pool;
+  so.seeded = true;
+  so.seed = 11;
+  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+  app.run(30);
+  GranulGrid& g = find_world_node(app.scene())->grid();
+  ASSERT_TRUE(g.is_grid_ready);
+  const int w = g.grid_width, h = g.dynamic_grid_height;
+  const int ground = h * 3 / 5;
+  for (int x = 0; x < w; ++x)
+    for (int y = ground; y < h; ++y) g._set_cell(x, y, y < ground + 6 ? mat::EARTH : mat::STONE);
+  const auto press = [&](int material, int team, int x) {
+    g.selected_team = team;
+    g.selected_material = material;
+    g._place_npc(x, ground - 1);
+    g._update_npc_spatial_hash();
+  };
+  // Red on the left, blue in the middle, the dead coming from the right; a miner digs below.
+  for (int i = 0; i < 4; ++i) press(1000, 0, 8 + i * 5);
+  press(1010, 0, 4);
+  press(1010, 0, 30);
+  press(1040, 0, 34);
+  for (int i = 0; i < 4; ++i) press(1000, 1, 60 + i * 5);
+  press(1010, 1, 84);
+  press(1040, 1, 88);
+  for (int i = 0; i < 5; ++i) press(1050, 0, 100 + i * 6);
+  press(1060, 0, 128);
+  press(1020, 2, 44);
+  app.run(150);
+  g._zoom_camera(0.5);
+  g.sim_camera->position = {static_cast<float>(w * g.grid_scale) / 2.0f, static_cast<float>(ground * g.grid_scale)};
+  g._clamp_camera_position();
+  app.run(2);
+  bool written = false;
+  const auto file = std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / "npc_battle.png";
+  app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file.string()); });
+  app.run(1);
+  EXPECT_TRUE(written) << file;
+}
+
+// A controlled archer with the direction pad and the action button.
+//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*Controlled*'
+TEST(NpcScreenshot, DISABLED_AControlledArcher) {
+  TempDataDir data;
+  engine::AppOptions ao;
+  ao.window_width = 540;
+  ao.window_height = 960;
+  engine::App app(ao);
+  if (!app.start()) GTEST_SKIP() << "no GL context here";
+  engine::WorkerPool pool(0);
+  SceneOptions so;
+  so.pool = &pool;
+  so.seeded = true;
+  so.seed = 5;
+  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+  app.run(30);
+  GranulGrid& g = find_world_node(app.scene())->grid();
+  ASSERT_TRUE(g.is_grid_ready);
+  const int w = g.grid_width, h = g.dynamic_grid_height;
+  const int ground = h * 2 / 3;
+  for (int x = 0; x < w; ++x)
+    for (int y = ground; y < h; ++y) g._set_cell(x, y, y < ground + 4 ? mat::GRASS : mat::EARTH);
+  g.selected_team = 1;
+  g.selected_material = 1010;
+  g._place_npc(30, ground - 1);
+  g.selected_team = 0;
+  g.selected_material = 1000;
+  for (int x : {70, 78}) g._place_npc(x, ground - 1);
+  g._update_npc_spatial_hash();
+  app.run(10);
+  g._take_control_of(g.active_npcs.front());
+  g.controlled_npc->last_dir = 1;
+  for (int i = 0; i < 3; ++i) {
+    g._trigger_controlled_npc_action();
+    app.run(12);
+  }
+  g._zoom_camera(1.0);
+  g.sim_camera->position = {60.0f * g.grid_scale, static_cast<float>(ground * g.grid_scale)};
+  g._clamp_camera_position();
+  app.run(2);
+  bool written = false;
+  const auto file = std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / "npc_controlled_archer.png";
+  app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file.string()); });
+  app.run(1);
+  EXPECT_TRUE(written) << file;
+}

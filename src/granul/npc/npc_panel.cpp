@@ -1,0 +1,110 @@
+// The people panel: which kind the next press places, which team it joins, and taking control.
+#include <array>
+
+#include "granul/granul_grid.h"
+
+using namespace engine::ui;
+
+namespace {
+struct KindButton {
+  const char* key;
+  int menu_id;
+};
+constexpr std::array<KindButton, 4> TEAM_KINDS = {{{"warrior", 1000}, {"archer", 1010}, {"miner", 1020}, {"medic", 1040}}};
+constexpr std::array<KindButton, 2> ZOMBIE_KINDS = {{{"zombie", 1050}, {"zombie_tank", 1060}}};
+constexpr std::array<const char*, 4> TEAM_KEYS = {"team_red", "team_blue", "team_yellow", "team_green"};
+constexpr std::array<const char*, 5> COMING_KINDS = {"summoner", "bomber", "mage", "kamikaze", "builder"};
+}  // namespace
+
+void GranulGrid::_fill_npc_panel() {
+  Control* list = control_alive(npc_panel) ? npc_panel->find("NPCVBox") : nullptr;
+  if (!list) return;
+  const float s = static_cast<float>(_get_ui_scale());
+  const auto font = _get_safe_font();
+  const auto look = _flat_style({0.1f, 0.22f, 0.12f, 0.9f}, {0.3f, 0.55f, 0.35f, 1}, 1, 10 * s);
+
+  const auto label = [&](Control* parent, const std::string& key, const std::string& reg) {
+    auto* l = parent->add<Label>(reg.empty() ? "Lbl" : reg, _tr(key) + ": ");
+    l->font = font;
+    l->font_size = 22 * s;
+    l->font_color = {0.8f, 0.95f, 0.8f, 1};
+    if (!reg.empty()) _register_ui(reg, l);
+    return l;
+  };
+  const auto button = [&](Control* parent, const std::string& reg, const std::string& text) {
+    auto* b = parent->add<Button>(reg, text);
+    b->font = font;
+    b->font_size = 22 * s;
+    b->custom_minimum_size = {120 * s, 50 * s};
+    b->size_flags_horizontal = SIZE_EXPAND_FILL;
+    b->set_all_styles(look);
+    b->base_style = look;
+    b->font_color = {1, 1, 1, 1};
+    _register_ui(reg, b);
+    return b;
+  };
+  const auto row = [&](const std::string& reg) {
+    auto* flow = list->add<FlowContainer>(reg);
+    flow->h_separation = flow->v_separation = 6 * s;
+    flow->size_flags_horizontal = SIZE_EXPAND_FILL;
+    _register_ui(reg, flow);
+    return flow;
+  };
+  const auto kind_press = [this](int menu_id) {
+    _play_action_sound("ui_click");
+    selected_material = menu_id;
+    is_paint_tool_active = false;
+    if (!controlled_npc) is_selecting_npc_to_control = false;
+    _update_material_highlights();
+    _update_menu_highlights();
+    _on_arcade_selection_made(false);
+  };
+
+  label(list, "npc_controller_title", "control_npc_lbl");
+  auto* control_row = row("control_row");
+  button(control_row, "control_active_btn", _tr(is_selecting_npc_to_control ? "selecting_npc" : "active"))
+      ->pressed.connect([this] {
+        _play_action_sound("ui_click");
+        if (!controlled_npc) {
+          is_selecting_npc_to_control = true;
+          selected_material = 0;
+          is_paint_tool_active = false;
+          _update_material_highlights();
+        }
+        _update_menu_highlights();
+        _on_arcade_selection_made(true);
+      });
+  button(control_row, "control_disabled_btn", _tr("inactive"))->pressed.connect([this] {
+    _play_action_sound("ui_click");
+    _stop_controlling_npc(true);
+  });
+
+  label(list, "npc", "");
+  auto* kinds = row("kind_flow");
+  for (const KindButton& k : TEAM_KINDS)
+    button(kinds, std::string(k.key) + "_btn", _tr(k.key))->pressed.connect([kind_press, id = k.menu_id] { kind_press(id); });
+
+  label(list, "team", "team_lbl");
+  auto* teams = row("team_flow");
+  for (std::size_t i = 0; i < TEAM_KEYS.size(); ++i)
+    button(teams, "team_btn_" + std::to_string(i), _tr(TEAM_KEYS[i]))->pressed.connect([this, i] {
+      _play_action_sound("ui_click");
+      selected_team = static_cast<int>(i);
+      _update_menu_highlights();
+      _on_arcade_selection_made(true);
+    });
+
+  label(list, "factionless", "neutral_lbl");
+  auto* neutral = row("neutral_flow");
+  for (const KindButton& k : ZOMBIE_KINDS)
+    button(neutral, std::string(k.key) + "_btn", _tr(k.key))->pressed.connect([kind_press, id = k.menu_id] { kind_press(id); });
+
+  _add_ui_header(list, "coming_soon");
+  auto* coming = row("npc_coming_flow");
+  coming->modulate = {0.5f, 0.5f, 0.5f, 0.7f};
+  for (const char* key : COMING_KINDS) {
+    auto* b = button(coming, std::string(key) + "_btn", _tr(key));
+    b->mouse_filter = MouseFilter::IGNORE;
+  }
+  _update_menu_highlights();
+}

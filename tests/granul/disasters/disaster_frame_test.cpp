@@ -1,0 +1,51 @@
+// The disasters inside whole frames of a fully started world: the frame loop steps them,
+// pausing holds them, and the funnel picture hangs under the world node.
+#include "disaster_fixture.h"
+#include "engine/core/node.h"
+#include "engine/io/temp_data_dir.h"
+
+namespace {
+
+std::unique_ptr<HeadlessWorld> started_world() {
+  WorldOptions o;
+  o.full_startup = true;
+  return std::make_unique<HeadlessWorld>(o);
+}
+
+TEST(DisasterFrames, TheFrameLoopRunsEveryDisasterAndPauseHoldsThem) {
+  TempDataDir data;
+  auto w = started_world();
+  GranulGrid& g = w->grid();
+  ASSERT_TRUE(g.is_grid_ready);
+  ASSERT_NE(g.world_node, nullptr);
+  EXPECT_NE(g.world_node->find("TornadoVisual"), nullptr);
+  for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"}) g._apply_disaster_level(row, 2);
+  w->step(30);
+  EXPECT_LT(g.earthquake_timer, 7.0 - 0.4);
+  EXPECT_LT(g.tornado_timer, 15.0 - 0.4);
+  EXPECT_GT(g.tsunami_wave_x, 50.0f);
+  EXPECT_TRUE(g.tornado_visual_visible);
+
+  g._set_paused(true);
+  const double quake = g.earthquake_timer, tornado = g.tornado_timer;
+  const float plane = g.bombardero_x;
+  w->step(30);
+  EXPECT_EQ(g.earthquake_timer, quake);
+  EXPECT_EQ(g.tornado_timer, tornado);
+  EXPECT_EQ(g.bombardero_x, plane);
+  g._set_paused(false);
+
+  // Close to their ends: a few frames more finish them.
+  g.earthquake_timer = g.tornado_timer = g.tsunami_timer = 0.05;
+  g.bombardero_x = g.bombardero_dir > 0 ? g.grid_width + 39.0f : -39.0f;
+  w->step(10);
+  EXPECT_EQ(g.earthquake_intensity, 0);
+  EXPECT_EQ(g.tornado_intensity, 0);
+  EXPECT_EQ(g.tsunami_intensity, 0);
+  EXPECT_EQ(g.bombardero_intensity, 0);
+  EXPECT_EQ(g.current_weather, 2);  // the rain has no timer
+  EXPECT_FALSE(g.tornado_visual_visible);
+  EXPECT_EQ(g.display_rect.x, 0.0f);
+}
+
+}  // namespace
