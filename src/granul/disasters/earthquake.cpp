@@ -59,7 +59,9 @@ void GranulGrid::_shuffle_quake_cells(int level) {
     const int ty = y + static_cast<int>(_get_lut_rand_range(-reach, reach));
     if (tx < 0 || ty < 0 || tx >= grid_width || ty >= grid_height) continue;
     if (GranulMaterial::has_tag(tags_array[static_cast<std::size_t>(ty) * grid_width + tx], GranulMaterial::NPC)) continue;
-    _swap_cells(x, y, tx, ty);
+    // The swap refuses rows under the HUD (and, zoomed in, the edge of the visible window).
+    if (!_in_playfield(x, y) || !_in_playfield(tx, ty)) continue;
+    _swap_in_playfield(x, y, tx, ty);
     _activate_chunk(tx, ty);
   }
 }

@@ -53,7 +53,7 @@ void GranulGrid::_swirl_tornado_point() {
       // fades it: a plain cell would keep it forever, and in a fuse, a volcano's fuel or curing
       // cement the charge word means something else.
       if (M::has_tag(tags, CARRIES_CHARGE) && ry < dynamic_grid_height) {
-        charge_array[idx] = TORNADO_CHARGE;
+        _set_charge(static_cast<int>(idx), TORNADO_CHARGE);
         charge_dirty.store(true, std::memory_order_relaxed);
         _register_charge(static_cast<std::int32_t>(idx));
         _activate_chunk(rx, ry);

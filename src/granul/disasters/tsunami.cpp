@@ -38,6 +38,10 @@ void GranulGrid::_process_tsunami(double delta) {
   }
   if (tsunami_intensity <= 0) return;
 
+  // The cell's own tag word: ids past the catalogue have none.
+  auto is_liquid = [this](int x, int y) {
+    return GranulMaterial::has_tag(tags_array[static_cast<std::size_t>(y) * grid_width + x], GranulMaterial::LIQUID);
+  };
   const int level = std::clamp(tsunami_intensity, 1, 3);
   const int radius = 25 + 20 * level;
   const double peak = 4.0 + 3.0 * level;
@@ -52,7 +56,7 @@ void GranulGrid::_process_tsunami(double delta) {
     int liquid = 0;
     for (int y = TSUNAMI_TOP_ROWS; y <= grid_height - 6; ++y) {
       const int t = _get_cell(x, y);
-      if (t > 0 && GranulMaterial::has_tag(material_tags_raw[static_cast<std::size_t>(t)], GranulMaterial::LIQUID)) {
+      if (t > 0 && is_liquid(x, y)) {
         surface = y;
         liquid = t;
         break;
@@ -65,9 +69,7 @@ void GranulGrid::_process_tsunami(double delta) {
       if (target <= TSUNAMI_TOP_ROWS || source >= grid_height) continue;
       if (_get_cell(x, target) != 0) continue;
       _set_cell(x, target, liquid);
-      const int s = _get_cell(x, source);
-      if (s > 0 && GranulMaterial::has_tag(material_tags_raw[static_cast<std::size_t>(s)], GranulMaterial::LIQUID))
-        _set_cell(x, source, 0);
+      if (_get_cell(x, source) > 0 && is_liquid(x, source)) _set_cell(x, source, 0);
     }
   }
 }

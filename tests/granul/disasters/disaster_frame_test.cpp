@@ -49,3 +49,34 @@ TEST(DisasterFrames, TheFrameLoopRunsEveryDisasterAndPauseHoldsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Odd world sizes (narrower than a drop point's margin, shorter than the ground scan or the
+// tsunami's top rows) still run every disaster at its top level without leaving the grid.
+TEST(DisasterFrames, EveryDisasterRunsOnOddWorldSizes) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{1, 1}, Size{3, 200}, Size{200, 3}, Size{20, 12}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    auto w = make_world(s.w, s.h);
+    GranulGrid& g = w->grid();
+    for (int y = s.h / 2; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) g._set_cell(x, y, (x + y) % 3 ? 1 : 2);
+    for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"}) g._apply_disaster_level(row, 3);
+    for (int f = 0; f < 120; ++f) {
+      w->step();
+      g._process_weather();
+      g._process_earthquake(1.0 / 60);
+      g._process_tornado(1.0 / 60);
+      g._process_tsunami(1.0 / 60);
+      g._process_bombardero(1.0 / 60);
+      g._process_projectiles(1.0 / 60);
+    }
+    EXPECT_EQ(g.cells.size(), static_cast<std::size_t>(s.w) * s.h);
+    EXPECT_LE(std::abs(g.display_rect.x), 15.0f);
+  }
+}
+
+}  // namespace

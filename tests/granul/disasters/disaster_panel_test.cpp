@@ -59,14 +59,14 @@ TEST_F(DisasterPanel, PressesSetTheLevelAndCloseThePanelWhenADisasterStarts) {
     int expected;
   };
   const Case cases[] = {
-      {"weather_btn_2", false, [](GranulGrid& w) { return w.current_weather; }, 2},
-      {"acid_rain_btn_3", false, [](GranulGrid& w) { return w.acid_rain_intensity; }, 3},
-      {"quake_btn_0", false, [](GranulGrid& w) { return w.earthquake_intensity; }, 0},
-      {"quake_btn_2", true, [](GranulGrid& w) { return w.earthquake_intensity; }, 2},
-      {"tornado_btn_1", true, [](GranulGrid& w) { return w.tornado_intensity; }, 1},
-      {"tsunami_btn_3", true, [](GranulGrid& w) { return w.tsunami_intensity; }, 3},
-      {"bomber_btn_1", true, [](GranulGrid& w) { return w.bombardero_intensity; }, 1},
-      {"bomber_btn_0", false, [](GranulGrid& w) { return w.bombardero_intensity; }, 0},
+      {"weather_btn_2", false, [](GranulGrid& world) { return world.current_weather; }, 2},
+      {"acid_rain_btn_3", false, [](GranulGrid& world) { return world.acid_rain_intensity; }, 3},
+      {"quake_btn_0", false, [](GranulGrid& world) { return world.earthquake_intensity; }, 0},
+      {"quake_btn_2", true, [](GranulGrid& world) { return world.earthquake_intensity; }, 2},
+      {"tornado_btn_1", true, [](GranulGrid& world) { return world.tornado_intensity; }, 1},
+      {"tsunami_btn_3", true, [](GranulGrid& world) { return world.tsunami_intensity; }, 3},
+      {"bomber_btn_1", true, [](GranulGrid& world) { return world.bombardero_intensity; }, 1},
+      {"bomber_btn_0", false, [](GranulGrid& world) { return world.bombardero_intensity; }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -110,10 +110,10 @@ TEST_F(DisasterPanel, AHighlightGoesOutWhenItsDisasterEndsByItself) {
     std::function<void(GranulGrid&)> step;
   };
   const Case cases[] = {
-      {"quake", [](GranulGrid& w) { w._process_earthquake(1.0 / 60); }},
-      {"tornado", [](GranulGrid& w) { w._process_tornado(1.0 / 60); }},
-      {"tsunami", [](GranulGrid& w) { w._process_tsunami(1.0 / 60); }},
-      {"bomber", [](GranulGrid& w) { w._process_bombardero(1.0 / 60); }},
+      {"quake", [](GranulGrid& world) { world._process_earthquake(1.0 / 60); }},
+      {"tornado", [](GranulGrid& world) { world._process_tornado(1.0 / 60); }},
+      {"tsunami", [](GranulGrid& world) { world._process_tsunami(1.0 / 60); }},
+      {"bomber", [](GranulGrid& world) { world._process_bombardero(1.0 / 60); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
