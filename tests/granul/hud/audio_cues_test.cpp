@@ -108,6 +108,8 @@ TEST_F(CueWorld, AnUnlistedActionPlaysNothing) {
 TEST_F(CueWorld, ALoopManagedEveryFrameStaysOneContinuousLoop) {
   tone("rain_light", 200, 0.1);  // twenty whole periods: seamless on its own
   engine::SoundPlayer* rain = g().weather_player;
+  // The world's step manages the same loop while light rain falls (it stops it when none does).
+  g().current_weather = 1;
   std::vector<float> out;
   for (int f = 0; f < 40; ++f) {
     g()._manage_looping_player(rain, "weather_1");
