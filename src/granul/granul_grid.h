@@ -318,6 +318,8 @@ class GranulGrid : public AchievementState,
   void _on_lab_state(int j, bool on);
   void _on_lab_flag_toggled(const std::string& flag, bool on);
   void _update_lab_inspector();
+  // The inspector's controls show the selected slot; nothing is bound or saved.
+  void _sync_lab_inspector_controls();
   void _update_lab_preview(int idx);
   engine::StyleBox _lab_toggle_look(bool pressed, bool flag_style) const;
   void _set_lab_tutorial_step(int step);

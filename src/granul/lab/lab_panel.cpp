@@ -275,7 +275,8 @@ void GranulGrid::_setup_lab_ui() {
   _register_ui_list("lab_tag_buttons", all_flags);
   _register_ui_list("lab_tag_sections", all_sections);
 
-  _update_lab_inspector();
+  // Shown, not bound or saved: the HUD is built before the lab is loaded at start-up.
+  _sync_lab_inspector_controls();
 }
 
 // ---- control actions ----
@@ -399,51 +400,49 @@ void GranulGrid::_on_lab_flag_toggled(const std::string& flag, bool on) {
 
 void GranulGrid::_update_lab_inspector() {
   if (!_ui_list_item("lab_col_pickers", 0)) return;
+  LabSlot& d = lab_custom_data[static_cast<std::size_t>(std::clamp(lab_selected_slot, 0, LAB_SLOT_COUNT - 1))];
+  // Sections that depend on a parent flag go, with their flags, when the parent goes.
+  if (!d.tags.count("FLAMMABLE"))
+    for (const char* f : {"BURN_SMOKE", "BURN_COAL", "BURN_NONE"}) d.tags.erase(f);
+  for (const LabSection& section : lab_sections()) {
+    if (section.id != "exp_special" && section.id != "exp_npc_team") continue;
+    if (!d.tags.count(std::string(section.shown_with)))
+      for (std::string_view f : section.flags) d.tags.erase(std::string(f));
+  }
+  _bind_custom_materials();
+  _save_lab_state();
+  _update_custom_mats_in_material_grid();
+  _sync_lab_inspector_controls();
+}
+
+void GranulGrid::_sync_lab_inspector_controls() {
+  if (!_ui_list_item("lab_col_pickers", 0)) return;
   const int sel = std::clamp(lab_selected_slot, 0, LAB_SLOT_COUNT - 1);
-  LabSlot& d = lab_custom_data[static_cast<std::size_t>(sel)];
+  const LabSlot& d = lab_custom_data[static_cast<std::size_t>(sel)];
 
   for (int i = 0; i < LAB_SLOT_COUNT; ++i)
     if (auto* frame = dynamic_cast<PanelContainer*>(_ui_list_item("lab_slot_borders", i)))
       frame->style.border_color = i == sel ? FRAME_SELECTED : FRAME_PLAIN;
 
+  // Set without running the buttons' own actions.
   for (int j = 0; j < 4; ++j) {
     if (auto* b = dynamic_cast<Button*>(_ui_list_item("lab_grav_buttons", j))) b->button_pressed = d.grav == j;
     if (auto* b = dynamic_cast<Button*>(_ui_list_item("lab_est_buttons", j))) b->button_pressed = d.state == j;
   }
-
-  // Sections that depend on a parent flag go, with their flags, when the parent goes.
-  const auto drop = [&](std::initializer_list<std::string_view> flags) {
-    for (std::string_view f : flags) d.tags.erase(std::string(f));
-  };
-  const auto show_section = [&](std::string_view id, bool shown) {
-    if (Control* c = _ui("lab_section_" + std::string(id))) c->visible = shown;
-  };
-  const bool flammable = d.tags.count("FLAMMABLE") > 0;
-  show_section("combustion", flammable);
-  if (!flammable) drop({"BURN_SMOKE", "BURN_COAL", "BURN_NONE"});
   for (const LabSection& section : lab_sections()) {
-    if (section.id != "exp_special" && section.id != "exp_npc_team") continue;
-    const bool shown = d.tags.count(std::string(section.shown_with)) > 0;
-    show_section(section.id, shown);
-    if (!shown)
-      for (std::string_view f : section.flags) d.tags.erase(std::string(f));
-  }
-  for (const LabSection& section : lab_sections())
+    if (Control* c = _ui("lab_section_" + std::string(section.id)))
+      c->visible = section.shown_with.empty() || d.tags.count(std::string(section.shown_with)) > 0;
     for (std::string_view f : section.flags)
       if (auto* b = dynamic_cast<Button*>(_ui("lab_tag_" + std::string(f)))) b->button_pressed = d.tags.count(std::string(f)) > 0;
-
-  _bind_custom_materials();
-  _save_lab_state();
-  _update_custom_mats_in_material_grid();
+  }
 
   for (int k = 1; k <= 3; ++k) {
     auto* picker = dynamic_cast<Button*>(_ui_list_item("lab_col_pickers", k - 1));
     auto* trash = dynamic_cast<Button*>(_ui_list_item("lab_col_trash", k - 1));
     if (!picker) continue;
-    const Color c = slot_color(d, k);
+    const Color c = k == 1 ? d.c1 : k == 2 ? d.c2 : d.c3;
     const bool present = LabSlot::present(c);
-    engine::StyleBox look = _flat_style(present ? rgba(c) : ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4);
-    picker->set_all_styles(look);
+    picker->set_all_styles(_flat_style(present ? rgba(c) : ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4));
     picker->style_disabled = _flat_style(ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4);
     picker->disabled = false;
     if (Control* mark = picker->find("NullOverlay")) mark->visible = !present;

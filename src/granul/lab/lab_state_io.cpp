@@ -193,6 +193,7 @@ void GranulGrid::_load_lab_state() {
   _bind_custom_materials();
   for (int i = 0; i < LAB_SLOT_COUNT; ++i) _update_lab_preview(i);
   _update_custom_mats_in_material_grid();
+  _sync_lab_inspector_controls();
 }
 
 nlohmann::json GranulGrid::_get_cleaned_lab_data() const {
