@@ -1,6 +1,7 @@
 // The lab panel: the three slots side by side with their previews, and the inspector of the
 // selected one (colours, texture mix, gravity, state and the flag sections). Every change is
 // bound into the catalogue and saved as it is made.
+#include <algorithm>
 #include <cmath>
 
 #include "granul/granul_grid.h"
@@ -319,7 +320,9 @@ void GranulGrid::_on_lab_name_committed(int i, bool submitted) {
   if (i < 0 || i >= LAB_SLOT_COUNT) return;
   // Saved here, so a name typed and then left is never lost on quitting.
   _save_lab_state();
-  const bool long_enough = lab_custom_data[static_cast<std::size_t>(i)].name.size() > 1;
+  const std::string& name = lab_custom_data[static_cast<std::size_t>(i)].name;
+  const auto chars = std::count_if(name.begin(), name.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+  const bool long_enough = chars > 1;
   if (lab_tutorial_step == 1 && (submitted || long_enough)) _set_lab_tutorial_step(2);
 }
 
