@@ -33,15 +33,17 @@ void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> cha
   ok->font_size = 22 * s;
   ok->custom_minimum_size = {0, 50 * s};
 
+  // The colour last reported is the one the pop-up closes with.
+  auto last = std::make_shared<Color>(initial);
   auto shared_closed = std::make_shared<std::function<void(Color)>>(std::move(closed));
-  auto close = [popup, picker, shared_closed] {
+  auto close = [popup, last, shared_closed] {
     if (!control_alive(popup)) return;
-    const engine::Rgba c = picker->color();
     popup->queue_free();
-    if (*shared_closed) (*shared_closed)(Color{c.r, c.g, c.b, c.a});
+    if (*shared_closed) (*shared_closed)(*last);
   };
-  picker->color_changed.connect([changed = std::move(changed)](engine::Rgba c) {
-    if (changed) changed(Color{c.r, c.g, c.b, c.a});
+  picker->color_changed.connect([last, changed = std::move(changed)](engine::Rgba c) {
+    *last = Color{c.r, c.g, c.b, c.a};
+    if (changed) changed(*last);
   });
   ok->pressed.connect([this, close] {
     _play_action_sound("ui_click");
