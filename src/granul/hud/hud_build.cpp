@@ -295,6 +295,8 @@ void GranulGrid::_setup_main_ui_containers() {
   // 15. The lab's materials stand at the front of the menu.
   _update_custom_mats_in_material_grid();
   ui_tree->layout();
+  // The lab tutorial points at the rebuilt controls.
+  if (lab_tutorial_step != 0) _update_lab_tutorial_highlight();
 }
 
 // ---- panels whose content the disasters and NPCs fill later ----

@@ -149,3 +149,14 @@ TEST_F(LabTutorial, ClosingThePanelEndsTheTutorialExceptAtTheFlags) {
     EXPECT_EQ(dims() > 0, c.after != 0) << c.step;
   }
 }
+
+TEST_F(LabTutorial, ARebuiltHudMovesTheHighlightToTheNewControls) {
+  tap("LabBtn");
+  ASSERT_EQ(g->lab_tutorial_step, 1);
+  g->lab_selected_slot = 2;  // as a restored slot might leave it
+  g->_setup_main_ui_containers();
+  EXPECT_EQ(g->lab_tutorial_step, 1);
+  EXPECT_EQ(dims(), 4);
+  EXPECT_TRUE(open_at(g->_ui_list_item("lab_name_edits", 2)));
+  EXPECT_FALSE(open_at(g->_ui_list_item("lab_name_edits", 0)));
+}
