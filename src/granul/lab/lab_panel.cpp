@@ -423,9 +423,13 @@ void GranulGrid::_sync_lab_inspector_controls() {
   const int sel = std::clamp(lab_selected_slot, 0, LAB_SLOT_COUNT - 1);
   const LabSlot& d = lab_custom_data[static_cast<std::size_t>(sel)];
 
-  for (int i = 0; i < LAB_SLOT_COUNT; ++i)
+  for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
     if (auto* frame = dynamic_cast<PanelContainer*>(_ui_list_item("lab_slot_borders", i)))
       frame->style.border_color = i == sel ? FRAME_SELECTED : FRAME_PLAIN;
+    // A field being typed in already shows its slot's name.
+    if (auto* field = dynamic_cast<TextField*>(_ui_list_item("lab_name_edits", i)); field && !field->has_focus())
+      field->text = lab_custom_data[static_cast<std::size_t>(i)].name;
+  }
 
   // Set without running the buttons' own actions.
   for (int j = 0; j < 4; ++j) {
