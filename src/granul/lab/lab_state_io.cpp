@@ -45,6 +45,13 @@ std::string clean_name(const std::string& raw, bool& trimmed) {
   return out;
 }
 
+// A stored word as it may appear in a log line: short, printable, on one line.
+std::string printable(const std::string& raw) {
+  std::string out;
+  for (char ch : raw.substr(0, 40)) out += ch >= 0x20 && ch < 0x7f ? ch : '?';
+  return out;
+}
+
 struct SlotReader {
   std::string where;  // "lab_state.json slot 2", for the log
   void bad(const std::string& key, const std::string& what) const {
@@ -92,9 +99,9 @@ struct SlotReader {
         for (auto t = it->begin(); t != it->end(); ++t) {
           const auto flag = GranulMaterial::tag_from_name(t.key());
           if (!flag || *flag == 0) {
-            bad("tags", "names an unknown flag \"" + t.key().substr(0, 40) + "\"; dropped");
+            bad("tags", "names an unknown flag \"" + printable(t.key()) + "\"; dropped");
           } else if (!t.value().is_boolean()) {
-            bad("tags", "flag " + t.key() + " is not true or false; dropped");
+            bad("tags", "flag " + printable(t.key()) + " is not true or false; dropped");
           } else if (t.value().get<bool>()) {
             slot.tags.insert(t.key());
           }
@@ -105,7 +112,7 @@ struct SlotReader {
     slot.name = base.name;
     if (auto it = entry.find("name"); it != entry.end()) {
       if (!it->is_string()) {
-        bad("name", "is not text; using \"" + base.name + "\"");
+        bad("name", "is not text; using \"" + printable(base.name) + "\"");
       } else {
         bool trimmed = false;
         slot.name = clean_name(it->get<std::string>(), trimmed);

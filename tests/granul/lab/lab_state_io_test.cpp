@@ -219,3 +219,11 @@ TEST_F(LabFile, ARestoreOfOneEntryTouchesSlotZeroOnlyAndFillsItsGaps) {
   g._restore_lab_data(nlohmann::json{{"c1", "ff0000ff"}});
   EXPECT_EQ(lab_color_to_hex(g.lab_custom_data[0].c1), "0000ffff");
 }
+
+TEST_F(LabFile, AStrangeFlagNameIsLoggedOnOneLine) {
+  write(R"({"data": [{"tags": {"BAD\nlab: forged line": true}}]})");
+  g._load_lab_state();
+  ASSERT_EQ(logged().size(), 1u);
+  EXPECT_EQ(logged()[0].find('\n'), std::string::npos);
+  EXPECT_TRUE(g.lab_custom_data[0].tags.empty());
+}
