@@ -80,6 +80,8 @@ void GranulGrid::_update_lab_tutorial_highlight() {
       if (control_alive(clip)) cut = intersect(cut, clip->global_rect());
     }
     const engine::Vec2 view = _viewport_size();
+    _lab_highlight_w = view.x;
+    _lab_highlight_h = view.y;
     const engine::Rect pieces[] = {
         {0, 0, view.x, cut.y},
         {0, cut.y + cut.h, view.x, std::max(0.0f, view.y - (cut.y + cut.h))},
@@ -118,6 +120,10 @@ void GranulGrid::_complete_lab_tutorial() {
 }
 
 void GranulGrid::_update_lab_tutorial_pulse() {
+  if (lab_tutorial_step != 0 && !tutorial_rects.empty()) {
+    const engine::Vec2 view = _viewport_size();
+    if (view.x != _lab_highlight_w || view.y != _lab_highlight_h) _update_lab_tutorial_highlight();
+  }
   const double ms = static_cast<double>(engine::platform::ticks_msec());
   const float pulse = static_cast<float>(1.0 + 0.15 * std::sin(0.004 * ms));
   for (int i = 0; i < LAB_SLOT_COUNT; ++i) {

@@ -160,3 +160,16 @@ TEST_F(LabTutorial, ARebuiltHudMovesTheHighlightToTheNewControls) {
   EXPECT_TRUE(open_at(g->_ui_list_item("lab_name_edits", 2)));
   EXPECT_FALSE(open_at(g->_ui_list_item("lab_name_edits", 0)));
 }
+
+TEST_F(LabTutorial, ANewWindowSizeMeasuresTheHighlightAgain) {
+  tap("LabBtn");
+  ASSERT_EQ(dims(), 4);
+  const std::vector<Control*> before = g->tutorial_rects;
+  g->_update_lab_tutorial_pulse();
+  EXPECT_EQ(g->tutorial_rects, before) << "the same window keeps its pieces";
+  g->_lab_highlight_w = 1;  // as if measured in another window
+  g->_update_lab_tutorial_pulse();
+  EXPECT_EQ(dims(), 4);
+  EXPECT_NE(g->tutorial_rects, before);
+  EXPECT_EQ(g->_lab_highlight_w, g->_viewport_size().x);
+}
