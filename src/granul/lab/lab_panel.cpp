@@ -301,7 +301,8 @@ void GranulGrid::_on_lab_btn_pressed() {
 void GranulGrid::_select_lab_slot(int i) {
   if (i < 0 || i >= LAB_SLOT_COUNT) return;
   lab_selected_slot = i;
-  if (lab_tutorial_step == 1) lab_custom_data[static_cast<std::size_t>(i)].grav = lab_custom_data[static_cast<std::size_t>(i)].state = -1;
+  LabSlot& d = lab_custom_data[static_cast<std::size_t>(i)];
+  if (lab_tutorial_step == 1) d.grav = d.state = -1;
   _update_lab_inspector();
   if (lab_tutorial_step == 1) _update_lab_tutorial_highlight();  // the pencil follows the slot
 }
@@ -321,7 +322,8 @@ void GranulGrid::_on_lab_name_committed(int i, bool submitted) {
   // Saved here, so a name typed and then left is never lost on quitting.
   _save_lab_state();
   const std::string& name = lab_custom_data[static_cast<std::size_t>(i)].name;
-  const auto chars = std::count_if(name.begin(), name.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+  const auto chars = std::count_if(name.begin(), name.end(),
+                                   [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
   const bool long_enough = chars > 1;
   if (lab_tutorial_step == 1 && (submitted || long_enough)) _set_lab_tutorial_step(2);
 }
@@ -440,7 +442,8 @@ void GranulGrid::_sync_lab_inspector_controls() {
     if (Control* c = _ui("lab_section_" + std::string(section.id)))
       c->visible = section.shown_with.empty() || d.tags.count(std::string(section.shown_with)) > 0;
     for (std::string_view f : section.flags)
-      if (auto* b = dynamic_cast<Button*>(_ui("lab_tag_" + std::string(f)))) b->button_pressed = d.tags.count(std::string(f)) > 0;
+      if (auto* b = dynamic_cast<Button*>(_ui("lab_tag_" + std::string(f))))
+        b->button_pressed = d.tags.count(std::string(f)) > 0;
   }
 
   for (int k = 1; k <= 3; ++k) {
@@ -485,7 +488,8 @@ void GranulGrid::_update_lab_preview(int idx) {
       px[3] = byte(c.a);
     }
   d.preview = std::move(img);
-  if (!d.preview_texture) d.preview_texture = _canvas().create_texture(LAB_PREVIEW_SIZE, LAB_PREVIEW_SIZE, engine::TextureFormat::RGBA8);
+  if (!d.preview_texture)
+    d.preview_texture = _canvas().create_texture(LAB_PREVIEW_SIZE, LAB_PREVIEW_SIZE, engine::TextureFormat::RGBA8);
   if (d.preview_texture) d.preview_texture->upload(d.preview.pixels);
   d.node->owned_texture = d.preview_texture;
 }
