@@ -66,13 +66,17 @@ void GranulGrid::_apply_custom_material_to_engine(int i) {
   _register_material(id, LabSlot::present(d.c1) ? d.c1 : MAGENTA, tags, d.c2, d.c3);
   if (!changed || cells.empty()) return;
   // Cells already placed carry their tags with them; they take the new behaviour at once.
+  bool retagged = false;
   for (int y = 0; y < grid_height; ++y)
     for (int x = 0; x < grid_width; ++x) {
       const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
       if (cell_id(cell_load(cells, idx)) != id) continue;
       cell_store(tags_array, idx, tags);
       wake_chunk_of(*this, x, y);
+      retagged = true;
     }
+  // What the chunks may hold (something rising, say) changed with them.
+  if (retagged) _invalidate_chunk_presence();
 }
 
 void GranulGrid::_bind_custom_materials() {

@@ -5,6 +5,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_presence.h"
 
 namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -39,6 +40,8 @@ void GranulGrid::_paint_elements_circle(int cx, int cy, int diameter, Color colo
     const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
     if (cell_id(cell_load(cells, idx)) == 0) return;
     cell_store(cell_paint_colors, idx, word);
+    // Swaps carry paint only in chunks marked as holding some.
+    if (word != 0) mark_presence(*this, x, y, PRESENCE_CARRIED);
     element_paint_dirty = true;
   });
 }

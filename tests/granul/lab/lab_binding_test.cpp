@@ -102,3 +102,23 @@ TEST(LabBinding, AnExplosiveFlammableCustomMaterialBurnsAndBlowsUp) {
   EXPECT_EQ(count_id(g, 902), 0) << "every cell of it went up";
   EXPECT_LT(count_id(g, 30), stone) << "the blast broke the floor beside it";
 }
+
+TEST(LabBinding, PlacedCellsTurnedIntoAGasStartRising) {
+  auto w = make_world(32, 64, -1, 2, 1);
+  GranulGrid& g = w->grid();
+  g.lab_custom_data[0].c1 = RED;
+  g.lab_custom_data[0].grav = 3;
+  g._bind_custom_materials();
+  for (int x = 10; x < 20; ++x) g._set_cell(x, 50, 900);
+  for (int i = 0; i < 120; ++i) w->step();  // settled: the chunks are asleep and hold nothing rising
+  g.lab_custom_data[0].grav = 2;
+  g.lab_custom_data[0].state = 0;
+  g._bind_custom_materials();
+  for (int i = 0; i < 30; ++i) w->step();
+  int lowest = 0;
+  for (int y = 0; y < g.grid_height; ++y)
+    for (int x = 0; x < g.grid_width; ++x)
+      if (cell_id(g.cells[static_cast<std::size_t>(cell_index(g, x, y))]) == 900) lowest = std::max(lowest, y);
+  EXPECT_EQ(count_id(g, 900), 10);
+  EXPECT_LT(lowest, 45) << "every cell rose";
+}
