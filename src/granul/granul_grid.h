@@ -22,6 +22,7 @@
 #include "granul/game/undo_state.h"
 #include "granul/hud/audio_state.h"
 #include "granul/hud/hud_state.h"
+#include "granul/lab/lab_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
 #include "granul/npc/npc_control_state.h"
@@ -65,7 +66,8 @@ class GranulGrid : public AchievementState,
                    public RatingState,
                    public UndoState,
                    public ToolsState,
-                   public HudState {
+                   public HudState,
+                   public LabState {
  public:
   // The engine services the world uses; both must outlive it.
   GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
@@ -263,9 +265,15 @@ class GranulGrid : public AchievementState,
   // ---- Game loop: tools and orientation (game/tools_panel.cpp, game/orientation.cpp) ----
   void _on_window_resized();
 
-  // ---- Paint layers (paint/paint_brush.cpp) ----
+  // ---- Paint layers and panel (paint/paint_brush.cpp, paint/paint_panel.cpp, paint/color_popup.cpp) ----
   void _paint_background_circle(int cx, int cy, int diameter, Color color);
   void _paint_elements_circle(int cx, int cy, int diameter, Color color);
+  void _on_paint_btn_pressed();
+  void _add_recent_paint_color(Color c);
+  void _update_paint_recent_ui();
+  void _update_paint_slider_grabber();
+  // A colour picker over the dimmed screen; `changed` follows every move, `closed` gets the last colour.
+  void _open_color_popup(Color initial, std::function<void(Color)> changed, std::function<void(Color)> closed);
 
   // ---- Disasters (disasters/) ----
   // A random column or row from one table draw; a draw of 1.0 still lands inside the grid.
@@ -379,8 +387,43 @@ class GranulGrid : public AchievementState,
   void _load_tool_settings();
   void _load_rotation_cache();
 
-  // ---- Lab (lab/lab_state_io.cpp, lab/lab_tutorial.cpp) ----
+  // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp) ----
+  // The flags slot i registers with: state, gravity, its named flags, texture and mix.
+  std::int64_t _lab_slot_tags(int i) const;
+  void _apply_custom_material_to_engine(int i);
+  // All three slots into ids 900-902, then the palette.
+  void _bind_custom_materials();
+  void _save_lab_state();
+  // Reads lab_state.json into the slots; false when there was nothing usable to read.
+  bool _read_lab_state_file();
   void _load_lab_state();
+  // The lab part of a save slot: three entries with "name", "c1", "c2", "c3", "mix", "grav",
+  // "state" and "tags" (an object of flag names, each true).
+  nlohmann::json _get_cleaned_lab_data() const;
+  void _restore_lab_data(const nlohmann::json& lab_data);
+  void _update_custom_mats_in_material_grid();
+  void _on_lab_btn_pressed();
+  void _select_lab_slot(int i);
+  void _on_lab_name_changed(int i, const std::string& text);
+  void _on_lab_name_focused(int i);
+  // The name was submitted (true) or its field lost the keyboard (false).
+  void _on_lab_name_committed(int i, bool submitted);
+  void _on_lab_color_changed(int k, Color c);
+  void _on_lab_color_popup_closed();
+  void _on_lab_trash(int k);
+  void _on_lab_mix_changed(int v);
+  void _on_lab_gravity(int j, bool on);
+  void _on_lab_state(int j, bool on);
+  void _on_lab_flag_toggled(const std::string& flag, bool on);
+  void _update_lab_inspector();
+  // The inspector's controls show the selected slot; nothing is bound or saved.
+  void _sync_lab_inspector_controls();
+  void _update_lab_preview(int idx);
+  engine::StyleBox _lab_toggle_look(bool pressed, bool flag_style) const;
+  void _set_lab_tutorial_step(int step);
+  engine::ui::Control* _lab_tutorial_target() const;
+  void _update_lab_tutorial_highlight();
+  void _complete_lab_tutorial();
   void _update_lab_tutorial_pulse();
 
   // ---- Music (music/) ----
@@ -390,6 +433,13 @@ class GranulGrid : public AchievementState,
   void _trigger_npc_dance();
   // "MusicBus" with its limiter and the note players on it; part of _create_sound_players.
   void _setup_music_bus();
+  // Music panel (music/music_panel.cpp).
+  bool _is_music_active() const;
+  int _music_bpm() const;
+  void _set_music_bpm(int bpm);
+  void _remove_music_controls();
+  void _on_music_instrument_pressed(int inst);
+  void _on_music_note_pressed(int note);
 
   // ---- NPCs: model, placement, sprites, queries (npc/npc_*.cpp) ----
   // Candidates near a point from the spatial grid, in bucket order; callers test distances.
@@ -471,6 +521,9 @@ class GranulGrid : public AchievementState,
                                             const std::string& column_name, float separation);
   void _register_ui(const std::string& key, engine::ui::Control* c);
   engine::ui::Control* _ui(const std::string& key) const;
+  void _register_ui_list(const std::string& key, std::vector<engine::ui::Control*> list);
+  // Item i of a registered list, when it still exists.
+  engine::ui::Control* _ui_list_item(const std::string& key, int i) const;
   void _toggle_category_panel(engine::ui::Control* target_panel);
   void _on_tools_btn_pressed();
   void _close_all_popups();
@@ -492,7 +545,7 @@ class GranulGrid : public AchievementState,
   void _setup_npc_ui();
   void _setup_paint_ui();
   void _setup_music_button();
-  void _setup_music_ui();
+  void _setup_music_ui(bool force_refresh = false);
   // The one-time reminder of a panel; the onboarding fills it in.
   void _show_menu_reminder(const std::string& menu_id, engine::ui::Control* column, const std::string& text_key);
 

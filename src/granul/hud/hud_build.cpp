@@ -292,22 +292,14 @@ void GranulGrid::_setup_main_ui_containers() {
   if (controlled_npc && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
   _update_material_highlights();
   _update_menu_highlights();
+  // 15. The lab's materials stand at the front of the menu.
+  _update_custom_mats_in_material_grid();
   ui_tree->layout();
+  // The lab tutorial points at the rebuilt controls.
+  if (lab_tutorial_step != 0) _update_lab_tutorial_highlight();
 }
 
-// ---- panels whose content the lab, NPCs, paint and music fill later (disasters: disasters/disaster_panel.cpp) ----
-
-void GranulGrid::_setup_lab_ui() {
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\xA7\xAA", "lab");  // 🧪
-  btn->name = "LabBtn";
-  _style_category_btn(btn, {0.18f, 0.15f, 0.22f, 1}, {0.4f, 0.3f, 0.5f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("lab_btn", btn);
-  lab_panel = _create_category_panel("LabPanel", "lab", 530, 650, {0.15f, 0.12f, 0.2f, 0.95f}, {0.4f, 0.3f, 0.5f, 1}, 2,
-                                     "lab_v");
-  _add_panel_scroll(lab_panel, "LabScroll", "LabVBox", 15);
-  btn->pressed.connect([this] { _toggle_category_panel(lab_panel); });
-}
+// ---- the NPC panel (its contents: npc/npc_panel.cpp); disasters: disasters/disaster_panel.cpp ----
 
 void GranulGrid::_setup_npc_ui() {
   npc_panel = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1}, 2,
@@ -325,53 +317,6 @@ void GranulGrid::_setup_npc_ui() {
     if (control_alive(npc_panel) && npc_panel->visible)
       _show_menu_reminder("npc", npc_panel->find("NPCVBox"), "TUTORIAL_STEP_5");
   });
-}
-
-void GranulGrid::_setup_paint_ui() {
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xA8", "paint");  // 🎨
-  btn->name = "PaintBtn";
-  _style_category_btn(btn, {0.2f, 0.2f, 0.15f, 1}, {0.6f, 0.6f, 0.3f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("paint_btn", btn);
-  engine::Vec2 view = _viewport_size();
-  paint_panel = _create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
-                                       {0.15f, 0.15f, 0.05f, 0.95f}, {0.6f, 0.6f, 0.3f, 1}, 2, "paint_v");
-  _add_panel_scroll(paint_panel, "PaintScroll", "PaintVBox", 15);
-  btn->pressed.connect([this] { _toggle_category_panel(paint_panel); });
-}
-
-void GranulGrid::_setup_music_button() {
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xB9", "music");  // 🎹
-  btn->name = "MusicBtn";
-  const Rgba violet{0x9E / 255.0f * 0.4f, 0x1F / 255.0f * 0.4f, 1.0f * 0.4f, 1};
-  _style_category_btn(btn, violet, {0.6f, 0.3f, 0.9f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("music_btn", btn);
-  btn->pressed.connect([this] {
-    _play_action_sound("ui_click");
-    bool was_open = alive_and_visible(music_panel);
-    is_paint_tool_active = false;
-    _close_all_popups();
-    // A second press on the button closes the menu again, as every other category does.
-    if (!was_open) _setup_music_ui();
-    _update_menu_highlights();
-  });
-}
-
-void GranulGrid::_setup_music_ui() {
-  engine::Vec2 view = _viewport_size();
-  if (Control* old = ui_root->find("MusicPanel")) old->queue_free();
-  music_panel = _create_category_panel("MusicPanel", "music", 530, view.x > view.y ? 570 : 655,
-                                       {0.12f, 0.05f, 0.18f, 0.97f}, {0.8f, 0.2f, 0.8f, 1}, 2, "music_v");
-  music_panel->visible = true;
-  _add_panel_scroll(music_panel, "MusicScroll", "MusicVBox", 10);
-  is_blocking = false;
-}
-
-void GranulGrid::_close_music_menu() {
-  if (control_alive(music_panel)) music_panel->queue_free();
-  music_panel = nullptr;
-  is_blocking = false;
 }
 
 // ---- opening and closing ----
@@ -424,6 +369,7 @@ void GranulGrid::_on_tools_btn_pressed() {
   _toggle_category_panel(tools_panel);
   if (alive_and_visible(tools_panel))
     _show_menu_reminder("tools", tools_panel->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
+  if (lab_tutorial_step == 6) _update_lab_tutorial_highlight();
 }
 
 void GranulGrid::_show_menu_reminder(const std::string&, Control*, const std::string&) {}

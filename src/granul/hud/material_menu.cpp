@@ -130,3 +130,82 @@ void GranulGrid::_update_material_highlights() {
     label->font_color = selected ? SELECTED_LABEL : Theme::font_color();
   }
 }
+
+// ---- the lab's materials, always at the front of the menu ----
+
+void GranulGrid::_update_custom_mats_in_material_grid() {
+  if (!control_alive(main_controls) || !control_alive(material_grid)) return;
+  const float s = static_cast<float>(_get_ui_scale());
+  for (Control* c : [&] {
+         std::vector<Control*> v;
+         for (const auto& ch : material_grid->children())
+           if (ch->get_meta<bool>("is_custom", false)) v.push_back(ch.get());
+         return v;
+       }())
+    c->queue_free();
+
+  std::vector<Control*> hud_slots(LAB_SLOT_COUNT, nullptr);
+  int position = 0;
+  for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
+    const LabSlot& d = lab_custom_data[static_cast<std::size_t>(i)];
+    if (!d.has_color()) continue;
+    const int mat_id = LAB_ID_START + i;
+    auto* entry = material_grid->add<Panel>("Mat_custom_" + std::to_string(i));
+    entry->draw_style = false;
+    entry->custom_minimum_size = {110 * s, 85 * s};
+    entry->size_flags_horizontal = SIZE_EXPAND_FILL;
+    entry->mouse_filter = MouseFilter::PASS;
+    auto* column = entry->add<VBox>("Column");
+    column->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+    column->alignment = BoxAlign::CENTER;
+    column->separation = 2 * s;
+    column->mouse_filter = MouseFilter::PASS;
+
+    auto* icon_area = column->add<Control>("IconArea");
+    icon_area->custom_minimum_size = {90 * s, 46 * s};
+    icon_area->size_flags_horizontal = SIZE_SHRINK_CENTER;
+    icon_area->mouse_filter = MouseFilter::IGNORE;
+    auto* icon = icon_area->add<Panel>("IconBox");
+    icon->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+    icon->mouse_filter = MouseFilter::IGNORE;
+    const Color c = LabSlot::present(d.c1) ? d.c1 : Color{0.1f, 0.1f, 0.1f, 1};
+    icon->style = _flat_style({c.r, c.g, c.b, c.a}, {0, 0, 0, 0}, 0, static_cast<float>(static_cast<int>(8 * s)));
+    if (d.preview_texture && !d.preview.empty()) {
+      auto* picture = icon->add<ImageRect>("Preview");
+      picture->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+      picture->stretch = StretchMode::SCALE;
+      picture->owned_texture = d.preview_texture;
+    }
+    auto* overlay = icon_area->add<Panel>("Overlay");
+    overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+    overlay->mouse_filter = MouseFilter::IGNORE;
+    overlay->visible = false;
+
+    auto* label = column->add<Label>("MatLabel", d.name.empty() ? "Mat " + std::to_string(i + 1) : d.name);
+    label->font = _get_safe_font();
+    label->font_size = 18 * s;
+    label->horizontal_alignment = HAlign::CENTER;
+
+    entry->set_meta("is_custom", true);
+    entry->set_meta("mat_id", static_cast<std::int64_t>(mat_id));
+    entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
+      if (e.kind != engine::ui::PointerKind::DOWN) return;
+      _play_action_sound("ui_click");
+      selected_material = mat_id;
+      is_paint_tool_active = false;
+      _update_material_highlights();
+      _update_menu_highlights();
+      // The open panels stay open; the lab tutorial ends with this pick.
+      if (lab_tutorial_step == 6) _complete_lab_tutorial();
+    });
+    column->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+    material_grid->move_child(entry, position++);
+    hud_slots[static_cast<std::size_t>(i)] = entry;
+  }
+  _register_ui_list("lab_custom_slots_hud", hud_slots);
+  Control* first = nullptr;
+  for (Control* c : hud_slots)
+    if (!first && c) first = c;
+  _register_ui("lab_first_custom_slot", first);
+  _update_material_highlights();
+}

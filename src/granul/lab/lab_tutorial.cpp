@@ -1,4 +1,144 @@
-// The lab tutorial's pulsing name field arrives with the lab panel.
+// The lab tutorial: six steps from naming a slot to picking the new material from the menu,
+// each shown by dimming everything but the control it is about.
+#include <cmath>
+
+#include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
 
-void GranulGrid::_update_lab_tutorial_pulse() {}
+using namespace engine::ui;
+
+namespace {
+constexpr float DIM_ALPHA = 0.85f;
+constexpr float PENCIL_RISE = 10.0f;
+constexpr double PENCIL_HALF_PERIOD = 0.5;  // seconds up, then as long back down
+bool alive_and_visible(const Control* c) { return control_alive(c) && c->visible; }
+
+engine::Rect intersect(engine::Rect a, engine::Rect b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+void GranulGrid::_set_lab_tutorial_step(int step) {
+  lab_tutorial_step = std::clamp(step, 0, 6);
+  _update_lab_tutorial_highlight();
+}
+
+Control* GranulGrid::_lab_tutorial_target() const {
+  const int sel = std::clamp(lab_selected_slot, 0, LAB_SLOT_COUNT - 1);
+  switch (lab_tutorial_step) {
+    case 1:
+      if (Control* field = _ui_list_item("lab_name_edits", sel)) return field;
+      return _ui("lab_slots_hbox");
+    case 2: return _ui("lab_col_color");
+    case 3: return _ui("lab_col_grav");
+    case 4: return _ui("lab_col_est");
+    case 5: return _ui("lab_tags_vbox");
+    case 6:
+      if (Control* entry = _ui_list_item("lab_custom_slots_hud", sel)) return entry;
+      return _ui("lab_first_custom_slot");
+    default: return nullptr;
+  }
+}
+
+void GranulGrid::_update_lab_tutorial_highlight() {
+  for (Control* c : tutorial_rects)
+    if (control_alive(c)) c->queue_free();
+  tutorial_rects.clear();
+  _lab_pencil = nullptr;
+  auto* scroll = dynamic_cast<ScrollArea*>(_ui("lab_scroll"));
+  if (scroll) scroll->scroll_deadzone = 25;
+  if (lab_tutorial_step == 0) return;
+  Control* target = _lab_tutorial_target();
+  if (!target) return;
+  if (lab_tutorial_step == 6 && !alive_and_visible(tools_panel)) _on_tools_btn_pressed();  // which runs this again
+
+  // Measured once the layout of this frame has settled.
+  const int step = lab_tutorial_step;
+  _call_deferred([this, target, step] {
+    if (!control_alive(target) || !target->is_visible_in_tree() || !ui_tree || !control_alive(ui_root)) return;
+    if (step != lab_tutorial_step) return;
+    ui_tree->layout();
+    auto* area = dynamic_cast<ScrollArea*>(_ui("lab_scroll"));
+    const bool in_panel = step >= 1 && step <= 5;
+    if (in_panel && area) {
+      // The player cannot drag the panel away from the step; it is first brought into view.
+      area->scroll_deadzone = 1e9f;
+      const engine::Rect ar = area->global_rect(), tr = target->global_rect();
+      const float k = area->global_xform().s.y != 0 ? area->global_xform().s.y : 1;
+      if (tr.y < ar.y || tr.y + tr.h > ar.y + ar.h) {
+        area->set_scroll({area->scroll.x, area->scroll.y + (tr.y - ar.y) / k - 10});
+        ui_tree->layout();
+      }
+    }
+    const float grow = step == 5 ? 4.0f : 8.0f;
+    engine::Rect cut = target->global_rect();
+    cut = {cut.x - grow, cut.y - grow, cut.w + 2 * grow, cut.h + 2 * grow};
+    if (in_panel) {
+      Control* clip = area ? static_cast<Control*>(area) : lab_panel;
+      if (control_alive(clip)) cut = intersect(cut, clip->global_rect());
+    }
+    const engine::Vec2 view = _viewport_size();
+    _lab_highlight_w = view.x;
+    _lab_highlight_h = view.y;
+    const engine::Rect pieces[] = {
+        {0, 0, view.x, cut.y},
+        {0, cut.y + cut.h, view.x, std::max(0.0f, view.y - (cut.y + cut.h))},
+        {0, cut.y, cut.x, cut.h},
+        {cut.x + cut.w, cut.y, std::max(0.0f, view.x - (cut.x + cut.w)), cut.h},
+    };
+    int n = 0;
+    for (const engine::Rect& r : pieces) {
+      auto* dim = ui_root->add<Panel>("LabTutorialDim" + std::to_string(n++));
+      dim->style = _flat_style({0, 0, 0, DIM_ALPHA}, {0, 0, 0, 0}, 0, 0);
+      dim->mouse_filter = MouseFilter::STOP;
+      dim->set_offsets(r.x, r.y, r.x + r.w, r.y + r.h);
+      tutorial_rects.push_back(dim);
+    }
+    if (step == 1) {
+      auto* pencil = ui_root->add<Label>("LabTutorialPencil", "\xE2\x9C\x8F\xEF\xB8\x8F");  // ✏️
+      pencil->font = _get_safe_font();
+      pencil->font_size = 40;
+      pencil->mouse_filter = MouseFilter::IGNORE;
+      const float left = cut.x + cut.w / 2 - 20, top = cut.y - 50;
+      pencil->set_offsets(left, top, left + 60, top + 60);
+      _lab_pencil = pencil;
+      _lab_pencil_top = top;
+      tutorial_rects.push_back(pencil);
+    }
+  });
+}
+
+void GranulGrid::_complete_lab_tutorial() {
+  is_lab_tutorial_done = true;
+  lab_tutorial_step = 0;
+  _update_lab_tutorial_highlight();
+  _save_lab_state();
+  _unlock_achievement("mad_scientist");
+  if (alive_and_visible(tools_panel)) _on_tools_btn_pressed();
+}
+
+void GranulGrid::_update_lab_tutorial_pulse() {
+  if (lab_tutorial_step != 0 && !tutorial_rects.empty()) {
+    const engine::Vec2 view = _viewport_size();
+    if (view.x != _lab_highlight_w || view.y != _lab_highlight_h) _update_lab_tutorial_highlight();
+  }
+  const double ms = static_cast<double>(engine::platform::ticks_msec());
+  const float pulse = static_cast<float>(1.0 + 0.15 * std::sin(0.004 * ms));
+  for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
+    Control* field = _ui_list_item("lab_name_edits", i);
+    if (!field) continue;
+    const float k = lab_tutorial_step == 1 && i == lab_selected_slot ? pulse : 1.0f;
+    field->pivot_offset = {field->size.x / 2, field->size.y / 2};
+    field->scale = {k, k};
+  }
+  if (lab_tutorial_step == 1 && control_alive(_lab_pencil)) {
+    const double phase = std::fmod(ms / 1000.0, 2 * PENCIL_HALF_PERIOD) / PENCIL_HALF_PERIOD;  // 0..2
+    const double up = phase < 1 ? engine::ui::ease(Trans::SINE, Ease::IN_OUT, phase)
+                                : 1 - engine::ui::ease(Trans::SINE, Ease::IN_OUT, phase - 1);
+    const float top = _lab_pencil_top - PENCIL_RISE * static_cast<float>(up);
+    _lab_pencil->offset_bottom += top - _lab_pencil->offset_top;
+    _lab_pencil->offset_top = top;
+  }
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_presence.h"
 
 namespace {
@@ -33,13 +34,14 @@ void GranulGrid::_paint_background_circle(int cx, int cy, int diameter, Color co
 }
 
 void GranulGrid::_paint_elements_circle(int cx, int cy, int diameter, Color color) {
-  const std::uint32_t packed = static_cast<std::uint32_t>(to_byte(color.r)) | static_cast<std::uint32_t>(to_byte(color.g)) << 8 |
-                               static_cast<std::uint32_t>(to_byte(color.b)) << 16 | static_cast<std::uint32_t>(to_byte(color.a)) << 24;
+  // Stored bit for bit in the signed layer the renderer uploads as RGBA bytes.
+  const auto word = static_cast<std::int32_t>(pack_paint_color(color));
   for_disc(*this, cx, cy, diameter, [&](int x, int y) {
     const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
-    if (cell_id(cells[idx]) == 0) return;
-    cell_paint_colors[idx] = static_cast<std::int32_t>(packed);
-    if (packed != 0) mark_presence(*this, x, y, PRESENCE_CARRIED);
+    if (cell_id(cell_load(cells, idx)) == 0) return;
+    cell_store(cell_paint_colors, idx, word);
+    // Swaps carry paint only in chunks marked as holding some.
+    if (word != 0) mark_presence(*this, x, y, PRESENCE_CARRIED);
     element_paint_dirty = true;
   });
 }

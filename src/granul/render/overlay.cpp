@@ -28,9 +28,7 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
   const float s = static_cast<float>(_get_ui_scale());
 
   // Music grid: while the music panel is open, or music is in use (a musical block selected).
-  const bool panel_open = engine::ui::control_alive(music_panel) && music_panel->is_visible_in_tree();
-  const bool music_grid = panel_open || GranulMaterial::has_tag(_selected_material_tags(), GranulMaterial::MUSIC);
-  if (music_grid) {
+  if (_is_music_active()) {
     const engine::Rgba line = engine::Rgba::hex(0x4D4D4D);
     for (int x = 0; x < grid_width + 8; x += 4)
       canvas.line({x * g, 0.0f}, {x * g, (grid_height + 8) * g}, line, 2.0f);
@@ -38,14 +36,20 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
       canvas.line({0.0f, y * g}, {(grid_width + 8) * g, y * g}, line, 2.0f);
   }
 
-  // Metronome highlight: the brush puts 2 x 2 blocks with their top-left cell at 4k + 1, so those
-  // are the cells tested, and the square is drawn around the block.
+  // Metronome highlight: one square per block, found through the block's one trigger cell (even
+  // column and row) and drawn around the 2 x 2 block that holds it, wherever the block stands.
   if (music_tempo_frames > 0 && _drawn_frames() % music_tempo_frames < 5) {
     const engine::Rgba white{1.0f, 1.0f, 1.0f, 0.4f};
-    for (int y = 1; y < dynamic_grid_height; y += 4)
-      for (int x = 1; x < grid_width; x += 4)
-        if (cell_id(cells[static_cast<std::size_t>(y) * grid_width + x]) == METRONOME_ID)
-          canvas.rect({x * g, y * g, 2.0f * g, 2.0f * g}, white, false, 1.5f);
+    auto metronome_at = [&](int x, int y) {
+      return x >= 0 && y >= 0 && cell_id(cells[static_cast<std::size_t>(y) * grid_width + x]) == METRONOME_ID;
+    };
+    for (int y = 0; y < dynamic_grid_height; y += 2)
+      for (int x = 0; x < grid_width; x += 2) {
+        if (!metronome_at(x, y)) continue;
+        const int left = metronome_at(x - 1, y) ? x - 1 : x;
+        const int top = metronome_at(x, y - 1) ? y - 1 : y;
+        canvas.rect({left * g, top * g, 2.0f * g, 2.0f * g}, white, false, 1.5f);
+      }
   }
 
   // NPC emoji, centred in a box 80 s wide over the head.

@@ -58,6 +58,7 @@ TEST_F(HudFixture, LandscapeScalesBy1Point3AndDoublesTheQuickActions) {
 }
 
 TEST_F(HudFixture, ACategoryButtonTogglesItsPanelAndClosesTheOthers) {
+  g->is_lab_tutorial_done = true;  // its first opening would dim everything but the lab
   auto* tools = find("ToolsPanel");
   auto* lab = find("LabPanel");
   ASSERT_FALSE(shown(tools));
