@@ -28,6 +28,7 @@
 #include "granul/npc/projectile_state.h"
 #include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
+#include "granul/persistence/persistence_state.h"
 #include "granul/render/render_state.h"
 #include "granul/sim/catalogue_state.h"
 #include "granul/sim/electricity_state.h"
@@ -38,7 +39,11 @@
 
 namespace engine {
 class SoundPlayer;
+namespace io {
+class Variant;
 }
+}  // namespace engine
+struct SaveSlotData;
 
 class GranulGrid : public AchievementState,
                    public AudioState,
@@ -61,7 +66,8 @@ class GranulGrid : public AchievementState,
                    public RatingState,
                    public UndoState,
                    public ToolsState,
-                   public HudState {
+                   public HudState,
+                   public PersistenceState {
  public:
   // The engine services the world uses; both must outlive it.
   GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
@@ -239,6 +245,9 @@ class GranulGrid : public AchievementState,
 
   // ---- Game loop: tools and orientation (game/tools_panel.cpp, game/orientation.cpp) ----
   void _on_window_resized();
+  // The orientation row of the tools panel: a phone turns as asked; a desktop window whose
+  // longer side does not match is turned, which flips the world through _on_window_resized.
+  void _apply_orientation_choice(int choice);
 
   // ---- Paint layers (paint/paint_brush.cpp) ----
   void _paint_background_circle(int cx, int cy, int diameter, Color color);
@@ -277,12 +286,33 @@ class GranulGrid : public AchievementState,
   void _show_welcome_message();
   void _show_rating_prompt();
 
-  // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp) ----
+  // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp,
+  //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp) ----
   void _load_tool_settings();
+  void _save_rotation_cache();
   void _load_rotation_cache();
+  // Maps a snapshot into the current grid: bottom rows aligned, columns centred, NPCs moved with
+  // their cells (or dropped outside), the charge queue, glow, metronome index and chunks rebuilt.
+  // A snapshot that does not validate changes nothing.
+  void _map_grid_data(const engine::io::Variant& data);
+  SaveSlotData _get_slot_data(int slot) const;
+  // False (logged, and told in the panel) when the snapshot could not be written; the picture is
+  // written only after the snapshot was.
+  bool _save_to_slot(int slot, const std::string& custom_name = "");
+  // False when the slot is empty or its snapshot does not decode: the world is then untouched.
+  bool _load_from_slot(int slot);
+  // Half-size picture of the playfield, cell (2 tx, 2 ty) per pixel, composed as the screen does.
+  engine::Image _compose_slot_picture() const;
+  void _add_save_slot_ui(engine::ui::Control* container, int slot);
+  void _confirm_save(int slot, const std::string& current_name);
+  void _confirm_load(int slot, const std::string& current_name);
+  // Lab slots in a save slot: the lab fills these in (a list of three maps).
+  engine::io::Variant _get_lab_data_for_save() const;
+  void _restore_lab_data(const engine::io::Variant& lab_data);
 
   // ---- Lab (lab/lab_state_io.cpp, lab/lab_tutorial.cpp) ----
   void _load_lab_state();
+  void _save_lab_state();
   void _update_lab_tutorial_pulse();
 
   // ---- Music (music/) ----
@@ -369,7 +399,7 @@ class GranulGrid : public AchievementState,
   void _update_volume_icon();
   void _on_eraser_pressed();
   void _toggle_save_panel();
-  // The save slots and the thank-you popup get their own screens later.
+  // The save panel (persistence/save_panel.cpp); the thank-you popup gets its own screen later.
   void _setup_save_ui();
   void _show_thank_you_popup(bool prev_paused);
 

@@ -2,6 +2,7 @@
 // An RGBA8 picture in memory, rows top first, and its PNG form.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,5 +22,9 @@ struct Image {
 // Both log a line and return false on failure; nothing throws.
 bool save_png(const Image& image, const std::string& path);
 bool load_png(const std::string& path, Image& out);
+// The same in memory. decode_png refuses a picture wider or taller than max_side before it
+// allocates anything for it.
+bool encode_png(const Image& image, std::string& out);
+bool decode_png(std::string_view bytes, Image& out, int max_side = 16384);
 
 }  // namespace engine
