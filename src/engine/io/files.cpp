@@ -1,5 +1,6 @@
 #include "engine/io/files.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,12 @@ std::optional<std::string> read_data_file(std::string_view name) {
   return read_file_path(p);
 }
 
+namespace {
+std::atomic<int> crashes_before_rename{0};
+}  // namespace
+
+void simulate_crash_before_rename(int count) { crashes_before_rename = count; }
+
 bool replace_file_atomically(const std::string& path, std::string_view bytes) {
   std::error_code ec;
   fs::path target(path);
@@ -87,6 +94,11 @@ bool replace_file_atomically(const std::string& path, std::string_view bytes) {
       fs::remove(tmp, ec);
       return false;
     }
+  }
+  if (crashes_before_rename.load() > 0) {
+    --crashes_before_rename;
+    log_line("io: stopped before replacing " + path + " (simulated crash)");
+    return false;
   }
   fs::rename(tmp, target, ec);
   if (ec) {

@@ -31,4 +31,8 @@ std::optional<std::string> read_file_path(const std::string& path);
 std::optional<nlohmann::json> read_json_path(const std::string& path);
 bool replace_file_atomically(const std::string& path, std::string_view bytes);
 
+// Tests: the next `count` replacements stop once the temporary file is written and flushed, as if
+// the process died before the rename; they leave the temporary file behind and return false.
+void simulate_crash_before_rename(int count);
+
 }  // namespace engine::io
