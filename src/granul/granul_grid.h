@@ -296,9 +296,12 @@ class GranulGrid : public AchievementState,
   // A snapshot that does not validate changes nothing.
   void _map_grid_data(const engine::io::Variant& data);
   SaveSlotData _get_slot_data(int slot) const;
-  // False (logged, and told in the panel) when the snapshot could not be written; the picture is
-  // written only after the snapshot was.
+  // The world and its picture are taken now and written by the save writer (at once in a bare
+  // world); the picture only after the snapshot was written, and a failure is told in the panel.
+  // False for a slot that does not exist and, when written at once, for a failed write.
   bool _save_to_slot(int slot, const std::string& custom_name = "");
+  // Reports the saves the writer has finished: the failure message, the panel rebuilt.
+  void _poll_pending_saves();
   // False when the slot is empty or its snapshot does not decode: the world is then untouched.
   bool _load_from_slot(int slot);
   // Half-size picture of the playfield, cell (2 tx, 2 ty) per pixel, composed as the screen does.

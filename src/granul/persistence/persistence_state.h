@@ -1,8 +1,12 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/platform.h"
+#include "granul/persistence/save_writer.h"
 
 namespace engine {
 class RectNode;
@@ -11,8 +15,18 @@ class RectNode;
 constexpr int SAVE_SLOT_COUNT = 10;
 constexpr const char* ROTATION_CACHE_FILE = "rotation_cache.dat";
 
+// What the writer thread reports back about one save.
+struct SaveOutcome {
+  int slot = 0;
+  std::atomic<bool> done{false};
+  std::atomic<bool> ok{false};
+};
+
 // Save slots, the rotation cache and the orientation flip.
 struct PersistenceState {
+  // Saves of the running game are written here; a bare world (tests, tools) writes at once.
+  SaveWriter save_writer;
+  std::vector<std::shared_ptr<SaveOutcome>> pending_saves;
   // The local clock the save date is read from; empty = the system's. Tests set a fixed one.
   std::function<engine::platform::LocalDateTime()> save_clock;
   // A short line the save panel shows under its title (a save that failed); cleared on success.

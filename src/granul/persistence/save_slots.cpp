@@ -53,6 +53,7 @@ std::string save_date_text(const engine::platform::LocalDateTime& t) {
 SaveSlotData GranulGrid::_get_slot_data(int slot) const {
   SaveSlotData out;
   if (!valid_slot(slot)) return out;
+  save_writer.wait_idle();  // a save still being written is read once it is there
   if (auto png = engine::io::read_data_file(slot_picture_file(slot))) {
     engine::Image img;
     if (engine::decode_png(*png, img, MAX_PICTURE_SIDE)) out.thumbnail = std::move(img);
@@ -110,25 +111,56 @@ bool GranulGrid::_save_to_slot(int slot, const std::string& custom_name) {
   snapshot["lab_data"] = _get_lab_data_for_save();
   snapshot["ach_unlocked"] = is_achievement_menu_unlocked;
 
-  bool ok = engine::io::write_data_file(slot_snapshot_file(slot), encode_snapshot(snapshot));
-  if (ok) {
-    // The picture follows the world it shows: never a new picture over an old world.
-    std::string png;
-    const engine::Image pic = _compose_slot_picture();
-    if (pic.empty() || !engine::encode_png(pic, png) || !engine::io::write_data_file(slot_picture_file(slot), png))
-      engine::log_line("save slot " + std::to_string(slot) + ": the picture could not be written");
-    save_panel_message.clear();
-  } else {
-    engine::log_line("save slot " + std::to_string(slot) + ": the world could not be written; the slot keeps what it had");
-    save_panel_message = _tr("save_failed");
+  auto outcome = std::make_shared<SaveOutcome>();
+  outcome->slot = slot;
+  // Everything the job writes is its own: the world may change while it runs.
+  auto job = [slot, snapshot = std::move(snapshot), picture = _compose_slot_picture(), outcome] {
+    const bool ok = engine::io::write_data_file(slot_snapshot_file(slot), encode_snapshot(snapshot));
+    if (ok) {
+      // The picture follows the world it shows: never a new picture over an old world.
+      std::string png;
+      if (picture.empty() || !engine::encode_png(picture, png) || !engine::io::write_data_file(slot_picture_file(slot), png))
+        engine::log_line("save slot " + std::to_string(slot) + ": the picture could not be written");
+    } else {
+      engine::log_line("save slot " + std::to_string(slot) + ": the world could not be written; the slot keeps what it had");
+    }
+    outcome->ok = ok;
+    outcome->done = true;
+  };
+  pending_saves.push_back(outcome);
+  if (!app) {
+    job();
+    _poll_pending_saves();
+    return outcome->ok;
   }
-  if (engine::ui::control_alive(save_panel)) _setup_save_ui();
-  return ok;
+  save_writer.submit(std::move(job));
+  if (pending_saves.size() == 1) _run_after(0.0, [this] { _poll_pending_saves(); });
+  return true;
+}
+
+void GranulGrid::_poll_pending_saves() {
+  bool finished = false;
+  for (auto it = pending_saves.begin(); it != pending_saves.end();) {
+    if (!(*it)->done) {
+      ++it;
+      continue;
+    }
+    if ((*it)->ok) save_panel_message.clear();
+    else save_panel_message = _tr("save_failed");
+    finished = true;
+    it = pending_saves.erase(it);
+  }
+  // The card shows the new name, date and picture (or the panel says the save failed).
+  if (finished && engine::ui::control_alive(save_panel)) _setup_save_ui();
+  // Looked at again next frame until the writer is through.
+  if (app && !pending_saves.empty()) _run_after(0.0, [this] { _poll_pending_saves(); });
 }
 
 bool GranulGrid::_load_from_slot(int slot) {
   const std::string file = slot_snapshot_file(slot);
-  if (file.empty() || !engine::io::data_file_exists(file)) return false;
+  if (file.empty()) return false;
+  save_writer.wait_idle();
+  if (!engine::io::data_file_exists(file)) return false;
   auto bytes = engine::io::read_data_file(file);
   if (!bytes) return false;
   std::string reason;

@@ -104,3 +104,31 @@ TEST_F(SavePanel, TheQuickActionTogglesThePanel) {
   flush_freed_controls();
   EXPECT_FALSE(control_alive(g->save_panel));
 }
+
+// In the running game the writer thread does the writing; the panel follows once it is done.
+TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
+  TempDataDir data;
+  WorldOptions o;
+  o.full_startup = true;
+  HeadlessWorld w(o);
+  GranulGrid& g = w.grid();
+  g._setup_save_ui();
+  ASSERT_TRUE(g._save_to_slot(2, "Async"));
+  // Flushing to storage takes as long as the disk likes: wait for the writer, not for frames.
+  g.save_writer.wait_idle();
+  w.step(2);
+  ASSERT_TRUE(g.pending_saves.empty());
+  EXPECT_EQ(g._get_slot_data(2).name, "Async");
+  g.ui_tree->layout();
+  auto* name = dynamic_cast<Label*>(g.ui_tree->find("SaveSlot2Name"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text, "Async");
+
+  engine::io::simulate_crash_before_rename(1);
+  ASSERT_TRUE(g._save_to_slot(2, "Lost"));
+  g.save_writer.wait_idle();
+  w.step(2);
+  EXPECT_EQ(g.save_panel_message, g._tr("save_failed"));
+  EXPECT_NE(g.ui_tree->find("SavePanelMessage"), nullptr);
+  EXPECT_EQ(g._get_slot_data(2).name, "Async");
+}

@@ -190,3 +190,27 @@ TEST(RotationCache, AnUndecodableCacheIsDeletedAndTheWorldStartsEmpty) {
   EXPECT_FALSE(std::filesystem::exists(dir.file(ROTATION_CACHE_FILE)));
   EXPECT_EQ(count_id(world.grid(), 0), world.grid().grid_width * world.grid().grid_height);
 }
+
+// The fuzzer's seeds follow the stored format; they must keep decoding as it evolves.
+TEST(WorldSnapshot, TheFuzzSeedsStillDecode) {
+  const std::string seeds = std::string(GRANUL_ASSET_DIR) + "/../fuzz/corpus/snapshot/";
+  struct Seed {
+    const char* name;
+    bool valid;
+  };
+  for (const Seed& s : {Seed{"slot_file", true}, Seed{"slot_raw", true}, Seed{"cache_raw", true},
+                        Seed{"sizeless_raw", true}, Seed{"bad_id_raw", false}}) {
+    auto bytes = engine::io::read_file_path(seeds + s.name);
+    ASSERT_TRUE(bytes && !bytes->empty()) << s.name;
+    // First byte 0: a file as stored; otherwise the value's bytes still to be compressed.
+    std::string body = bytes->substr(1);
+    std::string file = body;
+    if ((*bytes)[0] != 0) {
+      auto v = engine::io::decode_variant(body);
+      ASSERT_TRUE(v.has_value()) << s.name;
+      file = encode_snapshot(*v);
+    }
+    std::string why;
+    EXPECT_EQ(decode_snapshot(file, &why).has_value(), s.valid) << s.name << ": " << why;
+  }
+}
