@@ -309,9 +309,10 @@ class GranulGrid : public AchievementState,
   void _add_save_slot_ui(engine::ui::Control* container, int slot);
   void _confirm_save(int slot, const std::string& current_name);
   void _confirm_load(int slot, const std::string& current_name);
-  // Lab slots in a save slot: the lab fills these in (a list of three maps).
+  // Lab slots in a save slot ("lab_data", a list of three maps), through the lab's JSON form
+  // (persistence/lab_slot_data.cpp).
   engine::io::Variant _get_lab_data_for_save() const;
-  void _restore_lab_data(const engine::io::Variant& lab_data);
+  void _restore_lab_data_from_save(const engine::io::Variant& lab_data);
 
   // ---- Lab (lab/lab_state_io.cpp, lab/lab_tutorial.cpp) ----
   void _load_lab_state();

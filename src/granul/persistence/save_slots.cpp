@@ -172,7 +172,7 @@ bool GranulGrid::_load_from_slot(int slot) {
   if (snapshot->size() == 0) return false;
   _clear_all();
   _map_grid_data(*snapshot);
-  if (const Variant* lab = snapshot->find("lab_data")) _restore_lab_data(*lab);
+  if (const Variant* lab = snapshot->find("lab_data")) _restore_lab_data_from_save(*lab);
   if (const Variant* ach = snapshot->find("ach_unlocked")) {
     is_achievement_menu_unlocked = ach->as_bool();
     if (engine::ui::control_alive(ui_root)) _setup_main_ui_containers();
@@ -183,9 +183,3 @@ bool GranulGrid::_load_from_slot(int slot) {
   save_panel = nullptr;
   return true;
 }
-
-// The lab keeps its three slots in its own records; until it lands there is nothing to store and
-// nothing to restore beyond what the snapshot carries.
-Variant GranulGrid::_get_lab_data_for_save() const { return Variant::List{}; }
-
-void GranulGrid::_restore_lab_data(const Variant&) {}
