@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/app.h"
+#include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
 #include "granul/game/granul_main.h"
 #include "world_fixture.h"
@@ -116,4 +117,17 @@ TEST_F(OrientationFlip, TheToolsPanelsLandscapeChoiceTurnsADesktopWindow) {
   g()._apply_orientation_choice(0);
   w->step(3);
   EXPECT_EQ(w->app()->scene(), scene);
+}
+
+TEST(OrientationChoice, ADesktopStartWithLandscapeChosenOpensLandscape) {
+  TempDataDir dir;
+  ASSERT_TRUE(engine::io::write_data_file("orientation.save", "2"));
+  WorldOptions o;
+  o.full_startup = true;
+  o.screen_width = 1080;
+  o.screen_height = 1920;
+  HeadlessWorld w(o);
+  EXPECT_TRUE(w.grid().current_is_landscape);
+  EXPECT_EQ(w.grid().grid_width, 240);
+  EXPECT_EQ(w.grid().grid_height, 135);
 }
