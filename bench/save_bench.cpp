@@ -121,6 +121,22 @@ void bench_load(benchmark::State& state) {
   engine::set_log_sink(nullptr);
 }
 
+// The ten cards' summaries as the panel reads them: every slot filled with this world, each file
+// decoded and checked (first opening), or known already by its content (later openings).
+void bench_slot_summaries(benchmark::State& state, bool cached) {
+  BenchDir dir;
+  engine::set_log_sink(quiet);
+  HeadlessWorld world(grid_options(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0));
+  GranulGrid& g = world.grid();
+  paint_played_world(g);
+  for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) g._save_to_slot(slot, "bench");
+  for (auto _ : state) {
+    if (!cached) g._slot_summaries.clear();
+    for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) benchmark::DoNotOptimize(g._get_slot_data(slot));
+  }
+  engine::set_log_sink(nullptr);
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Args({135, 191})->Args({480, 270})->Args({1024, 1024})->Unit(benchmark::kMillisecond);
 }
@@ -130,6 +146,8 @@ BENCHMARK(bench_save_frame_cost)->Name("save_frame_cost")->Apply(sizes);
 BENCHMARK(bench_save_snapshot_only)->Name("save_snapshot_only")->Apply(sizes);
 BENCHMARK(bench_save_picture_only)->Name("save_picture_only")->Apply(sizes);
 BENCHMARK(bench_load)->Name("load")->Apply(sizes);
+BENCHMARK_CAPTURE(bench_slot_summaries, first, false)->Name("panel_slots_first")->Apply(sizes);
+BENCHMARK_CAPTURE(bench_slot_summaries, cached, true)->Name("panel_slots_known")->Apply(sizes);
 
 const RegisterRatio load_vs_save_desktop{{"load / save, 480 x 270", "load/480/270", "save/480/270", 1.0, "x"}};
 const RegisterRatio load_vs_save_big{{"load / save, 1024 x 1024", "load/1024/1024", "save/1024/1024", 1.0, "x"}};

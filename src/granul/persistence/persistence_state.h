@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +24,21 @@ struct SaveOutcome {
   std::atomic<bool> ok{false};
 };
 
+// What a slot's snapshot file said, kept by the file's content so the panel does not decode
+// every world each time it opens.
+struct SlotSummary {
+  std::size_t bytes_hash = 0;
+  std::size_t bytes_size = 0;
+  bool filled = false;
+  std::string name, date;
+};
+
 // Save slots, the rotation cache and the orientation flip.
 struct PersistenceState {
   // Saves of the running game are written here; a bare world (tests, tools) writes at once.
   SaveWriter save_writer;
   std::vector<std::shared_ptr<SaveOutcome>> pending_saves;
+  mutable std::map<int, SlotSummary> _slot_summaries;
   // The local clock the save date is read from; empty = the system's. Tests set a fixed one.
   std::function<engine::platform::LocalDateTime()> save_clock;
   // A short line the save panel shows under its title (a save that failed); cleared on success.

@@ -60,17 +60,27 @@ SaveSlotData GranulGrid::_get_slot_data(int slot) const {
   }
   auto bytes = engine::io::read_data_file(slot_snapshot_file(slot));
   if (!bytes) return out;
-  std::string reason;
-  auto snapshot = decode_snapshot(*bytes, &reason);
-  if (!snapshot) {
-    engine::log_line("save slot " + std::to_string(slot) + ": not decodable (" + reason + "); shown as empty");
-    return out;
+  const std::size_t hash = std::hash<std::string>{}(*bytes);
+  auto known = _slot_summaries.find(slot);
+  if (known == _slot_summaries.end() || known->second.bytes_hash != hash || known->second.bytes_size != bytes->size()) {
+    SlotSummary summary;
+    summary.bytes_hash = hash;
+    summary.bytes_size = bytes->size();
+    std::string reason;
+    if (auto snapshot = decode_snapshot(*bytes, &reason)) {
+      summary.filled = true;
+      const Variant* name = snapshot->find("name");
+      summary.name = name ? *name->string_if() : default_slot_name(slot);
+      const Variant* date = snapshot->find("date");
+      summary.date = date ? *date->string_if() : "Unknown";
+    } else {
+      engine::log_line("save slot " + std::to_string(slot) + ": not decodable (" + reason + "); shown as empty");
+    }
+    known = _slot_summaries.insert_or_assign(slot, std::move(summary)).first;
   }
-  out.filled = true;
-  const Variant* name = snapshot->find("name");
-  out.name = name ? *name->string_if() : default_slot_name(slot);
-  const Variant* date = snapshot->find("date");
-  out.date = date ? *date->string_if() : "Unknown";
+  out.filled = known->second.filled;
+  out.name = known->second.name;
+  out.date = known->second.date;
   return out;
 }
 
