@@ -90,6 +90,9 @@ void GranulGrid::_map_grid_data(const Variant& data) {
         }
       }
 
+    // Charge and paint arrived without the writes that mark their chunks.
+    _invalidate_chunk_presence();
+
     if (const auto* bg = int32s(data, "bg_paint")) {
       const bool fits = background_img.width == W && background_img.height == H;
       if (!fits) background_img = engine::Image(W, H);

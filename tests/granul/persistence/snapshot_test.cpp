@@ -55,7 +55,9 @@ TEST(WorldSnapshot, MappingRebuildsChargeQueueGlowMetronomesAndChunks) {
   GranulGrid& d = dst->grid();
   std::fill(d.next_chunks_active.begin(), d.next_chunks_active.end(), 0);
   d.charge_dirty = false;
+  d.presence_invalidated = false;
   d._map_grid_data(snap);
+  EXPECT_TRUE(d.presence_invalidated);  // the step looks again at what each chunk holds
   EXPECT_EQ(d.charge_array[charged], 300);
   EXPECT_EQ(d.charge_visual_buffer[charged], 255);
   EXPECT_TRUE(d.charge_dirty.load());
