@@ -95,9 +95,9 @@ TEST_F(SaveSlots, ABusyWorldComesBackExactlyThroughASlot) {
   ASSERT_TRUE(o._load_from_slot(7));
   Variant after = build_world_snapshot(o);
   // The background comes back where it was painted; transparent pixels stay as the cleared world had them.
+  const std::vector<std::int32_t> bg_before = *before.find("bg_paint")->int32_array_if();
+  const std::vector<std::int32_t> bg_after = *after.find("bg_paint")->int32_array_if();
   after["bg_paint"] = *before.find("bg_paint");
-  const auto& bg_before = *before.find("bg_paint")->int32_array_if();
-  const auto& bg_after = *build_world_snapshot(o).find("bg_paint")->int32_array_if();
   for (std::size_t i = 0; i < bg_before.size(); ++i)
     ASSERT_EQ(bg_after[i], (static_cast<std::uint32_t>(bg_before[i]) >> 24) ? bg_before[i] : 0) << i;
   EXPECT_EQ(after, before);
