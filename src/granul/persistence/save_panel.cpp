@@ -156,15 +156,13 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
 
 namespace {
 
-// The dialog frame both confirmations share, over the whole save panel; returns its column.
+// The dialog both confirmations share, covering the whole save panel: its cover and its column.
 struct ConfirmParts {
   Control* cover = nullptr;
   VBox* column = nullptr;
 };
 
-}  // namespace
-
-static ConfirmParts build_confirm_dialog(GranulGrid& g, const std::string& dialog_name, engine::Rgba border) {
+ConfirmParts build_confirm_dialog(GranulGrid& g, const std::string& dialog_name, engine::Rgba border) {
   const float s = static_cast<float>(g._get_ui_scale());
   ConfirmParts parts;
   if (!control_alive(g.save_panel)) return parts;
@@ -186,7 +184,7 @@ static ConfirmParts build_confirm_dialog(GranulGrid& g, const std::string& dialo
   return parts;
 }
 
-static void add_dialog_message(GranulGrid& g, VBox* column, const std::string& text) {
+void add_dialog_message(GranulGrid& g, VBox* column, const std::string& text) {
   const float s = static_cast<float>(g._get_ui_scale());
   auto* msg = column->add<Label>("DialogMessage", text);
   msg->font = g._get_safe_font();
@@ -196,7 +194,7 @@ static void add_dialog_message(GranulGrid& g, VBox* column, const std::string& t
   msg->custom_minimum_size = {380 * s, 0};
 }
 
-static void add_dialog_buttons(GranulGrid& g, VBox* column, Control* cover, std::function<void()> on_yes) {
+void add_dialog_buttons(GranulGrid& g, VBox* column, Control* cover, std::function<void()> on_yes) {
   const float s = static_cast<float>(g._get_ui_scale());
   auto* row = column->add<HBox>("DialogButtons");
   row->separation = 20 * s;
@@ -225,7 +223,7 @@ static void add_dialog_buttons(GranulGrid& g, VBox* column, Control* cover, std:
   });
 }
 
-static void add_dialog_picture(GranulGrid& g, VBox* column, const SaveSlotData& data) {
+void add_dialog_picture(GranulGrid& g, VBox* column, const SaveSlotData& data) {
   if (!data.thumbnail) return;
   const float s = static_cast<float>(g._get_ui_scale());
   auto* frame = column->add<PanelContainer>("DialogPictureFrame");
@@ -239,6 +237,8 @@ static void add_dialog_picture(GranulGrid& g, VBox* column, const SaveSlotData& 
   img->stretch = StretchMode::KEEP_ASPECT_CENTERED;
   img->owned_texture = std::shared_ptr<engine::Texture>(std::move(tex));
 }
+
+}  // namespace
 
 void GranulGrid::_confirm_save(int slot, const std::string& current_name) {
   auto parts = build_confirm_dialog(*this, "ConfirmDialog", SAVE_BORDER);
