@@ -30,6 +30,7 @@
 #include "granul/npc/projectile_state.h"
 #include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
+#include "granul/persistence/persistence_state.h"
 #include "granul/render/render_state.h"
 #include "granul/sim/catalogue_state.h"
 #include "granul/sim/electricity_state.h"
@@ -40,10 +41,13 @@
 
 namespace engine {
 class SoundPlayer;
+namespace io {
+class Variant;
 }
+}  // namespace engine
 struct CategoryPanel;
-
 struct NpcTurn;
+struct SaveSlotData;
 
 class GranulGrid : public AchievementState,
                    public AudioState,
@@ -67,7 +71,8 @@ class GranulGrid : public AchievementState,
                    public UndoState,
                    public ToolsState,
                    public HudState,
-                   public LabState {
+                   public LabState,
+                   public PersistenceState {
  public:
   // The engine services the world uses; both must outlive it.
   GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
@@ -264,6 +269,9 @@ class GranulGrid : public AchievementState,
 
   // ---- Game loop: tools and orientation (game/tools_panel.cpp, game/orientation.cpp) ----
   void _on_window_resized();
+  // The orientation row of the tools panel: a phone turns as asked; a desktop window whose
+  // longer side does not match is turned, which flips the world through _on_window_resized.
+  void _apply_orientation_choice(int choice);
 
   // ---- Paint layers and panel (paint/paint_brush.cpp, paint/paint_panel.cpp, paint/color_popup.cpp) ----
   void _paint_background_circle(int cx, int cy, int diameter, Color color);
@@ -383,9 +391,33 @@ class GranulGrid : public AchievementState,
   void _show_welcome_message();
   void _show_rating_prompt();
 
-  // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp) ----
+  // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp,
+  //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp) ----
   void _load_tool_settings();
+  void _save_rotation_cache();
   void _load_rotation_cache();
+  // Maps a snapshot into the current grid: bottom rows aligned, columns centred, NPCs moved with
+  // their cells (or dropped outside), the charge queue, glow, metronome index and chunks rebuilt.
+  // A snapshot that does not validate changes nothing.
+  void _map_grid_data(const engine::io::Variant& data);
+  SaveSlotData _get_slot_data(int slot) const;
+  // The world and its picture are taken now and written by the save writer (at once in a bare
+  // world); the picture only after the snapshot was written, and a failure is told in the panel.
+  // False for a slot that does not exist and, when written at once, for a failed write.
+  bool _save_to_slot(int slot, const std::string& custom_name = "");
+  // Reports the saves the writer has finished: the failure message, the panel rebuilt.
+  void _poll_pending_saves();
+  // False when the slot is empty or its snapshot does not decode: the world is then untouched.
+  bool _load_from_slot(int slot);
+  // Half-size picture of the playfield, cell (2 tx, 2 ty) per pixel, composed as the screen does.
+  engine::Image _compose_slot_picture() const;
+  void _add_save_slot_ui(engine::ui::Control* container, int slot);
+  void _confirm_save(int slot, const std::string& current_name);
+  void _confirm_load(int slot, const std::string& current_name);
+  // Lab slots in a save slot ("lab_data", a list of three maps), through the lab's JSON form
+  // (persistence/lab_slot_data.cpp).
+  engine::io::Variant _get_lab_data_for_save() const;
+  void _restore_lab_data_from_save(const engine::io::Variant& lab_data);
 
   // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp) ----
   // The flags slot i registers with: state, gravity, its named flags, texture and mix.
@@ -574,7 +606,7 @@ class GranulGrid : public AchievementState,
   void _update_volume_icon();
   void _on_eraser_pressed();
   void _toggle_save_panel();
-  // The save slots and the thank-you popup get their own screens later.
+  // The save panel (persistence/save_panel.cpp); the thank-you popup gets its own screen later.
   void _setup_save_ui();
   void _show_thank_you_popup(bool prev_paused);
 

@@ -189,9 +189,35 @@ void App::update_viewport() {
 
 void App::resize_headless(int width, int height) {
   if (!options_.headless) return;
+  options_.headless_width = width;
+  options_.headless_height = height;
   const ViewportFit f = fit_viewport(width, height);
   resized_ = f.logical.x != fit_.logical.x || f.logical.y != fit_.logical.y;
   fit_ = f;
+}
+
+void App::set_window_landscape(bool landscape) {
+  if (options_.headless) {
+    int w = options_.headless_width, h = options_.headless_height;
+    if ((w > h) == landscape || w == h) return;
+    options_.headless_width = h;
+    options_.headless_height = w;
+    resize_headless(h, w);
+    return;
+  }
+  if (!backend_->window) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(backend_->window, &w, &h);
+  if (w <= 0 || h <= 0 || w == h || (w > h) == landscape) return;
+  std::swap(w, h);
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(backend_->window), &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double k = std::min({1.0, usable.w * 0.9 / w, usable.h * 0.9 / h});
+    w = std::max(1, static_cast<int>(w * k));
+    h = std::max(1, static_cast<int>(h * k));
+  }
+  SDL_SetWindowSize(backend_->window, w, h);
+  SDL_SetWindowPosition(backend_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void App::set_scene_factory(SceneFactory factory) {

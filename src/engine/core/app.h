@@ -111,6 +111,10 @@ class App {
 
   // A headless app can pretend the screen changed size.
   void resize_headless(int width, int height);
+  // Turns a desktop window (or the headless screen) so its longer side runs across (landscape)
+  // or down, fitted to the screen; nothing when it already has that shape. The resize listeners
+  // hear of it as of any resize.
+  void set_window_landscape(bool landscape);
 
  private:
   struct Backend;

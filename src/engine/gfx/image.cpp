@@ -57,4 +57,52 @@ bool load_png(const std::string& path, Image& out) {
   return true;
 }
 
+bool encode_png(const Image& image, std::string& out) {
+  if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+    log_line("image: nothing to encode");
+    return false;
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr) || size == 0) {
+    log_line(std::string("image: cannot encode a PNG: ") + png.message);
+    return false;
+  }
+  out.assign(size, '\0');
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr)) {
+    log_line(std::string("image: cannot encode a PNG: ") + png.message);
+    return false;
+  }
+  out.resize(size);
+  return true;
+}
+
+bool decode_png(std::string_view bytes, Image& out, int max_side) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+    log_line(std::string("image: not a readable PNG: ") + png.message);
+    return false;
+  }
+  if (png.width == 0 || png.height == 0 || png.width > static_cast<png_uint_32>(max_side) ||
+      png.height > static_cast<png_uint_32>(max_side)) {
+    log_line("image: a PNG of " + std::to_string(png.width) + " x " + std::to_string(png.height) + " is refused");
+    png_image_free(&png);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  Image img(static_cast<int>(png.width), static_cast<int>(png.height));
+  if (!png_image_finish_read(&png, nullptr, img.pixels.data(), 0, nullptr)) {
+    log_line(std::string("image: cannot decode a PNG: ") + png.message);
+    png_image_free(&png);
+    return false;
+  }
+  out = std::move(img);
+  return true;
+}
+
 }  // namespace engine

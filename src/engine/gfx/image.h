@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -27,5 +28,9 @@ inline constexpr std::uint64_t MAX_PNG_PIXELS = 4096ULL * 4096ULL;
 // Both log a line and return false on failure; nothing throws.
 bool save_png(const Image& image, const std::string& path);
 bool load_png(const std::string& path, Image& out);
+// The same in memory. decode_png refuses a picture wider or taller than max_side before it
+// allocates anything for it.
+bool encode_png(const Image& image, std::string& out);
+bool decode_png(std::string_view bytes, Image& out, int max_side = 16384);
 
 }  // namespace engine

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -105,6 +108,12 @@ std::optional<std::string> read_data_file(std::string_view name, std::size_t max
   return read_file_path(p, max_bytes);
 }
 
+namespace {
+std::atomic<int> crashes_before_rename{0};
+}  // namespace
+
+void simulate_crash_before_rename(int count) { crashes_before_rename = count; }
+
 bool replace_file_atomically(const std::string& path, std::string_view bytes) {
   std::error_code ec;
   fs::path target(path);
@@ -125,6 +134,11 @@ bool replace_file_atomically(const std::string& path, std::string_view bytes) {
       fs::remove(tmp, ec);
       return false;
     }
+  }
+  if (crashes_before_rename.load() > 0) {
+    --crashes_before_rename;
+    log_line("io: stopped before replacing " + path + " (simulated crash)");
+    return false;
   }
   fs::rename(tmp, target, ec);
   if (ec) {

@@ -25,6 +25,12 @@ std::string data_path(std::string_view name);
 inline constexpr std::size_t MARKER_FILE_LIMIT = 4 * 1024;       // markers, orientation.save
 inline constexpr std::size_t SETTINGS_FILE_LIMIT = 64 * 1024;    // tools_settings.json, lab, achievements
 inline constexpr std::size_t RESOURCE_FILE_LIMIT = 4 * 1024 * 1024;  // shaders, translation tables
+// World snapshots (save slots, the rotation cache). The largest playfield the game lays out is
+// 540 x 135 cells (a 4:1 screen), whose snapshot stays under 2 MB even as noise; this leaves room
+// for the 1024 x 1024 worlds of tests and benchmarks and keeps a hostile file from costing more.
+inline constexpr std::size_t SNAPSHOT_FILE_LIMIT = 64 * 1024 * 1024;
+// Save-slot pictures: half the playfield's size in PNG.
+inline constexpr std::size_t PICTURE_FILE_LIMIT = 8 * 1024 * 1024;
 // For readers that name none; every file of the data folder should name its own.
 inline constexpr std::size_t DEFAULT_FILE_LIMIT = 1024 * 1024;
 
@@ -45,5 +51,9 @@ bool write_json(std::string_view name, const nlohmann::json& value);
 std::optional<std::string> read_file_path(const std::string& path, std::size_t max_bytes = DEFAULT_FILE_LIMIT);
 std::optional<nlohmann::json> read_json_path(const std::string& path, std::size_t max_bytes = DEFAULT_FILE_LIMIT);
 bool replace_file_atomically(const std::string& path, std::string_view bytes);
+
+// Tests: the next `count` replacements stop once the temporary file is written and flushed, as if
+// the process died before the rename; they leave the temporary file behind and return false.
+void simulate_crash_before_rename(int count);
 
 }  // namespace engine::io

@@ -46,10 +46,8 @@ void GranulGrid::_ready() {
   is_grid_ready = false;
 
   _load_orientation_setting();
-  if (platform::is_mobile())
-    platform::request_orientation(current_orientation_setting == 1   ? platform::Orientation::SensorPortrait
-                                  : current_orientation_setting == 2 ? platform::Orientation::SensorLandscape
-                                                                     : platform::Orientation::Sensor);
+  // A phone turns as asked; a desktop window takes the chosen shape before the grid is sized.
+  _apply_orientation_choice(current_orientation_setting);
   _run_after(STARTUP_WAIT_SECONDS, [this] { _ready_after_wait(); });
 }
 

@@ -115,11 +115,7 @@ void GranulGrid::_setup_tools_ui() {
     _save_orientation_setting(i);
     current_orientation_setting = i;
     _update_menu_highlights();
-    namespace platform = engine::platform;
-    if (platform::is_mobile())
-      platform::request_orientation(i == 1   ? platform::Orientation::SensorPortrait
-                                    : i == 2 ? platform::Orientation::SensorLandscape
-                                             : platform::Orientation::Sensor);
+    _apply_orientation_choice(i);
   });
   option_row("brush", std::vector<std::string>(BRUSH_CAPTIONS.begin(), BRUSH_CAPTIONS.end()), [this](int i) {
     brush_radius = BRUSH_RADII[static_cast<std::size_t>(i)];
@@ -292,8 +288,6 @@ void GranulGrid::_toggle_save_panel() {
   }
   _update_menu_highlights();
 }
-
-void GranulGrid::_setup_save_ui() {}
 
 void GranulGrid::_show_thank_you_popup(bool) {}
 

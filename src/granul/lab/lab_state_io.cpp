@@ -162,7 +162,7 @@ bool GranulGrid::_read_lab_state_file() {
                      " bytes; the lab starts empty");
     return false;
   }
-  auto j = engine::io::read_json(LAB_STATE_FILE);
+  auto j = engine::io::read_json(LAB_STATE_FILE, engine::io::SETTINGS_FILE_LIMIT);
   if (!j) return false;  // read_json logged it
   if (!j->is_object()) {
     engine::log_line("lab: lab_state.json is not an object; the lab starts empty");

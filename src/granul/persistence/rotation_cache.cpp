@@ -1,4 +1,32 @@
-// The world kept across an orientation flip arrives with the snapshot format.
+// The world kept across an orientation flip: written just before the scene reloads, read (and
+// deleted) by the start-up of the new scene, so it restores the world exactly once.
+#include "engine/core/log.h"
+#include "engine/io/files.h"
+#include "engine/io/variant.h"
 #include "granul/granul_grid.h"
+#include "granul/persistence/snapshot.h"
 
-void GranulGrid::_load_rotation_cache() {}
+void GranulGrid::_save_rotation_cache() {
+  engine::io::Variant snapshot = build_world_snapshot(*this);
+  snapshot["npc_id_counter"] = _npc_id_counter;
+  if (!engine::io::write_data_file(ROTATION_CACHE_FILE, encode_snapshot(snapshot)))
+    engine::log_line("rotation cache: could not be written; the world will start empty");
+}
+
+void GranulGrid::_load_rotation_cache() {
+  if (!engine::io::data_file_exists(ROTATION_CACHE_FILE)) return;  // the usual case
+  auto bytes = engine::io::read_data_file(ROTATION_CACHE_FILE, engine::io::SNAPSHOT_FILE_LIMIT);
+  if (!bytes) {
+    engine::log_line("rotation cache: cannot be opened; left in place");
+    return;
+  }
+  // Read once: deleted before it is mapped, so a cache that breaks the start-up cannot do it twice.
+  if (!engine::io::remove_data_file(ROTATION_CACHE_FILE)) engine::log_line("rotation cache: could not be deleted");
+  std::string reason;
+  auto snapshot = decode_snapshot(*bytes, &reason);
+  if (!snapshot) {
+    engine::log_line("rotation cache: not decodable (" + reason + "); the world starts empty");
+    return;
+  }
+  if (snapshot->size() > 0) _map_grid_data(*snapshot);
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform.h"
+#include "granul/persistence/save_writer.h"
+
+namespace engine {
+class RectNode;
+}
+
+constexpr int SAVE_SLOT_COUNT = 10;
+constexpr const char* ROTATION_CACHE_FILE = "rotation_cache.dat";
+
+// What the writer thread reports back about one save.
+struct SaveOutcome {
+  int slot = 0;
+  std::atomic<bool> done{false};
+  std::atomic<bool> ok{false};
+};
+
+// What a slot's snapshot file said, kept by the file's content so the panel does not decode
+// every world each time it opens.
+struct SlotSummary {
+  std::size_t bytes_hash = 0;
+  std::size_t bytes_size = 0;
+  bool filled = false;
+  std::string name, date;
+};
+
+// Save slots, the rotation cache and the orientation flip.
+struct PersistenceState {
+  // Saves of the running game are written here; a bare world (tests, tools) writes at once.
+  SaveWriter save_writer;
+  std::vector<std::shared_ptr<SaveOutcome>> pending_saves;
+  mutable std::map<int, SlotSummary> _slot_summaries;
+  // The local clock the save date is read from; empty = the system's. Tests set a fixed one.
+  std::function<engine::platform::LocalDateTime()> save_clock;
+  // A short line the save panel shows under its title (a save that failed); cleared on success.
+  std::string save_panel_message;
+  // The flip runs once: later size changes before the reload are ignored.
+  bool _orientation_flip_pending = false;
+  engine::RectNode* orientation_cover = nullptr;
+};

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/files.h"
+#include "granul/persistence/save_slots.h"
+#include "hud/hud_fixture.h"
+
+using namespace engine::ui;
+
+namespace {
+
+struct SavePanel : HudFixture {
+  TextField* name_field() { return dynamic_cast<TextField*>(find("SaveNameField")); }
+  std::string message() {
+    auto* l = dynamic_cast<Label*>(find("DialogMessage"));
+    return l ? l->text : "<none>";
+  }
+  void press(const std::string& name) {
+    auto* b = dynamic_cast<Button*>(find(name));
+    ASSERT_NE(b, nullptr) << name;
+    b->press();
+    flush_freed_controls();
+  }
+};
+
+}  // namespace
+
+TEST_F(SavePanel, ListsTenCardsAndOnlyFilledOnesCanBeLoaded) {
+  ASSERT_TRUE(g->_save_to_slot(2, "Tower"));
+  g->_setup_save_ui();
+  ASSERT_TRUE(control_alive(g->save_panel));
+  for (int n = 1; n <= SAVE_SLOT_COUNT; ++n) EXPECT_NE(find("SaveSlot" + std::to_string(n)), nullptr) << n;
+  EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot2Name"))->text, "Tower");
+  EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot1Name"))->text, "Empty");
+  EXPECT_NE(find("SaveSlot2Load"), nullptr);
+  EXPECT_EQ(find("SaveSlot1Load"), nullptr);
+  EXPECT_NE(find("SaveSlot2Image"), nullptr);  // the picture
+  EXPECT_EQ(find("SaveSlot1Image"), nullptr);  // the dark fill
+  EXPECT_TRUE(dynamic_cast<Label*>(find("SaveSlot1Date"))->text.empty());
+}
+
+TEST_F(SavePanel, TheEmptySlotsPictureOpensTheSaveDialogPresetToSaveN) {
+  g->_setup_save_ui();
+  press("SaveSlot4Picture");
+  ASSERT_NE(find("ConfirmDialog"), nullptr);
+  EXPECT_EQ(message(), "Save the world in slot 4?");
+  ASSERT_NE(name_field(), nullptr);
+  EXPECT_EQ(name_field()->text, "Save 4");
+  name_field()->set_text("   ");
+  press("DialogYes");
+  EXPECT_EQ(g->_get_slot_data(4).name, "Save 4");
+  // The panel was rebuilt with the new card.
+  EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot4Name"))->text, "Save 4");
+  EXPECT_EQ(find("ConfirmDialog"), nullptr);
+}
+
+// A slot is filled because its file holds a world, whatever its name reads: "Empty" is a name too.
+TEST_F(SavePanel, ASlotNamedLikeTheEmptyTextStillWarnsBeforeOverwriting) {
+  for (const char* lang : {"en", "es"}) {
+    g->current_language = lang;
+    g->_refresh_ui_text();
+    const std::string empty_text = g->_tr("empty");
+    ASSERT_TRUE(g->_save_to_slot(3, empty_text));
+    g->_setup_save_ui();
+    press("SaveSlot3Save");
+    EXPECT_EQ(message(), format_placeholders(g->_tr("override_confirm"), {"3", empty_text})) << lang;
+    EXPECT_EQ(name_field()->text, empty_text);
+    press("DialogNo");
+    EXPECT_EQ(find("ConfirmDialog"), nullptr);
+  }
+}
+
+TEST_F(SavePanel, TheLoadDialogLoadsTheSlotAndClosesThePanel) {
+  g->_set_cell(8, 8, 2);
+  ASSERT_TRUE(g->_save_to_slot(6, "Dunes"));
+  g->_clear_all();
+  g->_setup_save_ui();
+  press("SaveSlot6Picture");
+  ASSERT_NE(find("ConfirmLoadDialog"), nullptr);
+  EXPECT_EQ(message(), "Load \"Dunes\"? The current world will be replaced.");
+  EXPECT_EQ(name_field(), nullptr);
+  EXPECT_NE(find("DialogPicture"), nullptr);
+  press("DialogYes");
+  EXPECT_EQ(cell_id(g->_get_cell(8, 8)), 2);
+  EXPECT_FALSE(control_alive(g->save_panel));
+}
+
+TEST_F(SavePanel, AFailedSaveIsToldInThePanel) {
+  ASSERT_TRUE(g->_save_to_slot(1, "kept"));
+  g->_setup_save_ui();
+  press("SaveSlot1Save");
+  name_field()->set_text("lost");
+  engine::io::simulate_crash_before_rename(1);
+  press("DialogYes");
+  auto* msg = dynamic_cast<Label*>(find("SavePanelMessage"));
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->text, g->_tr("save_failed"));
+  EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot1Name"))->text, "kept");
+}
+
+TEST_F(SavePanel, TheQuickActionTogglesThePanel) {
+  g->_toggle_save_panel();
+  EXPECT_TRUE(control_alive(g->save_panel));
+  g->_toggle_save_panel();
+  flush_freed_controls();
+  EXPECT_FALSE(control_alive(g->save_panel));
+}
+
+// In the running game the writer thread does the writing; the panel follows once it is done.
+TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
+  TempDataDir data;
+  WorldOptions o;
+  o.full_startup = true;
+  HeadlessWorld w(o);
+  GranulGrid& g = w.grid();
+  g._setup_save_ui();
+  ASSERT_TRUE(g._save_to_slot(2, "Async"));
+  // Flushing to storage takes as long as the disk likes: wait for the writer, not for frames.
+  g.save_writer.wait_idle();
+  w.step(2);
+  ASSERT_TRUE(g.pending_saves.empty());
+  EXPECT_EQ(g._get_slot_data(2).name, "Async");
+  g.ui_tree->layout();
+  auto* name = dynamic_cast<Label*>(g.ui_tree->find("SaveSlot2Name"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text, "Async");
+
+  engine::io::simulate_crash_before_rename(1);
+  ASSERT_TRUE(g._save_to_slot(2, "Lost"));
+  g.save_writer.wait_idle();
+  w.step(2);
+  EXPECT_EQ(g.save_panel_message, g._tr("save_failed"));
+  EXPECT_NE(g.ui_tree->find("SavePanelMessage"), nullptr);
+  EXPECT_EQ(g._get_slot_data(2).name, "Async");
+}
