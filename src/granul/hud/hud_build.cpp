@@ -290,6 +290,7 @@ void GranulGrid::_setup_main_ui_containers() {
   _setup_paint_ui();
   _setup_materials_within_grid();
   _setup_music_button();
+  _setup_achievement_button();  // 14. once revealed, at the end of the row
   _update_material_highlights();
   _update_menu_highlights();
   ui_tree->layout();
