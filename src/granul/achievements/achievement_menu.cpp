@@ -260,9 +260,21 @@ void GranulGrid::_on_achievement_item_clicked(const std::string& ach_id) {
   const engine::Vec2 pos_size = pos->get_minimum_size();
   pos->set_offsets(-px(15) - pos_size.x, -px(10) - pos_size.y, -px(15), -px(10));
 
-  // Centred on the screen by the panel's minimum size.
-  const engine::Vec2 view = _viewport_size();
-  const engine::Vec2 size = panel->get_minimum_size();
-  frame->set_anchors_preset(AnchorPreset::TOP_LEFT);
-  frame->set_offsets((view.x - size.x) / 2, (view.y - size.y) / 2, (view.x + size.x) / 2, (view.y + size.y) / 2);
+  // Centred on the screen by the panel's minimum size; wrapped text knows its height only once
+  // laid out, so the panel is measured again after a layout, and once more after one frame.
+  auto centre = [this, frame, panel] {
+    if (!control_alive(frame) || !ui_tree) return;
+    const engine::Vec2 view = _viewport_size();
+    for (int pass = 0; pass < 2; ++pass) {
+      const engine::Vec2 size = panel->get_minimum_size();
+      frame->set_anchors_preset(AnchorPreset::TOP_LEFT);
+      frame->set_offsets((view.x - size.x) / 2, (view.y - size.y) / 2, (view.x + size.x) / 2, (view.y + size.y) / 2);
+      ui_tree->layout();
+    }
+  };
+  centre();
+  auto next_frame = ui_tree->create_tween();
+  next_frame->bind_node(frame);
+  next_frame->tween_interval(0.0);
+  next_frame->tween_callback(centre);
 }
