@@ -2,8 +2,6 @@
 // achievement is locked and stops at its first success; grid tests read the sampled cells
 // (every 4th column of every 4th row of the playfield), the volcano test every 2nd.
 #include <array>
-#include <cstdio>
-#include <set>
 #include <unordered_map>
 
 #include "granul/achievements/landing_fields.h"
@@ -14,6 +12,21 @@
 
 namespace {
 bool living(const NpcRef& n) { return n && n->hp > 0.0f; }
+
+// Distinct values, kept only until there are four: all the paint test asks of its sets. The
+// look-up compares all four slots at once (empty ones hold a value the input never has), so
+// mixed colours cost no mispredicted branches.
+struct FourDistinct {
+  explicit FourDistinct(std::uint32_t never) : v{never, never, never, never} {}
+  std::array<std::uint32_t, 4> v;
+  std::size_t n = 0;
+  void add(std::uint32_t x) {
+    const bool seen = (v[0] == x) | (v[1] == x) | (v[2] == x) | (v[3] == x);
+    if (!seen && n < v.size()) v[n++] = x;
+  }
+  bool full() const { return n == v.size(); }
+};
+
 constexpr const char* SLEEP_EMOJI = "\xF0\x9F\x98\xB4";  // 😴
 }  // namespace
 
@@ -27,18 +40,24 @@ bool GranulGrid::_for_sampled_cells(int stride, Fn fn) const {
   return false;
 }
 
-// The sampled cells hold every one of the ids.
+// The sampled cells hold every one of the ids (material ids, below MATERIAL_COUNT).
 template <std::size_t N>
 bool GranulGrid::_sampled_cells_hold_all(const std::array<int, N>& ids) const {
-  std::array<bool, N> found{};
-  std::size_t missing = N;
+  // Which of the ids each material is, looked up by id instead of searched per cell.
+  std::array<std::uint8_t, MATERIAL_COUNT> wanted{};
+  std::size_t missing = 0;
+  for (int id : ids)
+    if (id > 0 && id < MATERIAL_COUNT && !wanted[static_cast<std::size_t>(id)]) {
+      wanted[static_cast<std::size_t>(id)] = 1;
+      ++missing;
+    }
+  if (missing < N) return false;  // an id the grid can never hold
   return _for_sampled_cells(ACHIEVEMENT_SAMPLE_STRIDE, [&](int, int, std::size_t idx) {
     const int id = cell_id(cell_load(cells, idx));
-    for (std::size_t k = 0; k < N; ++k)
-      if (!found[k] && ids[k] == id) {
-        found[k] = true;
-        --missing;
-      }
+    if (id < MATERIAL_COUNT && wanted[static_cast<std::size_t>(id)] == 1) {
+      wanted[static_cast<std::size_t>(id)] = 2;
+      --missing;
+    }
     return missing == 0;
   });
 }
@@ -98,22 +117,21 @@ void GranulGrid::_scan_god_materials() {
 
 void GranulGrid::_scan_paint() {
   if (_is_achievement_unlocked("paint")) return;
-  std::set<std::int32_t> element_paints;
-  std::set<std::string> backgrounds;
+  FourDistinct element_paints(0);  // an unpainted cell (0) is never added
+  // Background colours keyed by their RGB bytes: one-to-one with the six-digit hex form.
+  FourDistinct backgrounds(0xFFFFFFFFu);  // above any 24-bit colour
   const bool has_background = background_img.width == grid_width && background_img.height == grid_height;
   if (_for_sampled_cells(ACHIEVEMENT_SAMPLE_STRIDE, [&](int x, int y, std::size_t idx) {
-        if (const std::int32_t p = cell_load(cell_paint_colors, idx); p != 0) element_paints.insert(p);
+        if (const std::int32_t p = cell_load(cell_paint_colors, idx); p != 0) element_paints.add(static_cast<std::uint32_t>(p));
         if (has_background) {
           const std::uint8_t* px = background_img.at(x, y);
-          // A pixel counts when it is visible and not black: alpha above 0.1 and a channel above 0.02.
-          const auto above = [](std::uint8_t v, double limit) { return v / 255.0 > limit; };
-          if (above(px[3], 0.1) && (above(px[0], 0.02) || above(px[1], 0.02) || above(px[2], 0.02))) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%02x%02x%02x", px[0], px[1], px[2]);
-            backgrounds.insert(hex);
+          // A pixel counts when it is visible and not black: alpha above 0.1 (26 of 255 and up)
+          // and a channel above 0.02 (6 and up).
+          if (px[3] >= 26 && (px[0] >= 6 || px[1] >= 6 || px[2] >= 6)) {
+            backgrounds.add(static_cast<std::uint32_t>(px[0]) << 16 | static_cast<std::uint32_t>(px[1]) << 8 | px[2]);
           }
         }
-        return element_paints.size() >= 4 && backgrounds.size() >= 4;
+        return element_paints.full() && backgrounds.full();
       }))
     _unlock_achievement("paint");
 }

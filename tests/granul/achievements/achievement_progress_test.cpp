@@ -1,4 +1,7 @@
 // Unlocking, achievements.cfg and the event hooks.
+#include <unistd.h>
+
+#include <filesystem>
 #include <thread>
 
 #include "achievements/achievement_fixture.h"
@@ -198,4 +201,17 @@ TEST(AchievementRetroTime, TheScanRunsWhilePaused) {
   g.bombardero_intensity = 3;
   w.step(60 * 2 + ACHIEVEMENT_SCAN_STEPS + 2);
   EXPECT_TRUE(g._is_achievement_unlocked("great-bomber"));
+}
+
+TEST_F(AchievementWorld, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
+  g->_unlock_achievement("boom");
+  const std::string before = data_text("achievements.cfg");
+  ASSERT_NE(before.find("boom"), std::string::npos);
+  // The save writes beside the file first; with that place taken, it fails before touching it.
+  std::filesystem::create_directory(data.file("achievements.cfg.tmp" + std::to_string(::getpid())));
+  g->_unlock_achievement("god");
+  EXPECT_TRUE(unlocked("god"));  // the game goes on; the write failed quietly (and was logged)
+  EXPECT_EQ(data_text("achievements.cfg"), before);
+  fresh_world();
+  EXPECT_TRUE(unlocked("boom"));
 }
