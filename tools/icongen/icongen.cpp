@@ -33,7 +33,7 @@ struct P {
 
 class Canvas {
  public:
-  Canvas() : px_(SIZE * SIZE) {}
+
   // Paints colour c over every part of the icon where the shape holds (source-over).
   void fill(const Inside& inside, Col c) {
     for (int y = 0; y < SIZE; ++y)

@@ -29,6 +29,10 @@ TEST(AchievementAssets, TheTwentyTwoIconsAreThereUnderTheirNamesAndAllDiffer) {
         << e.icon_file;
     EXPECT_EQ(img.width, 128) << e.icon_file;
     EXPECT_EQ(img.height, 128) << e.icon_file;
+    // A round medallion: see-through corners, an opaque middle.
+    EXPECT_EQ(img.at(1, 1)[3], 0) << e.icon_file;
+    EXPECT_EQ(img.at(126, 126)[3], 0) << e.icon_file;
+    EXPECT_EQ(img.at(64, 64)[3], 255) << e.icon_file;
     pictures.insert(img.pixels);
   }
   EXPECT_EQ(pictures.size(), ACHIEVEMENT_COUNT);
