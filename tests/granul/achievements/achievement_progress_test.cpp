@@ -215,3 +215,24 @@ TEST_F(AchievementWorld, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
   fresh_world();
   EXPECT_TRUE(unlocked("boom"));
 }
+
+TEST(AchievementServices, StartUpOpensTheRegisteredClientAndUnlocksReachIt) {
+  TempDataDir data;
+  std::vector<std::string> calls;
+  engine::platform::set_game_services_factory([&calls] { return std::make_unique<FakeGameServices>(&calls); });
+  WorldOptions o;
+  o.full_startup = true;
+  {
+    HeadlessWorld w(o);
+    engine::platform::set_game_services_factory(nullptr);
+    ASSERT_NE(w->play_games_achievements_client, nullptr);
+    w->_unlock_achievement("patient-zero");
+    w->_unlock_achievement("patient-zero");
+    EXPECT_EQ(calls, (std::vector<std::string>{"granul.ach.patient_zero"}));
+  }
+  HeadlessWorld desktop(o);  // nothing registered: no client, unlocks stay local
+  EXPECT_EQ(desktop->play_games_achievements_client, nullptr);
+  desktop->_unlock_achievement("god");
+  EXPECT_TRUE(desktop->_is_achievement_unlocked("god"));
+  EXPECT_EQ(calls.size(), 1u);
+}
