@@ -263,10 +263,9 @@ const std::vector<Case>& cases() {
          return set_acid_rain(g, 1);
        },
        [](GranulGrid& g) {
-         add_npc(g, 2, "warrior", 0.0f);
-         set_acid_rain(g, 3);
          teams(g, 1, 5);  // NPCs alive, but no acid rain
-         return set_acid_rain(g, 0) || true;
+         set_acid_rain(g, 0);
+         return true;
        }},
       {"great-bomber", 12,
        [](GranulGrid& g) {

@@ -89,7 +89,8 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
   EXPECT_NEAR(icon->offset_left, b.x + b.w / 2, 80);  // still near where it rose from
   advance(0.7);
   EXPECT_NEAR(icon->offset_top, b.y + b.h / 2 - 150 * s, 1.0);  // risen 150·s
-  EXPECT_GT(g->_achievement_reveal_player ? 1 : 0, 0);
+  ASSERT_NE(g->_achievement_reveal_player, nullptr);
+  EXPECT_LT(g->_achievement_reveal_player->volume_db(), -30.0f);  // the menu-unlock sound fading out
   advance(1.3);  // the banner is out, with the title in capitals
   EXPECT_TRUE(find("ToastMask")->visible);
   EXPECT_EQ(static_cast<Label*>(find("ToastTitle"))->text, "BIG BOOM");
