@@ -294,8 +294,10 @@ class GranulGrid : public AchievementState,
   bool _for_sampled_cells(int stride, Fn fn) const;
   template <std::size_t N>
   bool _sampled_cells_hold_all(const std::array<int, N>& ids) const;
-  // Unlocks "retro_time" after its delay unless it is unlocked already.
+  // Unlocks "retro_time" after its delay unless it is unlocked already; the delay runs in
+  // _advance_retro_time, part of the per-frame checks.
   void _unlock_retro_time_delayed();
+  void _advance_retro_time(double delta);
   // The one entry for every unlock (the scan, NPC rules, music, the lab, the hooks below); any
   // thread (off the main thread it is carried out at the end of the frame).
   void _unlock_achievement(const std::string& id);

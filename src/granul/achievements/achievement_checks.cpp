@@ -175,13 +175,17 @@ void GranulGrid::_record_tornado_discovery(int kind) {
 }
 
 void GranulGrid::_unlock_retro_time_delayed() {
-  if (_is_achievement_unlocked("retro_time")) return;
-  std::weak_ptr<bool> alive = _achievements_alive;
-  _run_after(RETRO_TIME_DELAY, [this, alive] {
-    if (!alive.lock()) return;
-    if (controlled_npc) _stop_controlling_npc();
-    _unlock_achievement("retro_time");
-  });
+  if (_is_achievement_unlocked("retro_time") || _retro_time_countdown >= 0.0) return;
+  _retro_time_countdown = RETRO_TIME_DELAY;
+}
+
+void GranulGrid::_advance_retro_time(double delta) {
+  if (_retro_time_countdown < 0.0) return;
+  _retro_time_countdown -= delta;
+  if (_retro_time_countdown > 0.0) return;
+  _retro_time_countdown = -1.0;
+  if (controlled_npc) _stop_controlling_npc();
+  _unlock_achievement("retro_time");
 }
 
 void GranulGrid::_count_composition_note() {
@@ -200,6 +204,7 @@ void GranulGrid::_count_composition_note() {
 
 void GranulGrid::_check_achievement_conditions(double delta) {
   achievement_check_timer += delta;
+  _advance_retro_time(delta);
   {
     std::lock_guard lock(sim_mutex);
     if (_tnt_chain_timer > 0.0) {

@@ -40,6 +40,9 @@ struct AchievementState {
   std::vector<AchievementRecord> achievements = make_achievement_records();
 
   double achievement_check_timer = 0.0;  // seconds since the last scan started
+  // Seconds left before control of an NPC ends and "retro_time" unlocks; negative while idle.
+  // Counted down by the per-frame achievement checks, so it runs while paused too.
+  double _retro_time_countdown = -1.0;
   int achievement_sequence_step = -1;    // next scan step, -1 while no scan runs
 
   // Made by start-up only where the platform's game services are there; null on desktop.
@@ -58,6 +61,4 @@ struct AchievementState {
 
   // Unlocks asked for on any other thread are carried out on this one at the end of the frame.
   std::thread::id _achievements_thread = std::this_thread::get_id();
-  // Delayed work (retro_time, the toast's waits) checks the world is still there.
-  std::shared_ptr<bool> _achievements_alive = std::make_shared<bool>(true);
 };

@@ -236,3 +236,17 @@ TEST(AchievementServices, StartUpOpensTheRegisteredClientAndUnlocksReachIt) {
   EXPECT_TRUE(desktop->_is_achievement_unlocked("god"));
   EXPECT_EQ(calls.size(), 1u);
 }
+
+TEST_F(AchievementWorld, TheRetroTimeDelayCountsFramesAndRunsOnce) {
+  auto npc = add_npc(*g, 0);
+  g->controlled_npc = npc;
+  g->_unlock_retro_time_delayed();
+  g->_check_achievement_conditions(1.0);
+  g->_unlock_retro_time_delayed();  // a second pick meanwhile does not restart the wait
+  g->_check_achievement_conditions(0.9);
+  EXPECT_EQ(g->controlled_npc, npc);
+  g->_check_achievement_conditions(0.2);
+  EXPECT_EQ(g->controlled_npc, nullptr);
+  EXPECT_TRUE(unlocked("retro_time"));
+  EXPECT_EQ(reported, (std::vector<std::string>{"granul.ach.retro_time"}));
+}
