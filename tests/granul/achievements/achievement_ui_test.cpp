@@ -93,6 +93,13 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
   EXPECT_LT(g->_achievement_reveal_player->volume_db(), -30.0f);  // the menu-unlock sound fading out
   advance(1.3);  // the banner is out, with the title in capitals
   EXPECT_TRUE(find("ToastMask")->visible);
+  // Spread out: the banner spans the screen but for equal margins, the icon at its left end.
+  const float i = 75 * s, right = b.x + b.w / 2 + i / 2, m = 1080 - right;
+  const engine::Rect banner = find("ToastMask")->global_rect();
+  EXPECT_NEAR(banner.x, m, 1.0);
+  EXPECT_NEAR(banner.w, 1080 - 2 * m, 1.0);
+  EXPECT_NEAR(find("ToastBanner")->global_rect().x, m, 1.0);
+  EXPECT_NEAR(icon->offset_left, m + i / 2, 1.0);
   EXPECT_EQ(static_cast<Label*>(find("ToastTitle"))->text, "BIG BOOM");
   advance(3.0);
   EXPECT_EQ(toast_layers(*g), 0);  // fallen away and removed
