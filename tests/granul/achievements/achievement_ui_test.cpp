@@ -202,8 +202,10 @@ TEST_F(AchievementHud, TheMenuListsAllTwentyTwoWithTheirStateAndOpensOnlyUnlocke
   EXPECT_EQ(find("AchievementDetailPopup"), nullptr);
   tap_at(centre_of(first));
   ASSERT_NE(find("AchievementDetailPopup"), nullptr);
-  tap_at({20, 20});  // the dim closes it
+  const int sand_before = count_id(*g, 1);
+  tap_at({20, 20});  // the dim closes it, and the press never reaches the world under it
   EXPECT_EQ(find("AchievementDetailPopup"), nullptr);
+  EXPECT_EQ(count_id(*g, 1), sand_before);
   // A second press on the button closes the menu.
   tap("AchievementBtn");
   EXPECT_FALSE(shown(g->achievement_panel));
