@@ -3,6 +3,7 @@
 // struct per subsystem (inherited, so each field is a direct member under its own name);
 // operations are declared here, one section per subsystem, and defined in that subsystem's files.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -377,15 +378,65 @@ class GranulGrid : public AchievementState,
   // Pitch of an NPC's voice: zombies each have their own, everyone else speaks at 1.0.
   static double _npc_voice_pitch(const NpcRecord& npc);
 
-  // ---- Achievements (achievements/achievement_checks.cpp) ----
+  // ---- Achievements (achievements/achievement_checks.cpp, achievement_scan.cpp) ----
   void _load_global_achievements();
+  void _save_global_achievements();
+  bool _has_unseen_achievements() const;
+  AchievementRecord* _find_achievement(std::string_view id);
+  bool _is_achievement_unlocked(std::string_view id) const;
+  // Every frame once the world is ready, also while paused: the chain's fade and one scan step.
   void _check_achievement_conditions(double delta);
-  // Unlocks "retro_time" after its delay unless it is unlocked already.
+  void _check_achievement_step(int step);
+  void _scan_fights_and_charged_water();  // step 0: massive_fight, party_rock, electrifying
+  void _scan_god_materials();             // 1
+  void _scan_paint();                     // 2
+  void _scan_tsunami_mix();               // 3
+  void _scan_sleepers();                  // 4: good_night
+  void _scan_volcano_weight();            // 5
+  void _scan_explosion_chain();           // 6: boom, special_boom
+  void _scan_short_circuit();             // 7
+  void _scan_world_war();                 // 8
+  void _scan_alchemist();                 // 9
+  void _scan_war_z();                     // 10
+  void _scan_dancing_rain();              // 11
+  void _scan_great_bomber();              // 12
+  // Calls fn(x, y, index) on the playfield cells of every stride-th column and row, row by row,
+  // until it returns true; true when it did.
+  template <class Fn>
+  bool _for_sampled_cells(int stride, Fn fn) const;
+  template <std::size_t N>
+  bool _sampled_cells_hold_all(const std::array<int, N>& ids) const;
+  // Unlocks "retro_time" after its delay unless it is unlocked already; the delay runs in
+  // _advance_retro_time, part of the per-frame checks.
   void _unlock_retro_time_delayed();
-  // The one entry for every unlock (the scan, NPC rules, music, the lab, the hooks below).
+  void _advance_retro_time(double delta);
+  // The one entry for every unlock (the scan, NPC rules, music, the lab, the hooks below); any
+  // thread (off the main thread it is carried out at the end of the frame).
   void _unlock_achievement(const std::string& id);
   // A tornado of this kind (0 plain, 1 fire, 2 acid, 3 electric) was seen: counts toward "wind_master".
   void _record_tornado_discovery(int kind);
+  // A note played by a music block: counts toward "compositor" (a fast melody). Under sim_mutex.
+  void _count_composition_note();
+
+  // ---- Achievements: presentation (achievements/achievement_button.cpp, achievement_toast.cpp,
+  // achievement_menu.cpp) ----
+  // Part of every HUD build: the gold button and its pulse while the menu flag is set, else none.
+  void _setup_achievement_button();
+  void _fit_category_buttons_for_achievements();
+  engine::ui::Button* _create_achievement_button(bool bordered);
+  // The first reveal of the button; done runs once it has faded in.
+  void _trigger_achievement_reveal(std::function<void()> done);
+  void _start_achievement_pulse();
+  void _stop_achievement_pulse();
+  // Scrolls the category row to its end over the given time (quintic ease-out) on the tween.
+  void _tween_category_row_to_end(engine::ui::Tween& tween, double seconds);
+  void _show_achievement_notification(const std::string& id);
+  void _play_achievement_toast(const std::string& id);
+  void _setup_achievement_menu();
+  void _fill_achievement_item(engine::ui::Control* item, const AchievementRecord& a);
+  void _on_achievement_item_clicked(const std::string& ach_id);
+  // The icon of an achievement, loaded once; null when the file is missing.
+  const engine::Texture* _achievement_icon(std::string_view id);
 
   // ---- Onboarding (onboarding/welcome.cpp, onboarding/rating_prompt.cpp) ----
   void _show_welcome_message();

@@ -7,6 +7,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "engine/platform/game_services.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
 
@@ -41,7 +42,9 @@ void GranulGrid::_ready() {
   namespace platform = engine::platform;
   _load_global_achievements();
   if (engine::io::data_file_exists("rating_popup_shown.save")) rating_popup_shown = true;
-  // Game services exist only on Android; the desktop build has none to initialise.
+  // Game services: only where a plug-in is registered (mobile builds); none on desktop.
+  play_games_achievements_client = platform::open_game_services();
+  if (play_games_achievements_client) engine::log_line("game services: achievements client ready");
   if (app) app->set_max_fps(60);
   is_grid_ready = false;
 

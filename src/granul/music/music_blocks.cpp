@@ -39,15 +39,7 @@ void GranulGrid::_place_music_block(int gx, int gy, int mat_id) {
 
 void GranulGrid::_play_music_note(int inst_idx, int note_idx, bool ignore_achievement) {
   std::lock_guard lock(sim_mutex);
-  if (!ignore_achievement) {
-    const double t = _audio_now();
-    if (t - last_note_play_time <= 1.0) {
-      ++composition_note_count;
-    } else {
-      composition_note_count = 1;
-    }
-    last_note_play_time = t;
-  }
+  if (!ignore_achievement) _count_composition_note();
 
   std::string_view name;
   float pitch = 1.0f;

@@ -1,0 +1,87 @@
+// Pictures of the achievements drawn by the real GL backend (offscreen). Not part of the default
+// run; make them with
+//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='AchievementScreenshots*'
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/app.h"
+#include "engine/gfx/image.h"
+#include "engine/io/temp_data_dir.h"
+#include "engine/jobs/worker_pool.h"
+#include "granul/game/demo_scene.h"
+#include "granul/game/granul_main.h"
+
+namespace {
+std::string docs(const std::string& name) {
+  return (std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / name).string();
+}
+
+struct Shot {
+  TempDataDir data;
+  engine::App app;
+  engine::WorkerPool pool{0};
+  GranulGrid* g = nullptr;
+  Shot() : app(options()) {}
+  static engine::AppOptions options() {
+    engine::AppOptions ao;
+    ao.window_width = 540;
+    ao.window_height = 960;
+    return ao;
+  }
+  bool start() {
+    if (!app.start()) return false;
+    SceneOptions so;
+    so.pool = &pool;
+    so.seeded = true;
+    so.seed = 7;
+    app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+    app.run(30);
+    g = &find_world_node(app.scene())->grid();
+    paint_demo_scene(*g);
+    app.run(20);
+    return g->is_grid_ready;
+  }
+  void tap(const std::string& name) {
+    g->ui_tree->layout();
+    engine::Rect r = g->ui_tree->find(name)->global_rect();
+    engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    app.input().move(p);
+    app.input().press(p);
+    app.run(1);
+    app.input().release(p);
+    app.run(3);
+  }
+  void save(const std::string& file) {
+    bool written = false;
+    app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file); });
+    app.run(1);
+    EXPECT_TRUE(written) << file;
+  }
+};
+}  // namespace
+
+TEST(AchievementScreenshots, DISABLED_TheToastOfAFirstUnlock) {
+  Shot s;
+  if (!s.start()) GTEST_SKIP() << "no GL context here";
+  s.g->_unlock_achievement("boom");
+  s.app.run(60 * 5 + 5);  // reveal (2.1 s), a second, the rise and the banner opening
+  ASSERT_NE(s.g->ui_tree->find("ToastMask"), nullptr);
+  s.save(docs("achievement_toast.png"));
+}
+
+TEST(AchievementScreenshots, DISABLED_TheMenuWithAFewUnlocked) {
+  Shot s;
+  if (!s.start()) GTEST_SKIP() << "no GL context here";
+  for (const char* id : {"boom", "god", "paint", "electrifying"}) s.g->_unlock_achievement(id);
+  s.app.run(60 * 9);
+  s.tap("AchievementBtn");
+  s.app.run(10);
+  ASSERT_TRUE(s.g->achievement_panel->visible);
+  s.save(docs("achievement_menu.png"));
+  s.g->ui_tree->layout();
+  s.tap("AchieveItem1");
+  s.app.run(5);
+  ASSERT_NE(s.g->ui_tree->find("AchievementDetailPopup"), nullptr);
+  s.save(docs("achievement_detail.png"));
+}
