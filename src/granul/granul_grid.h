@@ -26,6 +26,7 @@
 #include "granul/npc/npc_control_state.h"
 #include "granul/npc/npc_state.h"
 #include "granul/npc/projectile_state.h"
+#include "granul/onboarding/onboarding_state.h"
 #include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
 #include "granul/render/render_state.h"
@@ -59,6 +60,7 @@ class GranulGrid : public AchievementState,
                    public ProjectileState,
                    public NpcControlState,
                    public RatingState,
+                   public OnboardingState,
                    public UndoState,
                    public ToolsState,
                    public HudState {
@@ -273,9 +275,22 @@ class GranulGrid : public AchievementState,
   // A tornado of this kind (0 plain, 1 fire, 2 acid, 3 electric) was seen: counts toward "wind_master".
   void _record_tornado_discovery(int kind);
 
-  // ---- Onboarding (onboarding/welcome.cpp, onboarding/rating_prompt.cpp) ----
+  // ---- Onboarding (onboarding/) ----
+  // Marker files: present when there and readable (anything else is logged and counts as absent).
+  bool _marker_present(std::string_view file_name) const;
+  void _write_marker(std::string_view file_name, std::string_view word);
+  // A full-screen layer on "UI" that stops the pointer, dimmed black at the given alpha.
+  engine::ui::Control* _add_modal_overlay(const std::string& name, float dim_alpha);
   void _show_welcome_message();
-  void _show_rating_prompt();
+  void _on_welcome_closed(engine::ui::Control* overlay, engine::ui::Control* close_button);
+  void _start_interactive_tutorial();
+  void _show_main_tutorial_step();
+  engine::ui::Control* _find_tutorial_target(const std::string& key) const;
+  void _show_rating_popup();
+  void _on_rating_rate_pressed();
+  void _open_store_page();
+  void _show_thank_you_popup(bool prev_paused);
+  void _show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio);
 
   // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp) ----
   void _load_tool_settings();
@@ -341,7 +356,7 @@ class GranulGrid : public AchievementState,
   void _setup_paint_ui();
   void _setup_music_button();
   void _setup_music_ui();
-  // The one-time reminder of a panel; the onboarding fills it in.
+  // The one-time reminder of a panel (onboarding/menu_reminder.cpp).
   void _show_menu_reminder(const std::string& menu_id, engine::ui::Control* column, const std::string& text_key);
 
   // ---- Interface shell: material menu (hud/material_menu.cpp) ----
@@ -369,9 +384,8 @@ class GranulGrid : public AchievementState,
   void _update_volume_icon();
   void _on_eraser_pressed();
   void _toggle_save_panel();
-  // The save slots and the thank-you popup get their own screens later.
+  // The save slots get their own screen later.
   void _setup_save_ui();
-  void _show_thank_you_popup(bool prev_paused);
 
   // ---- Persistence: settings (persistence/tool_settings.cpp) ----
   void _save_tool_settings();

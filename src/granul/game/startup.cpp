@@ -46,8 +46,7 @@ void GranulGrid::_ready() {
   namespace platform = engine::platform;
   _load_global_achievements();
   const std::string dir = platform::user_data_dir();
-  std::error_code ec;
-  if (std::filesystem::exists(dir + "rating_popup_shown.save", ec)) rating_popup_shown = true;
+  if (_marker_present("rating_popup_shown.save")) rating_popup_shown = true;
   // Game services exist only on Android; the desktop build has none to initialise.
   if (app) app->set_max_fps(60);
   is_grid_ready = false;

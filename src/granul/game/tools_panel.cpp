@@ -291,8 +291,6 @@ void GranulGrid::_toggle_save_panel() {
 
 void GranulGrid::_setup_save_ui() {}
 
-void GranulGrid::_show_thank_you_popup(bool) {}
-
 void GranulGrid::_on_eraser_pressed() {
   selected_material = 0;
   brush_radius = ERASER_RADIUS;

@@ -421,8 +421,6 @@ void GranulGrid::_on_tools_btn_pressed() {
     _show_menu_reminder("tools", tools_panel->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
 }
 
-void GranulGrid::_show_menu_reminder(const std::string&, Control*, const std::string&) {}
-
 void GranulGrid::_change_language(const std::string& code) {
   if (!engine::is_supported_language(code)) return;
   current_language = code;

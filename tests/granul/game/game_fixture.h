@@ -15,6 +15,7 @@ inline std::string fresh_user_dir(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   engine::platform::set_user_data_dir(dir.string());
+  mark_returning_player();
   return dir.string() + "/";
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/app.h"
+#include "engine/io/files.h"
 #include "engine/platform/platform.h"
 #include "granul/game/granul_main.h"
 #include "granul/render/cell_composition.h"
@@ -15,6 +16,7 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   const auto dir = std::filesystem::temp_directory_path() / "granul_gl_render_test";
   std::filesystem::create_directories(dir);
   engine::platform::set_user_data_dir(dir.string());
+  engine::io::write_data_file("welcome_shown.save", "shown");
   engine::AppOptions o;
   o.window_width = 1080;  // one window pixel per logical pixel
   o.window_height = 1080;
