@@ -14,7 +14,10 @@ void say(const std::string& text) { engine::log_line("NOTIFICACIONES: ", text); 
 void ReminderNotifications::start(NotificationEnvironment environment) {
   env_ = std::move(environment);
   rng_.seed(env_.seed);
-  if (!on_android()) return;
+  if (!on_android()) {
+    say("Saltado (no es Android): no se programan recordatorios.");
+    return;
+  }
   if (!env_.plugin) {
     say("Servicio de notificaciones no disponible en este dispositivo.");
     return;

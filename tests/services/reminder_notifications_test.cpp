@@ -131,7 +131,7 @@ TEST_F(RemindersTest, OnADesktopNothingHappensAtStartAndAResumeOnlyLogs) {
   start("Linux");
   wait(5);
   EXPECT_TRUE(fake.calls.empty());
-  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"NOTIFICACIONES: Saltado (no es Android): no se programan recordatorios."});
   service->on_app_resumed();
   wait(2.5);
   EXPECT_TRUE(fake.calls.empty());
