@@ -33,6 +33,7 @@ void print_help() {
       "  --size WxH          window size in screen points (default: portrait, fitted to the\n"
       "                      screen); the pretend screen of headless runs (default 1080x1920)\n"
       "  --threads N         simulation worker threads (default: every CPU the process may use)\n"
+      "  --version           print the version\n"
       "  --help              this text");
 }
 
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
     };
     if (arg == "--help" || arg == "-h") {
       print_help();
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("granul %s\n", GRANUL_VERSION);
       return 0;
     } else if (arg == "--headless") {
       headless = true;
@@ -106,6 +110,15 @@ int main(int argc, char** argv) {
     }
   }
   if (!seeded) seed = std::random_device{}();
+  if (!engine::platform::asset_dir()) {
+    std::string looked;
+    for (const auto& d : engine::platform::asset_search_dirs()) looked += "\n        " + d;
+    std::fprintf(stderr,
+                 "granul: the game's assets are not in any of the folders it looked in:%s\n"
+                 "        Set GRANUL_ASSETS to the folder that holds shaders/, audio/ and translations/.\n",
+                 looked.c_str());
+    return 1;
+  }
   if (headless && frames < 0) frames = 60;
 
   // The services live beside the world from the start and outlive every scene.
@@ -115,6 +128,7 @@ int main(int argc, char** argv) {
 
   engine::AppOptions ao;
   ao.title = "Granul";
+  ao.icon_path = engine::platform::asset_path("icons/granul_64.png");
   ao.headless = headless;
   ao.window_width = width;
   ao.window_height = height;

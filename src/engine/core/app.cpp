@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/gfx/gl_canvas.h"
+#include "engine/gfx/image.h"
 #include "engine/gfx/headless_canvas.h"
 #include "engine/platform/platform.h"
 
@@ -112,6 +113,7 @@ bool App::start() {
     log_line(std::string("granul: cannot open a window: ") + SDL_GetError());
     return false;
   }
+  set_window_icon();
   backend_->context = SDL_GL_CreateContext(backend_->window);
   if (!backend_->context) {
     log_line(std::string("granul: cannot create an OpenGL 3.3 core context (") + SDL_GetError() +
@@ -138,6 +140,20 @@ bool App::start() {
   camera_.position = {fit_.logical.x / 2, fit_.logical.y / 2};
   started_ = true;
   return true;
+}
+
+void App::set_window_icon() {
+  if (options_.icon_path.empty()) return;
+  Image icon;
+  if (!load_png(options_.icon_path, icon) || icon.empty()) return;  // load_png said why
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log_line(std::string("granul: window icon not set: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(backend_->window, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
 }
 
 void App::set_title(const std::string& title) {

@@ -23,6 +23,8 @@ namespace engine {
 
 struct AppOptions {
   std::string title = "Granul";
+  // A PNG shown as the window's icon; empty or unreadable: the system's default icon.
+  std::string icon_path;
   bool headless = false;
   // Window size in screen points; 0 = portrait, fitted to the screen.
   int window_width = 0;
@@ -115,6 +117,7 @@ class App {
 
  private:
   struct Backend;
+  void set_window_icon();
   void pump_events();
   void update_viewport();
   void draw_frame();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -104,10 +105,62 @@ void alert(std::string_view title, std::string_view text) {
 
 void set_headless(bool headless) { g_headless = headless; }
 
+namespace {
+// A folder holds the game's assets when the main translation table is there.
+bool holds_assets(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / "translations" / "en.json", ec);
+}
+
+std::string with_slash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// Found once: the folders next to the executable never change while it runs.
+const std::optional<std::string>& found_asset_dir() {
+  static const std::optional<std::string> found = [] () -> std::optional<std::string> {
+    for (const auto& dir : asset_search_dirs())
+      if (holds_assets(dir)) return with_slash(dir);
+    return std::nullopt;
+  }();
+  return found;
+}
+}  // namespace
+
+std::string executable_dir() {
+  static const std::string dir = [] {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path().string();
+    if (char* base = SDL_GetBasePath()) {
+      std::string b = base;
+      SDL_free(base);
+      return b;
+    }
+    return std::string(".");
+  }();
+  return dir;
+}
+
+std::vector<std::string> asset_search_dirs() {
+  const std::filesystem::path exe = executable_dir();
+  // Build folder (a link to the source tree's assets), installed tree, tools one folder down.
+  std::vector<std::string> dirs;
+  for (const auto& d : {exe / "assets", exe / ".." / "share" / "granul", exe / ".." / "assets"})
+    dirs.push_back(d.lexically_normal().string());
+  return dirs;
+}
+
+std::optional<std::string> asset_dir() {
+  if (const char* env = std::getenv("GRANUL_ASSETS"); env && *env) return with_slash(env);
+  return found_asset_dir();
+}
+
 std::string asset_path(std::string_view relative) {
-  const char* env = std::getenv("GRANUL_ASSETS");
-  std::string base = env && *env ? env : GRANUL_ASSET_DIR;
-  if (!base.empty() && base.back() != '/') base += '/';
+  // With no assets anywhere the path still names the first folder looked in, so the load that
+  // fails logs a path a person can check.
+  const std::string base = asset_dir().value_or(with_slash(asset_search_dirs().front()));
   return base + std::string(relative);
 }
 

@@ -2,8 +2,10 @@
 // System services: what the game asks of the machine it runs on. Failures are logged and
 // otherwise ignored.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::platform {
 
@@ -37,8 +39,14 @@ void alert(std::string_view title, std::string_view text);
 // Headless runs never open system windows.
 void set_headless(bool headless);
 
-// Resources shipped with the game (assets/), overridable with GRANUL_ASSETS.
+// Resources shipped with the game: GRANUL_ASSETS when set, else the first folder of
+// asset_search_dirs() that holds them (found relative to the executable, never a path fixed at
+// build time, so the build folder and an installed tree both work).
 std::string asset_path(std::string_view relative);
+std::optional<std::string> asset_dir();
+std::vector<std::string> asset_search_dirs();
+// The folder the running executable is in.
+std::string executable_dir();
 bool read_text_file(const std::string& path, std::string& out);
 
 // The per-user data directory, ending in '/'. Tests point it at a temporary folder.

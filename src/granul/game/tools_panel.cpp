@@ -277,6 +277,13 @@ void GranulGrid::_setup_tools_ui() {
   };
   greyed_row("speed", {"x0.2", "x0.5", "x0.8", "x1", "x2", "x4"});
   greyed_row("shapes", {_tr("line"), _tr("rect"), _tr("circ"), _tr("tria")});
+
+  // The footer: which build this is, for bug reports.
+  auto* version = add_label(rows, std::string("Granul ") + GRANUL_VERSION, {0.55f, 0.55f, 0.65f, 1});
+  version->name = "VersionLbl";
+  version->font_size = 18 * s;
+  version->horizontal_alignment = engine::ui::HAlign::CENTER;
+  _register_ui("version_label", version);
 }
 
 void GranulGrid::_toggle_save_panel() {

@@ -28,6 +28,11 @@ TEST(Platform, AssetsComeFromTheGameOrTheOverride) {
   setenv("GRANUL_ASSETS", "/somewhere/else", 1);
   EXPECT_EQ(platform::asset_path("shaders/render.frag"), "/somewhere/else/shaders/render.frag");
   unsetenv("GRANUL_ASSETS");
+  // Without the override they are found next to the test binary (the build folder's link).
+  const auto dirs = platform::asset_search_dirs();
+  ASSERT_FALSE(dirs.empty());
+  EXPECT_EQ(dirs.front(), (std::filesystem::path(platform::executable_dir()) / "assets").string());
+  EXPECT_EQ(platform::asset_dir(), dirs.front() + "/");
 }
 
 TEST(Platform, ClocksAndDates) {

@@ -31,8 +31,10 @@ TEST_F(HudFixture, TheToolsPanelListsItsRowsTopToBottom) {
   const std::vector<std::string> expected = {
       "Lbl",        "lang_row",      "Lbl",      "orient_row", "Lbl",   "brush_row",  "Lbl", "FuncGrid",
       "SupportBtn", "PauseBtnMargin", "ResetBtnMargin", "Lbl", "VolumeRow", "Header_coming_soon", "Lbl",
-      "speed_row",  "Lbl",           "shapes_row"};
+      "speed_row",  "Lbl",           "shapes_row", "VersionLbl"};
   EXPECT_EQ(names, expected);
+  // The footer shows the project's one version number.
+  EXPECT_EQ(dynamic_cast<Label*>(find("VersionLbl"))->text, std::string("Granul ") + GRANUL_VERSION);
   EXPECT_EQ(dynamic_cast<Label*>(rows->child(0))->text, "Language:");
   EXPECT_EQ(dynamic_cast<Label*>(rows->child(6))->text, "Actions");
   EXPECT_EQ(dynamic_cast<Label*>(rows->child(11))->text, "Volume");
