@@ -1,6 +1,7 @@
 // The welcome message, the tour of the HUD and the reminders of each panel.
 #include <filesystem>
 
+#include "engine/core/app.h"
 #include "engine/io/files.h"
 #include "granul/onboarding/pulsing_border.h"
 #include "onboarding/onboarding_fixture.h"
@@ -192,4 +193,51 @@ TEST_F(OnboardingFixture, EachMenuKeepsItsOwnReminderMarker) {
     EXPECT_EQ(column->find("MenuReminder"), nullptr);
   }
   EXPECT_FALSE(engine::io::data_file_exists("reminder_seen_tools.save"));
+}
+
+TEST_F(OnboardingFixture, ACardForATargetInTheUpperHalfStandsBelowIt) {
+  const float s = static_cast<float>(g->_get_ui_scale());
+  auto* high = g->ui_root->add<engine::ui::Panel>("HighTarget");
+  high->set_anchors_preset(engine::ui::AnchorPreset::TOP_LEFT);
+  high->set_offsets(100, 200, 300, 260);
+  g->_register_ui("tools_btn", high);  // step 2 now points at a control near the top
+  g->_start_interactive_tutorial();
+  tap("TutorialOkBtn");
+  flush();
+  ASSERT_EQ(text_of("TutorialCounter"), "2/8");
+  const Rect card = find("TutorialCard")->global_rect();
+  EXPECT_NEAR(card.y, 260 + 40 * s, 0.5f);
+}
+
+TEST(WelcomeTiming, TheTourFollowsTwoSecondsAndThreeVolleysWhileTheWorldRuns) {
+  TempDataDir data;  // a first run
+  WorldOptions o;
+  o.full_startup = true;
+  o.screen_width = 1080;
+  o.screen_height = 1528;
+  o.threads = 2;
+  HeadlessWorld world(o);
+  GranulGrid& g = world.grid();
+  ASSERT_NE(g.ui_root->find("WelcomeOverlay"), nullptr);
+  g.ui_tree->layout();
+  const Rect r = g.ui_root->find("WelcomeCloseBtn")->global_rect();
+  const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+  engine::Input& in = world.app()->input();
+  in.move(p);
+  in.press(p);
+  world.step(1);
+  in.release(p);
+  world.step(1);
+  ASSERT_EQ(g.ui_root->find("WelcomeOverlay"), nullptr);
+  const auto updates = g._frame_count;
+  world.step(110);  // 1.83 s: nothing launched yet
+  EXPECT_TRUE(g.active_fireworks.empty());
+  world.step(15);
+  EXPECT_FALSE(g.active_fireworks.empty()) << "the first pair after two seconds";
+  // Three volleys: 3 x (3 x 0.3 s + 1.0 s) = 5.7 s more.
+  world.step(5 * 60);
+  EXPECT_EQ(g.ui_root->find("MainTutorialOverlay"), nullptr);
+  world.step(60);
+  EXPECT_NE(g.ui_root->find("MainTutorialOverlay"), nullptr);
+  EXPECT_GT(g._frame_count, updates + 400) << "the game ran on throughout";
 }
