@@ -9,8 +9,12 @@
 #include "bench_world.h"
 #include "granul/game/headless_world.h"
 #include "granul/sim/cell_access.h"
+#include "stream_kernels.h"
 
 namespace {
+
+// Bytes of the six per-cell arrays for one cell: word, tag word, charge, glow, paint, queue stamp.
+constexpr std::int64_t BYTES_PER_CELL = 4 + 8 + 4 + 1 + 4 + 4;
 
 enum class Scene { SandRain, Ocean, Settled };
 const char* scene_name(Scene s) {
@@ -75,7 +79,8 @@ void bench_step(benchmark::State& state, Scene scene, int w, int h, int threads)
   state.counters["visited_per_step"] = static_cast<double>(visited) / static_cast<double>(state.iterations());
 }
 
-// Reads and writes every per-cell array once, split over the pool like the step's columns.
+// Reads and writes every per-cell array once, split over the pool like the step's columns, in
+// loops the compiler vectorises: the honest memory bound of one pass over the world.
 void bench_stream(benchmark::State& state, int w, int h, int threads) {
   HeadlessWorld world(grid_options(w, h, threads));
   GranulGrid& g = world.grid();
@@ -85,18 +90,36 @@ void bench_stream(benchmark::State& state, int w, int h, int threads) {
   int zero = 0;
   benchmark::DoNotOptimize(zero);
   for (auto _ : state) {
-    pool.run(parts, [&](std::size_t p) {
-      const std::size_t b = n * p / parts, e = n * (p + 1) / parts;
-      for (std::size_t i = b; i < e; ++i) {
-        cell_store(g.cells, i, cell_load(g.cells, i) + zero);
-        cell_store(g.tags_array, i, cell_load(g.tags_array, i) + zero);
-        cell_store(g.charge_array, i, cell_load(g.charge_array, i) + zero);
-        cell_store(g.charge_visual_buffer, i, static_cast<std::uint8_t>(cell_load(g.charge_visual_buffer, i) + zero));
-        cell_store(g.cell_paint_colors, i, cell_load(g.cell_paint_colors, i) + zero);
-        cell_store(g.charge_queued_frame, i, cell_load(g.charge_queued_frame, i) + zero);
-      }
-    });
+    pool.run(parts, [&](std::size_t p) { stream_world_arrays(g, n * p / parts, n * (p + 1) / parts, zero); });
     benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(n) * 2 *
+                          BYTES_PER_CELL);
+}
+
+// The same read-modify-write over a buffer far larger than any cache: the machine's bandwidth.
+void bench_bandwidth(benchmark::State& state, int threads) {
+  constexpr std::size_t WORDS = (std::size_t{512} << 20) / sizeof(std::uint64_t);
+  static std::vector<std::uint64_t> buffer(WORDS, 1);
+  engine::WorkerPool pool(threads);
+  const std::size_t parts = static_cast<std::size_t>(pool.thread_count()) * 4;
+  std::uint64_t zero = 0;
+  benchmark::DoNotOptimize(zero);
+  for (auto _ : state) {
+    pool.run(parts, [&](std::size_t p) { stream_bytes(buffer.data(), WORDS * p / parts, WORDS * (p + 1) / parts, zero); });
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(WORDS) * 2 * 8);
+}
+
+// Arithmetic only, split like the step: tells a loaded machine apart from a scaling fault.
+void bench_compute(benchmark::State& state, int threads) {
+  engine::WorkerPool pool(threads);
+  constexpr std::size_t TASKS = 64;
+  std::vector<std::uint64_t> out(TASKS);
+  for (auto _ : state) {
+    pool.run(TASKS, [&](std::size_t i) { out[i] = compute_only(i + 1, 200000); });
+    benchmark::DoNotOptimize(out.data());
   }
 }
 
@@ -140,6 +163,24 @@ const bool registered = [] {
     RegisterRatio({"settled / sand_rain, " + sz + ", all threads", "step/settled/" + sz + at,
                    "step/sand_rain/" + sz + at, 100.0, " %"});
   }
+  for (int t : {1, 8, all}) {
+    const std::string tn = "/threads:" + std::to_string(t);
+    // Microseconds like the stream: the driver's ratios compare times in their display unit.
+    benchmark::RegisterBenchmark(("bandwidth/512MiB" + tn).c_str(), [=](benchmark::State& st) { bench_bandwidth(st, t); })
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("compute" + tn).c_str(), [=](benchmark::State& st) { bench_compute(st, t); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime();
+  }
+  RegisterRatio({"stream / bandwidth loop per byte, 1024x1024, 1 thread", "stream/1024x1024/threads:1",
+                 "bandwidth/512MiB/threads:1", 1.0 / (1024.0 * 1024.0 * BYTES_PER_CELL / (512.0 * 1048576.0)), "x"});
+  RegisterRatio({"parallel efficiency compute-only 1 -> 8 threads", "compute/threads:1", "compute/threads:8",
+                 100.0 / 8.0, " %"});
   for (const char* s : {"sand_rain", "ocean"})
     RegisterRatio({std::string("parallel efficiency ") + s + " 1 -> 8 threads, 1024x1024",
                    std::string("step/") + s + "/1024x1024/threads:1", std::string("step/") + s + "/1024x1024/threads:8",

@@ -99,6 +99,15 @@ class GranulGrid : public AchievementState,
   void _push_particle(double x, double y, double dx, double dy);
   // The swap after its coordinates are known to lie in the playfield.
   void _swap_in_playfield(int x1, int y1, int x2, int y2);
+  // After writing the per-cell arrays wholesale (undo, clear, a loaded world): every chunk may
+  // hold anything until the next falling pass has looked.
+  void _invalidate_chunk_presence();
+  // Step start: folds last step's sightings and older marks, opens this step's mark buffer.
+  void _begin_presence_epoch();
+  // Whether any chunk meeting the box [x - rx, x + rx] x [y - ry, y + ry] may hold these bits.
+  bool _may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits) const;
+  // PRESENCE_CARRIED when cells [x0, x1) of chunk row cy hold a positive charge or paint.
+  std::uint8_t _scan_carried(int x0, int x1, int cy) const;
   bool _in_camera_window(int x, int y) const { return x >= cam_min_x && x < cam_max_x && y >= cam_min_y && y < cam_max_y; }
 
   // ---- Simulation core: step and movement (sim/step.cpp) ----

@@ -36,6 +36,7 @@ void GranulGrid::_restore_history_snapshot(int index) {
   restore_into(tags_array, s.tags);
   restore_into(chunks_active, s.chunks);
   restore_into(next_chunks_active, s.next_chunks);
+  _invalidate_chunk_presence();
   // Metronomes brought back by the restore tick again; the pulse forgets the ones it took away.
   {
     std::lock_guard lock(sim_mutex);
@@ -64,6 +65,7 @@ void GranulGrid::_clear_all() {
   std::fill(charge_array.begin(), charge_array.end(), 0);
   std::fill(charge_visual_buffer.begin(), charge_visual_buffer.end(), 0);
   std::fill(tags_array.begin(), tags_array.end(), 0);
+  _invalidate_chunk_presence();
   charge_dirty = true;
 
   active_npcs.clear();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/sim/chunk_presence.h"
 
 namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -38,6 +39,7 @@ void GranulGrid::_paint_elements_circle(int cx, int cy, int diameter, Color colo
     const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
     if (cell_id(cells[idx]) == 0) return;
     cell_paint_colors[idx] = static_cast<std::int32_t>(packed);
+    if (packed != 0) mark_presence(*this, x, y, PRESENCE_CARRIED);
     element_paint_dirty = true;
   });
 }

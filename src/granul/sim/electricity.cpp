@@ -1,6 +1,7 @@
 // Charge propagation: the queue of cells whose charge needs attention, worked once per step.
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_presence.h"
 
 namespace {
 using M = GranulMaterial;
@@ -9,6 +10,8 @@ constexpr std::int64_t CARRIES_CHARGE = M::CONDUCTOR | M::ELECTRICITY | M::ELECT
 
 void GranulGrid::_register_charge(std::int32_t idx) {
   if (idx < 0 || static_cast<std::size_t>(idx) >= charge_queued_frame.size()) return;
+  // Whatever is queued holds (or is about to hold) a charge that swaps must carry.
+  mark_presence_at(*this, static_cast<std::size_t>(idx), PRESENCE_CARRIED);
   const auto frame = static_cast<std::int32_t>(_drawn_frames());
   if (cell_load(charge_queued_frame, static_cast<std::size_t>(idx)) == frame) return;
   std::lock_guard lock(sim_mutex);

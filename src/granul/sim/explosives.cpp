@@ -8,6 +8,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_presence.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
@@ -86,6 +87,7 @@ void GranulGrid::_prime_explosive(int x, int y, int id, std::int32_t manual_flag
   _set_cell(x, y, primed_id);
   if (cell_id(cell_load(cells, idx)) != primed_id) return;  // under the interface: nothing written
   cell_store(charge_array, idx, primed_charge(flags, PRIME_COUNTDOWN));
+  mark_charge(*this, idx, primed_charge(flags, PRIME_COUNTDOWN));
   cell_store(charge_visual_buffer, idx, PRIMED_GLOW);
   charge_dirty.store(true, std::memory_order_relaxed);
 }

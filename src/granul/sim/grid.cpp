@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
 
 namespace {
@@ -36,6 +37,11 @@ void GranulGrid::_allocate_grid(int width, int height) {
   const auto nc = static_cast<std::size_t>(chunks_x) * static_cast<std::size_t>(chunks_y);
   chunks_active.assign(nc, CHUNK_AWAKE_STEPS);
   next_chunks_active.assign(nc, CHUNK_AWAKE_STEPS);
+  chunk_presence.assign(nc, PRESENCE_ANY);
+  chunk_presence_next.assign(nc, 0);
+  for (auto& m : chunk_presence_marks) m.assign(nc, 0);
+  presence_playfield_height = grid_height;
+  presence_invalidated = true;
   cam_min_x = 0;
   cam_max_x = grid_width;
   cam_min_y = 0;
@@ -91,6 +97,7 @@ void GranulGrid::_set_cell(double xr, double yr, int mat_id) {
   }
   cell_store(cells, idx, make_cell(id, variant));
   cell_store(tags_array, idx, tags);
+  mark_presence(*this, x, y, presence_bits(id, tags));
   cell_store(charge_array, idx, 0);
   cell_store(charge_visual_buffer, idx, std::uint8_t{0});
   charge_dirty.store(true, std::memory_order_relaxed);
@@ -101,7 +108,7 @@ void GranulGrid::_set_cell(double xr, double yr, int mat_id) {
   wake_chunk_of(*this, x, y);
   if (GranulMaterial::has_tag(tags, GranulMaterial::ELECTRICITY)) {
     cell_store(charge_array, idx, 101);
-    _register_charge(static_cast<std::int32_t>(idx));
+    _register_charge(static_cast<std::int32_t>(idx));  // also marks the chunk as holding charge
     charge_dirty.store(true, std::memory_order_relaxed);
   }
 }
@@ -120,29 +127,40 @@ void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) {
   const std::int32_t w2 = cell_load(cells, i2);
   cell_store(cells, i1, w2);
   cell_store(cells, i2, w1);
-  cell_store(tags_array, i1, material_tags_raw[static_cast<std::size_t>(cell_id(w2) & (MATERIAL_COUNT - 1))]);
-  cell_store(tags_array, i2, material_tags_raw[static_cast<std::size_t>(cell_id(w1) & (MATERIAL_COUNT - 1))]);
+  const std::int64_t t2 = material_tags_raw[static_cast<std::size_t>(cell_id(w2) & (MATERIAL_COUNT - 1))];
+  const std::int64_t t1 = material_tags_raw[static_cast<std::size_t>(cell_id(w1) & (MATERIAL_COUNT - 1))];
+  cell_store(tags_array, i1, t2);
+  cell_store(tags_array, i2, t1);
+  mark_presence(*this, x1, y1, presence_bits(cell_id(w2), t2));
+  mark_presence(*this, x2, y2, presence_bits(cell_id(w1), t1));
 
-  const std::int32_t c1 = cell_load(charge_array, i1);
-  const std::int32_t c2 = cell_load(charge_array, i2);
-  if (c1 > 0 || c2 > 0) {
-    cell_store(charge_array, i1, c2);
-    cell_store(charge_array, i2, c1);
-    const std::uint8_t g1 = cell_load(charge_visual_buffer, i1);
-    const std::uint8_t g2 = cell_load(charge_visual_buffer, i2);
-    cell_store(charge_visual_buffer, i1, g2);
-    cell_store(charge_visual_buffer, i2, g1);
-    charge_dirty.store(true, std::memory_order_relaxed);
-    if (c2 > 0) _register_charge(static_cast<std::int32_t>(i1));
-    if (c1 > 0) _register_charge(static_cast<std::int32_t>(i2));
-  }
+  // Charge, glow and paint travel with the cells, but most chunks hold none: look at them only
+  // where either chunk may.
+  const std::size_t ch1 = presence_chunk_of(*this, x1, y1), ch2 = presence_chunk_of(*this, x2, y2);
+  if (((chunk_may_hold(*this, ch1) | chunk_may_hold(*this, ch2)) & PRESENCE_CARRIED) != 0) {
+    const std::int32_t c1 = cell_load(charge_array, i1);
+    const std::int32_t c2 = cell_load(charge_array, i2);
+    if (c1 > 0 || c2 > 0) {
+      cell_store(charge_array, i1, c2);
+      cell_store(charge_array, i2, c1);
+      const std::uint8_t g1 = cell_load(charge_visual_buffer, i1);
+      const std::uint8_t g2 = cell_load(charge_visual_buffer, i2);
+      cell_store(charge_visual_buffer, i1, g2);
+      cell_store(charge_visual_buffer, i2, g1);
+      charge_dirty.store(true, std::memory_order_relaxed);
+      if (c2 > 0) _register_charge(static_cast<std::int32_t>(i1));
+      if (c1 > 0) _register_charge(static_cast<std::int32_t>(i2));
+    }
 
-  const std::int32_t p1 = cell_load(cell_paint_colors, i1);
-  const std::int32_t p2 = cell_load(cell_paint_colors, i2);
-  if (p1 != 0 || p2 != 0) {
-    cell_store(cell_paint_colors, i1, p2);
-    cell_store(cell_paint_colors, i2, p1);
-    element_paint_dirty.store(true, std::memory_order_relaxed);
+    const std::int32_t p1 = cell_load(cell_paint_colors, i1);
+    const std::int32_t p2 = cell_load(cell_paint_colors, i2);
+    if (p1 != 0 || p2 != 0) {
+      cell_store(cell_paint_colors, i1, p2);
+      cell_store(cell_paint_colors, i2, p1);
+      if (p2 != 0) mark_presence(*this, x1, y1, PRESENCE_CARRIED);
+      if (p1 != 0) mark_presence(*this, x2, y2, PRESENCE_CARRIED);
+      element_paint_dirty.store(true, std::memory_order_relaxed);
+    }
   }
   wake_chunk_of(*this, x1, y1);
   wake_chunk_of(*this, x2, y2);
@@ -208,4 +226,49 @@ void GranulGrid::_push_particle(double xr, double yr, double dx, double dy) {
   const int tx = x + 2 * sx, ty = y + 2 * sy;
   if (!_in_playfield(x, y) || _get_cell(tx, ty) != 0) return;
   _swap_in_playfield(x, y, tx, ty);
+}
+
+void GranulGrid::_invalidate_chunk_presence() {
+  std::fill(chunk_presence.begin(), chunk_presence.end(), PRESENCE_ANY);
+  presence_invalidated = true;
+}
+
+void GranulGrid::_begin_presence_epoch() {
+  // Rows that came out from under the interface were never looked at.
+  if (presence_playfield_height != dynamic_grid_height) {
+    presence_playfield_height = dynamic_grid_height;
+    presence_invalidated = true;
+  }
+  auto& older = chunk_presence_marks[static_cast<std::size_t>((presence_epoch + 1) & 1)];
+  for (std::size_t c = 0; c < chunk_presence.size(); ++c) {
+    if (presence_invalidated)
+      chunk_presence[c] = PRESENCE_ANY;
+    else if (chunk_presence_next[c] & PRESENCE_VISITED)
+      chunk_presence[c] = chunk_presence_next[c] & PRESENCE_ANY;
+    else
+      chunk_presence[c] |= older[c];
+    chunk_presence_next[c] = 0;
+    older[c] = 0;
+  }
+  presence_invalidated = false;
+  ++presence_epoch;
+}
+
+bool GranulGrid::_may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits) const {
+  const int cx0 = std::max(0, x - rx) / CHUNK_SIZE, cx1 = std::min(grid_width - 1, x + rx) / CHUNK_SIZE;
+  const int cy0 = std::max(0, y - ry) / CHUNK_SIZE, cy1 = std::min(grid_height - 1, y + ry) / CHUNK_SIZE;
+  for (int cy = cy0; cy <= cy1; ++cy)
+    for (int cx = cx0; cx <= cx1; ++cx)
+      if (chunk_may_hold(*this, static_cast<std::size_t>(cy) * chunks_x + cx) & bits) return true;
+  return false;
+}
+
+std::uint8_t GranulGrid::_scan_carried(int x0, int x1, int cy) const {
+  const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, dynamic_grid_height);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * grid_width + x;
+      if (cell_load(charge_array, i) > 0 || cell_load(cell_paint_colors, i) != 0) return PRESENCE_CARRIED;
+    }
+  return 0;
 }

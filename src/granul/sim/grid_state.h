@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <unordered_set>
@@ -25,6 +26,15 @@ struct GridState {
   int chunks_y = 0;
   std::vector<std::uint8_t> chunks_active;
   std::vector<std::uint8_t> next_chunks_active;
+
+  // What each chunk may hold (sim/chunk_presence.h): what the falling pass saw, this step's
+  // sightings, and the marks left by writes in this step and the one before.
+  std::vector<std::uint8_t> chunk_presence;
+  std::vector<std::uint8_t> chunk_presence_next;
+  std::array<std::vector<std::uint8_t>, 2> chunk_presence_marks;
+  int presence_epoch = 0;
+  int presence_playfield_height = -1;
+  bool presence_invalidated = true;
 
   std::unordered_set<std::int32_t> active_metronome_indices;  // under sim_mutex
 

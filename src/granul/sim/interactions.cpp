@@ -6,12 +6,31 @@
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
+#include "granul/sim/chunk_presence.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
 
 using M = GranulMaterial;
 
+namespace {
+// The tags that let a block other than the plants-and-wetting block act.
+constexpr std::int64_t TAGS_OF_OTHER_BLOCKS = M::VIRUS | M::RADIOACTIVE | M::VORTEX | M::REPEL | M::INCENDIARY |
+                                              M::FLAMMABLE | M::EXPLOSIVE | M::MUSIC | M::VOLATILE | M::ELECTRICITY |
+                                              M::ACID;
+// The ids that have a block of their own.
+constexpr bool has_block_of_its_own(int id) {
+  return id == mat::ELECTRICITY || id == METRONOME_ID || id == mat::FIREWORKS_LIT || mat::is_primed(id) ||
+         id == mat::ICE || mat::is_volcano_family(id) || id == mat::CEMENT_FRESH;
+}
+}  // namespace
+
 void GranulGrid::_process_interactions(int x, int y, int idx, std::int32_t, int pure_id, std::int64_t tags) {
+  // Most visits are of plain grains (sand, earth) for which only block 15 can act: one test
+  // sends them straight there, drawing the same numbers the blocks below would.
+  if ((tags & TAGS_OF_OTHER_BLOCKS) == 0 && !has_block_of_its_own(pure_id)) [[likely]] {
+    if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
+    return;
+  }
   // Every block tests the id and tags read at the start of the visit, even after an earlier
   // block changed the cell; blocks that end the visit return.
   const auto has = [tags](std::int64_t t) { return (tags & t) != 0; };
@@ -59,6 +78,7 @@ std::int32_t GranulGrid::_charge_at(int idx) const { return cell_load(charge_arr
 
 void GranulGrid::_set_charge(int idx, std::int32_t charge) {
   cell_store(charge_array, static_cast<std::size_t>(idx), charge);
+  mark_charge(*this, static_cast<std::size_t>(idx), charge);
 }
 
 void GranulGrid::_set_glow(int idx, int glow) {
@@ -69,13 +89,18 @@ void GranulGrid::_set_glow(int idx, int glow) {
 void GranulGrid::_replace_id_in_place(int idx, int id) {
   const auto i = static_cast<std::size_t>(idx);
   cell_store(cells, i, with_cell_id(cell_load(cells, i), id));
+  // The tag word stays the old material's, so the cell may still rise as it did.
+  mark_presence(*this, idx % grid_width, idx / grid_width, presence_bits(id, cell_load(tags_array, i)));
 }
 
 void GranulGrid::_set_cell_with_charge(int x, int y, int id, std::int32_t charge) {
   if (!_in_playfield(x, y)) return;
   _set_cell(x, y, id);
   const auto i = static_cast<std::size_t>(y) * grid_width + x;
-  if (cell_id(cell_load(cells, i)) == id) cell_store(charge_array, i, charge);
+  if (cell_id(cell_load(cells, i)) == id) {
+    cell_store(charge_array, i, charge);
+    mark_charge(*this, i, charge);
+  }
 }
 
 bool GranulGrid::_real_target(double rx, double ry, int& tx, int& ty) const {
@@ -138,6 +163,9 @@ bool GranulGrid::_has_tag_within_oval(int x, int y, std::int64_t tag, int rx, in
 bool GranulGrid::_has_id_in_lookup(int idx, int target_id, const OvalLookup& lookup) const {
   if (idx < 0 || grid_width <= 0) return false;
   const int x = idx % grid_width, y = idx / grid_width;
+  // Looking for water where no chunk near may hold any is answered without the scan.
+  if (target_id == mat::WATER && !lookup.empty() && !_may_hold_near(x, y, lookup.reach_x, lookup.reach_y, PRESENCE_WATER))
+    return false;
   for (const OvalOffset& o : lookup) {
     // The offset's own (dx, dy) decides: no wrap into the neighbouring row.
     const int nx = x + o.dx, ny = y + o.dy;
@@ -156,7 +184,10 @@ OvalLookup GranulGrid::_get_oval_offsets(int rx, int ry, int step) const {
       if (ox * ox / rx2 + oy * oy / ry2 > 1.0) continue;
       const bool near_centre = ox * ox + oy * oy <= 16;
       const bool on_lattice = std::abs(ox) % step == 0 && std::abs(oy) % step == 0;
-      if (near_centre || on_lattice) out.push_back({ox, oy, oy * grid_width + ox});
+      if (!near_centre && !on_lattice) continue;
+      out.offsets.push_back({ox, oy, oy * grid_width + ox});
+      out.reach_x = std::max(out.reach_x, std::abs(ox));
+      out.reach_y = std::max(out.reach_y, std::abs(oy));
     }
   return out;
 }

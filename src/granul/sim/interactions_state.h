@@ -7,7 +7,16 @@ struct OvalOffset {
   int dy = 0;
   int offset = 0;
 };
-using OvalLookup = std::vector<OvalOffset>;
+// An oval's cells and how far they reach on each axis.
+struct OvalLookup {
+  std::vector<OvalOffset> offsets;
+  int reach_x = 0;
+  int reach_y = 0;
+  auto begin() const { return offsets.begin(); }
+  auto end() const { return offsets.end(); }
+  bool empty() const { return offsets.empty(); }
+  std::size_t size() const { return offsets.size(); }
+};
 
 // Neighbourhood tables built once the grid width is known.
 struct InteractionsState {

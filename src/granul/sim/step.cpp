@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
 
 namespace {
@@ -65,12 +66,13 @@ void GranulGrid::_step_simulation() {
     explosions_this_frame = 0;
   }
 
+  _begin_presence_epoch();
   if (music_tempo_frames > 0 && _frame_count % music_tempo_frames == 0) _pulse_metronomes();
 
   std::swap(chunks_active, next_chunks_active);
-  bool any_chunk_active = false;
+  std::size_t active_chunks = 0;
   for (std::size_t i = 0; i < chunks_active.size(); ++i) {
-    any_chunk_active |= chunks_active[i] > 0;
+    active_chunks += chunks_active[i] > 0;
     next_chunks_active[i] = chunks_active[i] > 0 ? static_cast<std::uint8_t>(chunks_active[i] - 1) : 0;
   }
 
@@ -81,14 +83,22 @@ void GranulGrid::_step_simulation() {
     next_charge_indices.clear();
   }
 
-  // A world fully asleep has nothing for the passes to visit: skip waking the pool at all.
-  if (any_chunk_active) {
+  // A world fully asleep has nothing for the passes to visit: skip waking the pool at all. A
+  // small one is stepped on this thread, tasks in order as one worker would take them.
+  if (active_chunks > 0) {
     const std::size_t tasks = static_cast<std::size_t>((chunks_x + 1) / 2);
     const bool first_even = is_even(_frame_count);
-    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
-    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
-    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
-    worker_pool.run(tasks, [&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
+    const bool inline_step = active_chunks * CHUNK_SIZE * CHUNK_SIZE < inline_step_cells || worker_pool.thread_count() == 1;
+    const auto group = [&](const std::function<void(std::size_t)>& task, std::string_view label) {
+      if (inline_step)
+        for (std::size_t i = 0; i < tasks; ++i) task(i);
+      else
+        worker_pool.run(tasks, task, label);
+    };
+    group([&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
+    group([&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
+    group([&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
+    group([&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
   }
 
   if (is_volcano_active.load(std::memory_order_relaxed))
@@ -101,22 +111,51 @@ void GranulGrid::_step_simulation() {
     _stop_looping_player(fire_loop_player);
 }
 
-// Visits every cell of one chunk column's active chunks: rows top-down or bottom-up, each row
-// swept right to left when the parity of the drawn-frame count differs from the row's.
-template <class Visit>
-void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, Visit&& visit) {
+// Asks the cache for the part of row `row` (a cell index) one task works on, in every per-cell
+// array a visit or a move touches. A task's rows lie a whole grid row apart, each in a memory
+// page of its own, which the hardware prefetcher does not follow; without this every row starts
+// with a cache miss in each array.
+inline void prefetch_row(const GranulGrid& g, std::size_t row, const ColumnSpan& span) {
+  const std::size_t a = row + static_cast<std::size_t>(span.x0), b = row + static_cast<std::size_t>(span.x1 - 1);
+  __builtin_prefetch(g.cells.data() + a);
+  __builtin_prefetch(g.cells.data() + b);
+  __builtin_prefetch(g.tags_array.data() + a);
+  __builtin_prefetch(g.tags_array.data() + (a + b) / 2);
+  __builtin_prefetch(g.tags_array.data() + b);
+  __builtin_prefetch(g.charge_array.data() + a);
+  __builtin_prefetch(g.charge_array.data() + b);
+  __builtin_prefetch(g.cell_paint_colors.data() + a);
+  __builtin_prefetch(g.cell_paint_colors.data() + b);
+}
+
+// How many rows ahead of the sweep the prefetch runs.
+constexpr int PREFETCH_ROWS = 2;
+
+// Visits every non-empty cell of one chunk column's active chunks: rows top-down or bottom-up,
+// each row swept right to left when the parity of the drawn-frame count differs from the row's.
+// `enter(chunk)` is told of each active chunk first and may skip it by answering false. Empty
+// cells have nothing to do in either pass, so they are passed over here.
+template <class Enter, class Visit>
+void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, Enter&& enter, Visit&& visit) {
   const bool frame_even = is_even(g._drawn_frames());
+  const int step = top_down ? 1 : -1;
   for (int k = 0; k < g.chunks_y; ++k) {
     const int cy = top_down ? k : g.chunks_y - 1 - k;
-    if (g.chunks_active[static_cast<std::size_t>(cy * g.chunks_x + span.cx)] == 0) continue;
+    const std::size_t chunk = static_cast<std::size_t>(cy * g.chunks_x + span.cx);
+    if (g.chunks_active[chunk] == 0 || !enter(chunk)) continue;
     const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, g.dynamic_grid_height);
     for (int r = 0; r < y1 - y0; ++r) {
       const int y = top_down ? y0 + r : y1 - 1 - r;
       const std::size_t row = static_cast<std::size_t>(y) * g.grid_width;
-      if (frame_even != is_even(y))
-        for (int x = span.x1 - 1; x >= span.x0; --x) visit(x, y, row + x);
-      else
-        for (int x = span.x0; x < span.x1; ++x) visit(x, y, row + x);
+      if (const int ahead = y + PREFETCH_ROWS * step; ahead >= 0 && ahead < g.dynamic_grid_height)
+        prefetch_row(g, static_cast<std::size_t>(ahead) * g.grid_width, span);
+      if (frame_even != is_even(y)) {
+        for (int x = span.x1 - 1; x >= span.x0; --x)
+          if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
+      } else {
+        for (int x = span.x0; x < span.x1; ++x)
+          if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
+      }
     }
   }
 }
@@ -125,9 +164,9 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this);
-  sweep_column(*this, span, true, [this](int x, int y, std::size_t idx) {
-    // Both words are read up front: empty cells carry tag word 0, so the loop branches only on
-    // the rare cases (rising material, primed TNT), not on occupancy.
+  // Chunks with nothing that rises (and no primed TNT to keep awake) have nothing to do here.
+  const auto enter = [this](std::size_t chunk) { return (chunk_may_hold(*this, chunk) & PRESENCE_RISING) != 0; };
+  sweep_column(*this, span, true, enter, [this](int x, int y, std::size_t idx) {
     const std::int32_t word = cell_load(cells, idx);
     const std::int64_t tags = cell_load(tags_array, idx);
     const int id = cell_id(word);
@@ -135,7 +174,7 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
       wake_chunk_of(*this, x, y);
       return;
     }
-    if (!M::has_tag(tags, M::GRAV_UP) || word == 0) [[likely]]
+    if (!M::has_tag(tags, M::GRAV_UP)) [[likely]]
       return;
     if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18) _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
     if (cell_load(cells, idx) == word && id != 28) _move_particle(x, y, id, tags, -1);
@@ -146,12 +185,23 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this);
-  sweep_column(*this, span, false, [this](int x, int y, std::size_t idx) {
+  // This task alone visits its column's chunks in this pass: what it sees needs no atomics.
+  std::uint8_t* seen = nullptr;
+  const auto enter = [this, &seen, &span](std::size_t chunk) {
+    seen = &chunk_presence_next[chunk];
+    // What swaps carry is not seen cell by cell: it stays known until a rescan finds none.
+    const bool rescan = ((static_cast<std::size_t>(presence_epoch) + chunk) & (PRESENCE_RESCAN_PERIOD - 1)) == 0;
+    *seen = PRESENCE_VISITED |
+            (rescan ? _scan_carried(span.x0, span.x1, static_cast<int>(chunk / chunks_x))
+                    : static_cast<std::uint8_t>(chunk_may_hold(*this, chunk) & PRESENCE_CARRIED));
+    return true;
+  };
+  sweep_column(*this, span, false, enter, [this, &seen](int x, int y, std::size_t idx) {
     const std::int32_t word = cell_load(cells, idx);
-    if (word == 0) return;
     const std::int64_t tags = cell_load(tags_array, idx);
-    if (M::has_tag(tags, M::GRAV_UP)) return;
     const int id = cell_id(word);
+    *seen |= presence_bits(id, tags);
+    if (M::has_tag(tags, M::GRAV_UP)) return;
     if ((tags & TAGS_INTERACTIVE) != 0 || id >= 18 || id == 7 || id == 9 || id == 13)
       _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.

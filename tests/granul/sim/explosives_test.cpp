@@ -273,6 +273,7 @@ TEST(Explosives, ThreadedWorldWithEveryRuleKeepsWholeCellWords) {
   // workers; every cell must still hold a whole, valid word afterwards.
   auto w = make_world(160, 96, 90, 13, 8);
   GranulGrid& g = w->grid();
+  g.inline_step_cells = 0;  // a world this small would otherwise be stepped on one thread
   g._register_material(900, Color{}, M::VORTEX | M::GRAV_STATIC);
   g._register_material(901, Color{}, M::REPEL | M::GRAV_STATIC);
   g._register_material(902, Color{}, M::RADIOACTIVE | M::GRAV_STATIC);

@@ -143,12 +143,16 @@ TEST(Step, SameSeedSameWorld) {
     return g.cells;
   };
   EXPECT_EQ(run(1), run(1));
+  // A world this small is stepped on the calling thread whatever the pool: eight workers give
+  // the very same world as one.
+  EXPECT_EQ(run(8), run(1));
 }
 
 TEST(Step, ThreadedStepNeitherLosesNorCreatesMaterial) {
   // Many workers on a busy world: every swap must stay a swap, whatever the interleaving.
   auto w = make_world(160, 96, 90, 3, 8);
   GranulGrid& g = w->grid();
+  g.inline_step_cells = 0;  // a world this small would otherwise be stepped on one thread
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 160; ++x) {
       const int r = (x * 7 + y * 13) % 10;

@@ -1,0 +1,65 @@
+#pragma once
+// Which kinds of material a chunk may hold, so the step can skip work that cannot act there: the
+// rising pass in chunks with nothing that rises (or blinks as primed TNT), the search for water
+// around a grain of soil when no water is near.
+//
+// The answer is a superset of the truth, never less. Three sources make it up:
+//   chunk_presence      what the falling pass saw in each chunk it visited last step (chunks it
+//                       did not visit keep what they had, folded with their older marks);
+//   two mark buffers    every write of a cell word (set, swap, in-place change) ORs the bits of
+//                       what it wrote into its chunk's mark for this step; the buffer of the step
+//                       before is still read, then folded and cleared at the next step's start.
+// A bulk change of the arrays (undo, clear, a loaded world) calls _invalidate_chunk_presence().
+//
+// What a swap carries along (a positive charge, element paint) is not looked at cell by cell:
+// once a chunk may hold it, it may until the falling pass rescans that chunk, which it does for
+// one chunk in eight each step. Every write of a positive charge or of paint marks its chunk.
+#include <cstdint>
+
+#include "granul/granul_grid.h"
+#include "granul/sim/cell_access.h"
+#include "granul/sim/material_ids.h"
+
+constexpr std::uint8_t PRESENCE_RISING = 1;  // rises (GRAV_UP), or primed TNT that keeps its chunk awake
+constexpr std::uint8_t PRESENCE_WATER = 2;
+constexpr std::uint8_t PRESENCE_CARRIED = 4;  // a positive charge or element paint, which swaps move along
+constexpr std::uint8_t PRESENCE_ANY = 0x7F;
+// Steps between two rescans of a chunk for what swaps carry (a power of two).
+constexpr std::size_t PRESENCE_RESCAN_PERIOD = 8;
+// In chunk_presence_next: the falling pass visited the chunk this step.
+constexpr std::uint8_t PRESENCE_VISITED = 0x80;
+
+inline std::uint8_t presence_bits(int id, std::int64_t tags) {
+  std::uint8_t bits = 0;
+  if (GranulMaterial::has_tag(tags, GranulMaterial::GRAV_UP) || id == mat::TNT_PRIMED_LIGHT) bits |= PRESENCE_RISING;
+  if (id == mat::WATER) bits |= PRESENCE_WATER;
+  return bits;
+}
+
+inline std::size_t presence_chunk_of(const GranulGrid& g, int x, int y) {
+  return static_cast<std::size_t>(y / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_x) +
+         static_cast<std::size_t>(x / CHUNK_SIZE);
+}
+
+// Any thread; (x, y) inside the grid.
+inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
+  if (bits == 0) return;
+  auto& marks = g.chunk_presence_marks[static_cast<std::size_t>(g.presence_epoch & 1)];
+  std::atomic_ref<std::uint8_t> m(marks[presence_chunk_of(g, x, y)]);
+  if ((m.load(std::memory_order_relaxed) & bits) != bits) m.fetch_or(bits, std::memory_order_relaxed);
+}
+
+inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) {
+  const int w = g.grid_width;
+  mark_presence(g, static_cast<int>(idx % static_cast<std::size_t>(w)), static_cast<int>(idx / static_cast<std::size_t>(w)), bits);
+}
+
+// After writing a charge: marks the chunk when the value is one a swap carries.
+inline void mark_charge(GranulGrid& g, std::size_t idx, std::int32_t charge) {
+  if (charge > 0) mark_presence_at(g, idx, PRESENCE_CARRIED);
+}
+
+inline std::uint8_t chunk_may_hold(const GranulGrid& g, std::size_t c) {
+  return static_cast<std::uint8_t>(cell_load(g.chunk_presence, c) | cell_load(g.chunk_presence_marks[0], c) |
+                                   cell_load(g.chunk_presence_marks[1], c));
+}

@@ -1,0 +1,97 @@
+// The step skips the rising pass and the search for water where a chunk cannot hold them; these
+// tests hold that bookkeeping to its promise: the same world as without it, and never less than
+// what is really there.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "granul/sim/chunk_presence.h"
+#include "granul/sim/material_ids.h"
+#include "world_fixture.h"
+
+namespace {
+
+// Sparse bits of everything, with room to move: rising smoke and fire, water reaching sand,
+// primed explosives, electricity, a volcano.
+void paint_mix(GranulGrid& g, std::uint32_t seed) {
+  const int ids[] = {mat::SAND,  mat::WATER, mat::LAVA,         mat::WOOD,  mat::FIRE,      mat::ACID,
+                     mat::TNT,   mat::GUNPOWDER, mat::GRASS,    mat::OIL,   mat::ICE,       mat::CEMENT_FRESH,
+                     mat::METAL, mat::EARTH, mat::SMOKE,        mat::FIREWORKS, mat::STONE, mat::ELECTRICITY};
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(ids)) - 1);
+  std::uniform_int_distribution<int> px(0, g.grid_width - 1), py(0, g.dynamic_grid_height - 1);
+  for (int i = 0; i < 60; ++i) g._draw_circle(px(rng), py(rng), std::uniform_int_distribution<int>(0, 3)(rng), ids[pick(rng)]);
+  g._set_cell(g.grid_width / 2, g.dynamic_grid_height - 2, mat::VOLCANO_ERUPTING);
+  // Paint on some of it, which every swap must carry along.
+  for (int i = 0; i < 6; ++i) g._paint_elements_circle(px(rng), py(rng), 7, {0.9f, 0.2f, 0.4f, 1.0f});
+}
+
+std::uint8_t true_bits(const GranulGrid& g, std::size_t chunk) {
+  const int cx = static_cast<int>(chunk % g.chunks_x), cy = static_cast<int>(chunk / g.chunks_x);
+  std::uint8_t bits = 0;
+  for (int y = cy * CHUNK_SIZE; y < std::min((cy + 1) * CHUNK_SIZE, g.dynamic_grid_height); ++y)
+    for (int x = cx * CHUNK_SIZE; x < std::min((cx + 1) * CHUNK_SIZE, g.grid_width); ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * g.grid_width + x;
+      if (g.cells[i] != 0) bits |= presence_bits(cell_id(g.cells[i]), g.tags_array[i]);
+      if (g.charge_array[i] > 0 || g.cell_paint_colors[i] != 0) bits |= PRESENCE_CARRIED;
+    }
+  return bits;
+}
+
+}  // namespace
+
+TEST(ChunkPresence, SkippingWorkChangesNothingInTheWorld) {
+  // Two worlds on one thread from the same seed; one forgets what its chunks hold before every
+  // step, so it never skips anything. They must stay identical cell for cell.
+  auto a = make_world(80, 72, 64, 21, 1);
+  auto b = make_world(80, 72, 64, 21, 1);
+  for (auto* w : {a.get(), b.get()}) paint_mix(w->grid(), 5);
+  for (int step = 0; step < 400; ++step) {
+    if (step == 150)
+      for (auto* w : {a.get(), b.get()}) paint_mix(w->grid(), 6);  // a second stroke on a busy world
+    b->grid()._invalidate_chunk_presence();
+    a->step();
+    b->step();
+    if (step % 50 == 49) {
+      ASSERT_EQ(a->grid().cells, b->grid().cells) << "step " << step;
+      ASSERT_EQ(a->grid().charge_array, b->grid().charge_array) << "step " << step;
+      ASSERT_EQ(a->grid().cell_paint_colors, b->grid().cell_paint_colors) << "step " << step;
+    }
+  }
+  // The skipping did happen: some chunks of the busy world were known to hold nothing rising.
+  int skippable = 0;
+  for (std::size_t c = 0; c < a->grid().chunk_presence.size(); ++c)
+    skippable += (chunk_may_hold(a->grid(), c) & PRESENCE_RISING) == 0;
+  EXPECT_GT(skippable, 0);
+}
+
+TEST(ChunkPresence, EveryChunkIsKnownToHoldAtLeastWhatItHolds) {
+  auto w = make_world(96, 80, 72, 3, 4);
+  GranulGrid& g = w->grid();
+  g.inline_step_cells = 0;  // workers marking and seeing at the same time
+  paint_mix(g, 9);
+  for (int step = 0; step < 300; ++step) {
+    if (step % 40 == 0) g._draw_circle(8 + step % 80, 10, 3, step % 80 < 40 ? mat::WATER : mat::SMOKE);
+    if (step == 200) g.undo_history();  // a wholesale change of the arrays
+    w->step();
+    for (std::size_t c = 0; c < g.chunk_presence.size(); ++c) {
+      const std::uint8_t missing = static_cast<std::uint8_t>(true_bits(g, c) & ~chunk_may_hold(g, c));
+      ASSERT_EQ(missing, 0) << "chunk " << c << " after step " << step;
+    }
+  }
+}
+
+TEST(ChunkPresence, WaterFarAwayIsNotSearchedForButWaterNearIsFound) {
+  auto w = make_world(128, 64, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  // A drop held in a stone cup on the floor.
+  g._set_cell(99, 63, mat::STONE);
+  g._set_cell(101, 63, mat::STONE);
+  g._set_cell(100, 63, mat::WATER);
+  w->step(2);
+  // A grain at (10, 63) looks 16 x 8 around: no chunk there holds water.
+  EXPECT_FALSE(g._may_hold_near(10, 63, 16, 8, PRESENCE_WATER));
+  EXPECT_FALSE(g._has_id_in_lookup(cell_index(g, 10, 63), mat::WATER, g.oval_lookup_16x8));
+  EXPECT_TRUE(g._may_hold_near(92, 63, 16, 8, PRESENCE_WATER));
+  EXPECT_TRUE(g._has_id_in_lookup(cell_index(g, 92, 63), mat::WATER, g.oval_lookup_16x8));
+}
