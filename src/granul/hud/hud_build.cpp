@@ -333,7 +333,11 @@ void GranulGrid::_setup_npc_ui() {
   action_hbox->add_child(std::unique_ptr<Control>(btn));
   _register_ui("npc_btn", btn);
   _set_panning_mode(false);
-  btn->pressed.connect([this] { _toggle_category_panel(npc_panel); });
+  btn->pressed.connect([this] {
+    _toggle_category_panel(npc_panel);
+    if (alive_and_visible(npc_panel))
+      _show_menu_reminder("npc", npc_panel->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
+  });
 }
 
 void GranulGrid::_setup_paint_ui() {

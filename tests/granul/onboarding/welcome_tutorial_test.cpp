@@ -241,3 +241,12 @@ TEST(WelcomeTiming, TheTourFollowsTwoSecondsAndThreeVolleysWhileTheWorldRuns) {
   EXPECT_NE(g.ui_root->find("MainTutorialOverlay"), nullptr);
   EXPECT_GT(g._frame_count, updates + 400) << "the game ran on throughout";
 }
+
+TEST_F(OnboardingFixture, ThePeoplePanelShowsItsReminderWhenItOpens) {
+  tap("NPCBtn");
+  auto* column = find("NPCPanelColumn");
+  ASSERT_NE(column, nullptr);
+  ASSERT_GE(column->child_count(), 2);
+  EXPECT_EQ(column->child(1)->name, "MenuReminder");
+  EXPECT_EQ(text_of("ReminderText"), g->_tr("TUTORIAL_STEP_5"));
+}
