@@ -29,6 +29,7 @@
 #include "granul/npc/npc_control_state.h"
 #include "granul/npc/npc_state.h"
 #include "granul/npc/projectile_state.h"
+#include "granul/onboarding/onboarding_state.h"
 #include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
 #include "granul/persistence/persistence_state.h"
@@ -69,6 +70,7 @@ class GranulGrid : public AchievementState,
                    public ProjectileState,
                    public NpcControlState,
                    public RatingState,
+                   public OnboardingState,
                    public UndoState,
                    public ToolsState,
                    public HudState,
@@ -438,9 +440,22 @@ class GranulGrid : public AchievementState,
   // The icon of an achievement, loaded once; null when the file is missing.
   const engine::Texture* _achievement_icon(std::string_view id);
 
-  // ---- Onboarding (onboarding/welcome.cpp, onboarding/rating_prompt.cpp) ----
+  // ---- Onboarding (onboarding/) ----
+  // Marker files: present when there and readable (anything else is logged and counts as absent).
+  bool _marker_present(std::string_view file_name) const;
+  void _write_marker(std::string_view file_name, std::string_view word);
+  // A full-screen layer on "UI" that stops the pointer, dimmed black at the given alpha.
+  engine::ui::Control* _add_modal_overlay(const std::string& name, float dim_alpha);
   void _show_welcome_message();
-  void _show_rating_prompt();
+  void _on_welcome_closed(engine::ui::Control* overlay, engine::ui::Control* close_button);
+  void _start_interactive_tutorial();
+  void _show_main_tutorial_step();
+  engine::ui::Control* _find_tutorial_target(const std::string& key) const;
+  void _show_rating_popup();
+  void _on_rating_rate_pressed();
+  void _open_store_page();
+  void _show_thank_you_popup(bool prev_paused);
+  void _show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio);
 
   // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp,
   //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp) ----
@@ -629,7 +644,7 @@ class GranulGrid : public AchievementState,
   void _setup_paint_ui();
   void _setup_music_button();
   void _setup_music_ui(bool force_refresh = false);
-  // The one-time reminder of a panel; the onboarding fills it in.
+  // The one-time reminder of a panel (onboarding/menu_reminder.cpp).
   void _show_menu_reminder(const std::string& menu_id, engine::ui::Control* column, const std::string& text_key);
 
   // ---- Interface shell: material menu (hud/material_menu.cpp) ----
@@ -657,9 +672,8 @@ class GranulGrid : public AchievementState,
   void _update_volume_icon();
   void _on_eraser_pressed();
   void _toggle_save_panel();
-  // The save panel (persistence/save_panel.cpp); the thank-you popup gets its own screen later.
+  // The save panel (persistence/save_panel.cpp).
   void _setup_save_ui();
-  void _show_thank_you_popup(bool prev_paused);
 
   // ---- Persistence: settings (persistence/tool_settings.cpp) ----
   void _save_tool_settings();

@@ -2,6 +2,7 @@
 // One way for every test to get a headless world of a chosen size and seed.
 #include <gtest/gtest.h>
 
+#include "engine/io/files.h"
 #include "granul/game/headless_world.h"
 #include "granul/sim/cell_access.h"
 
@@ -23,4 +24,11 @@ inline int count_id(const GranulGrid& g, int id) {
   int n = 0;
   for (auto w : g.cells) n += cell_id(w) == id;
   return n;
+}
+
+// The data folder of a player who has seen the welcome message and the tour: a full start-up
+// then opens on the game itself, with nothing over the HUD.
+inline void mark_returning_player() {
+  engine::io::write_data_file("welcome_shown.save", "shown");
+  engine::io::write_data_file("main_tutorial_shown.save", "shown");
 }

@@ -247,6 +247,31 @@ void App::remove_resize_listener(int id) {
   std::erase_if(resize_listeners_, [&](const auto& l) { return l.first == id; });
 }
 
+int App::add_frame_listener(std::function<void(double)> fn) {
+  const int id = next_id_++;
+  frame_listeners_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void App::remove_frame_listener(int id) {
+  std::erase_if(frame_listeners_, [&](const auto& l) { return l.first == id; });
+}
+
+int App::add_lifecycle_listener(std::function<void(bool)> fn) {
+  const int id = next_id_++;
+  lifecycle_listeners_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void App::remove_lifecycle_listener(int id) {
+  std::erase_if(lifecycle_listeners_, [&](const auto& l) { return l.first == id; });
+}
+
+void App::notify_lifecycle(bool background) {
+  auto copy = lifecycle_listeners_;
+  for (auto& l : copy) l.second(background);
+}
+
 namespace {
 int key_code(SDL_Keycode k) {
   switch (k) {
@@ -282,6 +307,8 @@ void App::pump_events() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
+      case SDL_APP_WILLENTERBACKGROUND: notify_lifecycle(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: notify_lifecycle(false); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           SDL_GetWindowSize(win, &ww, &wh);
@@ -401,6 +428,7 @@ bool App::frame(double delta) {
   if (!started_ && !start()) return false;
   pump_events();
   timers_.advance(delta);
+  for (auto& l : std::vector(frame_listeners_)) l.second(delta);
   if (scene_) scene_->process_tree(delta);
   draw_frame();
   clock_.advance();

@@ -97,6 +97,13 @@ class App {
   // The window changed size (the viewport is already updated when this runs).
   int add_resize_listener(std::function<void()> fn);
   void remove_resize_listener(int id);
+  // Every frame, after the timers, with the frame time: services that live beside the scene.
+  int add_frame_listener(std::function<void(double)> fn);
+  void remove_frame_listener(int id);
+  // The application goes to the background (true) or comes back to the foreground (false).
+  int add_lifecycle_listener(std::function<void(bool background)> fn);
+  void remove_lifecycle_listener(int id);
+  void notify_lifecycle(bool background);
 
   // One frame with the given frame time; false once the app should stop.
   bool frame(double delta);
@@ -144,6 +151,8 @@ class App {
   std::vector<std::function<void()>> deferred_;
   std::vector<std::pair<int, DrawLayer>> layers_;
   std::vector<std::pair<int, std::function<void()>>> resize_listeners_;
+  std::vector<std::pair<int, std::function<void(double)>>> frame_listeners_;
+  std::vector<std::pair<int, std::function<void(bool)>>> lifecycle_listeners_;
   int next_id_ = 1;
   std::function<void(const Image&)> screenshot_;
 };

@@ -11,10 +11,13 @@
 #include "engine/core/log.h"
 #include "engine/gfx/image.h"
 #include "engine/jobs/worker_pool.h"
+#include "engine/platform/mobile_plugins.h"
 #include "engine/platform/platform.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 #include "granul/render/cell_composition.h"
+#include "services/admob_manager.h"
+#include "services/reminder_notifications.h"
 
 namespace {
 
@@ -172,6 +175,11 @@ int granul_main(int argc, const char* const* argv) {
     return 1;
   }
 
+  // The services live beside the world from the start and outlive every scene.
+  services::AdMobManager ads;
+  services::ReminderNotifications reminders;
+  engine::platform::MobilePlugins& plugins = engine::platform::mobile_plugins();
+
   engine::AppOptions ao;
   ao.title = "Granul";
   ao.icon_path = engine::platform::asset_path("icons/granul_64.png");
@@ -198,7 +206,43 @@ int granul_main(int argc, const char* const* argv) {
   so.audio = audio.get();
   so.seeded = true;
   so.seed = cl.seed;
+  so.ads = &ads;
+  so.review = plugins.review;
   app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+
+  auto translate = [&app](std::string_view key) {
+    GranulWorldNode* node = find_world_node(app.scene());
+    return node ? node->grid()._tr(key) : std::string(key);
+  };
+  services::AdEnvironment ad_env;
+  ad_env.platform_name = engine::platform::platform_name();
+  ad_env.plugin = plugins.ads;
+  ad_env.timers = &app.timers();
+  ad_env.gpu_adapter_name = [] { return engine::platform::gpu_adapter_name(); };
+  ad_env.ui_layer = [&app]() -> engine::ui::Control* {
+    GranulWorldNode* node = find_world_node(app.scene());
+    return node ? node->grid().ui_root : nullptr;
+  };
+  ad_env.alert = [](std::string_view title, std::string_view text) { engine::platform::alert(title, text); };
+  ad_env.translate = translate;
+  ads.start(std::move(ad_env));
+  services::NotificationEnvironment reminder_env;
+  reminder_env.platform_name = engine::platform::platform_name();
+  reminder_env.plugin = plugins.notifications;
+  reminder_env.timers = &app.timers();
+  reminder_env.translate = translate;
+  reminder_env.seed = cl.seed;
+  reminders.start(std::move(reminder_env));
+  app.add_frame_listener([&ads](double delta) { ads.process(delta); });
+  app.add_lifecycle_listener([&ads, &reminders](bool background) {
+    if (background) {
+      ads.on_app_paused();
+      reminders.on_app_paused();
+    } else {
+      ads.on_app_resumed();
+      reminders.on_app_resumed();
+    }
+  });
 
   if (cl.demo) {
     // Painted once the world is ready (after its 0.2 s start-up wait), then a burst every 0.8 s.

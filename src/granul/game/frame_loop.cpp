@@ -21,7 +21,7 @@ void GranulGrid::_process(double delta) {
     play_time_for_rating += delta;
     if (play_time_for_rating >= RATING_PROMPT_SECONDS) {
       rating_popup_shown = true;
-      _call_deferred([this] { _show_rating_prompt(); });
+      _call_deferred([this] { _show_rating_popup(); });
     }
   }
   _update_visible_window();

@@ -33,6 +33,8 @@ std::unique_ptr<engine::Node> build_main_scene(engine::App& app, const SceneOpti
   GranulGrid& g = world->grid();
   if (options.seeded) g.rng.seed(options.seed);
   g.audio = options.audio;
+  g.ad_manager = options.ads;
+  g.review_plugin = options.review;
   g._ready();
   return root;
 }

@@ -12,11 +12,19 @@
 
 namespace engine {
 class AudioEngine;
+namespace platform {
+class ReviewPlugin;
+}
+}  // namespace engine
+namespace services {
+class AdMobManager;
 }
 
 struct SceneOptions {
   engine::WorkerPool* pool = nullptr;    // required; outlives the scene
   engine::AudioEngine* audio = nullptr;  // may be null: silent
+  services::AdMobManager* ads = nullptr;  // the advertising service; outlives every scene
+  engine::platform::ReviewPlugin* review = nullptr;  // the in-app review facility, if any
   bool seeded = false;
   std::uint64_t seed = 0;
 };

@@ -41,7 +41,7 @@ void GranulGrid::_call_deferred(std::function<void()> fn) {
 void GranulGrid::_ready() {
   namespace platform = engine::platform;
   _load_global_achievements();
-  if (engine::io::data_file_exists("rating_popup_shown.save")) rating_popup_shown = true;
+  if (_marker_present("rating_popup_shown.save")) rating_popup_shown = true;
   // Game services: only where a plug-in is registered (mobile builds); none on desktop.
   play_games_achievements_client = platform::open_game_services();
   if (play_games_achievements_client) engine::log_line("game services: achievements client ready");

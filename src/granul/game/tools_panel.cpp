@@ -289,7 +289,6 @@ void GranulGrid::_toggle_save_panel() {
   _update_menu_highlights();
 }
 
-void GranulGrid::_show_thank_you_popup(bool) {}
 
 void GranulGrid::_on_eraser_pressed() {
   selected_material = 0;

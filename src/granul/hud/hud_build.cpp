@@ -316,7 +316,7 @@ void GranulGrid::_setup_npc_ui() {
   btn->pressed.connect([this] {
     _toggle_category_panel(npc_panel);
     if (control_alive(npc_panel) && npc_panel->visible)
-      _show_menu_reminder("npc", npc_panel->find("NPCVBox"), "TUTORIAL_STEP_5");
+      _show_menu_reminder("npc", npc_panel->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
   });
 }
 
@@ -372,8 +372,6 @@ void GranulGrid::_on_tools_btn_pressed() {
     _show_menu_reminder("tools", tools_panel->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
   if (lab_tutorial_step == 6) _update_lab_tutorial_highlight();
 }
-
-void GranulGrid::_show_menu_reminder(const std::string&, Control*, const std::string&) {}
 
 void GranulGrid::_change_language(const std::string& code) {
   if (!engine::is_supported_language(code)) return;

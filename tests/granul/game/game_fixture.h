@@ -14,6 +14,7 @@
 inline std::string fresh_user_dir(const std::string& name) {
   const auto dir = test_temp_dir("game_test_" + name);
   engine::platform::set_user_data_dir(dir.string());
+  mark_returning_player();
   return dir.string() + "/";
 }
 

@@ -8,6 +8,7 @@
 
 namespace {
 std::unique_ptr<HeadlessWorld> started_world() {
+  mark_returning_player();
   WorldOptions o;
   o.full_startup = true;
   o.screen_width = 1080;

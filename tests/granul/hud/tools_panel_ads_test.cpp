@@ -1,61 +1,56 @@
-// The tools panel's advertising paths, driven through a fake plug-in.
+// The tools panel's advertising paths: the real advertising service on a pretend phone whose
+// plug-in is a fake.
 #include <gtest/gtest.h>
 
+#include "engine/core/timers.h"
 #include "hud/hud_fixture.h"
 #include "services/admob_manager.h"
+#include "services/fake_plugins.h"
 
 namespace {
-struct FakeAds : services::AdPlugin {
-  bool interstitial_answer = false;
-  bool rewarded_answer = true;
-  std::vector<std::string> calls;
-  bool show_interstitial(std::string_view placement) override {
-    calls.push_back("interstitial:" + std::string(placement));
-    return interstitial_answer;
-  }
-  bool show_rewarded() override {
-    calls.push_back("rewarded");
-    return rewarded_answer;
-  }
-  void show_consent_form() override { calls.push_back("consent"); }
-};
-
 struct AdsFixture : HudFixture {
+  fakes::FakeAds fake;
+  engine::Timers timers;
   services::AdMobManager ads;
-  FakeAds* fake = nullptr;
   void SetUp() override {
     HudFixture::SetUp();
-    auto plugin = std::make_unique<FakeAds>();
-    fake = plugin.get();
-    ads.set_plugin(std::move(plugin));
+    fake.answer_at_once = true;
+    services::AdEnvironment env;
+    env.platform_name = "Android";
+    env.plugin = &fake;
+    env.timers = &timers;
+    env.gpu_adapter_name = [] { return std::string("Mali-G78"); };
+    ads.start(std::move(env));
+    for (int i = 0; i < 60; ++i) timers.advance(0.25);  // consent, SDK, banner, both ads
+    ASSERT_TRUE(ads._interstitial_ad && ads._rewarded_ad);
     g->ad_manager = &ads;
     tap("ToolsBtn");
   }
   // The world goes first, as it does in the game: the service outlives it.
   void TearDown() override { w.reset(); }
+  engine::platform::AdShowCallbacks& on_screen() { return *fake.on_screen(); }
 };
 }  // namespace
 
-TEST_F(AdsFixture, PauseAndResetAskForAnInterstitialAndIgnoreTheAnswer) {
+TEST_F(AdsFixture, TheFirstPauseAndTheFirstResetShowNoAdvertisement) {
   tap("PauseBtn");
   EXPECT_TRUE(g->is_paused);
   g->_draw_circle(30, 30, 2, 1);
   tap("ResetBtn");
   EXPECT_EQ(count_id(*g, 1), 0);
-  EXPECT_EQ(fake->calls, (std::vector<std::string>{"interstitial:pause", "interstitial:reset"}));
-  tap("PauseBtn");  // no interstitial due: resumes at once
-  EXPECT_FALSE(g->is_paused);
+  EXPECT_TRUE(g->is_paused) << "a reset keeps the pause";
+  EXPECT_EQ(fake.count("show_ad"), 0);
+  EXPECT_TRUE(ads.first_pause_used && ads.first_reset_used);
 }
 
 TEST_F(AdsFixture, ResumingThroughAnAdvertisementWaitsForItAndCountsDown) {
-  tap("PauseBtn");
-  fake->interstitial_answer = true;
-  tap("PauseBtn");
+  tap("PauseBtn");  // free
+  tap("PauseBtn");  // no credit: an interstitial shows
+  ASSERT_EQ(fake.count("show_ad"), 1);
   EXPECT_TRUE(g->is_paused) << "the world stays paused while the advertisement shows";
   auto* pause = registered_button("pause_btn");
-  EXPECT_FALSE(pause->disabled);
   // Bare worlds run their waits at once, so the whole countdown passes on dismissal.
-  ads.notify_ad_dismissed();
+  on_screen().on_dismissed();
   EXPECT_FALSE(g->is_paused);
   EXPECT_FALSE(pause->disabled);
   EXPECT_EQ(pause->text, "Pause");
@@ -64,31 +59,39 @@ TEST_F(AdsFixture, ResumingThroughAnAdvertisementWaitsForItAndCountsDown) {
 
 TEST_F(AdsFixture, AnAdvertisementThatNeverReportsItsEndDoesNotKeepTheWorldPaused) {
   tap("PauseBtn");
-  fake->interstitial_answer = true;
-  tap("PauseBtn");  // the advertisement shows, its end never comes
+  tap("PauseBtn");  // the advertisement shows; its end never comes
   ASSERT_TRUE(g->is_paused);
-  fake->interstitial_answer = false;
-  tap("PauseBtn");  // asked again: none due, so the world resumes at once
+  auto first = fake.shown.begin()->second;
+  tap("PauseBtn");  // asked again: the credit it bought skips the next one, so the world resumes
   EXPECT_FALSE(g->is_paused);
   EXPECT_EQ(ads.ad_dismissed.size(), 0u) << "the first wait was given up";
-  ads.notify_ad_dismissed();  // a late report starts no countdown
+  first.on_dismissed();  // a late report starts no countdown
+  EXPECT_FALSE(g->is_paused);
   EXPECT_FALSE(registered_button("pause_btn")->disabled);
   EXPECT_EQ(registered_button("pause_btn")->text, "Pause");
-  EXPECT_EQ(fake->calls, (std::vector<std::string>{"interstitial:pause", "interstitial:pause", "interstitial:pause"}));
+}
+
+// Mend: the resume is let go when the advertisement cannot show at all.
+TEST_F(AdsFixture, AnAdvertisementThatFailsToShowStillResumesTheGame) {
+  tap("PauseBtn");
+  tap("PauseBtn");
+  ASSERT_TRUE(g->is_paused);
+  on_screen().on_failed_to_show("no activity");
+  EXPECT_FALSE(g->is_paused);
+  EXPECT_EQ(registered_button("pause_btn")->text, "Pause");
 }
 
 TEST_F(AdsFixture, ARewardedAdvertisementThatCannotShowLeavesThePauseAsItWas) {
-  fake->rewarded_answer = false;
+  fake.answer_at_once = false;
+  ads._rewarded_ad = 0;  // spent: the next one is still loading
   tap("SupportBtn");
   EXPECT_FALSE(g->is_paused);
   EXPECT_EQ(ads.ad_dismissed.size(), 0u);
-  fake->rewarded_answer = true;
+  ASSERT_TRUE(fake.finish_load(engine::platform::AdKind::REWARDED));
   tap("SupportBtn");
   EXPECT_TRUE(g->is_paused);
   EXPECT_EQ(ads.ad_dismissed.size(), 1u);
-  tap("SupportBtn");  // subscribed once only
-  EXPECT_EQ(ads.ad_dismissed.size(), 1u);
-  ads.notify_ad_dismissed();
+  on_screen().on_dismissed();
   EXPECT_EQ(ads.ad_dismissed.size(), 0u);
 }
 
@@ -105,5 +108,5 @@ TEST_F(AdsFixture, AWorldThatGoesAwayLeavesNoHandlerWithTheService) {
   ASSERT_EQ(ads.ad_dismissed.size(), 1u);
   w.reset();
   EXPECT_EQ(ads.ad_dismissed.size(), 0u);
-  ads.notify_ad_dismissed();  // nothing left to call into
+  on_screen().on_dismissed();  // nothing left to call into
 }

@@ -5,6 +5,7 @@
 
 TEST(NpcFrames, APressPlacesAWarriorThatFallsToTheGroundAndStaysPutWhilePaused) {
   TempDataDir data;
+  mark_returning_player();  // the game itself, with no welcome over it
   auto w = make_full_world();
   GranulGrid& g = w->grid();
   const int ground = g.dynamic_grid_height - 20;
@@ -33,6 +34,7 @@ TEST(NpcFrames, APressPlacesAWarriorThatFallsToTheGroundAndStaysPutWhilePaused) 
 
 TEST(NpcFrames, DesktopKeysPickAWarriorAZombieAndTheTeam) {
   TempDataDir data;
+  mark_returning_player();  // the game itself, with no welcome over it
   auto w = make_full_world();
   GranulGrid& g = w->grid();
   g.is_paused = true;

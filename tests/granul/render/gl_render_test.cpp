@@ -9,15 +9,18 @@
 #include <fstream>
 
 #include "engine/core/app.h"
+#include "engine/io/files.h"
 #include "engine/platform/platform.h"
 #include "granul/game/granul_main.h"
 #include "granul/render/cell_composition.h"
+#include "world_fixture.h"
 #include "test_temp_dirs.h"
 
 TEST(GlRender, ShaderMatchesTheCpuComposition) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const auto dir = test_temp_dir("gl_render_test");
   engine::platform::set_user_data_dir(dir.string());
+  engine::io::write_data_file("welcome_shown.save", "shown");
   engine::AppOptions o;
   o.window_width = 1080;  // one window pixel per logical pixel
   o.window_height = 1080;
@@ -136,6 +139,7 @@ TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
     const auto dir = std::filesystem::temp_directory_path() / "granul_gl_unshaded_test";
     std::filesystem::create_directories(dir);
     engine::platform::set_user_data_dir(dir.string());
+    mark_returning_player();  // no welcome over the picture
     engine::AppOptions o;
     o.window_width = 1080;
     o.window_height = 1080;

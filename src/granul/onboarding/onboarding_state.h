@@ -1,0 +1,35 @@
+#pragma once
+// First-run guidance and the two prompts: the tour's position and overlay, the thank-you
+// popup's platform links, and the store page the rating prompt may open.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/review_plugin.h"
+
+namespace engine::ui {
+class Control;
+}
+
+#ifndef GRANUL_STORE_PAGE_URL
+#define GRANUL_STORE_PAGE_URL ""
+#endif
+
+constexpr int MAIN_TUTORIAL_STEPS = 8;
+
+struct OnboardingState {
+  int main_tutorial_step = 0;
+  engine::ui::Control* main_tutorial_overlay = nullptr;
+
+  // The game's store page, a setting of the build (empty: none, and "rate" only thanks).
+  std::string store_page_url = GRANUL_STORE_PAGE_URL;
+  // The in-app review facility; null where the platform has none.
+  engine::platform::ReviewPlugin* review_plugin = nullptr;
+  std::unique_ptr<engine::platform::ReviewClient> _review_client;
+  // Opens a web page; null means the system browser. Tests look at the address instead.
+  std::function<bool(std::string_view url)> open_url_hook;
+
+  // Waits of the welcome sequence may outlive the world; they check this first.
+  std::shared_ptr<bool> _onboarding_alive = std::make_shared<bool>(true);
+};

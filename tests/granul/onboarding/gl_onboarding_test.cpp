@@ -1,0 +1,137 @@
+// The first-run screens and the thank-you popup through the real GL backend (offscreen).
+// The pictures for the docs are made by the disabled tests:
+//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='GlOnboardingPictures*'
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/app.h"
+#include "engine/gfx/image.h"
+#include "engine/io/files.h"
+#include "engine/io/temp_data_dir.h"
+#include "engine/jobs/worker_pool.h"
+#include "engine/ui/widgets.h"
+#include "granul/game/demo_scene.h"
+#include "granul/game/granul_main.h"
+
+namespace {
+// A windowed game on an offscreen GL context, 540 x 960 window pixels (1080 x 1920 logical).
+struct GlGame {
+  TempDataDir data;
+  engine::WorkerPool pool{2};
+  std::unique_ptr<engine::App> app;
+  GranulGrid* g = nullptr;
+
+  bool start(bool first_run) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!first_run) engine::io::write_data_file("welcome_shown.save", "shown");
+    engine::AppOptions ao;
+    ao.window_width = 540;
+    ao.window_height = 960;
+    app = std::make_unique<engine::App>(ao);
+    if (!app->start()) return false;
+    SceneOptions so;
+    so.pool = &pool;
+    so.seeded = true;
+    so.seed = 7;
+    app->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+    app->run(30);
+    GranulWorldNode* node = find_world_node(app->scene());
+    if (!node || !node->grid().is_grid_ready) return false;
+    g = &node->grid();
+    return true;
+  }
+  void tap(const std::string& name) {
+    g->ui_tree->layout();
+    engine::ui::Control* c = g->ui_tree->find(name);
+    ASSERT_NE(c, nullptr) << name;
+    const engine::Rect r = c->global_rect();
+    const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    app->input().move(p);
+    app->input().press(p);
+    app->run(1);
+    app->input().release(p);
+    app->run(2);
+  }
+  engine::Image picture() {
+    engine::Image img;
+    app->request_screenshot([&](const engine::Image& i) { img = i; });
+    app->run(1);
+    return img;
+  }
+  ~GlGame() {
+    app.reset();  // the world and its GL textures go while the data folder is still there
+  }
+};
+
+float hue_of(const std::uint8_t* p) {
+  const float r = p[0] / 255.0f, gg = p[1] / 255.0f, b = p[2] / 255.0f;
+  const float mx = std::max({r, gg, b}), mn = std::min({r, gg, b});
+  if (mx - mn < 1e-3f) return -1;
+  float h = mx == r ? (gg - b) / (mx - mn) : mx == gg ? 2 + (b - r) / (mx - mn) : 4 + (r - gg) / (mx - mn);
+  h /= 6;
+  return h < 0 ? h + 1 : h;
+}
+
+std::string docs(const std::string& name) {
+  return (std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / name).string();
+}
+}  // namespace
+
+TEST(GlOnboarding, TheThankYouFrameGlowsInHuesThatTurnAroundThePanel) {
+  GlGame game;
+  if (!game.start(false)) GTEST_SKIP() << "no OpenGL 3.3 context under SDL_VIDEODRIVER=offscreen";
+  GranulGrid& g = *game.g;
+  g.is_paused = true;
+  std::fill(g.cells.begin(), g.cells.end(), 0);  // a plain dark world behind the popup
+  g._show_thank_you_popup(true);
+  game.app->run(3);
+  const engine::Rect panel = g.ui_tree->find("ThankYouPanel")->global_rect();
+  const engine::Image img = game.picture();
+  ASSERT_EQ(img.width, 540);
+  const float k = img.width / g._viewport_size().x;  // image pixels per logical pixel
+  const float s = static_cast<float>(g._get_ui_scale());
+  auto px = [&](float x, float y) { return img.at(static_cast<int>(x * k), static_cast<int>(y * k)); };
+  // Just outside the panel's top and left edges the glow shows; far outside it does not.
+  const float mid_x = panel.x + panel.w / 2, mid_y = panel.y + panel.h / 2;
+  const std::uint8_t* above = px(mid_x, panel.y - 8 * s);
+  const std::uint8_t* left = px(panel.x - 8 * s, mid_y);
+  const std::uint8_t* far = px(mid_x, panel.y - 80 * s);
+  const std::uint8_t* far_ref = px(5, 5);
+  EXPECT_GT(above[0] + above[1] + above[2], far[0] + far[1] + far[2] + 30);
+  EXPECT_GT(left[0] + left[1] + left[2], far[0] + far[1] + far[2] + 30);
+  EXPECT_NEAR(far[0], far_ref[0], 3) << "the glow ends before 72 s";
+  const float h_above = hue_of(above), h_left = hue_of(left);
+  ASSERT_GE(h_above, 0);
+  ASSERT_GE(h_left, 0);
+  // A quarter turn around the centre is a quarter of the colour wheel.
+  float d = std::fabs(h_above - h_left);
+  d = std::min(d, 1 - d);
+  EXPECT_NEAR(d, 0.25f, 0.08f);
+  // The centre of the panel is its own dark background, not the glow.
+  const std::uint8_t* inside = px(panel.x + 30 * s, mid_y);
+  EXPECT_LT(inside[0] + inside[1] + inside[2], 120);
+}
+
+TEST(GlOnboardingPictures, DISABLED_WelcomeTourAndThankYou) {
+  GlGame game;
+  if (!game.start(true)) GTEST_SKIP() << "no GL context here";
+  GranulGrid& g = *game.g;
+  paint_demo_scene(g);
+  game.app->run(40);
+  ASSERT_NE(g.ui_root->find("WelcomeOverlay"), nullptr);
+  EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_welcome.png")));
+  game.tap("WelcomeCloseBtn");
+  game.app->run(8 * 60);  // two seconds and three volleys of fireworks
+  ASSERT_NE(g.ui_root->find("MainTutorialOverlay"), nullptr);
+  game.tap("TutorialOkBtn");
+  game.app->run(20);
+  EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_tour_step.png")));
+  game.tap("TutorialSkipBtn");
+  engine::io::write_data_file("creator_support.cfg", "[creator_support]\nremaining_images=[2]\nremaining_messages=[0]\n");
+  g._show_thank_you_popup(false);
+  game.app->run(30);
+  EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_thank_you.png")));
+}
