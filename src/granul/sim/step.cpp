@@ -17,24 +17,14 @@ struct ColumnSpan {
   int cx, x0, x1;  // chunk column and its cells [x0, x1)
 };
 
-// Where a task's own table cursor starts: a well-mixed function of the pass group's serial
-// number and the task's index (the finaliser of splitmix64). Starts taken at a fixed stride from
-// the shared cursor repeated every few hundred steps, whatever the world drew, so a rule making
-// a fixed number of draws per visit saw only a few hundred entries and on some tables never
-// fired; and a task drawing past the stride replayed its neighbour's numbers.
-std::uint32_t task_lut_start(std::uint64_t group_serial, std::size_t task) {
-  std::uint64_t z = group_serial * 0x9E3779B97F4A7C15ull + (static_cast<std::uint64_t>(task) + 1) * 0xD1B54A32D192ED03ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return static_cast<std::uint32_t>(z ^ (z >> 31));
-}
-
 // Gives the running task its own table cursor for as long as it lives; at the end the shared
 // cursor moves on by what the task drew, so the main thread's draws follow the world's.
 class TaskLutCursor {
  public:
   TaskLutCursor(GranulGrid& g, std::size_t task)
-      : g_(g), start_(task_lut_start(g._lut_group_serial, task)), cursor_(start_) {
+      : g_(g),
+        start_(task_lut_start(g._lut_group_serial, task, static_cast<std::size_t>((g.chunks_x + 1) / 2))),
+        cursor_(start_) {
     if (!g._lut_single_cursor) GranulGrid::_task_lut_cursor = &cursor_;
   }
   ~TaskLutCursor() {
@@ -60,6 +50,16 @@ bool task_column(const GranulGrid& g, std::size_t i, bool process_evens, ColumnS
   return true;
 }
 }  // namespace
+
+std::uint32_t task_lut_start(std::uint64_t group_serial, std::size_t task, std::size_t tasks) {
+  // The finaliser of splitmix64 over the group's serial number.
+  std::uint64_t z = (group_serial + 1) * 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  const std::uint64_t spacing = LUT_SIZE / std::max<std::size_t>(1, tasks);
+  return static_cast<std::uint32_t>(z + task * spacing);
+}
 
 void GranulGrid::_init_random_tables() {
   std::uniform_real_distribution<float> uniform(0.0f, 1.0f);

@@ -7,6 +7,13 @@
 
 constexpr int LUT_SIZE = 4096;
 
+// Where task `task` of a pass group of `tasks` starts its own table cursor. The group's base is a
+// well-mixed function of its serial number, so starts never cycle (a fixed stride from a shared
+// cursor repeated every few hundred steps, and a rule making a fixed number of draws per visit
+// then saw only a few hundred entries); the tasks of a group sit evenly spaced around the table,
+// so their windows never overlap while each draws fewer than LUT_SIZE / tasks numbers.
+std::uint32_t task_lut_start(std::uint64_t group_serial, std::size_t task, std::size_t tasks);
+
 // The table random generator, the counters and the per-step flags.
 struct StepState {
   std::array<float, LUT_SIZE> random_lut{};

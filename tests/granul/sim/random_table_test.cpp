@@ -2,6 +2,8 @@
 // must still see the whole table, so rare outcomes come as often as the rates say.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
@@ -75,4 +77,19 @@ TEST(RandomTable, BoxedCoalBurnsOutOnEverySeedAtLeastAsOftenAsWithOneSharedCurso
   // same few draws every step here, so it too reads only part of the table and may miss.
   EXPECT_EQ(out_own, seeds);
   EXPECT_GE(out_own, out_shared);
+}
+
+TEST(RandomTable, TaskStartsNeverCycleAndTheTasksOfAGroupSitEvenlyApart) {
+  constexpr std::size_t TASKS = 5, GROUPS = 4000;
+  std::set<std::uint32_t> first_task_starts;
+  for (std::uint64_t serial = 1; serial <= GROUPS; ++serial) {
+    first_task_starts.insert(task_lut_start(serial, 0, TASKS) & (LUT_SIZE - 1));
+    for (std::size_t t = 0; t + 1 < TASKS; ++t) {
+      const std::uint32_t gap =
+          (task_lut_start(serial, t + 1, TASKS) - task_lut_start(serial, t, TASKS)) & (LUT_SIZE - 1);
+      ASSERT_EQ(gap, LUT_SIZE / TASKS) << serial;  // windows of 819 draws each, disjoint
+    }
+  }
+  // 4000 groups over 4096 positions: a few hundred fewer than 4000 by chance, never a short cycle.
+  EXPECT_GT(first_task_starts.size(), 2400u);
 }
