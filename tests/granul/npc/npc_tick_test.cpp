@@ -368,3 +368,18 @@ TEST(NpcTick, DancesSpreadToTeamMatesWhoMayCelebrateOnly) {
   EXPECT_GT(danced[0], 0);
   EXPECT_EQ(danced[1], 0);
 }
+
+TEST(NpcTick, ATsunamiWaveNearbyMakesNpcsRunFromIt) {
+  NpcWorld w;
+  w.floor(40);
+  NpcRef n = w.add("warrior", 50, 35, TEAM_RED, -1);
+  n->cowardice = 1.0f;
+  w.g.tornado_intensity = 1;
+  w.g.tornado_x = 90.0f;  // the wave takes precedence over the tornado
+  w.g.tsunami_intensity = 1;
+  w.g.tsunami_wave_x = 10.0f;
+  w.tick();
+  EXPECT_TRUE(n->is_fleeing);
+  EXPECT_EQ(n->dir, 1);
+  EXPECT_EQ(w.g._world_peace_timer, 0.0);
+}
