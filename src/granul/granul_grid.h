@@ -323,9 +323,7 @@ class GranulGrid : public AchievementState,
   void _load_bomber_sprite();
   // Disaster panel (disasters/disaster_panel.cpp): one row's effect at a level.
   void _apply_disaster_level(const std::string& row_key, int level);
-  // What the disasters do to NPCs until the NPC rules offer their own operations
-  // (disasters/disaster_npcs.cpp).
-  void _disaster_npc_emoji(NpcRecord& npc, const std::string& text, float duration);
+  // Whether a cell lies in an NPC's body box (disasters/disaster_npcs.cpp).
   static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
 
   // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp, npc/projectiles.cpp) ----

@@ -73,6 +73,6 @@ void GranulGrid::_jolt_npcs(int level) {
     npc->vx += static_cast<float>(_get_lut_rand_range(-push, push));
     if (_get_lut_rand() < 0.05) npc->vy -= static_cast<float>(_get_lut_rand() * level * 1.5);
     if (_get_lut_rand() < 0.02 * level)
-      _disaster_npc_emoji(*npc, QUAKE_EMOJI[static_cast<std::size_t>(rng() % QUAKE_EMOJI.size())], 0.8f);
+      _set_npc_emoji(*npc, QUAKE_EMOJI[static_cast<std::size_t>(rng() % QUAKE_EMOJI.size())], 0.8);
   }
 }

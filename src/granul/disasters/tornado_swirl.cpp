@@ -102,6 +102,6 @@ void GranulGrid::_swirl_tornado_npcs(int rx, int ry, int dx, int dy, double pull
       npc->hit_flash = 4;
       npc->hit_type = HIT_TYPE[element];
     }
-    if (_get_lut_rand() < 0.05) _disaster_npc_emoji(*npc, "\xF0\x9F\x98\xB1", 1.0f);  // 😱
+    if (_get_lut_rand() < 0.05) _set_npc_emoji(*npc, "\xF0\x9F\x98\xB1", 1.0);  // 😱
   }
 }
