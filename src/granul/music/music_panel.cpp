@@ -214,6 +214,6 @@ void GranulGrid::_close_music_menu() {
   if (!had_panel) return;
   _update_material_highlights();
   _update_menu_highlights();
-  // The arcade view follows the choice made in the panel.
+  // A choice made in the arcade menu: it closes with the music panel.
   _on_arcade_selection_made(false);
 }
