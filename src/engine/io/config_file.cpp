@@ -349,7 +349,8 @@ std::optional<std::vector<std::int64_t>> ConfigFile::get_int_list(std::string_vi
 }
 
 std::optional<ConfigFile> read_config(std::string_view name) {
-  auto text = read_data_file(name);
+  // Configuration files hold settings and progress: kilobytes, never megabytes.
+  auto text = read_data_file(name, SETTINGS_FILE_LIMIT);
   if (!text) return std::nullopt;
   ConfigFile cfg;
   cfg.parse(*text, name);
