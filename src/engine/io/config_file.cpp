@@ -348,9 +348,8 @@ std::optional<std::vector<std::int64_t>> ConfigFile::get_int_list(std::string_vi
   return out;
 }
 
-std::optional<ConfigFile> read_config(std::string_view name) {
-  // Configuration files hold settings and progress: kilobytes, never megabytes.
-  auto text = read_data_file(name, SETTINGS_FILE_LIMIT);
+std::optional<ConfigFile> read_config(std::string_view name, std::size_t max_bytes) {
+  auto text = read_data_file(name, max_bytes);
   if (!text) return std::nullopt;
   ConfigFile cfg;
   cfg.parse(*text, name);

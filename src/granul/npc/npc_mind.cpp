@@ -255,9 +255,11 @@ void GranulGrid::_npc_acquire_target(NpcTurn& t) {
   }
 }
 
-bool GranulGrid::_npc_tsunami_wave_x(double&) const {
-  // The tsunami's wave state arrives with the tsunami; until it runs no wave is near.
-  return false;
+bool GranulGrid::_npc_tsunami_wave_x(double& wave_x) const {
+  // While a tsunami is on, its wave's centre column.
+  if (tsunami_intensity <= 0) return false;
+  wave_x = tsunami_wave_x;
+  return true;
 }
 
 // M8: tornadoes, tsunamis and strong quakes make NPCs run.

@@ -282,6 +282,22 @@ TEST(NpcTick, ATornadoNearbyMakesNpcsRunAway) {
   EXPECT_FALSE(n->is_fleeing);
 }
 
+TEST(NpcTick, ATsunamiWaveWithinReachMakesNpcsRunAhead) {
+  NpcWorld w(400, 64);
+  w.floor(40);
+  NpcRef n = w.add("warrior", 250, 35, TEAM_RED, -1);
+  n->cowardice = 1.0f;
+  w.g._world_peace_timer = 30.0;
+  w.g.tsunami_intensity = 2;
+  w.g.tsunami_wave_x = 10.0f;  // 240 columns away: out of reach
+  w.tick();
+  EXPECT_FALSE(n->is_fleeing);
+  w.g.tsunami_wave_x = 100.0f;  // 150 away: run from it
+  w.tick();
+  EXPECT_TRUE(n->is_fleeing);
+  EXPECT_EQ(n->dir, 1);
+}
+
 TEST(NpcTick, DancersSwayToTheClockAndCelebrationsLaunchFireworks) {
   NpcWorld w;
   w.floor(40);
