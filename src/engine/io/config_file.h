@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/files.h"
 #include <utility>
 #include <variant>
 #include <vector>
+#include "engine/io/files.h"
 
 namespace engine::io {
 

@@ -60,8 +60,7 @@ void GranulGrid::_swirl_tornado_point() {
       }
       if (_get_lut_rand() < 0.02) _set_cell(rx, ry, mat::ELECTRIC_SPARK);
       break;
-    default:
-      break;
+    default: break;
   }
 
   const double pull = 1.0 - std::abs(cx - rx) / (radius + 1.0);

@@ -40,8 +40,10 @@ void GranulGrid::_npc_mind(NpcTurn& t) {
   const bool free_mind = !t.dancing && !t.socialising;
   if (t.thinking && free_mind) _npc_mind_contagion(t);
   if (free_mind) {
-    if (kind == NpcKind::Medic) _run_medic_rules(t);
-    else if (kind != NpcKind::Miner) _npc_acquire_target(t);
+    if (kind == NpcKind::Medic)
+      _run_medic_rules(t);
+    else if (kind != NpcKind::Miner)
+      _npc_acquire_target(t);
     _npc_mind_disasters(t);
   }
   if (t.thinking && free_mind && !t.npc.is_fleeing && !t.target) _npc_mind_moods(t);
@@ -281,8 +283,10 @@ void GranulGrid::_npc_mind_disasters(NpcTurn& t) {
       }
     }
     if (npc.is_fleeing) {
-      if (has_point) npc.dir = t.px > flee_x ? 1 : -1;
-      else if (_get_lut_rand() < 0.02f) npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
+      if (has_point)
+        npc.dir = t.px > flee_x ? 1 : -1;
+      else if (_get_lut_rand() < 0.02f)
+        npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
     }
   } else if (!near && npc.is_fleeing && !npc.morale_broken && !is_panic_emoji(npc.current_emoji)) {
     npc.is_fleeing = false;

@@ -121,12 +121,11 @@ void GranulGrid::_step_simulation() {
       } else if (per_unit == 1) {
         worker_pool.run(tasks, task, label);
       } else {
-        worker_pool.run(
-            (tasks + per_unit - 1) / per_unit,
-            [&](std::size_t u) {
-              for (std::size_t i = u * per_unit; i < std::min(tasks, (u + 1) * per_unit); ++i) task(i);
-            },
-            label);
+        worker_pool.run((tasks + per_unit - 1) / per_unit,
+                        [&](std::size_t u) {
+                          for (std::size_t i = u * per_unit; i < std::min(tasks, (u + 1) * per_unit); ++i) task(i);
+                        },
+                        label);
       }
     };
     group([&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
@@ -226,9 +225,8 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     seen = &chunk_presence_next[chunk];
     // What swaps carry is not seen cell by cell: it stays known until a rescan finds none.
     const bool rescan = ((static_cast<std::size_t>(presence_epoch) + chunk) & (PRESENCE_RESCAN_PERIOD - 1)) == 0;
-    *seen = PRESENCE_VISITED |
-            (rescan ? _scan_carried(span.x0, span.x1, static_cast<int>(chunk / chunks_x))
-                    : static_cast<std::uint8_t>(chunk_may_hold(*this, chunk) & PRESENCE_CARRIED));
+    *seen = PRESENCE_VISITED | (rescan ? _scan_carried(span.x0, span.x1, static_cast<int>(chunk / chunks_x))
+                                       : static_cast<std::uint8_t>(chunk_may_hold(*this, chunk) & PRESENCE_CARRIED));
     return true;
   };
   sweep_column(*this, span, false, enter, [this, &seen](int x, int y, std::size_t idx) {
