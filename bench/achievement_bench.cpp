@@ -71,14 +71,15 @@ const bool registered = [] {
   for (auto [w, h] : {std::pair{135, 191}, std::pair{1024, 1024}}) {
     const std::string sz = std::to_string(w) + "x" + std::to_string(h);
     for (int step = 0; step < ACHIEVEMENT_SCAN_STEPS; ++step) {
-      benchmark::RegisterBenchmark(("scan_step/" + sz + "/" + std::to_string(step)).c_str(),
-                                   [=](benchmark::State& s) { bench_scan_step(s, w, h, step); })
-          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("scan_step/" + sz + "/" + std::to_string(step)).c_str(), [=](benchmark::State& s) {
+        bench_scan_step(s, w, h, step);
+      })->Unit(benchmark::kMicrosecond);
       RegisterRatio({"scan step " + std::to_string(step) + " / world step, " + sz,
                      "scan_step/" + sz + "/" + std::to_string(step), "scan_world_step/" + sz, 100.0, " %"});
     }
-    benchmark::RegisterBenchmark(("scan_world_step/" + sz).c_str(), [=](benchmark::State& s) { bench_world_step(s, w, h); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("scan_world_step/" + sz).c_str(), [=](benchmark::State& s) {
+      bench_world_step(s, w, h);
+    })->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

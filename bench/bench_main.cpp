@@ -25,7 +25,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       std::string name = strip_suffix(r.run_name.str());
       if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) bench_results()[name] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") bench_results()[name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        bench_results()[name] = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

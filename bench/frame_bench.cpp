@@ -20,10 +20,14 @@ void paint_busy_scene(GranulGrid& g) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       int id = 0;
-      if (y < h / 2) id = pct(rng) < 35 ? 1 : 0;
-      else if (y > h * 3 / 4) id = pct(rng) < 85 ? 2 : 0;
-      else if (y == h * 3 / 4 - 1) id = 16;
-      else if (y == h * 3 / 4 - 2) id = x % 3 == 0 ? 3 : 0;
+      if (y < h / 2)
+        id = pct(rng) < 35 ? 1 : 0;
+      else if (y > h * 3 / 4)
+        id = pct(rng) < 85 ? 2 : 0;
+      else if (y == h * 3 / 4 - 1)
+        id = 16;
+      else if (y == h * 3 / 4 - 2)
+        id = x % 3 == 0 ? 3 : 0;
       if (id) g._set_cell(x, y, id);
     }
   std::fill(g.chunks_active.begin(), g.chunks_active.end(), CHUNK_AWAKE_STEPS);
@@ -92,7 +96,10 @@ void bench_frame_image(benchmark::State& state) {
 }
 
 const bool registered = [] {
-  benchmark::RegisterBenchmark("frame/busy/135x191", bench_frame)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->UseRealTime();
+  benchmark::RegisterBenchmark("frame/busy/135x191", bench_frame)
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(0.5)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("frame_no_ui/busy/135x191", bench_frame_no_ui)
       ->Unit(benchmark::kMicrosecond)
       ->MinTime(0.5)

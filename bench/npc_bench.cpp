@@ -141,8 +141,8 @@ const bool registered = [] {
       ->Unit(benchmark::kMicrosecond)
       ->MinTime(0.5)
       ->UseRealTime();
-  RegisterRatio({"battle of 100: npc tick and projectiles / simulation step", "npc/battle/tick", "npc/battle/step", 1.0,
-                 " x"});
+  RegisterRatio(
+      {"battle of 100: npc tick and projectiles / simulation step", "npc/battle/tick", "npc/battle/step", 1.0, " x"});
   for (int n : {10, 25, 50, 100}) {
     const std::string name = "npc/tick/" + std::to_string(n);
     benchmark::RegisterBenchmark(name.c_str(), [n](benchmark::State& st) { bench_tick(st, n); })

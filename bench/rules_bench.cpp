@@ -49,9 +49,9 @@ void paint_scene(GranulGrid& g, Scene s) {
     for (int x = 0; x < w; ++x) g._set_cell(x, h / 4 - 1, mat::METAL);
     g._set_cell(0, h / 4 - 2, mat::ELECTRICITY);
   } else {
-    const int ids[] = {mat::SAND,  mat::WATER, mat::LAVA,     mat::WOOD,  mat::FIRE,  mat::ACID,
-                       mat::TNT,   mat::GUNPOWDER, mat::GRASS, mat::OIL,   mat::ICE,   mat::CEMENT_FRESH,
-                       mat::METAL, mat::EARTH, mat::SMOKE,    mat::FIREWORKS, mat::STONE, mat::ELECTRICITY};
+    const int ids[] = {mat::SAND,  mat::WATER,     mat::LAVA,  mat::WOOD,      mat::FIRE,  mat::ACID,
+                       mat::TNT,   mat::GUNPOWDER, mat::GRASS, mat::OIL,       mat::ICE,   mat::CEMENT_FRESH,
+                       mat::METAL, mat::EARTH,     mat::SMOKE, mat::FIREWORKS, mat::STONE, mat::ELECTRICITY};
     std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(ids)) - 1);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
@@ -110,8 +110,8 @@ const bool registered = [] {
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(w > 200 ? 1.0 : 0.3)
             ->UseRealTime();
-        RegisterRatio({"rules/" + std::string(scene_name(s)) + " / step/sand_rain, " + sz + ", " +
-                           std::to_string(t) + " thread(s)",
+        RegisterRatio({"rules/" + std::string(scene_name(s)) + " / step/sand_rain, " + sz + ", " + std::to_string(t) +
+                           " thread(s)",
                        name, "step/sand_rain/" + sz + tn, 1.0, " x"});
       }
       if (t == 1 && all == 1) break;

@@ -26,9 +26,12 @@ void paint_played_world(GranulGrid& g) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       int id = 0;
-      if (y > h * 3 / 4) id = 7;                               // stone
-      else if (y > h / 2) id = x < w / 2 ? 1 : 2;              // sand, water
-      else if (y == h / 2 && x % 40 < 20) id = 9;              // a wire
+      if (y > h * 3 / 4)
+        id = 7;  // stone
+      else if (y > h / 2)
+        id = x < w / 2 ? 1 : 2;  // sand, water
+      else if (y == h / 2 && x % 40 < 20)
+        id = 9;  // a wire
       const std::size_t i = static_cast<std::size_t>(y) * w + x;
       g.cells[i] = id ? make_cell(id, static_cast<int>(rng() % 3)) : 0;
       g.tags_array[i] = id ? g.material_tags_raw[static_cast<std::size_t>(id)] : 0;
@@ -151,7 +154,9 @@ BENCHMARK_CAPTURE(bench_slot_summaries, cached, true)->Name("panel_slots_known")
 
 const RegisterRatio load_vs_save_desktop{{"load / save, 480 x 270", "load/480/270", "save/480/270", 1.0, "x"}};
 const RegisterRatio load_vs_save_big{{"load / save, 1024 x 1024", "load/1024/1024", "save/1024/1024", 1.0, "x"}};
-const RegisterRatio phone_frame_share{{"save frame cost / whole save, 135 x 191", "save_frame_cost/135/191", "save/135/191", 100.0, " %"}};
-const RegisterRatio picture_share{{"picture / whole save, 480 x 270", "save_picture_only/480/270", "save/480/270", 100.0, " %"}};
+const RegisterRatio phone_frame_share{
+    {"save frame cost / whole save, 135 x 191", "save_frame_cost/135/191", "save/135/191", 100.0, " %"}};
+const RegisterRatio picture_share{
+    {"picture / whole save, 480 x 270", "save_picture_only/480/270", "save/480/270", 100.0, " %"}};
 
 }  // namespace

@@ -35,9 +35,9 @@ void paint_scene(GranulGrid& g, Scene s) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       int id = 0;
-      if (s == Scene::SandRain) id = pct(rng) < 40 ? 1 : 0;           // grains everywhere, falling
+      if (s == Scene::SandRain) id = pct(rng) < 40 ? 1 : 0;              // grains everywhere, falling
       if (s == Scene::Ocean) id = (y > h / 4 && pct(rng) < 85) ? 2 : 0;  // a body of water settling
-      if (s == Scene::Settled) id = y > h / 2 ? 1 : 0;                  // a bed of sand, asleep
+      if (s == Scene::Settled) id = y > h / 2 ? 1 : 0;                   // a bed of sand, asleep
       if (id) g._set_cell(x, y, id);
     }
   std::fill(g.chunks_active.begin(), g.chunks_active.end(), CHUNK_AWAKE_STEPS);
@@ -74,8 +74,8 @@ void bench_step(benchmark::State& state, Scene scene, int w, int h, int threads)
     world.step();
     visited += visited_cells(g);
   }
-  state.counters["ns_per_visited_cell"] = benchmark::Counter(
-      static_cast<double>(visited), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_visited_cell"] =
+      benchmark::Counter(static_cast<double>(visited), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["visited_per_step"] = static_cast<double>(visited) / static_cast<double>(state.iterations());
 }
 
@@ -106,7 +106,8 @@ void bench_bandwidth(benchmark::State& state, int threads) {
   std::uint64_t zero = 0;
   benchmark::DoNotOptimize(zero);
   for (auto _ : state) {
-    pool.run(parts, [&](std::size_t p) { stream_bytes(buffer.data(), WORDS * p / parts, WORDS * (p + 1) / parts, zero); });
+    pool.run(parts,
+             [&](std::size_t p) { stream_bytes(buffer.data(), WORDS * p / parts, WORDS * (p + 1) / parts, zero); });
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(WORDS) * 2 * 8);
@@ -157,8 +158,8 @@ const bool registered = [] {
       RegisterRatio({std::string("step/") + s + " / stream, " + sz + ", 1 thread",
                      std::string("step/") + s + "/" + sz + "/threads:1", "stream/" + sz + "/threads:1", 1.0, "x"});
       RegisterRatio({std::string("speed-up ") + s + " 1 -> " + std::to_string(all) + " threads, " + sz,
-                     std::string("step/") + s + "/" + sz + "/threads:1", std::string("step/") + s + "/" + sz + at,
-                     1.0, "x"});
+                     std::string("step/") + s + "/" + sz + "/threads:1", std::string("step/") + s + "/" + sz + at, 1.0,
+                     "x"});
     }
     RegisterRatio({"settled / sand_rain, " + sz + ", all threads", "step/settled/" + sz + at,
                    "step/sand_rain/" + sz + at, 100.0, " %"});
@@ -166,7 +167,8 @@ const bool registered = [] {
   for (int t : {1, 8, all}) {
     const std::string tn = "/threads:" + std::to_string(t);
     // Microseconds like the stream: the driver's ratios compare times in their display unit.
-    benchmark::RegisterBenchmark(("bandwidth/512MiB" + tn).c_str(), [=](benchmark::State& st) { bench_bandwidth(st, t); })
+    benchmark::RegisterBenchmark(("bandwidth/512MiB" + tn).c_str(),
+                                 [=](benchmark::State& st) { bench_bandwidth(st, t); })
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(0.5)
         ->UseRealTime();
@@ -179,8 +181,8 @@ const bool registered = [] {
   }
   RegisterRatio({"stream / bandwidth loop per byte, 1024x1024, 1 thread", "stream/1024x1024/threads:1",
                  "bandwidth/512MiB/threads:1", 1.0 / (1024.0 * 1024.0 * BYTES_PER_CELL / (512.0 * 1048576.0)), "x"});
-  RegisterRatio({"parallel efficiency compute-only 1 -> 8 threads", "compute/threads:1", "compute/threads:8",
-                 100.0 / 8.0, " %"});
+  RegisterRatio(
+      {"parallel efficiency compute-only 1 -> 8 threads", "compute/threads:1", "compute/threads:8", 100.0 / 8.0, " %"});
   for (const char* s : {"sand_rain", "ocean"})
     RegisterRatio({std::string("parallel efficiency ") + s + " 1 -> 8 threads, 1024x1024",
                    std::string("step/") + s + "/1024x1024/threads:1", std::string("step/") + s + "/1024x1024/threads:8",

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return o;
   }());
   if (size == 0) return 0;
-  const std::string file = data[0] == 0 ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
-                                        : compressed(data + 1, size - 1);
+  const std::string file =
+      data[0] == 0 ? std::string(reinterpret_cast<const char*>(data + 1), size - 1) : compressed(data + 1, size - 1);
   std::string reason;
   auto snapshot = decode_snapshot(file, &reason, FUZZ_MAX_BYTES);
   if (!snapshot) {

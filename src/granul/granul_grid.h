@@ -120,7 +120,9 @@ class GranulGrid : public AchievementState,
   bool _may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits) const;
   // PRESENCE_CARRIED when cells [x0, x1) of chunk row cy hold a positive charge or paint.
   std::uint8_t _scan_carried(int x0, int x1, int cy) const;
-  bool _in_camera_window(int x, int y) const { return x >= cam_min_x && x < cam_max_x && y >= cam_min_y && y < cam_max_y; }
+  bool _in_camera_window(int x, int y) const {
+    return x >= cam_min_x && x < cam_max_x && y >= cam_min_y && y < cam_max_y;
+  }
 
   // ---- Simulation core: step and movement (sim/step.cpp) ----
   void _init_random_tables();
@@ -323,12 +325,11 @@ class GranulGrid : public AchievementState,
   void _load_bomber_sprite();
   // Disaster panel (disasters/disaster_panel.cpp): one row's effect at a level.
   void _apply_disaster_level(const std::string& row_key, int level);
-  // What the disasters do to NPCs until the NPC rules offer their own operations
-  // (disasters/disaster_npcs.cpp).
-  void _disaster_npc_emoji(NpcRecord& npc, const std::string& text, float duration);
+  // Whether a cell lies in an NPC's body box (disasters/disaster_npcs.cpp).
   static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
 
-  // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp, npc/projectiles.cpp) ----
+  // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp,
+  // npc/projectiles.cpp) ----
   void _process_npcs(double delta);
   void _init_npc_spatial_hash();
   void _update_npc_spatial_hash();

@@ -115,7 +115,8 @@ struct MusicNote {
 };
 constexpr std::optional<MusicNote> music_note_of(int id) {
   if (id == METRONOME_ID) return MusicNote{5, 0};
-  if (id >= MUSIC_ID_START && id <= MUSIC_ID_END) return MusicNote{(id - MUSIC_ID_START) / 16, (id - MUSIC_ID_START) % 16};
+  if (id >= MUSIC_ID_START && id <= MUSIC_ID_END)
+    return MusicNote{(id - MUSIC_ID_START) / 16, (id - MUSIC_ID_START) % 16};
   return std::nullopt;
 }
 
@@ -126,9 +127,11 @@ constexpr std::uint32_t CELL_KEEP_MASK = 4294901760u;  // bits 16-31: keeps the 
 constexpr int cell_id(std::int32_t word) { return word & CELL_ID_MASK; }
 constexpr int cell_variant(std::int32_t word) { return static_cast<int>(static_cast<std::uint32_t>(word) >> 24); }
 constexpr std::int32_t make_cell(int id, int variant) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(id & CELL_ID_MASK) | (static_cast<std::uint32_t>(variant) << 24));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(id & CELL_ID_MASK) |
+                                   (static_cast<std::uint32_t>(variant) << 24));
 }
 // The same cell with another material, keeping its texture variant.
 constexpr std::int32_t with_cell_id(std::int32_t word, int id) {
-  return static_cast<std::int32_t>((static_cast<std::uint32_t>(word) & CELL_KEEP_MASK) | static_cast<std::uint32_t>(id & CELL_ID_MASK));
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(word) & CELL_KEEP_MASK) |
+                                   static_cast<std::uint32_t>(id & CELL_ID_MASK));
 }

@@ -20,7 +20,8 @@ void say(const std::string& text) { engine::log_line("ADMOB: ", text); }
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -237,8 +238,10 @@ void AdMobManager::load_full_screen(AdKind kind) {
 
 void AdMobManager::on_full_screen_closed(AdKind kind, AdHandle ad) {
   if (_active_ad == ad) _active_ad = 0;
-  if (kind == AdKind::INTERSTITIAL) load_interstitial();
-  else load_rewarded();
+  if (kind == AdKind::INTERSTITIAL)
+    load_interstitial();
+  else
+    load_rewarded();
   ad_dismissed.emit();
 }
 

@@ -38,11 +38,11 @@ bool gpu_is_blacklisted(std::string_view adapter_name, const std::vector<std::st
 
 // What the service needs from around it; main wires the real ones, tests their own.
 struct AdEnvironment {
-  std::string platform_name;                        // "Android", "iOS", "Linux", ...
-  engine::platform::AdsPlugin* plugin = nullptr;    // not owned; null on desktop
-  engine::Timers* timers = nullptr;                 // one-shot waits on the frame loop
-  std::function<std::string()> gpu_adapter_name;    // read after the first wait
-  std::function<engine::ui::Control*()> ui_layer;   // the interface layer "UI", or null
+  std::string platform_name;                                                 // "Android", "iOS", "Linux", ...
+  engine::platform::AdsPlugin* plugin = nullptr;                             // not owned; null on desktop
+  engine::Timers* timers = nullptr;                                          // one-shot waits on the frame loop
+  std::function<std::string()> gpu_adapter_name;                             // read after the first wait
+  std::function<engine::ui::Control*()> ui_layer;                            // the interface layer "UI", or null
   std::function<void(std::string_view title, std::string_view text)> alert;  // native message box
   std::function<std::string(std::string_view key)> translate;
   AdUnitIds unit_ids;

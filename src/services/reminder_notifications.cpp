@@ -24,8 +24,8 @@ void ReminderNotifications::start(NotificationEnvironment environment) {
   }
   if (!may_call_platform()) return;
   env_.plugin->initialize();
-  env_.plugin->create_channel({CHANNEL_ID, CHANNEL_NAME, CHANNEL_DESCRIPTION,
-                               engine::platform::NotificationImportance::DEFAULT});
+  env_.plugin->create_channel(
+      {CHANNEL_ID, CHANNEL_NAME, CHANNEL_DESCRIPTION, engine::platform::NotificationImportance::DEFAULT});
   if (!env_.plugin->has_post_permission()) env_.plugin->request_post_permission();
   rearm_later();
 }

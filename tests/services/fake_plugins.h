@@ -160,13 +160,17 @@ struct FakeReview : engine::platform::ReviewPlugin {
     ~Client() override { --owner.clients_alive; }
     void request_review_info(std::function<void()> ok, std::function<void(const std::string&)> fail) override {
       owner.calls.push_back("request_info");
-      if (owner.info_fails) fail("no info");
-      else ok();
+      if (owner.info_fails)
+        fail("no info");
+      else
+        ok();
     }
     void launch_review_flow(std::function<void()> ok, std::function<void(const std::string&)> fail) override {
       owner.calls.push_back("launch");
-      if (owner.launch_fails) fail("no flow");
-      else ok();
+      if (owner.launch_fails)
+        fail("no flow");
+      else
+        ok();
     }
   };
   std::unique_ptr<engine::platform::ReviewClient> create_client() override {

@@ -110,7 +110,8 @@ TEST_F(RemindersTest, NoPlatformCallIsMadeInTheBackground) {
   EXPECT_EQ(fake.calls.size(), before);
   EXPECT_TRUE(log.has("NOTIFICACIONES: Aplicación pausada. Sin llamadas JNI para evitar crashes."));
   service->on_app_resumed();
-  EXPECT_TRUE(log.has("NOTIFICACIONES: Aplicación reanudada. Reprogramando recordatorio en diferido de forma segura..."));
+  EXPECT_TRUE(
+      log.has("NOTIFICACIONES: Aplicación reanudada. Reprogramando recordatorio en diferido de forma segura..."));
   wait(1.0);
   service->on_app_paused();  // gone again before the delayed re-arm
   wait(5.0);
@@ -131,7 +132,8 @@ TEST_F(RemindersTest, OnADesktopNothingHappensAtStartAndAResumeOnlyLogs) {
   start("Linux");
   wait(5);
   EXPECT_TRUE(fake.calls.empty());
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"NOTIFICACIONES: Saltado (no es Android): no se programan recordatorios."});
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>{"NOTIFICACIONES: Saltado (no es Android): no se programan recordatorios."});
   service->on_app_resumed();
   wait(2.5);
   EXPECT_TRUE(fake.calls.empty());

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,7 +33,6 @@ struct P {
 
 class Canvas {
  public:
-
   // Paints colour c over every part of the icon where the shape holds (source-over).
   void fill(const Inside& inside, Col c) {
     for (int y = 0; y < SIZE; ++y)
@@ -56,7 +55,9 @@ class Canvas {
     engine::Image img(SIZE, SIZE);
     for (int i = 0; i < SIZE * SIZE; ++i) {
       const Col& c = px_[static_cast<std::size_t>(i)];
-      auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255)); };
+      auto byte = [](double v) {
+        return static_cast<std::uint8_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255));
+      };
       std::uint8_t* p = img.pixels.data() + static_cast<std::size_t>(i) * 4;
       p[0] = byte(c.r);
       p[1] = byte(c.g);
@@ -132,12 +133,18 @@ Inside clip(Inside a, Inside b) {
   return [=](double x, double y) { return a(x, y) && b(x, y); };
 }
 Inside bolt(double x, double y, double k) {
-  return polygon({{x + 4 * k, y}, {x - 10 * k, y + 26 * k}, {x - 1 * k, y + 26 * k}, {x - 6 * k, y + 48 * k},
-                  {x + 12 * k, y + 18 * k}, {x + 3 * k, y + 18 * k}, {x + 10 * k, y}});
+  return polygon({{x + 4 * k, y},
+                  {x - 10 * k, y + 26 * k},
+                  {x - 1 * k, y + 26 * k},
+                  {x - 6 * k, y + 48 * k},
+                  {x + 12 * k, y + 18 * k},
+                  {x + 3 * k, y + 18 * k},
+                  {x + 10 * k, y}});
 }
 Inside drop(double cx, double cy, double r) {
   return [=](double x, double y) {
-    return disc(cx, cy, r)(x, y) || polygon({{cx - r * 0.92, cy - r * 0.4}, {cx, cy - r * 2.1}, {cx + r * 0.92, cy - r * 0.4}})(x, y);
+    return disc(cx, cy, r)(x, y) ||
+           polygon({{cx - r * 0.92, cy - r * 0.4}, {cx, cy - r * 2.1}, {cx + r * 0.92, cy - r * 0.4}})(x, y);
   };
 }
 
@@ -165,9 +172,9 @@ void massive_fight(Canvas& c) {
   medallion(c, rgb(0xC0392B), rgb(0x7B1E16));
   for (int side : {-1, 1}) {
     const double x0 = 64 - side * 30, x1 = 64 + side * 28;
-    c.fill(stroke(x0, 96, x1, 30, 8), rgb(0xE8E8F0));       // blade
+    c.fill(stroke(x0, 96, x1, 30, 8), rgb(0xE8E8F0));                 // blade
     c.fill(stroke(x0 + side * 10, 80, x0 + side * 22, 92, 7), GOLD);  // guard
-    c.fill(stroke(x0, 96, x0 - side * 6, 104, 7), rgb(0x5A3A1A));      // grip
+    c.fill(stroke(x0, 96, x0 - side * 6, 104, 7), rgb(0x5A3A1A));     // grip
   }
   c.fill(star(64, 62, 10, 4, 4, PI / 4), WHITE);
 }
@@ -233,8 +240,8 @@ void party_rock(Canvas& c) {
   c.fill(rect(63, 14, 65, 24), rgb(0xCFD8DC));
   for (int k = 0; k < 3; ++k) {
     const double x = 40 + k * 24.0;
-    c.fill(disc(x, 72, 6), rgb(0xFFE0B2));                  // head
-    c.fill(stroke(x, 78, x, 94, 6), rgb(0xFFE0B2));         // body
+    c.fill(disc(x, 72, 6), rgb(0xFFE0B2));                         // head
+    c.fill(stroke(x, 78, x, 94, 6), rgb(0xFFE0B2));                // body
     c.fill(stroke(x, 82, x - 9, 74 - k * 2.0, 4), rgb(0xFFE0B2));  // arms up
     c.fill(stroke(x, 82, x + 9, 72 + k * 2.0, 4), rgb(0xFFE0B2));
   }
@@ -323,7 +330,8 @@ void short_circuit(Canvas& c) {
   c.fill(rect(62, 72, 74, 75), rgb(0xFFD54F));
   c.fill(bolt(62, 22, 0.8), rgb(0xFFEA00));
   c.fill(bolt(60, 76, 0.6), rgb(0xFFEA00));
-  for (auto [x, y] : {std::pair{44.0, 44.0}, {86.0, 46.0}, {42.0, 90.0}, {90.0, 92.0}}) c.fill(star(x, y, 5, 2, 4), WHITE);
+  for (auto [x, y] : {std::pair{44.0, 44.0}, {86.0, 46.0}, {42.0, 90.0}, {90.0, 92.0}})
+    c.fill(star(x, y, 5, 2, 4), WHITE);
 }
 
 void world_war(Canvas& c) {
@@ -335,8 +343,10 @@ void world_war(Canvas& c) {
   const P spots[4] = {{30, 30}, {98, 30}, {30, 98}, {98, 98}};
   for (int k = 0; k < 4; ++k) {
     c.fill(rect(spots[k].x - 1.5, spots[k].y - 12, spots[k].x + 1.5, spots[k].y + 12), rgb(0x5D4037));
-    c.fill(polygon({{spots[k].x + 1.5, spots[k].y - 12}, {spots[k].x + 15, spots[k].y - 6}, {spots[k].x + 1.5, spots[k].y}}),
-           rgb(teams[k]));
+    c.fill(
+        polygon(
+            {{spots[k].x + 1.5, spots[k].y - 12}, {spots[k].x + 15, spots[k].y - 6}, {spots[k].x + 1.5, spots[k].y}}),
+        rgb(teams[k]));
   }
 }
 
@@ -399,17 +409,28 @@ void great_bomber(Canvas& c) {
 }
 
 const std::vector<std::pair<const char*, void (*)(Canvas&)>> ICONS = {
-    {"ach_massive_fight.png", massive_fight},   {"ach_electrifying.png", electrifying},
-    {"ach_miner_plan.png", miner_plan},         {"ach_god.png", god},
-    {"ach_mad_scientist.png", mad_scientist},   {"ach_pain.png", paint},
-    {"ach_party_rock.png", party_rock},         {"ach_wind_master.png", wind_master},
-    {"ach_compositor.png", compositor},         {"ach_tsunami_master.png", tsunami_master},
-    {"ach_retro_time.png", retro_time},         {"ach_good_night.png", good_night},
-    {"ach_volcano.png", volcano},               {"ach_boom.png", boom},
-    {"ach_special_boom.png", special_boom},     {"ach_short_circui.png", short_circuit},
-    {"ach_world_war.png", world_war},           {"ach_alchemist.png", alchemist},
-    {"ach_war-z.png", war_z},                   {"ach_patient-zero.png", patient_zero},
-    {"ach_dancing-rain.png", dancing_rain},     {"ach_great-bomber.png", great_bomber},
+    {"ach_massive_fight.png", massive_fight},
+    {"ach_electrifying.png", electrifying},
+    {"ach_miner_plan.png", miner_plan},
+    {"ach_god.png", god},
+    {"ach_mad_scientist.png", mad_scientist},
+    {"ach_pain.png", paint},
+    {"ach_party_rock.png", party_rock},
+    {"ach_wind_master.png", wind_master},
+    {"ach_compositor.png", compositor},
+    {"ach_tsunami_master.png", tsunami_master},
+    {"ach_retro_time.png", retro_time},
+    {"ach_good_night.png", good_night},
+    {"ach_volcano.png", volcano},
+    {"ach_boom.png", boom},
+    {"ach_special_boom.png", special_boom},
+    {"ach_short_circui.png", short_circuit},
+    {"ach_world_war.png", world_war},
+    {"ach_alchemist.png", alchemist},
+    {"ach_war-z.png", war_z},
+    {"ach_patient-zero.png", patient_zero},
+    {"ach_dancing-rain.png", dancing_rain},
+    {"ach_great-bomber.png", great_bomber},
 };
 
 }  // namespace

@@ -48,11 +48,13 @@ std::vector<std::string> g_lines;
 long g_error_lines = 0;
 
 bool is_error_kind(std::string_view line) {
-  static constexpr std::array<std::string_view, 9> marks = {
-      "cannot", "could not", "failed", "error", "not valid", "not a regular file", "refused", "no usable", "did not build"};
+  static constexpr std::array<std::string_view, 9> marks = {"cannot",  "could not", "failed",
+                                                            "error",   "not valid", "not a regular file",
+                                                            "refused", "no usable", "did not build"};
   std::string lower(line);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return std::any_of(marks.begin(), marks.end(), [&](std::string_view m) { return lower.find(m) != std::string::npos; });
+  return std::any_of(marks.begin(), marks.end(),
+                     [&](std::string_view m) { return lower.find(m) != std::string::npos; });
 }
 
 void keep_line(std::string_view line) {
@@ -88,15 +90,24 @@ bool parse(int argc, char** argv, Options& o) {
       return end != v && !*end && out >= 0;
     };
     double d = 0;
-    if (a == "--minutes" && number(d)) o.minutes = d;
-    else if (a == "--frames" && number(d)) o.frames = static_cast<long>(d);
-    else if (a == "--seed" && number(d)) o.seed = static_cast<std::uint64_t>(d);
-    else if (a == "--report-every" && number(d) && d >= 1) o.report_every = static_cast<long>(d);
-    else if (a == "--phase-frames" && number(d) && d >= 1) o.phase_frames = static_cast<long>(d);
-    else if (a == "--warmup-frames" && number(d)) o.warmup_frames = static_cast<long>(d);
-    else if (a == "--max-growth-mb" && number(d)) o.max_growth_mb = d;
-    else if (a == "--threads" && number(d)) o.threads = static_cast<int>(d);
-    else if (a == "--pace" && v && (std::string(v) == "player" || std::string(v) == "stress" || std::string(v) == "both")) {
+    if (a == "--minutes" && number(d))
+      o.minutes = d;
+    else if (a == "--frames" && number(d))
+      o.frames = static_cast<long>(d);
+    else if (a == "--seed" && number(d))
+      o.seed = static_cast<std::uint64_t>(d);
+    else if (a == "--report-every" && number(d) && d >= 1)
+      o.report_every = static_cast<long>(d);
+    else if (a == "--phase-frames" && number(d) && d >= 1)
+      o.phase_frames = static_cast<long>(d);
+    else if (a == "--warmup-frames" && number(d))
+      o.warmup_frames = static_cast<long>(d);
+    else if (a == "--max-growth-mb" && number(d))
+      o.max_growth_mb = d;
+    else if (a == "--threads" && number(d))
+      o.threads = static_cast<int>(d);
+    else if (a == "--pace" && v &&
+             (std::string(v) == "player" || std::string(v) == "stress" || std::string(v) == "both")) {
       o.pace = v;
       ++i;
     } else {
@@ -144,11 +155,14 @@ int main(int argc, char** argv) {
 
   constexpr std::array<int, 6> BRUSHES = {0, 1, 2, 5, 7, 12};
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  auto any_material = [&] { return materials[static_cast<std::size_t>(pick(0, static_cast<int>(materials.size()) - 1))]; };
+  auto any_material = [&] {
+    return materials[static_cast<std::size_t>(pick(0, static_cast<int>(materials.size()) - 1))];
+  };
   Player player;
 
   const auto started = Clock::now();
-  const auto deadline = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.minutes * 60.0));
+  const auto deadline =
+      started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.minutes * 60.0));
   double worst_ms = 0, worst_all_ms = 0, sum_ms = 0, baseline_mb = 0, peak_mb = 0;
   std::vector<double> rss_reports;
   int exit_code = 0;
@@ -164,8 +178,12 @@ int main(int argc, char** argv) {
       --player.pause;
     } else {
       if (player.left <= 0) {
-        player = {any_material(), BRUSHES[static_cast<std::size_t>(pick(0, 5))], pick(30, 120), 0,
-                  static_cast<double>(pick(0, w - 1)), static_cast<double>(pick(0, h - 1))};
+        player = {any_material(),
+                  BRUSHES[static_cast<std::size_t>(pick(0, 5))],
+                  pick(30, 120),
+                  0,
+                  static_cast<double>(pick(0, w - 1)),
+                  static_cast<double>(pick(0, h - 1))};
       }
       player.x = std::clamp(player.x + pick(-3, 3), 0.0, w - 1.0);
       player.y = std::clamp(player.y + pick(-3, 3), 0.0, h - 1.0);
@@ -190,9 +208,11 @@ int main(int argc, char** argv) {
         queued = g._explosion_queue.size();
       }
       const double minutes = std::chrono::duration<double>(Clock::now() - started).count() / 60.0;
-      std::printf("soak: %8ld frames  %5.1f min  %-6s  worst %7.2f ms  mean %6.2f ms  rss %7.1f MB  queued blasts %5zu  npcs %zu\n",
-                  frame + 1, minutes, stress ? "stress" : "player", worst_ms, sum_ms / static_cast<double>(opt.report_every), rss,
-                  queued, g.active_npcs.size());
+      std::printf(
+          "soak: %8ld frames  %5.1f min  %-6s  worst %7.2f ms  mean %6.2f ms  rss %7.1f MB  queued blasts %5zu  npcs "
+          "%zu\n",
+          frame + 1, minutes, stress ? "stress" : "player", worst_ms, sum_ms / static_cast<double>(opt.report_every),
+          rss, queued, g.active_npcs.size());
       std::fflush(stdout);
       worst_ms = 0;
       sum_ms = 0;
@@ -224,9 +244,10 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("soak: %s after %ld frames in %.1f min: worst frame %.2f ms, peak rss %.1f MB (%.1f MB after the warm-up)\n",
-              exit_code == 0 ? "passed" : "stopped", done, std::chrono::duration<double>(Clock::now() - started).count() / 60.0,
-              worst_all_ms, peak_mb, baseline_mb);
+  std::printf(
+      "soak: %s after %ld frames in %.1f min: worst frame %.2f ms, peak rss %.1f MB (%.1f MB after the warm-up)\n",
+      exit_code == 0 ? "passed" : "stopped", done, std::chrono::duration<double>(Clock::now() - started).count() / 60.0,
+      worst_all_ms, peak_mb, baseline_mb);
   engine::set_log_sink(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

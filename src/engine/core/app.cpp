@@ -10,8 +10,8 @@
 
 #include "engine/core/log.h"
 #include "engine/gfx/gl_canvas.h"
-#include "engine/gfx/image.h"
 #include "engine/gfx/headless_canvas.h"
+#include "engine/gfx/image.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -114,7 +114,9 @@ bool App::start() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   int w = options_.window_width, h = options_.window_height;
   if (w <= 0 || h <= 0) {
-    if (w != 0 || h != 0) log_line("granul: window size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable; fitting the screen");
+    if (w != 0 || h != 0)
+      log_line("granul: window size " + std::to_string(w) + "x" + std::to_string(h) +
+               " is not usable; fitting the screen");
     fitted_window_size(w, h);
   }
   w = std::clamp(w, 1, 16384);
@@ -211,7 +213,8 @@ void App::set_window_landscape(bool landscape) {
   if (w <= 0 || h <= 0 || w == h || (w > h) == landscape) return;
   std::swap(w, h);
   SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(backend_->window), &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(backend_->window), &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
     const double k = std::min({1.0, usable.w * 0.9 / w, usable.h * 0.9 / h});
     w = std::max(1, static_cast<int>(w * k));
     h = std::max(1, static_cast<int>(h * k));
@@ -324,7 +327,8 @@ void App::pump_events() {
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        input_.pointer_event({PointerAction::Motion, logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0.0f});
+        input_.pointer_event(
+            {PointerAction::Motion, logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0.0f});
         break;
       case SDL_MOUSEWHEEL: {
         const float steps = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
@@ -383,8 +387,10 @@ void App::draw_frame() {
       int dw = 1, dh = 1;
       SDL_GL_GetDrawableSize(backend_->window, &dw, &dh);
       Image img;
-      if (gl->read_pixels(dw, dh, img)) screenshot_(img);
-      else log_line("granul: the frame could not be read back");
+      if (gl->read_pixels(dw, dh, img))
+        screenshot_(img);
+      else
+        log_line("granul: the frame could not be read back");
       screenshot_ = nullptr;
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -456,8 +462,10 @@ int App::run(long max_frames) {
       const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / max_fps_));
       next += period;
       const auto now = clock::now();
-      if (next < now - period) next = now;
-      else if (next > now) std::this_thread::sleep_until(next);
+      if (next < now - period)
+        next = now;
+      else if (next > now)
+        std::this_thread::sleep_until(next);
     }
   }
   return 0;

@@ -54,8 +54,10 @@ void Node::process_tree(double delta) {
 void Node::draw_tree(Canvas& canvas, Pass pass, Pass inherited) {
   if (!visible) return;
   Pass mine = inherited;
-  if (above_interface) mine = Pass::AboveInterface;
-  else if (screen_space && mine == Pass::World) mine = Pass::Screen;
+  if (above_interface)
+    mine = Pass::AboveInterface;
+  else if (screen_space && mine == Pass::World)
+    mine = Pass::Screen;
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (children_[i]->show_behind_parent) children_[i]->draw_tree(canvas, pass, mine);
   if (mine == pass) draw(canvas);

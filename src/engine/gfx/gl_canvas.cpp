@@ -44,8 +44,10 @@ void main() {
 std::string desktop_source(std::string_view src) {
   std::string s(src);
   const auto p = s.find("#version 300 es");
-  if (p != std::string::npos) s.replace(p, 15, "#version 330 core");
-  else if (s.find("#version") == std::string::npos) s = "#version 330 core\n" + s;
+  if (p != std::string::npos)
+    s.replace(p, 15, "#version 330 core");
+  else if (s.find("#version") == std::string::npos)
+    s = "#version 330 core\n" + s;
   return s;
 }
 
@@ -60,7 +62,8 @@ GLuint build_stage(GLenum type, const std::string& src, std::string_view name) {
     char buf[2048];
     GLsizei n = 0;
     glGetShaderInfoLog(sh, sizeof buf, &n, buf);
-    log_line("gfx: shader " + std::string(name) + " does not compile: " + std::string(buf, static_cast<std::size_t>(n)));
+    log_line("gfx: shader " + std::string(name) +
+             " does not compile: " + std::string(buf, static_cast<std::size_t>(n)));
     glDeleteShader(sh);
     return 0;
   }
@@ -309,12 +312,14 @@ void GlCanvas::style_box(Rect r, const StyleBox& s) {
     }
   }
   rounded_outline(r, s.radius_tl, s.radius_tr, s.radius_br, s.radius_bl, outer);
-  const bool bordered = s.border_color.a > 0.0f && (s.border_left > 0 || s.border_top > 0 || s.border_right > 0 || s.border_bottom > 0);
+  const bool bordered =
+      s.border_color.a > 0.0f && (s.border_left > 0 || s.border_top > 0 || s.border_right > 0 || s.border_bottom > 0);
   if (!bordered) {
     fill(outer, s.bg);
     return;
   }
-  Rect ir{r.x + s.border_left, r.y + s.border_top, r.w - s.border_left - s.border_right, r.h - s.border_top - s.border_bottom};
+  Rect ir{r.x + s.border_left, r.y + s.border_top, r.w - s.border_left - s.border_right,
+          r.h - s.border_top - s.border_bottom};
   ir.w = std::max(0.0f, ir.w);
   ir.h = std::max(0.0f, ir.h);
   const float bmax = std::max({s.border_left, s.border_top, s.border_right, s.border_bottom});
@@ -429,8 +434,8 @@ void GlCanvas::material_rect(const Texture& tex, Rect dst, const ShaderMaterial&
     const GLint loc = sh->location(name);
     if (loc >= 0) glUniform1f(loc, v);
   }
-  push_quad({dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}, {},
-            {0, 0}, {1, 0}, {1, 1}, {0, 1});
+  push_quad({dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}, {}, {0, 0},
+            {1, 0}, {1, 1}, {0, 1});
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(), GL_STREAM_DRAW);

@@ -21,13 +21,17 @@ class ShaderMaterial {
 
   void set_texture(std::string_view name, const Texture* tex) {
     auto it = textures_.find(name);
-    if (it == textures_.end()) textures_.emplace(std::string(name), tex);
-    else it->second = tex;
+    if (it == textures_.end())
+      textures_.emplace(std::string(name), tex);
+    else
+      it->second = tex;
   }
   void set_number(std::string_view name, float value) {
     auto it = numbers_.find(name);
-    if (it == numbers_.end()) numbers_.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == numbers_.end())
+      numbers_.emplace(std::string(name), value);
+    else
+      it->second = value;
   }
   const Texture* texture(std::string_view name) const {
     auto it = textures_.find(name);

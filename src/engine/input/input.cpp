@@ -22,9 +22,7 @@ void Input::pointer_event(const PointerEvent& e) {
       tap_pending_ = pressed_this_frame_;
       if (!tap_pending_) captured_ = false;
       break;
-    case PointerAction::Motion:
-      pointer_ = e.position;
-      break;
+    case PointerAction::Motion: pointer_ = e.position; break;
     case PointerAction::Wheel:
       if (!kept) wheel_ += e.wheel;
       break;

@@ -14,8 +14,7 @@ namespace {
 constexpr int MAX_LIST_DEPTH = 4;
 
 bool is_name_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-         c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
 }
 
 std::string_view trim(std::string_view s) {
@@ -149,11 +148,16 @@ void write_value(std::string& out, const ConfigValue& value) {
   } else if (const std::string* s = std::get_if<std::string>(&value.v)) {
     out += '"';
     for (unsigned char c : *s) {
-      if (c == '"') out += "\\\"";
-      else if (c == '\\') out += "\\\\";
-      else if (c == '\n') out += "\\n";
-      else if (c == '\t') out += "\\t";
-      else if (c == '\r') out += "\\r";
+      if (c == '"')
+        out += "\\\"";
+      else if (c == '\\')
+        out += "\\\\";
+      else if (c == '\n')
+        out += "\\n";
+      else if (c == '\t')
+        out += "\\t";
+      else if (c == '\r')
+        out += "\\r";
       else if (c < 0x20 || c == 0x7f) {
         char buf[8];
         std::snprintf(buf, sizeof buf, "\\x%02x", c);
@@ -348,8 +352,8 @@ std::optional<std::vector<std::int64_t>> ConfigFile::get_int_list(std::string_vi
   return out;
 }
 
-std::optional<ConfigFile> read_config(std::string_view name) {
-  auto text = read_data_file(name);
+std::optional<ConfigFile> read_config(std::string_view name, std::size_t max_bytes) {
+  auto text = read_data_file(name, max_bytes);
   if (!text) return std::nullopt;
   ConfigFile cfg;
   cfg.parse(*text, name);

@@ -16,9 +16,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
 #include <utility>
 #include <variant>
 #include <vector>
+#include "engine/io/files.h"
 
 namespace engine::io {
 
@@ -73,7 +75,8 @@ bool is_config_name(std::string_view name);
 
 // The file of this name in the data directory: nullopt when missing or unreadable; a damaged
 // file gives what could be read (the damage logged).
-std::optional<ConfigFile> read_config(std::string_view name);
+// Configuration files are small: settings-sized unless the caller says otherwise.
+std::optional<ConfigFile> read_config(std::string_view name, std::size_t max_bytes = SETTINGS_FILE_LIMIT);
 // Replaces the file atomically; false (logged) on failure.
 bool write_config(std::string_view name, const ConfigFile& config);
 

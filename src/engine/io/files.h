@@ -22,8 +22,8 @@ bool is_safe_file_name(std::string_view name);
 std::string data_path(std::string_view name);
 
 // Size limits by purpose, in bytes. Each reader passes the one that fits its file.
-inline constexpr std::size_t MARKER_FILE_LIMIT = 4 * 1024;       // markers, orientation.save
-inline constexpr std::size_t SETTINGS_FILE_LIMIT = 64 * 1024;    // tools_settings.json, lab, achievements
+inline constexpr std::size_t MARKER_FILE_LIMIT = 4 * 1024;           // markers, orientation.save
+inline constexpr std::size_t SETTINGS_FILE_LIMIT = 64 * 1024;        // tools_settings.json, lab, achievements
 inline constexpr std::size_t RESOURCE_FILE_LIMIT = 4 * 1024 * 1024;  // shaders, translation tables
 // World snapshots (save slots, the rotation cache). The largest playfield the game lays out is
 // 540 x 135 cells (a 4:1 screen), whose snapshot stays under 2 MB even as noise; this leaves room

@@ -360,8 +360,8 @@ std::optional<Variant> decompress_variant(std::string_view bytes, std::string* e
   std::string plain(static_cast<size_t>(size), '\0');
   size_t got = ZSTD_decompress(plain.data(), plain.size(), bytes.data(), bytes.size());
   if (ZSTD_isError(got) || got != plain.size()) {
-    set_error(error, std::string("damaged compressed data: ") +
-                         (ZSTD_isError(got) ? ZSTD_getErrorName(got) : "short output"));
+    set_error(error,
+              std::string("damaged compressed data: ") + (ZSTD_isError(got) ? ZSTD_getErrorName(got) : "short output"));
     return std::nullopt;
   }
   return decode_variant(plain, error, limits);

@@ -108,8 +108,8 @@ class Variant {
   bool operator==(const Variant& other) const;
 
  private:
-  std::variant<std::monostate, bool, int64_t, double, std::string, Point2i, std::vector<int32_t>,
-               std::vector<int64_t>, List, Map>
+  std::variant<std::monostate, bool, int64_t, double, std::string, Point2i, std::vector<int32_t>, std::vector<int64_t>,
+               List, Map>
       value_;
 };
 

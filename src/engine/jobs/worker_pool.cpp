@@ -33,11 +33,12 @@ struct WorkerPool::Impl {
   void run(std::size_t count, const std::function<void(std::size_t)>& task) {
     arena.execute([&] {
       // Grain 1: each task is a whole chunk column, big enough to be worth a steal.
-      tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
-                        [&](const tbb::blocked_range<std::size_t>& r) {
-                          for (std::size_t i = r.begin(); i != r.end(); ++i) task(i);
-                        },
-                        tbb::simple_partitioner());
+      tbb::parallel_for(
+          tbb::blocked_range<std::size_t>(0, count, 1),
+          [&](const tbb::blocked_range<std::size_t>& r) {
+            for (std::size_t i = r.begin(); i != r.end(); ++i) task(i);
+          },
+          tbb::simple_partitioner());
     });
   }
 };

@@ -119,7 +119,7 @@ std::string with_slash(std::string dir) {
 
 // Found once: the folders next to the executable never change while it runs.
 const std::optional<std::string>& found_asset_dir() {
-  static const std::optional<std::string> found = [] () -> std::optional<std::string> {
+  static const std::optional<std::string> found = []() -> std::optional<std::string> {
     for (const auto& dir : asset_search_dirs())
       if (holds_assets(dir)) return with_slash(dir);
     return std::nullopt;
@@ -184,8 +184,8 @@ std::string user_data_dir() {
       std::error_code ec;
       const auto here = std::filesystem::absolute("granul_data", ec);
       g_user_dir = ec ? std::string("./granul_data/") : here.string();
-      log_line(std::string("platform: no usable per-user data folder (") + SDL_GetError() + "); keeping the game's files in " +
-               g_user_dir + "/");
+      log_line(std::string("platform: no usable per-user data folder (") + SDL_GetError() +
+               "); keeping the game's files in " + g_user_dir + "/");
     }
     if (g_user_dir.back() != '/') g_user_dir += '/';
     std::error_code ec;

@@ -21,8 +21,8 @@ void request_orientation(Orientation o);
 std::string gpu_adapter_name();
 void set_gpu_adapter_name(std::string name);
 
-std::int64_t unix_time();           // seconds
-std::int64_t ticks_msec();          // milliseconds since the process started
+std::int64_t unix_time();   // seconds
+std::int64_t ticks_msec();  // milliseconds since the process started
 struct LocalDateTime {
   int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   int weekday = 4;  // 0 = Sunday

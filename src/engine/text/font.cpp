@@ -343,9 +343,7 @@ void Font::add_fallback(const Font& other) {
   if (atlas_) atlas_->reset(nullptr);
 }
 
-bool Font::face_is_emoji(int face) const {
-  return face >= 0 && face < face_count() && faces_[face]->emoji;
-}
+bool Font::face_is_emoji(int face) const { return face >= 0 && face < face_count() && faces_[face]->emoji; }
 
 const std::string& Font::face_path(int face) const {
   static const std::string none;
@@ -554,7 +552,8 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
     }
     for (const auto& g : it->second) {
       const auto* e = g.entry;
-      Rect dst{pos.x + (g.pen + e->offset.x) * scale, pos.y + e->offset.y * scale, e->size.x * scale, e->size.y * scale};
+      Rect dst{pos.x + (g.pen + e->offset.x) * scale, pos.y + e->offset.y * scale, e->size.x * scale,
+               e->size.y * scale};
       canvas.image(*atlas.pages[e->page], e->src, dst, g.emoji ? Rgba{1, 1, 1, tint.a} : tint);
     }
   };

@@ -141,15 +141,44 @@ bool Control::is_ancestor_of(const Control* other) const {
 
 void Control::set_anchors_preset(AnchorPreset p) {
   switch (p) {
-    case AnchorPreset::TOP_LEFT: anchor_left = anchor_right = 0; anchor_top = anchor_bottom = 0; break;
-    case AnchorPreset::TOP_RIGHT: anchor_left = anchor_right = 1; anchor_top = anchor_bottom = 0; break;
-    case AnchorPreset::BOTTOM_LEFT: anchor_left = anchor_right = 0; anchor_top = anchor_bottom = 1; break;
-    case AnchorPreset::BOTTOM_RIGHT: anchor_left = anchor_right = 1; anchor_top = anchor_bottom = 1; break;
-    case AnchorPreset::CENTER: anchor_left = anchor_right = 0.5f; anchor_top = anchor_bottom = 0.5f; break;
-    case AnchorPreset::TOP_WIDE: anchor_left = 0; anchor_right = 1; anchor_top = anchor_bottom = 0; break;
-    case AnchorPreset::BOTTOM_WIDE: anchor_left = 0; anchor_right = 1; anchor_top = anchor_bottom = 1; break;
-    case AnchorPreset::CENTER_BOTTOM: anchor_left = anchor_right = 0.5f; anchor_top = anchor_bottom = 1; break;
-    case AnchorPreset::FULL_RECT: anchor_left = anchor_top = 0; anchor_right = anchor_bottom = 1; break;
+    case AnchorPreset::TOP_LEFT:
+      anchor_left = anchor_right = 0;
+      anchor_top = anchor_bottom = 0;
+      break;
+    case AnchorPreset::TOP_RIGHT:
+      anchor_left = anchor_right = 1;
+      anchor_top = anchor_bottom = 0;
+      break;
+    case AnchorPreset::BOTTOM_LEFT:
+      anchor_left = anchor_right = 0;
+      anchor_top = anchor_bottom = 1;
+      break;
+    case AnchorPreset::BOTTOM_RIGHT:
+      anchor_left = anchor_right = 1;
+      anchor_top = anchor_bottom = 1;
+      break;
+    case AnchorPreset::CENTER:
+      anchor_left = anchor_right = 0.5f;
+      anchor_top = anchor_bottom = 0.5f;
+      break;
+    case AnchorPreset::TOP_WIDE:
+      anchor_left = 0;
+      anchor_right = 1;
+      anchor_top = anchor_bottom = 0;
+      break;
+    case AnchorPreset::BOTTOM_WIDE:
+      anchor_left = 0;
+      anchor_right = 1;
+      anchor_top = anchor_bottom = 1;
+      break;
+    case AnchorPreset::CENTER_BOTTOM:
+      anchor_left = anchor_right = 0.5f;
+      anchor_top = anchor_bottom = 1;
+      break;
+    case AnchorPreset::FULL_RECT:
+      anchor_left = anchor_top = 0;
+      anchor_right = anchor_bottom = 1;
+      break;
   }
 }
 

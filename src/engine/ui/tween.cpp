@@ -33,8 +33,14 @@ double ease_in(Trans tr, double t) {
       auto out = [](double x) {
         constexpr double n1 = 7.5625, d1 = 2.75;
         if (x < 1 / d1) return n1 * x * x;
-        if (x < 2 / d1) { x -= 1.5 / d1; return n1 * x * x + 0.75; }
-        if (x < 2.5 / d1) { x -= 2.25 / d1; return n1 * x * x + 0.9375; }
+        if (x < 2 / d1) {
+          x -= 1.5 / d1;
+          return n1 * x * x + 0.75;
+        }
+        if (x < 2.5 / d1) {
+          x -= 2.25 / d1;
+          return n1 * x * x + 0.9375;
+        }
         x -= 2.625 / d1;
         return n1 * x * x + 0.984375;
       };

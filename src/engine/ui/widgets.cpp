@@ -31,7 +31,8 @@ StyleBox Theme::panel() { return flat({0.12f, 0.12f, 0.14f, 1}, {0, 0, 0, 0}, 0,
 
 void Panel::draw_self(DrawContext& ctx) {
   if (!draw_style) return;
-  ctx.canvas.style_box(ctx.rect({0, 0, size.x, size.y}), modulated_style(scaled_style(style, ctx.scale()), ctx.modulate));
+  ctx.canvas.style_box(ctx.rect({0, 0, size.x, size.y}),
+                       modulated_style(scaled_style(style, ctx.scale()), ctx.modulate));
 }
 
 Vec2 PanelContainer::minimum_content_size() const {
@@ -55,7 +56,8 @@ void PanelContainer::layout_children() {
 }
 
 void PanelContainer::draw_self(DrawContext& ctx) {
-  ctx.canvas.style_box(ctx.rect({0, 0, size.x, size.y}), modulated_style(scaled_style(style, ctx.scale()), ctx.modulate));
+  ctx.canvas.style_box(ctx.rect({0, 0, size.x, size.y}),
+                       modulated_style(scaled_style(style, ctx.scale()), ctx.modulate));
 }
 
 // ---- text ----
@@ -136,15 +138,17 @@ float Label::drawn_font_size() const {
 
 float Label::drawn_text_width() const {
   const float fs = drawn_font_size();
-  const TextLayout& l = fs == font_size ? layout_.update(used_font(), text, font_size, autowrap ? std::max(1.0f, size.x) : 0)
-                                        : fitted_.update(used_font(), text, fs, 0);
+  const TextLayout& l = fs == font_size
+                            ? layout_.update(used_font(), text, font_size, autowrap ? std::max(1.0f, size.x) : 0)
+                            : fitted_.update(used_font(), text, fs, 0);
   return l.extent.x + 2 * outline_size;
 }
 
 void Label::draw_self(DrawContext& ctx) {
   const float fs = drawn_font_size();
-  const TextLayout& l = fs == font_size ? layout_.update(used_font(), text, font_size, autowrap ? std::max(1.0f, size.x) : 0)
-                                        : fitted_.update(used_font(), text, fs, 0);
+  const TextLayout& l = fs == font_size
+                            ? layout_.update(used_font(), text, font_size, autowrap ? std::max(1.0f, size.x) : 0)
+                            : fitted_.update(used_font(), text, fs, 0);
   draw_text_block(ctx, l, font_color, {0, 0, size.x, size.y}, horizontal_alignment, vertical_alignment, outline_size,
                   outline_color);
 }
@@ -196,10 +200,10 @@ void Button::draw_self(DrawContext& ctx) {
   const StyleBox& s = current_style();
   if (has_style(s))
     ctx.canvas.style_box(ctx.rect({0, 0, size.x, size.y}), modulated_style(scaled_style(s, ctx.scale()), ctx.modulate));
-  Rgba c = disabled                                                 ? font_disabled_color
+  Rgba c = disabled                                                     ? font_disabled_color
            : (held_ && is_hovered()) || (toggle_mode && button_pressed) ? font_pressed_color
-           : is_hovered()                                           ? font_hover_color
-                                                                    : font_color;
+           : is_hovered()                                               ? font_hover_color
+                                                                        : font_color;
   const Font* f = font && font->valid() ? font.get() : Theme::default_font().get();
   Rect box{s.border_left + content_margin, s.border_top, size.x - s.border_left - s.border_right - 2 * content_margin,
            size.y - s.border_top - s.border_bottom};
@@ -227,9 +231,7 @@ void Button::on_pointer(PointerEvent& e) {
       held_ = true;
       e.handled = true;
       break;
-    case PointerKind::MOVE:
-      e.handled = held_;
-      break;
+    case PointerKind::MOVE: e.handled = held_; break;
     case PointerKind::UP: {
       bool was = held_;
       held_ = false;
@@ -373,12 +375,30 @@ Rgba hsv_to_rgb(float h, float s, float v, float a) {
   float r = 0, g = 0, b = 0;
   int sector = static_cast<int>(h * 6) % 6;
   switch (sector) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
+    case 0:
+      r = c;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = c;
+      break;
+    case 2:
+      g = c;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = c;
+      break;
+    case 4:
+      r = x;
+      b = c;
+      break;
+    default:
+      r = c;
+      b = x;
+      break;
   }
   return {r + m, g + m, b + m, a};
 }
@@ -403,8 +423,12 @@ void rgb_to_hsv(Rgba c, float& h, float& s, float& v) {
 
 ColorPicker::ColorPicker(std::string n) : Control(std::move(n)) {}
 
-Rect ColorPicker::sv_rect() const { return {0, 0, std::max(1.0f, size.x - size.x * 0.25f), std::max(1.0f, size.y * 0.8f)}; }
-Rect ColorPicker::hue_rect() const { return {0, size.y * 0.85f, std::max(1.0f, size.x - size.x * 0.25f), size.y * 0.15f}; }
+Rect ColorPicker::sv_rect() const {
+  return {0, 0, std::max(1.0f, size.x - size.x * 0.25f), std::max(1.0f, size.y * 0.8f)};
+}
+Rect ColorPicker::hue_rect() const {
+  return {0, size.y * 0.85f, std::max(1.0f, size.x - size.x * 0.25f), size.y * 0.15f};
+}
 
 void ColorPicker::set_color(Rgba c) {
   color_ = c;
@@ -456,7 +480,8 @@ void ColorPicker::draw_self(DrawContext& ctx) {
   Rect hr = hue_rect();
   constexpr int H = 24;
   for (int i = 0; i < H; ++i)
-    ctx.canvas.rect(ctx.rect({hr.x + hr.w * i / H, hr.y, hr.w / H + 0.5f, hr.h}), hsv_to_rgb((i + 0.5f) / H, 1, 1) * ctx.modulate);
+    ctx.canvas.rect(ctx.rect({hr.x + hr.w * i / H, hr.y, hr.w / H + 0.5f, hr.h}),
+                    hsv_to_rgb((i + 0.5f) / H, 1, 1) * ctx.modulate);
   Vec2 mark = ctx.xf.apply(Vec2{sv.x + s_ * sv.w, sv.y + (1 - v_) * sv.h});
   ctx.canvas.disc(mark, 4 * ctx.scale(), Rgba{1, 1, 1, 1} * ctx.modulate);
   ctx.canvas.rect(ctx.rect({hr.x + h_ * hr.w - 1, hr.y, 3, hr.h}), Rgba{1, 1, 1, 1} * ctx.modulate);
@@ -467,7 +492,8 @@ void ColorPicker::draw_self(DrawContext& ctx) {
 // ---- image ----
 
 Vec2 ImageRect::minimum_content_size() const {
-  if (stretch == StretchMode::KEEP && tex()) return {static_cast<float>(tex()->width()), static_cast<float>(tex()->height())};
+  if (stretch == StretchMode::KEEP && tex())
+    return {static_cast<float>(tex()->width()), static_cast<float>(tex()->height())};
   return {};
 }
 

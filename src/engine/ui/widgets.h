@@ -98,7 +98,6 @@ class Label : public Control {
   mutable TextLayout layout_, fitted_;
 };
 
-
 class Button : public Control {
  public:
   explicit Button(std::string n = {}, std::string text_ = {});

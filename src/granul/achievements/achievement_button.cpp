@@ -10,7 +10,7 @@ namespace {
 constexpr engine::Rgba GOLD{0xD4 / 255.0f, 0xAF / 255.0f, 0x37 / 255.0f, 1.0f};
 constexpr engine::Rgba LEMON_CHIFFON{1.0f, 0xFA / 255.0f, 0xCD / 255.0f, 1.0f};
 constexpr engine::Rgba PULSE_BRIGHT{1.3f, 1.3f, 1.1f, 1.0f};
-constexpr double PULSE_HALF = 0.8;  // seconds up, then the same down
+constexpr double PULSE_HALF = 0.8;                  // seconds up, then the same down
 constexpr const char* TROPHY = "\xF0\x9F\x8F\x86";  // 🏆
 constexpr float SCROLL_TO_END = 2000.0f;
 bool alive_and_visible(const Control* c) { return control_alive(c) && c->visible; }
@@ -140,7 +140,8 @@ void GranulGrid::_trigger_achievement_reveal(std::function<void()> done) {
       0.0, 1.0, 0.6);
   tween->set_trans(Trans::SINE).set_ease(Ease::OUT);
   tween->parallel().tween_callback([this, btn] {
-    if (btn == achievement_btn && control_alive(btn) && !alive_and_visible(achievement_panel)) _start_achievement_pulse();
+    if (btn == achievement_btn && control_alive(btn) && !alive_and_visible(achievement_panel))
+      _start_achievement_pulse();
   });
   tween->tween_callback([done = std::move(done)] {
     if (done) done();

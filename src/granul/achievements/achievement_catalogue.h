@@ -62,14 +62,15 @@ constexpr std::string_view achievement_services_id(std::string_view id) {
 }
 
 // The 21 materials "god" asks to see at once.
-constexpr std::array<int, 21> GOD_MATERIALS = {1, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 16, 4, 18, 20, 21, 24, 25, 26, 27, 70};
+constexpr std::array<int, 21> GOD_MATERIALS = {1,  2, 3,  5,  6,  8,  9,  10, 11, 12, 13,
+                                               16, 4, 18, 20, 21, 24, 25, 26, 27, 70};
 
 constexpr double ACHIEVEMENT_SCAN_INTERVAL = 2.0;  // seconds between scans
 constexpr int ACHIEVEMENT_SCAN_STEPS = 13;         // one step per frame
 constexpr int ACHIEVEMENT_SAMPLE_STRIDE = 4;       // sampled cells: every 4th column of every 4th row
 constexpr double RETRO_TIME_DELAY = 2.0;
-constexpr double FAST_NOTE_GAP = 1.0;   // seconds allowed between notes of a fast melody
+constexpr double FAST_NOTE_GAP = 1.0;  // seconds allowed between notes of a fast melody
 constexpr int FAST_MELODY_NOTES = 5;
-constexpr int TORNADO_KINDS = 4;        // 0 plain, 1 fire, 2 acid, 3 electric
+constexpr int TORNADO_KINDS = 4;  // 0 plain, 1 fire, 2 acid, 3 electric
 constexpr const char* ACHIEVEMENTS_FILE = "achievements.cfg";
 constexpr const char* ACHIEVEMENTS_SECTION = "progression";

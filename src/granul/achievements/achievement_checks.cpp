@@ -37,7 +37,9 @@ std::vector<std::string> string_items(const engine::io::ConfigFile& cfg, const c
   return out;
 }
 
-bool contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
 }  // namespace
 
 std::string AchievementRecord::hint() const {

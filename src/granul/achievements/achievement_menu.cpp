@@ -90,7 +90,8 @@ void GranulGrid::_setup_achievement_menu() {
 
   // 6. Shown, with the title in the current language.
   achievement_panel->visible = true;
-  if (auto* title = achievement_panel->find_as<Label>("AchievementMenuTitle")) title->text = _tr("achievement_menu_title");
+  if (auto* title = achievement_panel->find_as<Label>("AchievementMenuTitle"))
+    title->text = _tr("achievement_menu_title");
 
   // 7-8. One item per achievement, made once and filled every time.
   Control* list = achievement_panel->find("AchieveList");
@@ -142,7 +143,8 @@ void GranulGrid::_setup_achievement_menu() {
           const double dy = e.screen.y - box->get_meta<double>("press_y", 0);
           box->meta.erase("press_x");
           box->meta.erase("press_y");
-          if (std::hypot(dx, dy) < 12 * s) _on_achievement_item_clicked(box->get_meta<std::string>("achievement_id", ""));
+          if (std::hypot(dx, dy) < 12 * s)
+            _on_achievement_item_clicked(box->get_meta<std::string>("achievement_id", ""));
         }
       });
       item = box;

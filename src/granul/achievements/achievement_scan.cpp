@@ -66,18 +66,18 @@ void GranulGrid::_check_achievement_step(int step) {
   using Step = void (GranulGrid::*)();
   static constexpr std::array<Step, ACHIEVEMENT_SCAN_STEPS> STEPS = {
       &GranulGrid::_scan_fights_and_charged_water,  // 0
-      &GranulGrid::_scan_god_materials,              // 1
-      &GranulGrid::_scan_paint,                      // 2
-      &GranulGrid::_scan_tsunami_mix,                // 3
-      &GranulGrid::_scan_sleepers,                   // 4
-      &GranulGrid::_scan_volcano_weight,             // 5
-      &GranulGrid::_scan_explosion_chain,            // 6
-      &GranulGrid::_scan_short_circuit,              // 7
-      &GranulGrid::_scan_world_war,                  // 8
-      &GranulGrid::_scan_alchemist,                  // 9
-      &GranulGrid::_scan_war_z,                      // 10
-      &GranulGrid::_scan_dancing_rain,               // 11
-      &GranulGrid::_scan_great_bomber,               // 12
+      &GranulGrid::_scan_god_materials,             // 1
+      &GranulGrid::_scan_paint,                     // 2
+      &GranulGrid::_scan_tsunami_mix,               // 3
+      &GranulGrid::_scan_sleepers,                  // 4
+      &GranulGrid::_scan_volcano_weight,            // 5
+      &GranulGrid::_scan_explosion_chain,           // 6
+      &GranulGrid::_scan_short_circuit,             // 7
+      &GranulGrid::_scan_world_war,                 // 8
+      &GranulGrid::_scan_alchemist,                 // 9
+      &GranulGrid::_scan_war_z,                     // 10
+      &GranulGrid::_scan_dancing_rain,              // 11
+      &GranulGrid::_scan_great_bomber,              // 12
   };
   if (step < 0 || step >= ACHIEVEMENT_SCAN_STEPS) return;
   (this->*STEPS[static_cast<std::size_t>(step)])();
@@ -122,7 +122,8 @@ void GranulGrid::_scan_paint() {
   FourDistinct backgrounds(0xFFFFFFFFu);  // above any 24-bit colour
   const bool has_background = background_img.width == grid_width && background_img.height == grid_height;
   if (_for_sampled_cells(ACHIEVEMENT_SAMPLE_STRIDE, [&](int x, int y, std::size_t idx) {
-        if (const std::int32_t p = cell_load(cell_paint_colors, idx); p != 0) element_paints.add(static_cast<std::uint32_t>(p));
+        if (const std::int32_t p = cell_load(cell_paint_colors, idx); p != 0)
+          element_paints.add(static_cast<std::uint32_t>(p));
         if (has_background) {
           const std::uint8_t* px = background_img.at(x, y);
           // A pixel counts when it is visible and not black: alpha above 0.1 (26 of 255 and up)

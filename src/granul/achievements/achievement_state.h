@@ -43,7 +43,7 @@ struct AchievementState {
   // Seconds left before control of an NPC ends and "retro_time" unlocks; negative while idle.
   // Counted down by the per-frame achievement checks, so it runs while paused too.
   double _retro_time_countdown = -1.0;
-  int achievement_sequence_step = -1;    // next scan step, -1 while no scan runs
+  int achievement_sequence_step = -1;  // next scan step, -1 while no scan runs
 
   // Made by start-up only where the platform's game services are there; null on desktop.
   std::unique_ptr<engine::platform::GameServicesClient> play_games_achievements_client;

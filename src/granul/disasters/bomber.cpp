@@ -9,7 +9,9 @@
 using namespace disaster;
 
 namespace {
-const BomberLevel& bomber_level(int level) { return BOMBER_LEVELS[static_cast<std::size_t>(std::clamp(level, 1, 3) - 1)]; }
+const BomberLevel& bomber_level(int level) {
+  return BOMBER_LEVELS[static_cast<std::size_t>(std::clamp(level, 1, 3) - 1)];
+}
 }  // namespace
 
 void GranulGrid::_start_bombardero() {

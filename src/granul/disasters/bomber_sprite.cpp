@@ -46,7 +46,8 @@ class Sprite {
       }
   }
   void fill(const std::function<bool(double, double)>& inside, Rgb c, int alpha = 255) {
-    fill(inside, [c](double, double) { return c; }, alpha);
+    fill(
+        inside, [c](double, double) { return c; }, alpha);
   }
 
   // A one-pixel dark rim around everything drawn so far.
@@ -104,8 +105,9 @@ engine::Image draw_bomber_sprite(int side) {
   s.fill(
       [](double u, double v) {
         if (u < 0.1 || u > 0.9) return false;
-        const double t = (u - 0.1) / 0.8;           // 0 at the tail, 1 at the nose
-        const double half = 0.03 + 0.07 * std::sqrt(std::min(1.0, t * 1.6)) * (t > 0.85 ? std::sqrt(std::max(0.0, (1.0 - t) / 0.15)) : 1.0);
+        const double t = (u - 0.1) / 0.8;  // 0 at the tail, 1 at the nose
+        const double half = 0.03 + 0.07 * std::sqrt(std::min(1.0, t * 1.6)) *
+                                       (t > 0.85 ? std::sqrt(std::max(0.0, (1.0 - t) / 0.15)) : 1.0);
         const double centre = 0.52 - 0.03 * (1.0 - std::min(1.0, t * 2.0));
         return std::abs(v - centre) <= half;
       },

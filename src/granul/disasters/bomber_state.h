@@ -12,6 +12,6 @@ struct BomberState {
   float bombardero_dir = 1.0f;    // +1 flying right, -1 flying left
   float bombardero_speed = 0.0f;  // cells per second
   float bombardero_drop_prob = 0.0f;
-  std::vector<float> bombardero_pending_checks;  // drop points not yet passed, in flight order
+  std::vector<float> bombardero_pending_checks;    // drop points not yet passed, in flight order
   std::unique_ptr<engine::Texture> bomber_sprite;  // absent until the sprite loads
 };

@@ -88,8 +88,10 @@ void GranulGrid::_setup_disaster_ui() {
       }
       b->pressed.connect([this, row_key = std::string(row.key), level] {
         _play_action_sound("ui_click");
+        _on_arcade_selection_made(false);
         _apply_disaster_level(row_key, level);
         _update_menu_highlights();
+        _on_arcade_selection_made(true);
       });
     }
   };

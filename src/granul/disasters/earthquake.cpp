@@ -9,7 +9,8 @@
 using namespace disaster;
 
 namespace {
-constexpr std::array<const char*, 3> QUAKE_EMOJI = {"\xF0\x9F\xAB\xA8", "\xF0\x9F\x98\xB1", "\xF0\x9F\x98\xA8"};  // 🫨 😱 😨
+constexpr std::array<const char*, 3> QUAKE_EMOJI = {"\xF0\x9F\xAB\xA8", "\xF0\x9F\x98\xB1",
+                                                    "\xF0\x9F\x98\xA8"};  // 🫨 😱 😨
 }  // namespace
 
 void GranulGrid::_start_earthquake(int level) {
@@ -58,7 +59,8 @@ void GranulGrid::_shuffle_quake_cells(int level) {
     const int tx = x + static_cast<int>(_get_lut_rand_range(-reach, reach));
     const int ty = y + static_cast<int>(_get_lut_rand_range(-reach, reach));
     if (tx < 0 || ty < 0 || tx >= grid_width || ty >= grid_height) continue;
-    if (GranulMaterial::has_tag(tags_array[static_cast<std::size_t>(ty) * grid_width + tx], GranulMaterial::NPC)) continue;
+    if (GranulMaterial::has_tag(tags_array[static_cast<std::size_t>(ty) * grid_width + tx], GranulMaterial::NPC))
+      continue;
     // The swap refuses rows under the HUD (and, zoomed in, the edge of the visible window).
     if (!_in_playfield(x, y) || !_in_playfield(tx, ty)) continue;
     _swap_in_playfield(x, y, tx, ty);
@@ -73,6 +75,6 @@ void GranulGrid::_jolt_npcs(int level) {
     npc->vx += static_cast<float>(_get_lut_rand_range(-push, push));
     if (_get_lut_rand() < 0.05) npc->vy -= static_cast<float>(_get_lut_rand() * level * 1.5);
     if (_get_lut_rand() < 0.02 * level)
-      _disaster_npc_emoji(*npc, QUAKE_EMOJI[static_cast<std::size_t>(rng() % QUAKE_EMOJI.size())], 0.8f);
+      _set_npc_emoji(*npc, QUAKE_EMOJI[static_cast<std::size_t>(rng() % QUAKE_EMOJI.size())], 0.8);
   }
 }

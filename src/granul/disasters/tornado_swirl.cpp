@@ -60,8 +60,7 @@ void GranulGrid::_swirl_tornado_point() {
       }
       if (_get_lut_rand() < 0.02) _set_cell(rx, ry, mat::ELECTRIC_SPARK);
       break;
-    default:
-      break;
+    default: break;
   }
 
   const double pull = 1.0 - std::abs(cx - rx) / (radius + 1.0);
@@ -102,6 +101,6 @@ void GranulGrid::_swirl_tornado_npcs(int rx, int ry, int dx, int dy, double pull
       npc->hit_flash = 4;
       npc->hit_type = HIT_TYPE[element];
     }
-    if (_get_lut_rand() < 0.05) _disaster_npc_emoji(*npc, "\xF0\x9F\x98\xB1", 1.0f);  // 😱
+    if (_get_lut_rand() < 0.05) _set_npc_emoji(*npc, "\xF0\x9F\x98\xB1", 1.0);  // 😱
   }
 }

@@ -9,7 +9,9 @@
 namespace {
 class TornadoVisualNode : public engine::Node {
  public:
-  explicit TornadoVisualNode(GranulGrid& grid) : engine::Node("TornadoVisual"), grid_(grid) { show_behind_parent = true; }
+  explicit TornadoVisualNode(GranulGrid& grid) : engine::Node("TornadoVisual"), grid_(grid) {
+    show_behind_parent = true;
+  }
   void draw(engine::Canvas& canvas) override { grid_._draw_tornado_visual(canvas); }
 
  private:

@@ -20,7 +20,8 @@ void GranulGrid::_clamp_camera_position() {
     return;
   }
   const float zoom = static_cast<float>(view_zoom);
-  const float world_w = static_cast<float>(grid_width * grid_scale), world_h = static_cast<float>(grid_height * grid_scale);
+  const float world_w = static_cast<float>(grid_width * grid_scale),
+              world_h = static_cast<float>(grid_height * grid_scale);
   const float hw = vp.x / zoom / 2.0f, hh = vp.y / zoom / 2.0f;
   sim_camera->position.x = std::clamp(sim_camera->position.x, hw, std::max(hw, world_w - hw));
   sim_camera->position.y = std::clamp(sim_camera->position.y, hh, std::max(hh, world_h - hh));

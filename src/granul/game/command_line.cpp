@@ -99,7 +99,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         case Num::Ok: c.frames = static_cast<long>(n); break;
         case Num::NotANumber: say("--frames " + std::string(v) + " is not a whole number of frames; ignored"); break;
         case Num::OutOfRange:
-          say("--frames " + std::string(v) + " does not fit: from 0 to " + std::to_string(MAX_FRAMES) + " frames; ignored");
+          say("--frames " + std::string(v) + " does not fit: from 0 to " + std::to_string(MAX_FRAMES) +
+              " frames; ignored");
           break;
       }
     } else if (arg == "--seed") {
@@ -250,8 +251,10 @@ int granul_main(int argc, const char* const* argv) {
       static void tick(engine::App& a, int round) {
         GranulWorldNode* node = find_world_node(a.scene());
         if (node && node->grid().is_grid_ready) {
-          if (round == 0) paint_demo_scene(node->grid());
-          else demo_firework_burst(node->grid(), round);
+          if (round == 0)
+            paint_demo_scene(node->grid());
+          else
+            demo_firework_burst(node->grid(), round);
           ++round;
         }
         a.start_timer(round == 0 ? 0.05 : 0.8, [&a, round] { tick(a, round); });

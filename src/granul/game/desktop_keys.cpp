@@ -12,9 +12,9 @@ struct MaterialKey {
 };
 // Kept in step with the controls table of the README.
 constexpr std::array<MaterialKey, 22> MATERIAL_KEYS = {{
-    {'0', 0},   {'1', 1},   {'2', 2},   {'3', 3},   {'4', 4},   {'5', 5},    {'6', 6},    {'7', 8},
-    {'8', 9},   {'9', 11},  {'a', 13},  {'w', 16},  {'f', 18},  {'g', 20},   {'s', 30},   {'i', 70},
-    {'c', 25},  {'v', 27},  {'m', 600}, {'n', 500}, {'p', 1000}, {'z', 1050},
+    {'0', 0},  {'1', 1},  {'2', 2},   {'3', 3},   {'4', 4},    {'5', 5},    {'6', 6},  {'7', 8},
+    {'8', 9},  {'9', 11}, {'a', 13},  {'w', 16},  {'f', 18},   {'g', 20},   {'s', 30}, {'i', 70},
+    {'c', 25}, {'v', 27}, {'m', 600}, {'n', 500}, {'p', 1000}, {'z', 1050},
 }};
 constexpr std::array<int, 6> BRUSH_SIZES = {0, 1, 2, 5, 7, 12};
 
@@ -51,20 +51,28 @@ void GranulGrid::_handle_desktop_keys() {
     // While an NPC is driven, its keys move it (the input step reads them) instead.
     if (controlled_npc && is_npc_drive_key(k.code)) continue;
     if (k.ctrl) {
-      if (k.code == 'z' && !k.shift) undo_history();
-      else if (k.code == 'y' || (k.code == 'z' && k.shift)) redo_history();
+      if (k.code == 'z' && !k.shift)
+        undo_history();
+      else if (k.code == 'y' || (k.code == 'z' && k.shift))
+        redo_history();
       continue;
     }
     if (k.code == engine::key::SPACE && !k.repeat) {
       _set_paused(!is_paused);
       continue;
     }
-    if (k.code == '[') step_brush(brush_radius, -1);
-    else if (k.code == ']') step_brush(brush_radius, 1);
-    else if (k.code == '=' || k.code == '+') _zoom_camera(0.5);
-    else if (k.code == '-') _zoom_camera(-0.5);
-    else if (k.code == 'h' && !k.repeat) _set_panning_mode(!is_panning_mode);
-    else if (k.code == 't') selected_team = (selected_team + 1) % 4;  // red, blue, yellow, green
+    if (k.code == '[')
+      step_brush(brush_radius, -1);
+    else if (k.code == ']')
+      step_brush(brush_radius, 1);
+    else if (k.code == '=' || k.code == '+')
+      _zoom_camera(0.5);
+    else if (k.code == '-')
+      _zoom_camera(-0.5);
+    else if (k.code == 'h' && !k.repeat)
+      _set_panning_mode(!is_panning_mode);
+    else if (k.code == 't')
+      selected_team = (selected_team + 1) % 4;  // red, blue, yellow, green
     int chosen = -2;
     if (k.code == engine::key::BACKSPACE || k.code == 'e') chosen = 0;
     for (const MaterialKey& m : MATERIAL_KEYS)

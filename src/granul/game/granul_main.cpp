@@ -29,7 +29,8 @@ std::unique_ptr<engine::Node> build_main_scene(engine::App& app, const SceneOpti
   auto* curtain_layer = root->add<engine::Node>("LoadCurtainLayer");
   curtain_layer->above_interface = true;  // it hides the HUD too while the world loads
   const engine::Vec2 vp = app.viewport_size();
-  curtain_layer->add<engine::RectNode>("Curtain", engine::Rect{0.0f, 0.0f, vp.x, vp.y}, engine::Rgba{0.08f, 0.08f, 0.1f, 1.0f});
+  curtain_layer->add<engine::RectNode>("Curtain", engine::Rect{0.0f, 0.0f, vp.x, vp.y},
+                                       engine::Rgba{0.08f, 0.08f, 0.1f, 1.0f});
   GranulGrid& g = world->grid();
   if (options.seeded) g.rng.seed(options.seed);
   g.audio = options.audio;

@@ -21,9 +21,9 @@ class AdMobManager;
 }
 
 struct SceneOptions {
-  engine::WorkerPool* pool = nullptr;    // required; outlives the scene
-  engine::AudioEngine* audio = nullptr;  // may be null: silent
-  services::AdMobManager* ads = nullptr;  // the advertising service; outlives every scene
+  engine::WorkerPool* pool = nullptr;                // required; outlives the scene
+  engine::AudioEngine* audio = nullptr;              // may be null: silent
+  services::AdMobManager* ads = nullptr;             // the advertising service; outlives every scene
   engine::platform::ReviewPlugin* review = nullptr;  // the in-app review facility, if any
   bool seeded = false;
   std::uint64_t seed = 0;

@@ -19,10 +19,12 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
     so.seed = options.seed;
     app_->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
     grid_ = &find_world_node(app_->scene())->grid();
-    if (options.playfield_height >= 0) grid_->dynamic_grid_height = std::min(options.playfield_height, grid_->grid_height);
+    if (options.playfield_height >= 0)
+      grid_->dynamic_grid_height = std::min(options.playfield_height, grid_->grid_height);
     // The 0.2 s wait: twelve frames of 1/60 s that do nothing.
     for (int i = 0; options.skip_startup_wait && !grid_->is_grid_ready && i < 120; ++i) step(1);
-    if (options.playfield_height >= 0) grid_->dynamic_grid_height = std::min(options.playfield_height, grid_->grid_height);
+    if (options.playfield_height >= 0)
+      grid_->dynamic_grid_height = std::min(options.playfield_height, grid_->grid_height);
     return;
   }
   world_ = std::make_unique<GranulGrid>(clock, pool_);

@@ -19,8 +19,8 @@ void GranulGrid::_on_window_resized() {
   }
   if (world_node) {
     // The world node's last child is drawn above the rest of the world; the interface stays on top.
-    orientation_cover = world_node->add<engine::RectNode>("OrientationCover", engine::Rect{-5000.0f, -5000.0f, 10000.0f, 10000.0f},
-                                                          engine::Rgba{0.0f, 0.0f, 0.0f, 1.0f});
+    orientation_cover = world_node->add<engine::RectNode>(
+        "OrientationCover", engine::Rect{-5000.0f, -5000.0f, 10000.0f, 10000.0f}, engine::Rgba{0.0f, 0.0f, 0.0f, 1.0f});
   }
   auto flip = [this] {
     _save_lab_state();
@@ -28,8 +28,10 @@ void GranulGrid::_on_window_resized() {
     if (app) app->reload_scene();
   };
   // One frame with the cover drawn before the world is stored and the scene goes.
-  if (app) app->start_timer(0.0, flip);
-  else flip();
+  if (app)
+    app->start_timer(0.0, flip);
+  else
+    flip();
 }
 
 void GranulGrid::_apply_orientation_choice(int choice) {

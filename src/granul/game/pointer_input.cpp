@@ -70,8 +70,10 @@ bool GranulGrid::_handle_pointer_input() {
       if (first_frame && engine::ui::control_alive(paint_panel) && paint_panel->visible) paint_panel->visible = false;
       const int idx = std::clamp(paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
       const int diameter = PAINT_DIAMETERS[static_cast<std::size_t>(idx)];
-      if (paint_mode == 1) _paint_background_circle(gx, gy, diameter, selected_paint_color);
-      else _paint_elements_circle(gx, gy, diameter, selected_paint_color);
+      if (paint_mode == 1)
+        _paint_background_circle(gx, gy, diameter, selected_paint_color);
+      else
+        _paint_elements_circle(gx, gy, diameter, selected_paint_color);
       _manage_brush_sound(-1);
     } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
       if (first_frame) {

@@ -34,8 +34,10 @@ void GranulGrid::_run_after(double seconds, std::function<void()> fn) {
 }
 
 void GranulGrid::_call_deferred(std::function<void()> fn) {
-  if (app) app->call_deferred(std::move(fn));
-  else fn();
+  if (app)
+    app->call_deferred(std::move(fn));
+  else
+    fn();
 }
 
 void GranulGrid::_ready() {

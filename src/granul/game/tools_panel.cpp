@@ -77,9 +77,7 @@ void GranulGrid::_setup_tools_ui() {
     l->font_color = color;
     return l;
   };
-  auto option_look = [&] {
-    return _flat_style({0.12f, 0.12f, 0.15f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 1, 10 * s);
-  };
+  auto option_look = [&] { return _flat_style({0.12f, 0.12f, 0.15f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 1, 10 * s); };
   // A row of equal buttons; it wraps into more lines when the captions cannot fit side by side.
   auto option_row = [&](const std::string& row_key, const std::vector<std::string>& captions,
                         std::function<void(int)> action) {
@@ -109,8 +107,9 @@ void GranulGrid::_setup_tools_ui() {
   };
 
   std::vector<std::string> languages(engine::LANGUAGE_NATIVE_NAMES.begin(), engine::LANGUAGE_NATIVE_NAMES.end());
-  option_row("lang", languages,
-             [this](int i) { _change_language(std::string(engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)])); });
+  option_row("lang", languages, [this](int i) {
+    _change_language(std::string(engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)]));
+  });
   option_row("orient", {_tr("ORIENT_AUTO"), _tr("ORIENT_PORTRAIT"), _tr("ORIENT_LANDSCAPE")}, [this](int i) {
     _save_orientation_setting(i);
     current_orientation_setting = i;
@@ -288,7 +287,6 @@ void GranulGrid::_toggle_save_panel() {
   }
   _update_menu_highlights();
 }
-
 
 void GranulGrid::_on_eraser_pressed() {
   selected_material = 0;

@@ -114,7 +114,7 @@ void GranulGrid::_reset_all_disasters() {
   bombardero_intensity = 0;
   bombardero_pending_checks.clear();
   lava_rain_intensity = met_storm_intensity = black_hole_intensity = sinkhole_intensity = sand_storm_intensity = 0;
-  for (engine::SoundPlayer* p : {weather_player, quake_player, tornado_player, tsunami_player, volcano_loop_player,
-                                 bombardero_player})
+  for (engine::SoundPlayer* p :
+       {weather_player, quake_player, tornado_player, tsunami_player, volcano_loop_player, bombardero_player})
     _stop_looping_player(p);
 }

@@ -148,8 +148,8 @@ Panel* GranulGrid::_create_category_panel(const std::string& name, const std::st
   return panel;
 }
 
-ScrollArea* GranulGrid::_add_panel_scroll(Control* panel, const std::string& scroll_name, const std::string& column_name,
-                                         float separation) {
+ScrollArea* GranulGrid::_add_panel_scroll(Control* panel, const std::string& scroll_name,
+                                          const std::string& column_name, float separation) {
   const float s = static_cast<float>(_get_ui_scale());
   auto* column = panel->find(panel->name + "Column");
   if (!column) return nullptr;
@@ -303,8 +303,8 @@ void GranulGrid::_setup_main_ui_containers() {
 // ---- the NPC panel (its contents: npc/npc_panel.cpp); disasters: disasters/disaster_panel.cpp ----
 
 void GranulGrid::_setup_npc_ui() {
-  npc_panel = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1}, 2,
-                                     "npc_v");
+  npc_panel = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1},
+                                     2, "npc_v");
   _add_panel_scroll(npc_panel, "NPCScroll", "NPCVBox", 10);
   _fill_npc_panel();
   auto* btn = _create_vertical_category_btn("\xF0\x9F\x91\xA5", "npc");  // 👥
@@ -332,9 +332,7 @@ void GranulGrid::_close_category_panel(const CategoryPanel& row) {
       if (control_alive(panel)) panel->queue_free();
       panel = nullptr;
       break;
-    case PanelClose::MUSIC_MENU:
-      _close_music_menu();
-      break;
+    case PanelClose::MUSIC_MENU: _close_music_menu(); break;
   }
 }
 

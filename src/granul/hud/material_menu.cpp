@@ -12,13 +12,13 @@ struct MenuEntry {
   int id;
 };
 constexpr std::array<MenuEntry, 22> BUILTIN_MENU = {{
-    {"sand", 1},      {"water", 2},      {"fire", 3},    {"tnt", 5},      {"earth", 6},     {"stone", 30},
-    {"metal", 8},     {"elec", 9},       {"gravel", 10}, {"lava", 11},    {"obisid", 12},   {"acid", 13},
-    {"wood", 16},     {"petro", 4},      {"fireworks", 18}, {"powd", 20}, {"grass", 21},    {"vine", 24},
-    {"cem_fresh", 25}, {"cement", 26},   {"volcan", 27}, {"ice", 70},
+    {"sand", 1},       {"water", 2},   {"fire", 3},       {"tnt", 5},   {"earth", 6},   {"stone", 30},
+    {"metal", 8},      {"elec", 9},    {"gravel", 10},    {"lava", 11}, {"obisid", 12}, {"acid", 13},
+    {"wood", 16},      {"petro", 4},   {"fireworks", 18}, {"powd", 20}, {"grass", 21},  {"vine", 24},
+    {"cem_fresh", 25}, {"cement", 26}, {"volcan", 27},    {"ice", 70},
 }};
-constexpr std::array<const char*, 11> UPCOMING_MENU = {"toxic_gas", "void",     "battery",  "npc_act",
-                                                       "door",      "flam_gas", "coal_item", "bacteria",
+constexpr std::array<const char*, 11> UPCOMING_MENU = {"toxic_gas", "void",      "battery",   "npc_act",
+                                                       "door",      "flam_gas",  "coal_item", "bacteria",
                                                        "cure",      "lightning", "and_more"};
 const Rgba SELECTED_LABEL{1.0f, 1.0f, 0.0f, 1.0f};
 }  // namespace
@@ -30,7 +30,8 @@ void GranulGrid::_setup_materials_within_grid() {
   for (const auto& e : BUILTIN_MENU) _add_button(e.key, e.id);
   _add_ui_header(material_grid, "coming_soon");
   for (const char* key : UPCOMING_MENU) _add_button(key, 0, true);
-  if (Control* column = material_grid->parent(); column && column->name == "ScrollVBox" && !column->find("FinalSpacer")) {
+  if (Control* column = material_grid->parent();
+      column && column->name == "ScrollVBox" && !column->find("FinalSpacer")) {
     auto* spacer = column->add<Control>("FinalSpacer");
     spacer->custom_minimum_size = {0, 10 * static_cast<float>(_get_ui_scale())};
     spacer->mouse_filter = MouseFilter::IGNORE;

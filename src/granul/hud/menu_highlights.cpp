@@ -37,7 +37,8 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
   auto in = [&](auto const& table) { return i >= 0 && i < static_cast<int>(table.size()); };
   if (has_prefix(key, "brush_btn_")) return in(BRUSH_RADII) && brush_radius == BRUSH_RADII[i];
   if (has_prefix(key, "lang_btn_"))
-    return in(engine::SUPPORTED_LANGUAGES) && current_language == engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)];
+    return in(engine::SUPPORTED_LANGUAGES) &&
+           current_language == engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)];
   if (has_prefix(key, "orient_btn_")) return i == current_orientation_setting;
   if (has_prefix(key, "weather_btn_")) return i == current_weather && not_selecting;
   if (has_prefix(key, "acid_rain_btn_")) return i == acid_rain_intensity && not_selecting;
@@ -45,9 +46,12 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
   if (has_prefix(key, "tornado_btn_")) return i == tornado_intensity && not_selecting;
   if (has_prefix(key, "tsunami_btn_")) return i == tsunami_intensity && not_selecting;
   if (has_prefix(key, "bomber_btn_")) return i == bombardero_intensity && not_selecting;
-  static const std::array<std::pair<std::string_view, int>, 6> kinds = {
-      {{"warrior_btn", 1000}, {"archer_btn", 1010}, {"miner_btn", 1020}, {"medic_btn", 1040}, {"zombie_btn", 1050},
-       {"zombie_tank_btn", 1060}}};
+  static const std::array<std::pair<std::string_view, int>, 6> kinds = {{{"warrior_btn", 1000},
+                                                                         {"archer_btn", 1010},
+                                                                         {"miner_btn", 1020},
+                                                                         {"medic_btn", 1040},
+                                                                         {"zombie_btn", 1050},
+                                                                         {"zombie_tank_btn", 1060}}};
   for (const auto& [k, id] : kinds)
     if (key == k) return selected_material == id && not_selecting;
   if (has_prefix(key, "team_btn_")) return i == selected_team;

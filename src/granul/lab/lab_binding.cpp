@@ -10,7 +10,9 @@
 namespace {
 using M = GranulMaterial;
 
-std::uint8_t channel_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t channel_byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 int hex_digit(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';

@@ -68,8 +68,8 @@ void GranulGrid::_setup_lab_ui() {
   _register_ui("lab_btn", btn);
   btn->pressed.connect([this] { _on_lab_btn_pressed(); });
 
-  lab_panel = _create_category_panel("LabPanel", "lab", 530, 650, {0.15f, 0.12f, 0.2f, 0.95f}, {0.4f, 0.3f, 0.5f, 1},
-                                     2, "lab_v");
+  lab_panel = _create_category_panel("LabPanel", "lab", 530, 650, {0.15f, 0.12f, 0.2f, 0.95f}, {0.4f, 0.3f, 0.5f, 1}, 2,
+                                     "lab_v");
   if (Control* title = lab_panel->find("LabPanelTitle")) _register_ui("lab_panel_title", title);
   auto* scroll = _add_panel_scroll(lab_panel, "LabScroll", "LabVBox", 15);
   if (!scroll) return;
@@ -175,9 +175,9 @@ void GranulGrid::_setup_lab_ui() {
     picker->pressed.connect([this, k] {
       LabSlot& slot = lab_custom_data[static_cast<std::size_t>(lab_selected_slot)];
       const Color current = slot_color(slot, k);
-      _open_color_popup(LabSlot::present(current) ? current : Color{1, 1, 1, 1},
-                        [this, k](Color c) { _on_lab_color_changed(k, c); },
-                        [this](Color) { _on_lab_color_popup_closed(); });
+      _open_color_popup(
+          LabSlot::present(current) ? current : Color{1, 1, 1, 1}, [this, k](Color c) { _on_lab_color_changed(k, c); },
+          [this](Color) { _on_lab_color_popup_closed(); });
     });
     auto* null_mark = picker->add<Label>("NullOverlay", "/");
     null_mark->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
@@ -218,7 +218,8 @@ void GranulGrid::_setup_lab_ui() {
   auto choice_buttons = [&](Control* col, const std::array<const char*, 4>& keys, bool gravity) {
     std::vector<Control*> list;
     for (int j = 0; j < 4; ++j) {
-      auto* b = col->add<Button>(std::string(keys[static_cast<std::size_t>(j)]), _tr(keys[static_cast<std::size_t>(j)]));
+      auto* b =
+          col->add<Button>(std::string(keys[static_cast<std::size_t>(j)]), _tr(keys[static_cast<std::size_t>(j)]));
       b->font = font;
       b->font_size = 22 * s;
       b->toggle_mode = true;
@@ -322,8 +323,8 @@ void GranulGrid::_on_lab_name_committed(int i, bool submitted) {
   // Saved here, so a name typed and then left is never lost on quitting.
   _save_lab_state();
   const std::string& name = lab_custom_data[static_cast<std::size_t>(i)].name;
-  const auto chars = std::count_if(name.begin(), name.end(),
-                                   [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+  const auto chars =
+      std::count_if(name.begin(), name.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
   const bool long_enough = chars > 1;
   if (lab_tutorial_step == 1 && (submitted || long_enough)) _set_lab_tutorial_step(2);
 }

@@ -28,9 +28,9 @@ struct LabSlot {
   Color c1{0, 0, 0, 0};
   Color c2{0, 0, 0, 0};
   Color c3{0, 0, 0, 0};
-  int mix = 1;    // 0 low, 1 medium, 2 high
-  int grav = 1;   // 0 slow, 1 normal, 2 up, 3 static, -1 none chosen
-  int state = 3;  // 0 gas, 1 liquid, 2 powder, 3 solid, -1 none chosen
+  int mix = 1;                 // 0 low, 1 medium, 2 high
+  int grav = 1;                // 0 slow, 1 normal, 2 up, 3 static, -1 none chosen
+  int state = 3;               // 0 gas, 1 liquid, 2 powder, 3 solid, -1 none chosen
   std::set<std::string> tags;  // names of Tags members
   std::string name;
 

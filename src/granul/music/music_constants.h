@@ -3,18 +3,19 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr std::array<std::string_view, 6> MUSIC_INSTRUMENTS = {"piano1", "piano2", "piano3", "piano4", "drums", "metronome"};
+constexpr std::array<std::string_view, 6> MUSIC_INSTRUMENTS = {"piano1", "piano2", "piano3",
+                                                               "piano4", "drums",  "metronome"};
 constexpr std::array<std::uint32_t, 6> MUSIC_INST_COLORS = {0xD652FF, 0x5E7FFF, 0xC0B8FF, 0x1FDDFF, 0xFFC31F, 0xE0BB87};
-constexpr std::array<std::string_view, 16> MUSIC_NOTES = {"C", "C#", "D", "D#", "E", "F", "F#", "G",
-                                                          "G#", "A", "A#", "B", "C", "C#", "D", "E"};
-constexpr std::array<std::string_view, 16> MUSIC_NOTES_LATIN = {"Do", "Do#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol",
-                                                                "Sol#", "La", "La#", "Si", "Do", "Do#", "Re", "Mi"};
+constexpr std::array<std::string_view, 16> MUSIC_NOTES = {"C",  "C#", "D",  "D#", "E", "F",  "F#", "G",
+                                                          "G#", "A",  "A#", "B",  "C", "C#", "D",  "E"};
+constexpr std::array<std::string_view, 16> MUSIC_NOTES_LATIN = {"Do",   "Do#", "Re",  "Re#", "Mi", "Fa",  "Fa#", "Sol",
+                                                                "Sol#", "La",  "La#", "Si",  "Do", "Do#", "Re",  "Mi"};
 constexpr std::array<float, 16> MUSIC_PITCHES = {1.0f,     1.05946f, 1.12246f, 1.18921f, 1.25992f, 1.33483f,
                                                  1.41421f, 1.49831f, 1.5874f,  1.68179f, 1.7818f,  1.88775f,
                                                  2.0f,     2.11893f, 2.24492f, 2.51984f};
-constexpr std::array<std::string_view, 9> DRUM_SOUNDS = {"drum_kick",     "drum_snare",     "drum_hihat",
-                                                         "drum_tom",      "drum_tom_low",   "drum_tom_high",
-                                                         "drum_ride",     "drum_crash",     "drum_sticks"};
+constexpr std::array<std::string_view, 9> DRUM_SOUNDS = {"drum_kick", "drum_snare",   "drum_hihat",
+                                                         "drum_tom",  "drum_tom_low", "drum_tom_high",
+                                                         "drum_ride", "drum_crash",   "drum_sticks"};
 
 constexpr std::string_view MUSIC_BUS_NAME = "MusicBus";
 constexpr std::string_view METRONOME_TICK_SOUND = "ui_pop";

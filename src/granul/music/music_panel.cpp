@@ -214,4 +214,6 @@ void GranulGrid::_close_music_menu() {
   if (!had_panel) return;
   _update_material_highlights();
   _update_menu_highlights();
+  // A choice made in the arcade menu: it closes with the music panel.
+  _on_arcade_selection_made(false);
 }

@@ -29,12 +29,18 @@ constexpr std::array<const char*, 6> BRUSH_LABELS = {"1", "3", "5", "10", "15", 
 
 const char* kind_key_for_menu_id(int id) {
   switch (id) {
-    case 1000: case 1001: return "warrior";
-    case 1010: case 1011: return "archer";
-    case 1020: case 1021: return "miner";
-    case 1040: case 1041: return "medic";
-    case 1050: case 1051: return "zombie";
-    case 1060: case 1061: return "zombie_tank";
+    case 1000:
+    case 1001: return "warrior";
+    case 1010:
+    case 1011: return "archer";
+    case 1020:
+    case 1021: return "miner";
+    case 1040:
+    case 1041: return "medic";
+    case 1050:
+    case 1051: return "zombie";
+    case 1060:
+    case 1061: return "zombie_tank";
     default: return nullptr;
   }
 }
@@ -101,8 +107,10 @@ void GranulGrid::_handle_controlled_npc_input(double delta) {
   int move = key_move;
   bool jump = key_jump, dig_down = key_dig;
   if (npc_pad_active && in.pointer_down()) {
-    if (npc_pad_dx < -25 * s) move = -1;
-    else if (npc_pad_dx > 25 * s) move = 1;
+    if (npc_pad_dx < -25 * s)
+      move = -1;
+    else if (npc_pad_dx > 25 * s)
+      move = 1;
     if (npc_pad_dy < -40 * s) jump = true;
     if (npc_pad_dy > 40 * s) dig_down = true;
   } else if (!in.pointer_down()) {
@@ -202,7 +210,8 @@ void GranulGrid::_trigger_controlled_npc_action() {
         other->hp = std::min(other->max_hp, other->hp + npc.heal_power);
         _set_npc_emoji(*other, "😊", 1.0);
         for (int i = 0; i < 4; ++i)
-          _add_spark(static_cast<float>(other->pos_x), static_cast<float>(other->pos_y - 2), 0.0f, -20.0f, HEAL_GREEN, 0.5f);
+          _add_spark(static_cast<float>(other->pos_x), static_cast<float>(other->pos_y - 2), 0.0f, -20.0f, HEAL_GREEN,
+                     0.5f);
         healed = true;
         return false;
       });
@@ -294,11 +303,11 @@ void GranulGrid::_on_arcade_selection_made(bool is_team_change) {
 ArcadeChoice GranulGrid::_arcade_choice() {
   ArcadeChoice c;
   const std::array<std::pair<const char*, int>, 6> disasters = {{{"weather", current_weather},
-                                                                  {"acid_rain", acid_rain_intensity},
-                                                                  {"quake", earthquake_intensity},
-                                                                  {"tornado", tornado_intensity},
-                                                                  {"tsunami", tsunami_intensity},
-                                                                  {"bomber", bombardero_intensity}}};
+                                                                 {"acid_rain", acid_rain_intensity},
+                                                                 {"quake", earthquake_intensity},
+                                                                 {"tornado", tornado_intensity},
+                                                                 {"tsunami", tsunami_intensity},
+                                                                 {"bomber", bombardero_intensity}}};
   for (const auto& [key, level] : disasters)
     if (level > 0) {
       c.kind = ArcadeChoice::DISASTER;
@@ -314,9 +323,12 @@ ArcadeChoice GranulGrid::_arcade_choice() {
     c.kind = ArcadeChoice::NPC_KIND;
     const char* key = kind_key_for_menu_id(selected_material);
     c.name = key ? _tr(key) : "Mat." + std::to_string(selected_material);
-    if (selected_material == 1060 || selected_material == 1061) c.color = Color::hex(0x4E822E);
-    else if (selected_material == 1050 || selected_material == 1051) c.color = Color::hex(0x5D9C36);
-    else c.color = TEAM_COLORS[static_cast<std::size_t>(std::clamp(selected_team, 0, 3))];
+    if (selected_material == 1060 || selected_material == 1061)
+      c.color = Color::hex(0x4E822E);
+    else if (selected_material == 1050 || selected_material == 1051)
+      c.color = Color::hex(0x5D9C36);
+    else
+      c.color = TEAM_COLORS[static_cast<std::size_t>(std::clamp(selected_team, 0, 3))];
     return c;
   }
   if (selected_material > 0) {

@@ -11,7 +11,8 @@ namespace {
 constexpr Color WHITE = Color::hex(0xFFFFFF);
 constexpr Color HEAL_GREEN = Color::hex(0x00FF00);
 constexpr Color ZOMBIE_BLOOD = Color::hex(0x5D9C36);
-constexpr Color TEAM_BLOOD[4] = {Color::hex(0xFF0000), Color::hex(0x1E90FF), Color::hex(0xFFFF00), Color::hex(0x00FF00)};
+constexpr Color TEAM_BLOOD[4] = {Color::hex(0xFF0000), Color::hex(0x1E90FF), Color::hex(0xFFFF00),
+                                 Color::hex(0x00FF00)};
 
 int toward(int from, int to) { return to > from ? 1 : -1; }
 }  // namespace
@@ -54,9 +55,9 @@ void GranulGrid::_attack_npc(NpcRecord& attacker, NpcRecord& victim) {
   _play_action_sound("npc_hit");
   _play_action_sound(profile ? profile->attack_sound : "warrior_attack", 0.08, 0.0, _npc_voice_pitch(attacker));
 
-  const Color bleed = _is_zombie(victim)                           ? ZOMBIE_BLOOD
-                      : victim.team >= 0 && victim.team < 4        ? TEAM_BLOOD[victim.team]
-                                                                   : WHITE;
+  const Color bleed = _is_zombie(victim)                    ? ZOMBIE_BLOOD
+                      : victim.team >= 0 && victim.team < 4 ? TEAM_BLOOD[victim.team]
+                                                            : WHITE;
   for (int i = 0; i < 10; ++i)
     _add_spark(static_cast<float>(victim.pos_x + _get_lut_rand_range(0, 2)),
                static_cast<float>(victim.pos_y + _get_lut_rand_range(0, 5)),

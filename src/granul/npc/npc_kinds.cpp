@@ -35,11 +35,16 @@ std::string_view npc_type_name(NpcKind kind) {
 
 NpcKind npc_kind_for_menu_id(int mat_id) {
   switch (mat_id) {
-    case 1010: case 1011: return NpcKind::Archer;
-    case 1020: case 1021: return NpcKind::Miner;
-    case 1040: case 1041: return NpcKind::Medic;
-    case 1050: case 1051: return NpcKind::Zombie;
-    case 1060: case 1061: return NpcKind::ZombieTank;
+    case 1010:
+    case 1011: return NpcKind::Archer;
+    case 1020:
+    case 1021: return NpcKind::Miner;
+    case 1040:
+    case 1041: return NpcKind::Medic;
+    case 1050:
+    case 1051: return NpcKind::Zombie;
+    case 1060:
+    case 1061: return NpcKind::ZombieTank;
     default: return NpcKind::Warrior;
   }
 }

@@ -40,8 +40,10 @@ void GranulGrid::_npc_mind(NpcTurn& t) {
   const bool free_mind = !t.dancing && !t.socialising;
   if (t.thinking && free_mind) _npc_mind_contagion(t);
   if (free_mind) {
-    if (kind == NpcKind::Medic) _run_medic_rules(t);
-    else if (kind != NpcKind::Miner) _npc_acquire_target(t);
+    if (kind == NpcKind::Medic)
+      _run_medic_rules(t);
+    else if (kind != NpcKind::Miner)
+      _npc_acquire_target(t);
     _npc_mind_disasters(t);
   }
   if (t.thinking && free_mind && !t.npc.is_fleeing && !t.target) _npc_mind_moods(t);
@@ -255,9 +257,11 @@ void GranulGrid::_npc_acquire_target(NpcTurn& t) {
   }
 }
 
-bool GranulGrid::_npc_tsunami_wave_x(double&) const {
-  // The tsunami's wave state arrives with the tsunami; until it runs no wave is near.
-  return false;
+bool GranulGrid::_npc_tsunami_wave_x(double& wave_x) const {
+  // While a tsunami is on, its wave's centre column.
+  if (tsunami_intensity <= 0) return false;
+  wave_x = tsunami_wave_x;
+  return true;
 }
 
 // M8: tornadoes, tsunamis and strong quakes make NPCs run.
@@ -279,8 +283,10 @@ void GranulGrid::_npc_mind_disasters(NpcTurn& t) {
       }
     }
     if (npc.is_fleeing) {
-      if (has_point) npc.dir = t.px > flee_x ? 1 : -1;
-      else if (_get_lut_rand() < 0.02f) npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
+      if (has_point)
+        npc.dir = t.px > flee_x ? 1 : -1;
+      else if (_get_lut_rand() < 0.02f)
+        npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
     }
   } else if (!near && npc.is_fleeing && !npc.morale_broken && !is_panic_emoji(npc.current_emoji)) {
     npc.is_fleeing = false;

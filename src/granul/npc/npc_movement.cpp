@@ -46,14 +46,19 @@ void GranulGrid::_npc_physics_step(NpcTurn& t) {
   for (int j = 0; j < std::max(steps_x, steps_y); ++j) {
     if (j < steps_x) {
       const int nx = t.px + dx;
-      if (nx < 0 || nx + 1 >= grid_width) npc.vx = 0.0f;
-      else if (_can_npc_fit(nx, t.py, &npc)) t.px = nx;
-      else npc.vx = 0.0f;
+      if (nx < 0 || nx + 1 >= grid_width)
+        npc.vx = 0.0f;
+      else if (_can_npc_fit(nx, t.py, &npc))
+        t.px = nx;
+      else
+        npc.vx = 0.0f;
     }
     if (j < steps_y) {
       const int ny = t.py + dy;
-      if (_can_npc_fit(t.px, ny, &npc)) t.py = ny;
-      else npc.vy = 0.0f;
+      if (_can_npc_fit(t.px, ny, &npc))
+        t.py = ny;
+      else
+        npc.vy = 0.0f;
     }
   }
   if (_can_npc_fit(t.px, t.py + 1, &npc)) {
@@ -125,8 +130,10 @@ void GranulGrid::_npc_walk_step(NpcTurn& t) {
   if (!npc.alive()) return;
 
   const bool has_target = t.target != nullptr;
-  if ((npc.dir != 0 || has_target) && t.px == npc.last_pos_x) npc.stuck_timer += NPC_TIMER_STEP;
-  else npc.stuck_timer = 0.0f;
+  if ((npc.dir != 0 || has_target) && t.px == npc.last_pos_x)
+    npc.stuck_timer += NPC_TIMER_STEP;
+  else
+    npc.stuck_timer = 0.0f;
   npc.last_pos_x = t.px;
   if (npc.dir == 0) return;
   t.px = std::clamp(t.px, 0, grid_width - 2);
@@ -146,7 +153,8 @@ void GranulGrid::_npc_walk_step(NpcTurn& t) {
       const std::int64_t tags = id > 0 && id < MATERIAL_COUNT ? material_tags_raw[static_cast<std::size_t>(id)] : 0;
       dangerous = (tags & (GranulMaterial::INCENDIARY | GranulMaterial::ACID | GranulMaterial::EXPLOSIVE)) != 0;
     }
-    if (dangerous && danger == 0) danger = d;
+    if (dangerous && danger == 0)
+      danger = d;
     else if (!dangerous && danger != 0) {
       safe = d;
       break;

@@ -10,7 +10,8 @@ struct KindButton {
   const char* key;
   int menu_id;
 };
-constexpr std::array<KindButton, 4> TEAM_KINDS = {{{"warrior", 1000}, {"archer", 1010}, {"miner", 1020}, {"medic", 1040}}};
+constexpr std::array<KindButton, 4> TEAM_KINDS = {
+    {{"warrior", 1000}, {"archer", 1010}, {"miner", 1020}, {"medic", 1040}}};
 constexpr std::array<KindButton, 2> ZOMBIE_KINDS = {{{"zombie", 1050}, {"zombie_tank", 1060}}};
 constexpr std::array<const char*, 4> TEAM_KEYS = {"team_red", "team_blue", "team_yellow", "team_green"};
 constexpr std::array<const char*, 5> COMING_KINDS = {"summoner", "bomber", "mage", "kamikaze", "builder"};
@@ -82,7 +83,9 @@ void GranulGrid::_fill_npc_panel() {
   label(list, "npc", "");
   auto* kinds = row("kind_flow");
   for (const KindButton& k : TEAM_KINDS)
-    button(kinds, std::string(k.key) + "_btn", _tr(k.key))->pressed.connect([kind_press, id = k.menu_id] { kind_press(id); });
+    button(kinds, std::string(k.key) + "_btn", _tr(k.key))->pressed.connect([kind_press, id = k.menu_id] {
+      kind_press(id);
+    });
 
   label(list, "team", "team_lbl");
   auto* teams = row("team_flow");
@@ -97,7 +100,9 @@ void GranulGrid::_fill_npc_panel() {
   label(list, "factionless", "neutral_lbl");
   auto* neutral = row("neutral_flow");
   for (const KindButton& k : ZOMBIE_KINDS)
-    button(neutral, std::string(k.key) + "_btn", _tr(k.key))->pressed.connect([kind_press, id = k.menu_id] { kind_press(id); });
+    button(neutral, std::string(k.key) + "_btn", _tr(k.key))->pressed.connect([kind_press, id = k.menu_id] {
+      kind_press(id);
+    });
 
   _add_ui_header(list, "coming_soon");
   auto* coming = row("npc_coming_flow");

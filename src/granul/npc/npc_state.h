@@ -68,7 +68,7 @@ struct NpcRecord {
   float attack_cooldown = 0.0f;
   int hit_flash = 0;
   std::string hit_type = "none";  // "none", "normal", "acid", "fire", "explosive", "electric"
-  float vx = 0.0f;  // cells per NPC tick, y downward
+  float vx = 0.0f;                // cells per NPC tick, y downward
   float vy = 0.0f;
   int fall_depth = 0;
   float stuck_timer = 0.0f;

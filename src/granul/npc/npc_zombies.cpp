@@ -13,13 +13,13 @@ constexpr std::string_view ZOMBIE_EMOJI[] = {"🧟", "🧠", "🥩"};
 
 // What differs between a zombie and a zombie tank.
 struct ZombieStyle {
-  float erratic;          // chance of an erratic move per turn with a target
-  float jump_base;        // erratic jump: vy = -(base + spread x random)
-  int melee_reach;        // both differences below this
+  float erratic;    // chance of an erratic move per turn with a target
+  float jump_base;  // erratic jump: vy = -(base + spread x random)
+  int melee_reach;  // both differences below this
   float melee_cooldown;
-  float hop_base;         // idle hop
+  float hop_base;  // idle hop
   float hop_spread;
-  int walk_every;         // "dir" is kept only on turns where (id + tick) is a multiple of this
+  int walk_every;  // "dir" is kept only on turns where (id + tick) is a multiple of this
 };
 constexpr ZombieStyle ZOMBIE{0.12f, 3.2f, 6, 0.8f, 3.0f, 1.2f, 3};
 constexpr ZombieStyle TANK{0.08f, 3.5f, 7, 1.0f, 3.5f, 1.2f, 4};
@@ -132,8 +132,9 @@ void GranulGrid::_convert_to_zombie(NpcRecord& npc) {
   _set_npc_emoji(npc, "🧟", 2.0);
   for (int i = 0; i < 12; ++i)
     _add_spark(static_cast<float>(npc.pos_x + _get_lut_rand_range(0, 2)),
-               static_cast<float>(npc.pos_y + _get_lut_rand_range(0, 5)), static_cast<float>(_get_lut_rand_range(-60, 60)),
-               static_cast<float>(_get_lut_rand_range(-100, -30)), ZOMBIE_GREEN, static_cast<float>(_get_lut_rand_range(0.4, 0.8)));
+               static_cast<float>(npc.pos_y + _get_lut_rand_range(0, 5)),
+               static_cast<float>(_get_lut_rand_range(-60, 60)), static_cast<float>(_get_lut_rand_range(-100, -30)),
+               ZOMBIE_GREEN, static_cast<float>(_get_lut_rand_range(0.4, 0.8)));
   _unlock_achievement("patient-zero");
   // A zombie of the world counts from this very turn.
   _cached_has_zombies = true;

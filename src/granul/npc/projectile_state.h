@@ -12,10 +12,10 @@ struct ProjectileRecord {
   float vy = 0.0f;
   int explosion_radius = 6;  // bombs
   int team = -1;             // the shooter's team; -1 for zombie rocks and bombs
-  float life = 0.0f;     // seconds left
-  float atk_dmg = 1.0f;  // arrows: the archer's; rocks 1.5
-  bool is_fire = false;  // arrows: shot by a fire archer
-  int block_material = 2;  // rocks: the material carried (water when none was torn out)
+  float life = 0.0f;         // seconds left
+  float atk_dmg = 1.0f;      // arrows: the archer's; rocks 1.5
+  bool is_fire = false;      // arrows: shot by a fire archer
+  int block_material = 2;    // rocks: the material carried (water when none was torn out)
   // The cells this projectile wrote into the grid and the id it wrote: a lift clears only those,
   // and only while they still hold it.
   std::array<int, 4> drawn_cells{};

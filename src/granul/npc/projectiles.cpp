@@ -72,8 +72,7 @@ void GranulGrid::_draw_projectile(ProjectileRecord& p, int gx, int gy) {
       const int x = gx + dx, y = gy + dy;
       if (_get_cell(x, y) != mat::EMPTY) continue;  // outside, or taken: left as it is
       _set_cell(x, y, p.drawn_id);
-      if (_get_cell(x, y) == p.drawn_id)
-        p.drawn_cells[static_cast<std::size_t>(p.drawn_count++)] = y * grid_width + x;
+      if (_get_cell(x, y) == p.drawn_id) p.drawn_cells[static_cast<std::size_t>(p.drawn_count++)] = y * grid_width + x;
     }
 }
 

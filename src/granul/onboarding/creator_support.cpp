@@ -110,7 +110,7 @@ std::string format_creator_support(const CreatorSupportCycle& cycle) {
 
 SupportPick next_creator_support_pick(std::mt19937_64& rng) {
   CreatorSupportCycle cycle;
-  if (auto text = engine::io::read_data_file(CREATOR_SUPPORT_FILE))
+  if (auto text = engine::io::read_data_file(CREATOR_SUPPORT_FILE, engine::io::MARKER_FILE_LIMIT))
     if (auto parsed = parse_creator_support(*text)) cycle = std::move(*parsed);
   auto refill = [&rng](std::vector<int>& list) {
     if (!list.empty()) return;

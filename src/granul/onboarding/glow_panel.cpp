@@ -36,7 +36,8 @@ std::vector<std::uint8_t> GlowPanel::frame_mask(float w, float h, float border, 
 void GlowPanel::draw_self(engine::ui::DrawContext& ctx) {
   if (!shader_tried_) {
     shader_tried_ = true;
-    auto source = engine::io::read_file_path(engine::platform::asset_path("shaders/glow_frame.frag"));
+    auto source = engine::io::read_file_path(engine::platform::asset_path("shaders/glow_frame.frag"),
+                                             engine::io::RESOURCE_FILE_LIMIT);
     if (source) shader_ = ctx.canvas.create_shader("glow_frame", *source);
     if (!source) engine::log_line("onboarding: shaders/glow_frame.frag is missing; the frame does not glow");
     material_.set_shader(shader_);

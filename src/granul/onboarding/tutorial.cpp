@@ -134,8 +134,8 @@ void GranulGrid::_show_main_tutorial_step() {
   margin->margin_left = margin->margin_right = margin->margin_top = margin->margin_bottom = 20 * s;
   auto* column = margin->add<VBox>("TutorialColumn");
   column->separation = 12 * s;
-  auto* counter = column->add<Label>("TutorialCounter", std::to_string(main_tutorial_step + 1) + "/" +
-                                                            std::to_string(MAIN_TUTORIAL_STEPS));
+  auto* counter = column->add<Label>(
+      "TutorialCounter", std::to_string(main_tutorial_step + 1) + "/" + std::to_string(MAIN_TUTORIAL_STEPS));
   counter->font = font;
   counter->font_size = 18 * s;
   counter->font_color = {0.6f, 0.6f, 0.6f, 1};
@@ -185,9 +185,12 @@ void GranulGrid::_show_main_tutorial_step() {
   const engine::Vec2 size = card->get_minimum_size();
   float x = (view.x - size.x) / 2;
   float y;
-  if (std::string_view(step.target) == "material_scroll") y = t.y - 50 * s - size.y;
-  else if (t.y > view.y / 2) y = t.y - 40 * s - size.y;
-  else y = t.y + t.h + 40 * s;
+  if (std::string_view(step.target) == "material_scroll")
+    y = t.y - 50 * s - size.y;
+  else if (t.y > view.y / 2)
+    y = t.y - 40 * s - size.y;
+  else
+    y = t.y + t.h + 40 * s;
   y = std::clamp(y, 20 * s, std::max(20 * s, view.y - size.y - 20 * s));
   x = std::clamp(x, 10 * s, std::max(10 * s, view.x - size.x - 10 * s));
   place(card, {x, y, size.x, size.y});

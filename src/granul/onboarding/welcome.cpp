@@ -106,8 +106,10 @@ void GranulGrid::_on_welcome_closed(Control* overlay, Control* close_button) {
     if (!next) return;
     _run_after(0.3, [next, n, volley_ends, this, alive] {
       if (!alive.lock()) return;
-      if (volley_ends) _run_after(1.0, [next, n] { (*next)(n + 1); });
-      else (*next)(n + 1);
+      if (volley_ends)
+        _run_after(1.0, [next, n] { (*next)(n + 1); });
+      else
+        (*next)(n + 1);
     });
   };
   _run_after(2.0, [shot] { (*shot)(0); });

@@ -4,7 +4,8 @@
 
 using namespace engine::ui;
 
-void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> changed, std::function<void(Color)> closed) {
+void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> changed,
+                                   std::function<void(Color)> closed) {
   if (!control_alive(ui_root)) return;
   if (Control* old = ui_root->find("ColorPopup")) old->queue_free();
   const float s = static_cast<float>(_get_ui_scale());

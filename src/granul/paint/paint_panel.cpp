@@ -10,10 +10,10 @@ using namespace engine::ui;
 using engine::Rgba;
 
 namespace {
-constexpr std::array<std::uint32_t, 24> PAINT_SWATCHES = {
-    0xffffff, 0x616161, 0x000000, 0xFF0000, 0xFF4C00, 0xFF8800, 0xFFE900, 0xE1FF00,
-    0xA5FF00, 0x55FF00, 0x00FF61, 0x00FFC3, 0x00EEFF, 0x00BFFF, 0x0083FF, 0x005DFF,
-    0x003cff, 0x4c00ff, 0xA900FF, 0xDD00FF, 0xFF00C3, 0xFF0083, 0xFF79A1, 0xFFA579};
+constexpr std::array<std::uint32_t, 24> PAINT_SWATCHES = {0xffffff, 0x616161, 0x000000, 0xFF0000, 0xFF4C00, 0xFF8800,
+                                                          0xFFE900, 0xE1FF00, 0xA5FF00, 0x55FF00, 0x00FF61, 0x00FFC3,
+                                                          0x00EEFF, 0x00BFFF, 0x0083FF, 0x005DFF, 0x003cff, 0x4c00ff,
+                                                          0xA900FF, 0xDD00FF, 0xFF00C3, 0xFF0083, 0xFF79A1, 0xFFA579};
 const Rgba RING{0.2f, 0.6f, 1.0f, 1};
 
 Rgba rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -133,7 +133,8 @@ void GranulGrid::_setup_paint_ui() {
   _register_ui("paint_brush_slider", slider);
   slider->value_changed.connect([this, brush_label](double v) {
     _play_action_sound("ui_click");
-    paint_brush_radius_idx = std::clamp(static_cast<int>(std::lround(v)), 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
+    paint_brush_radius_idx =
+        std::clamp(static_cast<int>(std::lround(v)), 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
     if (control_alive(brush_label))
       brush_label->text =
           _tr("brush") + ": " + std::to_string(PAINT_DIAMETERS[static_cast<std::size_t>(paint_brush_radius_idx)]);

@@ -30,11 +30,10 @@ struct PaintState {
   engine::Image background_img;  // grid_width x grid_height, transparent where nothing is painted
   std::atomic<bool> background_dirty{false};
   Color selected_paint_color{1.0f, 1.0f, 1.0f, 1.0f};  // transparent black is the eraser
-  int paint_mode = 0;  // 0 the elements, 1 the background
+  int paint_mode = 0;                                  // 0 the elements, 1 the background
   // Most recent first.
-  std::vector<Color> recent_paint_colors{Color{1, 1, 1, 1},          Color{0, 0, 0, 1},
-                                         Color::hex(0xBEBEBE),       Color{1, 0, 0, 1},
-                                         Color{0, 1, 0, 1},          Color{0, 0, 1, 1}};
+  std::vector<Color> recent_paint_colors{Color{1, 1, 1, 1}, Color{0, 0, 0, 1}, Color::hex(0xBEBEBE),
+                                         Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{0, 0, 1, 1}};
   int paint_brush_radius_idx = 2;
   bool is_paint_tool_active = false;
 };

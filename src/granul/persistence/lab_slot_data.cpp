@@ -63,4 +63,6 @@ nlohmann::json json_from_variant(const Variant& v) {
 // The lab's cleaned records, as the lab itself writes and reads them.
 Variant GranulGrid::_get_lab_data_for_save() const { return variant_from_json(_get_cleaned_lab_data()); }
 
-void GranulGrid::_restore_lab_data_from_save(const Variant& lab_data) { _restore_lab_data(json_from_variant(lab_data)); }
+void GranulGrid::_restore_lab_data_from_save(const Variant& lab_data) {
+  _restore_lab_data(json_from_variant(lab_data));
+}

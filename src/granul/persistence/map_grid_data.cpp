@@ -29,8 +29,10 @@ bool move_npc_record(Variant& npc, int dx, int dy, int W, int H) {
   auto shift = [&](const char* key, int by) {
     Variant* v = npc.find(key);
     if (!v) return;
-    if (v->is_int()) *v = v->as_int() - by;
-    else if (v->is_real()) *v = v->as_real() - by;
+    if (v->is_int())
+      *v = v->as_int() - by;
+    else if (v->is_real())
+      *v = v->as_real() - by;
   };
   shift("last_render_x", dx);
   shift("last_pos_x", dx);

@@ -128,8 +128,10 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   }
   picture->pressed.connect([this, slot, filled = data.filled, shown_name] {
     _play_action_sound("ui_click");
-    if (filled) _confirm_load(slot, shown_name);
-    else _confirm_save(slot, shown_name);
+    if (filled)
+      _confirm_load(slot, shown_name);
+    else
+      _confirm_save(slot, shown_name);
   });
 
   auto* date = col->add<Label>(prefix + "Date", data.filled ? data.date : std::string());

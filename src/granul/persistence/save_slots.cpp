@@ -22,7 +22,8 @@ std::string format_placeholders(std::string format, const std::vector<std::strin
   // One pass, so a value that itself holds "{1}" (a slot name, say) is shown as typed.
   std::string out;
   for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' && format[i + 1] <= '9') {
+    if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+        format[i + 1] <= '9') {
       const auto k = static_cast<std::size_t>(format[i + 1] - '0');
       if (k < values.size()) {
         out += values[k];
@@ -46,8 +47,9 @@ std::string slot_picture_file(int slot) {
 std::string default_slot_name(int slot) { return "Save " + std::to_string(slot); }
 
 std::string save_date_text(const engine::platform::LocalDateTime& t) {
-  return format_placeholders("{0}/{1}/{2} {3}:{4}", {std::to_string(t.day), std::to_string(t.month), std::to_string(t.year),
-                                                   std::to_string(t.hour), std::to_string(t.minute)});
+  return format_placeholders("{0}/{1}/{2} {3}:{4}",
+                             {std::to_string(t.day), std::to_string(t.month), std::to_string(t.year),
+                              std::to_string(t.hour), std::to_string(t.minute)});
 }
 
 SaveSlotData GranulGrid::_get_slot_data(int slot) const {
@@ -129,10 +131,12 @@ bool GranulGrid::_save_to_slot(int slot, const std::string& custom_name) {
     if (ok) {
       // The picture follows the world it shows: never a new picture over an old world.
       std::string png;
-      if (picture.empty() || !engine::encode_png(picture, png) || !engine::io::write_data_file(slot_picture_file(slot), png))
+      if (picture.empty() || !engine::encode_png(picture, png) ||
+          !engine::io::write_data_file(slot_picture_file(slot), png))
         engine::log_line("save slot " + std::to_string(slot) + ": the picture could not be written");
     } else {
-      engine::log_line("save slot " + std::to_string(slot) + ": the world could not be written; the slot keeps what it had");
+      engine::log_line("save slot " + std::to_string(slot) +
+                       ": the world could not be written; the slot keeps what it had");
     }
     outcome->ok = ok;
     outcome->done = true;
@@ -155,8 +159,10 @@ void GranulGrid::_poll_pending_saves() {
       ++it;
       continue;
     }
-    if ((*it)->ok) save_panel_message.clear();
-    else save_panel_message = _tr("save_failed");
+    if ((*it)->ok)
+      save_panel_message.clear();
+    else
+      save_panel_message = _tr("save_failed");
     finished = true;
     it = pending_saves.erase(it);
   }

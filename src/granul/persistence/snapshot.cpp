@@ -12,7 +12,7 @@ using engine::io::Variant;
 
 namespace {
 
-constexpr std::array<std::string_view, 7> NPC_KINDS = {"warrior", "archer", "miner", "medic",
+constexpr std::array<std::string_view, 7> NPC_KINDS = {"warrior", "archer",      "miner", "medic",
                                                        "zombie",  "zombie_tank", "bomber"};
 constexpr std::array<std::string_view, 4> NPC_REFERENCE_KEYS = {"social_target", "cached_target",
                                                                 "cached_closest_enemy", "cached_closest_ally"};

@@ -37,10 +37,8 @@ bool whole_number(const nlohmann::json& v, int& out) {
 
 void GranulGrid::_save_tool_settings() {
   nlohmann::json j = {
-      {"brush_radius", brush_radius},
-      {"paint_brush_radius_idx", paint_brush_radius_idx},
-      {"game_volume", game_volume},
-      {"is_muted", is_muted},
+      {"brush_radius", brush_radius},         {"paint_brush_radius_idx", paint_brush_radius_idx},
+      {"game_volume", game_volume},           {"is_muted", is_muted},
       {"current_language", current_language},
   };
   if (!engine::io::write_json(TOOLS_SETTINGS_FILE, j)) engine::log_line("settings: could not save the tool settings");

@@ -41,7 +41,7 @@ Rgba8 compose_cell_pixel(Rgba8 cell, Rgba8 background, std::int32_t paint, std::
 void build_palette_bytes(const GranulGrid& g, std::vector<std::uint8_t>& out) {
   out.assign(static_cast<std::size_t>(MATERIAL_COUNT) * PALETTE_ROWS * 4, 0);
   const std::array<const std::array<Color, MATERIAL_COUNT>*, PALETTE_ROWS> rows = {&g.mat_colors_1, &g.mat_colors_2,
-                                                                                 &g.mat_colors_3};
+                                                                                   &g.mat_colors_3};
   for (int r = 0; r < PALETTE_ROWS; ++r)
     for (int id = 0; id < MATERIAL_COUNT; ++id) {
       const Color& c = (*rows[static_cast<std::size_t>(r)])[static_cast<std::size_t>(id)];
@@ -70,8 +70,8 @@ engine::Image compose_world_picture(const GranulGrid& g) {
       std::copy_n(g.frame_bytes.data() + i * 4, 4, cell.begin());
     } else {
       const auto w = static_cast<std::uint32_t>(g.cells[i]);
-      cell = {static_cast<std::uint8_t>(w & 255), static_cast<std::uint8_t>((w >> 8) & 255), static_cast<std::uint8_t>((w >> 16) & 255),
-              static_cast<std::uint8_t>(w >> 24)};
+      cell = {static_cast<std::uint8_t>(w & 255), static_cast<std::uint8_t>((w >> 8) & 255),
+              static_cast<std::uint8_t>((w >> 16) & 255), static_cast<std::uint8_t>(w >> 24)};
     }
     Rgba8 bg{0, 0, 0, 0};
     if (have_bg) std::copy_n(g.background_img.pixels.data() + i * 4, 4, bg.begin());
@@ -90,7 +90,8 @@ engine::Image compose_screen_picture(const GranulGrid& g, int scale, std::array<
       const std::uint8_t* p = cells.at(x, y);
       const float a = p[3] / 255.0f;
       std::uint8_t o[4];
-      for (int c = 0; c < 3; ++c) o[c] = to_byte(p[c] / 255.0f * a + clear_rgb[static_cast<std::size_t>(c)] * (1.0f - a));
+      for (int c = 0; c < 3; ++c)
+        o[c] = to_byte(p[c] / 255.0f * a + clear_rgb[static_cast<std::size_t>(c)] * (1.0f - a));
       o[3] = 255;
       for (int dy = 0; dy < scale; ++dy)
         for (int dx = 0; dx < scale; ++dx) std::copy_n(o, 4, out.at(x * scale + dx, y * scale + dy));

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::uint8_t channel_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t channel_byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // A literal pixel: byte 2 (blue) is never 0, so the shader knows it is a colour, not a cell.
 void write_literal(std::uint8_t* px, const Color& c, std::uint8_t alpha) {
@@ -42,7 +44,8 @@ void GranulGrid::_create_render_images() {
   charge_texture->upload(charge_visual_buffer);
   background_texture->upload(background_img.pixels);
   element_paint_texture->upload(as_bytes(cell_paint_colors));
-  display_rect = {0.0f, 0.0f, static_cast<float>(grid_width * grid_scale), static_cast<float>(grid_height * grid_scale)};
+  display_rect = {0.0f, 0.0f, static_cast<float>(grid_width * grid_scale),
+                  static_cast<float>(grid_height * grid_scale)};
 }
 
 void GranulGrid::_bind_render_shader() {
@@ -77,7 +80,8 @@ void GranulGrid::_bind_render_shader() {
 
 void GranulGrid::_sync_palette_to_shader() {
   build_palette_bytes(*this, palette_bytes);
-  if (!palette_texture) palette_texture = _canvas().create_texture(MATERIAL_COUNT, PALETTE_ROWS, engine::TextureFormat::RGBA8);
+  if (!palette_texture)
+    palette_texture = _canvas().create_texture(MATERIAL_COUNT, PALETTE_ROWS, engine::TextureFormat::RGBA8);
   palette_texture->upload(palette_bytes);
   if (display_has_material) render_material.set_texture("palette_tex", palette_texture.get());
 }
@@ -97,7 +101,8 @@ void GranulGrid::_build_frame_bytes() {
   if (active_fireworks.empty() && !_sparks_ever_added.load(std::memory_order_relaxed)) return;
   auto pixel_at = [&](float fx, float fy) -> std::uint8_t* {
     // Truncation toward zero: a spark at x = -0.5 still lands in column 0.
-    if (!(fx > -1.0f && fy > -1.0f && fx < static_cast<float>(grid_width) && fy < static_cast<float>(grid_height))) return nullptr;
+    if (!(fx > -1.0f && fy > -1.0f && fx < static_cast<float>(grid_width) && fy < static_cast<float>(grid_height)))
+      return nullptr;
     const int x = static_cast<int>(fx), y = static_cast<int>(fy);
     if (x < 0 || y < 0 || x >= grid_width || y >= grid_height) return nullptr;
     return frame_bytes.data() + (static_cast<std::size_t>(y) * grid_width + x) * 4;

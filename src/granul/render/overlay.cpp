@@ -11,7 +11,8 @@ void GranulGrid::_draw_display(engine::Canvas& canvas) {
   const bool clip = visible_h < display_rect.h;
   if (clip) canvas.push_clip({display_rect.x, display_rect.y, display_rect.w, visible_h});
   if (!display_has_material && unshaded_texture) {
-    const engine::Rect all{0.0f, 0.0f, static_cast<float>(unshaded_texture->width()), static_cast<float>(unshaded_texture->height())};
+    const engine::Rect all{0.0f, 0.0f, static_cast<float>(unshaded_texture->width()),
+                           static_cast<float>(unshaded_texture->height())};
     canvas.image(*unshaded_texture, all, display_rect);
   } else {
     canvas.material_rect(*cell_texture, display_rect, render_material);
@@ -30,10 +31,8 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
   // Music grid: while the music panel is open, or music is in use (a musical block selected).
   if (_is_music_active()) {
     const engine::Rgba line = engine::Rgba::hex(0x4D4D4D);
-    for (int x = 0; x < grid_width + 8; x += 4)
-      canvas.line({x * g, 0.0f}, {x * g, (grid_height + 8) * g}, line, 2.0f);
-    for (int y = 0; y < grid_height + 8; y += 4)
-      canvas.line({0.0f, y * g}, {(grid_width + 8) * g, y * g}, line, 2.0f);
+    for (int x = 0; x < grid_width + 8; x += 4) canvas.line({x * g, 0.0f}, {x * g, (grid_height + 8) * g}, line, 2.0f);
+    for (int y = 0; y < grid_height + 8; y += 4) canvas.line({0.0f, y * g}, {(grid_width + 8) * g, y * g}, line, 2.0f);
   }
 
   // Metronome highlight: one square per block, found through the block's one trigger cell (even

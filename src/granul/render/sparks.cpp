@@ -8,10 +8,10 @@
 #include "granul/granul_grid.h"
 
 namespace {
-constexpr float SPARK_GRAVITY = 30.0f;     // cells per second squared, downward
-constexpr float SPARK_FADE = 1.3f;         // life lost per second
-constexpr float ROCKET_SPEED = 125.0f;     // cells per second, upward
-constexpr float ROCKET_CEILING = 15.0f;    // rockets burst at the latest on this row
+constexpr float SPARK_GRAVITY = 30.0f;   // cells per second squared, downward
+constexpr float SPARK_FADE = 1.3f;       // life lost per second
+constexpr float ROCKET_SPEED = 125.0f;   // cells per second, upward
+constexpr float ROCKET_CEILING = 15.0f;  // rockets burst at the latest on this row
 constexpr float TRAIL_CHANCE = 0.6f;
 constexpr std::array<std::uint32_t, 5> ROCKET_COLORS = {0x00FFFF, 0xFF00FF, 0x00FF00, 0xFFFF00, 0xFFFFFF};
 constexpr std::array<std::uint32_t, 4> TRAIL_COLORS = {0xBEBEBE, 0xFFFF00, 0xFFFFFF, 0xFFD700};
@@ -24,8 +24,10 @@ std::uint32_t lut_cursor(const GranulGrid& g) {
 }
 
 void set_lut_cursor(GranulGrid& g, std::uint32_t at) {
-  if (std::uint32_t* own = GranulGrid::_task_lut_cursor) *own = at & (LUT_SIZE - 1);
-  else g._lut_state.store(at & (LUT_SIZE - 1), std::memory_order_relaxed);
+  if (std::uint32_t* own = GranulGrid::_task_lut_cursor)
+    *own = at & (LUT_SIZE - 1);
+  else
+    g._lut_state.store(at & (LUT_SIZE - 1), std::memory_order_relaxed);
 }
 }  // namespace
 
@@ -86,8 +88,10 @@ void GranulGrid::_explode_firework(int ex, int ey, Color color) {
 
 void GranulGrid::_update_active_fireworks(double delta) {
   std::lock_guard lock(sim_mutex);
-  if (!active_fireworks.empty()) _manage_looping_player(ascent_player, "firework_ascent");
-  else _stop_looping_player(ascent_player);
+  if (!active_fireworks.empty())
+    _manage_looping_player(ascent_player, "firework_ascent");
+  else
+    _stop_looping_player(ascent_player);
   const float d = static_cast<float>(delta);
   std::vector<std::size_t> burst;
   // Bursts add sparks but never rockets, so the list is stable while we walk it; burst rockets
@@ -102,8 +106,8 @@ void GranulGrid::_update_active_fireworks(double delta) {
       const float u3 = random_lut[(p + 3) & (LUT_SIZE - 1)];
       // The product in double: in float it rounds up to the next whole number now and then.
       const auto shade = static_cast<std::size_t>(static_cast<std::int64_t>(static_cast<double>(u2) * 1000000.0) % 4);
-      _add_spark(r.x - 1.2f + 2.4f * u1, r.y + 1.0f, (u1 - 0.5f) * 20.0f, 20.0f + 30.0f * u2, Color::hex(TRAIL_COLORS[shade]),
-                 0.2f + 0.4f * u3);
+      _add_spark(r.x - 1.2f + 2.4f * u1, r.y + 1.0f, (u1 - 0.5f) * 20.0f, 20.0f + 30.0f * u2,
+                 Color::hex(TRAIL_COLORS[shade]), 0.2f + 0.4f * u3);
       set_lut_cursor(*this, p + 4);
     }
     if (r.y <= r.target_y || r.y < ROCKET_CEILING) {

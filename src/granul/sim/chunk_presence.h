@@ -51,7 +51,8 @@ inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
 
 inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) {
   const int w = g.grid_width;
-  mark_presence(g, static_cast<int>(idx % static_cast<std::size_t>(w)), static_cast<int>(idx / static_cast<std::size_t>(w)), bits);
+  mark_presence(g, static_cast<int>(idx % static_cast<std::size_t>(w)),
+                static_cast<int>(idx / static_cast<std::size_t>(w)), bits);
 }
 
 // After writing a charge: marks the chunk when the value is one a swap carries.

@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
-#include "granul/sim/chunk_presence.h"
 #include "granul/sim/charge_word.h"
+#include "granul/sim/chunk_presence.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
 
@@ -83,7 +83,8 @@ void GranulGrid::_prime_explosive(int x, int y, int id, std::int32_t manual_flag
   if (tags & M::INVINCIBLE) return;
   const bool plain_charge = id == mat::TNT || id == mat::GUNPOWDER;
   // Plain charges take their effect from what set them off; others carry their own.
-  const std::int32_t flags = plain_charge ? (manual_flags != -1 ? blast_flags_of(manual_flags) : 0) : flags_from_tags(tags);
+  const std::int32_t flags =
+      plain_charge ? (manual_flags != -1 ? blast_flags_of(manual_flags) : 0) : flags_from_tags(tags);
   const int primed_id = id == mat::TNT ? mat::TNT_PRIMED_LIGHT : mat::CHARGE_PRIMED_LIGHT;
   _set_cell(x, y, primed_id);
   if (cell_id(cell_load(cells, idx)) != primed_id) return;  // under the interface: nothing written
@@ -298,7 +299,8 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
       }
     }
   }
-  if (flags & BLAST_LIFE) scatter(90, 40, 0.45 * r, r + 5, [&] {
+  if (flags & BLAST_LIFE)
+    scatter(90, 40, 0.45 * r, r + 5, [&] {
       const float v = _get_lut_rand();
       _set_cell(tx, ty, v < 0.5f ? mat::EARTH : v < 0.8f ? mat::WET_SAND : mat::WATER);
     });
@@ -336,8 +338,9 @@ void GranulGrid::_queue_explosion(int x, int y, int radius, std::string_view sfx
   }
   if (_explosion_queue.size() >= MAX_QUEUED_EXPLOSIONS) {
     if (!_explosion_queue_full_logged)
-      engine::log_line("explosives: " + std::to_string(MAX_QUEUED_EXPLOSIONS) +
-                       " blasts are already waiting; further blasts over the budget are dropped until the queue drains");
+      engine::log_line(
+          "explosives: " + std::to_string(MAX_QUEUED_EXPLOSIONS) +
+          " blasts are already waiting; further blasts over the budget are dropped until the queue drains");
     _explosion_queue_full_logged = true;
     return;
   }

@@ -6,10 +6,10 @@
 #include <unordered_set>
 
 constexpr int MAX_EXPLOSIONS_PER_FRAME = 20;
-constexpr int HEAVY_LOAD_EXPLOSIONS = 10;      // from the 11th blast of a frame, reduced scatter
+constexpr int HEAVY_LOAD_EXPLOSIONS = 10;  // from the 11th blast of a frame, reduced scatter
 constexpr int MAX_QUEUED_REPLAYS_PER_FRAME = MAX_EXPLOSIONS_PER_FRAME / 2;
 constexpr int MAX_BLAST_SOUNDS_PER_SECOND = 30;
-constexpr double TNT_CHAIN_WINDOW = 0.6;       // seconds a chain waits for its next detonation
+constexpr double TNT_CHAIN_WINDOW = 0.6;  // seconds a chain waits for its next detonation
 constexpr int TNT_BLAST_RADIUS = 12;
 constexpr int CHARGE_BLAST_RADIUS = 8;
 constexpr int MAX_BLAST_RADIUS = 1 << 20;

@@ -35,36 +35,36 @@ void GranulGrid::_process_interactions(int x, int y, int idx, std::int32_t, int 
   // block changed the cell; blocks that end the visit return.
   const auto has = [tags](std::int64_t t) { return (tags & t) != 0; };
 
-  if (pure_id == mat::ELECTRICITY) _rule_electricity_source(idx);                      // 1
-  if (pure_id == METRONOME_ID) _rule_metronome_self_pulse(x, y, idx);                  // 2
-  if (has(M::VIRUS)) _rule_virus(x, y, pure_id);                                       // 3
-  if (has(M::RADIOACTIVE)) _rule_radiation(x, y);                                      // 4
-  if (has(M::VORTEX)) _rule_vortex(x, y, pure_id);                                     // 5
-  if (has(M::REPEL)) _rule_repel(x, y, pure_id);                                       // 6
-  if (has(M::INCENDIARY)) _rule_heat_source(x, y, pure_id);                            // 7
-  if (has(M::FLAMMABLE | M::EXPLOSIVE)) _rule_ignition(x, y, idx, pure_id, tags);      // 8
-  if (has(M::MUSIC)) _rule_music_heat(x, y, pure_id);                                  // 9
-  if (pure_id == mat::FIREWORKS_LIT) {                                                 // 10
+  if (pure_id == mat::ELECTRICITY) _rule_electricity_source(idx);                  // 1
+  if (pure_id == METRONOME_ID) _rule_metronome_self_pulse(x, y, idx);              // 2
+  if (has(M::VIRUS)) _rule_virus(x, y, pure_id);                                   // 3
+  if (has(M::RADIOACTIVE)) _rule_radiation(x, y);                                  // 4
+  if (has(M::VORTEX)) _rule_vortex(x, y, pure_id);                                 // 5
+  if (has(M::REPEL)) _rule_repel(x, y, pure_id);                                   // 6
+  if (has(M::INCENDIARY)) _rule_heat_source(x, y, pure_id);                        // 7
+  if (has(M::FLAMMABLE | M::EXPLOSIVE)) _rule_ignition(x, y, idx, pure_id, tags);  // 8
+  if (has(M::MUSIC)) _rule_music_heat(x, y, pure_id);                              // 9
+  if (pure_id == mat::FIREWORKS_LIT) {                                             // 10
     _rule_lit_fireworks(x, y, idx);
   } else if (mat::is_primed(pure_id)) {
     if (_rule_primed_countdown(x, y, idx, pure_id)) return;
   }
-  if (pure_id == mat::ICE && _rule_ice(x, y)) return;                                  // 11
-  if (has(M::VOLATILE)) {                                                              // 12
+  if (pure_id == mat::ICE && _rule_ice(x, y)) return;  // 11
+  if (has(M::VOLATILE)) {                              // 12
     _rule_flying_spark(x, y, idx, pure_id);
     return;
   }
-  if (has(M::ELECTRICITY)) _rule_fading_electricity(x, y, tags);                       // 13
-  if (has(M::ACID) && _rule_acid(x, y, pure_id)) return;                               // 14
+  if (has(M::ELECTRICITY)) _rule_fading_electricity(x, y, tags);                           // 13
+  if (has(M::ACID) && _rule_acid(x, y, pure_id)) return;                                   // 14
   if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);  // 15
-  if (pure_id == mat::VOLCANO) {                                                       // 16
+  if (pure_id == mat::VOLCANO) {                                                           // 16
     if (_rule_volcano(x, y, idx)) return;
   } else if (pure_id == mat::VOLCANO_ERUPTING) {
     if (_rule_erupting_volcano(x, y, idx)) return;
   } else if (pure_id == mat::LAVA_BOMB) {
     if (_rule_lava_bomb(x, y, idx)) return;
   }
-  if (pure_id == mat::CEMENT_FRESH) _rule_curing_cement(x, y, idx);                    // 17
+  if (pure_id == mat::CEMENT_FRESH) _rule_curing_cement(x, y, idx);  // 17
 }
 
 // ---- Small shared helpers ----
@@ -164,7 +164,8 @@ bool GranulGrid::_has_id_in_lookup(int idx, int target_id, const OvalLookup& loo
   if (idx < 0 || grid_width <= 0) return false;
   const int x = idx % grid_width, y = idx / grid_width;
   // Looking for water where no chunk near may hold any is answered without the scan.
-  if (target_id == mat::WATER && !lookup.empty() && !_may_hold_near(x, y, lookup.reach_x, lookup.reach_y, PRESENCE_WATER))
+  if (target_id == mat::WATER && !lookup.empty() &&
+      !_may_hold_near(x, y, lookup.reach_x, lookup.reach_y, PRESENCE_WATER))
     return false;
   for (const OvalOffset& o : lookup) {
     // The offset's own (dx, dy) decides: no wrap into the neighbouring row.

@@ -161,22 +161,15 @@ bool GranulGrid::_is_wet(int idx, const OvalLookup& lookup) const {
 
 void GranulGrid::_rule_plants_and_wetting(int x, int y, int idx, int pure_id) {
   switch (pure_id) {
-    case mat::GRASS:
-      _rule_grass(x, y);
-      break;
+    case mat::GRASS: _rule_grass(x, y); break;
     case mat::SAND:
     case mat::EARTH:
       if (_is_wet(idx, oval_lookup_16x8)) _set_cell(x, y, pure_id == mat::SAND ? mat::WET_SAND : mat::MUD);
       break;
     case mat::WET_SAND:
-    case mat::MUD:
-      _rule_wet_soil(x, y, idx, pure_id);
-      break;
-    case mat::VINE:
-      _rule_vine(x, y, idx);
-      break;
-    default:
-      break;
+    case mat::MUD: _rule_wet_soil(x, y, idx, pure_id); break;
+    case mat::VINE: _rule_vine(x, y, idx); break;
+    default: break;
   }
 }
 

@@ -1,4 +1,5 @@
 // The simulation step: electricity phase, then four parallel passes over the active chunks.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -105,13 +106,27 @@ void GranulGrid::_step_simulation() {
   if (active_chunks > 0) {
     const std::size_t tasks = static_cast<std::size_t>((chunks_x + 1) / 2);
     const bool first_even = is_even(_frame_count);
-    const bool inline_step = active_chunks * CHUNK_SIZE * CHUNK_SIZE < inline_step_cells || worker_pool.thread_count() == 1;
+    const std::size_t active_cells = active_chunks * CHUNK_SIZE * CHUNK_SIZE;
+    const bool inline_step = active_cells < inline_step_cells || worker_pool.thread_count() == 1;
+    // A worker is woken only for a share of the work that pays for its wake-up: neighbouring
+    // columns of a group are handed out together, each still drawing through its own cursor, so
+    // the world comes out the same however they are bundled.
+    const std::size_t units =
+        std::clamp<std::size_t>(active_cells / std::max<std::size_t>(1, cells_per_worker), 1, tasks);
+    const std::size_t per_unit = (tasks + units - 1) / units;
     const auto group = [&](const std::function<void(std::size_t)>& task, std::string_view label) {
       ++_lut_group_serial;  // each group's tasks start their table cursors afresh
-      if (inline_step)
+      if (inline_step) {
         for (std::size_t i = 0; i < tasks; ++i) task(i);
-      else
+      } else if (per_unit == 1) {
         worker_pool.run(tasks, task, label);
+      } else {
+        worker_pool.run((tasks + per_unit - 1) / per_unit,
+                        [&](std::size_t u) {
+                          for (std::size_t i = u * per_unit; i < std::min(tasks, (u + 1) * per_unit); ++i) task(i);
+                        },
+                        label);
+      }
     };
     group([&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
     group([&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
@@ -210,9 +225,8 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     seen = &chunk_presence_next[chunk];
     // What swaps carry is not seen cell by cell: it stays known until a rescan finds none.
     const bool rescan = ((static_cast<std::size_t>(presence_epoch) + chunk) & (PRESENCE_RESCAN_PERIOD - 1)) == 0;
-    *seen = PRESENCE_VISITED |
-            (rescan ? _scan_carried(span.x0, span.x1, static_cast<int>(chunk / chunks_x))
-                    : static_cast<std::uint8_t>(chunk_may_hold(*this, chunk) & PRESENCE_CARRIED));
+    *seen = PRESENCE_VISITED | (rescan ? _scan_carried(span.x0, span.x1, static_cast<int>(chunk / chunks_x))
+                                       : static_cast<std::uint8_t>(chunk_may_hold(*this, chunk) & PRESENCE_CARRIED));
     return true;
   };
   sweep_column(*this, span, false, enter, [this, &seen](int x, int y, std::size_t idx) {

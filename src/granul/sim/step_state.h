@@ -40,4 +40,6 @@ struct StepState {
   // Below this many cells to visit, the step runs its pass groups on the calling thread: waking
   // the pool four times costs more than its threads save (a phone's playfield is about 19,000).
   std::size_t inline_step_cells = 32 * 1024;
+  // Cells a woken worker should have to visit at least, so it pays for its wake-up.
+  std::size_t cells_per_worker = 16 * 1024;
 };

@@ -16,9 +16,7 @@ namespace {
 // exactly 0 or 1; range(-2, 2) gives -1, 0 or +1.
 int small_offset(GranulGrid& g, double half) { return static_cast<int>(g._get_lut_rand_range(-half, half)); }
 
-bool caps_a_volcano(int id) {
-  return id == mat::ACID || id == mat::CEMENT || id == mat::TNT || id == mat::VOLCANO;
-}
+bool caps_a_volcano(int id) { return id == mat::ACID || id == mat::CEMENT || id == mat::TNT || id == mat::VOLCANO; }
 bool lava_bomb_passes(int id) {
   return id == mat::EMPTY || id == mat::LAVA || id == mat::SMOKE || id == mat::FIRE || id == mat::ELECTRICITY;
 }
@@ -141,7 +139,9 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
           const int bid = cell_id(cell_load(cells, b));
           if (bid == mat::EMPTY || bid == mat::LAVA_BOMB || (cell_load(tags_array, b) & M::INVINCIBLE) != 0) continue;
           const float r = _get_lut_rand();
-          const int melt = r < 0.3f ? mat::LAVA : (r < 0.5f && fuel < LAVA_BOMB_TRAIL_SMOKE_FUEL) ? mat::SMOKE : mat::EMPTY;
+          const int melt = r < 0.3f                                          ? mat::LAVA
+                           : (r < 0.5f && fuel < LAVA_BOMB_TRAIL_SMOKE_FUEL) ? mat::SMOKE
+                                                                             : mat::EMPTY;
           if (melt == mat::EMPTY) {
             // An emptied cell is a plain empty word, not an id 0 with a stale variant and tags.
             cell_store(cells, b, 0);

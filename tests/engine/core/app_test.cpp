@@ -43,7 +43,8 @@ TEST(Timers, AnimationStepsToOneThenFinishes) {
   engine::Timers t;
   std::vector<double> steps;
   bool done = false;
-  t.animate(0.4, [&](double p) { steps.push_back(p); }, [&] { done = true; });
+  t.animate(
+      0.4, [&](double p) { steps.push_back(p); }, [&] { done = true; });
   for (int i = 0; i < 5; ++i) t.advance(0.1);
   ASSERT_EQ(steps.size(), 4u);
   EXPECT_NEAR(steps[0], 0.25, 1e-9);
@@ -57,7 +58,7 @@ TEST(Viewport, ShorterSideIsAlways1080LogicalPixels) {
     float lw, lh, scale;
   };
   const Case cases[] = {
-      {1080, 1920, 1080, 1920, 1.0f}, {540, 960, 1080, 1920, 0.5f}, {1920, 1080, 1920, 1080, 1.0f},
+      {1080, 1920, 1080, 1920, 1.0f}, {540, 960, 1080, 1920, 0.5f},     {1920, 1080, 1920, 1080, 1.0f},
       {2160, 2160, 1080, 1080, 2.0f}, {0, -5, 1080, 1080, 1.0f / 1080}, {10000, 100, 4320, 1080, 100.0f / 1080},
   };
   for (const Case& c : cases) {

@@ -28,7 +28,8 @@ engine::Image draw_once(engine::App& app) {
 void expect_px(const engine::Image& img, int x, int y, std::array<int, 3> rgb, int tol = 2) {
   ASSERT_FALSE(img.empty());
   const std::uint8_t* p = img.at(x, y);
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], rgb[static_cast<std::size_t>(c)], tol) << "at " << x << "," << y << " channel " << c;
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(p[c], rgb[static_cast<std::size_t>(c)], tol) << "at " << x << "," << y << " channel " << c;
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ TEST(GlCanvas, DrawsShapesImagesAndClipsInLogicalPixels) {
   expect_px(img, 200, 150, {0, 255, 0});
   expect_px(img, 90, 150, {0, 0, 0});
   expect_px(img, 600, 150, {0, 0, 255});
-  expect_px(img, 640, 110, {0, 0, 0});  // outside the disc's edge
+  expect_px(img, 640, 110, {0, 0, 0});        // outside the disc's edge
   expect_px(img, 120, 350, {255, 0, 0}, 40);  // the image's red texel (filtered near its middle)
   expect_px(img, 280, 350, {0, 0, 255}, 40);
   expect_px(img, 450, 350, {128, 128, 128}, 3);  // a one-channel image is coverage

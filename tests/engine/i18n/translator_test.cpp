@@ -23,8 +23,7 @@ nlohmann::json english_texts() {
   for (std::filesystem::directory_iterator it(platform::asset_path("translations"), ec), end; !ec && it != end;
        it.increment(ec)) {
     if (!it->is_directory(ec)) continue;
-    if (auto part = io::read_json_path(it->path().string() + "/en.json"); part && part->is_object())
-      all.update(*part);
+    if (auto part = io::read_json_path(it->path().string() + "/en.json"); part && part->is_object()) all.update(*part);
   }
   return all;
 }
@@ -55,8 +54,8 @@ TEST(Translator, TheSystemLanguageFallsBackToEnglish) {
   struct Case {
     const char* locale;
     const char* lang;
-  } cases[] = {{"es_ES.UTF-8", "es"}, {"pt_BR", "pt"}, {"fr-CA", "fr"}, {"de", "de"}, {"ja_JP", "en"},
-               {"", "en"},          {"C", "en"},     {"IT_it", "it"}};
+  } cases[] = {{"es_ES.UTF-8", "es"}, {"pt_BR", "pt"}, {"fr-CA", "fr"}, {"de", "de"},
+               {"ja_JP", "en"},       {"", "en"},      {"C", "en"},     {"IT_it", "it"}};
   for (const auto& c : cases) EXPECT_EQ(language_from_locale(c.locale), c.lang) << c.locale;
   EXPECT_TRUE(is_supported_language(system_language()));
 }
@@ -106,12 +105,45 @@ TEST(Translator, EveryTableHoldsRealTextInItsOwnLanguage) {
 
 TEST(Translator, TheHudToolsAndMenuKeysAreInEveryTable) {
   // Keys shown only in some states (paused, counting down, picking an NPC, a reminder).
-  const char* keys[] = {"tools", "lab", "disasters", "npc", "paint", "music", "achievement_btn", "TUTORIAL_STEP_2",
-                        "TUTORIAL_STEP_3", "TUTORIAL_STEP_4", "TUTORIAL_STEP_5", "TUTORIAL_STEP_6", "selecting_npc",
-                        "active", "coming_soon", "lang", "orient", "brush", "ORIENT_AUTO", "ORIENT_PORTRAIT",
-                        "ORIENT_LANDSCAPE", "func", "undo", "redo", "eraser_tool", "save_btn_ui", "support", "play",
-                        "pause", "resume_in", "reset", "volumen", "privacy_settings", "speed", "shapes", "line", "rect",
-                        "circ", "tria"};
+  const char* keys[] = {"tools",
+                        "lab",
+                        "disasters",
+                        "npc",
+                        "paint",
+                        "music",
+                        "achievement_btn",
+                        "TUTORIAL_STEP_2",
+                        "TUTORIAL_STEP_3",
+                        "TUTORIAL_STEP_4",
+                        "TUTORIAL_STEP_5",
+                        "TUTORIAL_STEP_6",
+                        "selecting_npc",
+                        "active",
+                        "coming_soon",
+                        "lang",
+                        "orient",
+                        "brush",
+                        "ORIENT_AUTO",
+                        "ORIENT_PORTRAIT",
+                        "ORIENT_LANDSCAPE",
+                        "func",
+                        "undo",
+                        "redo",
+                        "eraser_tool",
+                        "save_btn_ui",
+                        "support",
+                        "play",
+                        "pause",
+                        "resume_in",
+                        "reset",
+                        "volumen",
+                        "privacy_settings",
+                        "speed",
+                        "shapes",
+                        "line",
+                        "rect",
+                        "circ",
+                        "tria"};
   Translator t;
   for (auto code : SUPPORTED_LANGUAGES)
     for (const char* k : keys) EXPECT_TRUE(t.has(code, k)) << code << " " << k;

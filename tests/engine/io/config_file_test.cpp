@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
 
 using namespace engine;
@@ -124,4 +125,17 @@ TEST(ConfigFile, WritingReplacesTheFileWholeAndLeavesNoTemporaries) {
   for (auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
   EXPECT_FALSE(io::write_config("../a.cfg", second));
+}
+
+TEST(ConfigFile, AFileOverTheSettingsLimitIsRefusedWithOneLine) {
+  TempDataDir dir;
+  {
+    std::ofstream out(dir.file("big.cfg"));
+    out << "[s]\nk=1\n";
+    for (std::size_t n = 0; n <= io::SETTINGS_FILE_LIMIT / 8; ++n) out << "; pad..\n";  // 8 bytes
+  }
+  LogCapture capture;
+  EXPECT_FALSE(io::read_config("big.cfg").has_value());
+  ASSERT_EQ(g_lines.size(), 1u);
+  EXPECT_NE(g_lines[0].find("more than the 65536"), std::string::npos) << g_lines[0];
 }

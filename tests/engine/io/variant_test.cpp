@@ -82,13 +82,19 @@ TEST(Variant, DamagedEncodingsAreRefusedWithAReason) {
       {"unknown tag", with(H, "\x0A")},
       {"bool not 0/1", with(H, "\x01\x02")},
       {"int cut short", with(H, std::string("\x02\x01\x02", 3))},
-      {"string longer than data", with(H, std::string("\x04\xFF\xFF\xFF\xFF" "ab", 7))},
+      {"string longer than data", with(H, std::string("\x04\xFF\xFF\xFF\xFF"
+                                                      "ab",
+                                                      7))},
       {"huge int32 array", with(H, std::string("\x06\xFF\xFF\xFF\x7F", 5))},
-      {"int64 array one byte short", with(H, std::string("\x07\x01\x00\x00\x00" "1234567", 12))},
+      {"int64 array one byte short", with(H, std::string("\x07\x01\x00\x00\x00"
+                                                         "1234567",
+                                                         12))},
       {"huge list", with(H, std::string("\x08\xFF\xFF\xFF\xFF\x00", 6))},
       {"huge map", with(H, std::string("\x09\xFF\xFF\xFF\xFF\x00", 6))},
-      {"repeated key",
-       with(H, std::string("\x09\x02\x00\x00\x00" "\x01\x00\x00\x00k\x00" "\x01\x00\x00\x00k\x00", 17))},
+      {"repeated key", with(H, std::string("\x09\x02\x00\x00\x00"
+                                           "\x01\x00\x00\x00k\x00"
+                                           "\x01\x00\x00\x00k\x00",
+                                           17))},
       {"trailing byte", good + '\x00'},
       {"truncated", good.substr(0, good.size() - 1)},
   };

@@ -62,8 +62,10 @@ TEST(Platform, LocaleFollowsTheEnvironment) {
   const std::string saved = old ? old : "";
   setenv("LC_ALL", "it_IT.UTF-8", 1);
   EXPECT_EQ(platform::system_locale().substr(0, 2), "it");
-  if (old) setenv("LC_ALL", saved.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (old)
+    setenv("LC_ALL", saved.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 TEST(Platform, DesktopFactsAndHeadlessAlerts) {

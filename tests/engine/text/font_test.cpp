@@ -12,7 +12,7 @@ std::shared_ptr<engine::Font> interface_font() {
   return font;
 }
 
-const char* TOOLS = "\xF0\x9F\x9B\xA0\xEF\xB8\x8F";                                          // 🛠️
+const char* TOOLS = "\xF0\x9F\x9B\xA0\xEF\xB8\x8F";                                               // 🛠️
 const char* FAMILY = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // 👨‍👩‍👧
 
 }  // namespace
@@ -81,7 +81,10 @@ TEST(Font, WrapsAtWordsAndNewlines) {
 }
 
 TEST(Font, Utf8HelpersRoundTrip) {
-  std::string s = std::string("Fran\xC3\xA7" "ais") + TOOLS;
+  std::string s = std::string(
+                      "Fran\xC3\xA7"
+                      "ais") +
+                  TOOLS;
   EXPECT_EQ(engine::u32_to_utf8(engine::utf8_to_u32(s)), s);
   EXPECT_EQ(engine::utf8_last_char_len("a\xC3\xA7"), 2u);
   EXPECT_EQ(engine::utf8_last_char_len(""), 0u);

@@ -105,7 +105,8 @@ const std::vector<Case>& cases() {
        }},
       {"god", 1,
        [](GranulGrid& g) {
-         for (std::size_t k = 0; k < GOD_MATERIALS.size(); ++k) put_sampled(g, static_cast<int>(k) * 3, GOD_MATERIALS[k]);
+         for (std::size_t k = 0; k < GOD_MATERIALS.size(); ++k)
+           put_sampled(g, static_cast<int>(k) * 3, GOD_MATERIALS[k]);
          return true;
        },
        [](GranulGrid& g) {
@@ -137,8 +138,8 @@ const std::vector<Case>& cases() {
          g.background_img.at(20, 8)[3] = 255;  // black does not count
          std::uint8_t* faint = g.background_img.at(24, 8);
          faint[2] = 200;
-         faint[3] = 20;                                   // nor a nearly transparent pixel
-         g.background_img.at(25, 8)[0] = 200;             // nor one off the lattice
+         faint[3] = 20;                        // nor a nearly transparent pixel
+         g.background_img.at(25, 8)[0] = 200;  // nor one off the lattice
          g.background_img.at(25, 8)[3] = 255;
          return true;
        }},

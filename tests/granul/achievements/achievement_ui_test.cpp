@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "engine/audio/audio_engine.h"
-#include "granul/achievements/achievement_catalogue.h"
 #include "engine/io/config_file.h"
 #include "engine/io/files.h"
+#include "granul/achievements/achievement_catalogue.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;
@@ -55,7 +55,8 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
   ASSERT_EQ(button(), nullptr);
   g->_unlock_achievement("boom");
   EXPECT_TRUE(g->is_achievement_menu_unlocked);
-  EXPECT_NE(engine::io::read_data_file("achievements.cfg").value_or("").find("achievements_unlocked_menu=true"), std::string::npos);
+  EXPECT_NE(engine::io::read_data_file("achievements.cfg").value_or("").find("achievements_unlocked_menu=true"),
+            std::string::npos);
   Button* btn = button();
   ASSERT_NE(btn, nullptr);
   EXPECT_EQ(btn, g->achievement_btn);
@@ -91,7 +92,7 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
   EXPECT_NEAR(icon->offset_top, b.y + b.h / 2 - 150 * s, 1.0);  // risen 150·s
   ASSERT_NE(g->_achievement_reveal_player, nullptr);
   EXPECT_LT(g->_achievement_reveal_player->volume_db(), -30.0f);  // the menu-unlock sound fading out
-  advance(1.3);  // the banner is out, with the title in capitals
+  advance(1.3);                                                   // the banner is out, with the title in capitals
   EXPECT_TRUE(find("ToastMask")->visible);
   // Spread out: the banner spans the screen but for equal margins, the icon at its left end.
   const float i = 75 * s, right = b.x + b.w / 2 + i / 2, m = 1080 - right;
@@ -102,7 +103,7 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
   EXPECT_NEAR(icon->offset_left, m + i / 2, 1.0);
   EXPECT_EQ(static_cast<Label*>(find("ToastTitle"))->text, "BIG BOOM");
   advance(3.0);
-  EXPECT_EQ(toast_layers(*g), 0);  // fallen away and removed
+  EXPECT_EQ(toast_layers(*g), 0);                     // fallen away and removed
   EXPECT_EQ(g->_achievement_reveal_player, nullptr);  // the reveal's own player is gone too
 }
 

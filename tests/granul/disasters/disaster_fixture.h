@@ -6,9 +6,7 @@
 #include "world_fixture.h"
 
 // The next table draw returns r.
-inline void force_next_rand(GranulGrid& g, float r) {
-  g.random_lut[(g._lut_state.load() + 1) & (LUT_SIZE - 1)] = r;
-}
+inline void force_next_rand(GranulGrid& g, float r) { g.random_lut[(g._lut_state.load() + 1) & (LUT_SIZE - 1)] = r; }
 
 // In the game the simulation draws from the same table between two disaster steps; a test that
 // runs a disaster alone moves the cursor itself, or it would walk the same short cycle of draws.
@@ -25,7 +23,9 @@ inline std::map<int, int> material_counts(const GranulGrid& g) {
   return counts;
 }
 
-inline int id_at(const GranulGrid& g, int x, int y) { return cell_id(g.cells[static_cast<std::size_t>(cell_index(g, x, y))]); }
+inline int id_at(const GranulGrid& g, int x, int y) {
+  return cell_id(g.cells[static_cast<std::size_t>(cell_index(g, x, y))]);
+}
 
 // Empties every per-cell array the disasters write, without waking anything.
 inline void wipe(GranulGrid& g) {

@@ -19,7 +19,8 @@ TEST(DisasterFrames, TheFrameLoopRunsEveryDisasterAndPauseHoldsThem) {
   ASSERT_TRUE(g.is_grid_ready);
   ASSERT_NE(g.world_node, nullptr);
   EXPECT_NE(g.world_node->find("TornadoVisual"), nullptr);
-  for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"}) g._apply_disaster_level(row, 2);
+  for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"})
+    g._apply_disaster_level(row, 2);
   w->step(30);
   EXPECT_LT(g.earthquake_timer, 7.0 - 0.4);
   EXPECT_LT(g.tornado_timer, 15.0 - 0.4);
@@ -64,7 +65,8 @@ TEST(DisasterFrames, EveryDisasterRunsOnOddWorldSizes) {
     GranulGrid& g = w->grid();
     for (int y = s.h / 2; y < s.h; ++y)
       for (int x = 0; x < s.w; ++x) g._set_cell(x, y, (x + y) % 3 ? 1 : 2);
-    for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"}) g._apply_disaster_level(row, 3);
+    for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"})
+      g._apply_disaster_level(row, 3);
     for (int f = 0; f < 120; ++f) {
       w->step();
       g._process_weather();

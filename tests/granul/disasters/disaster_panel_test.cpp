@@ -83,7 +83,8 @@ TEST_F(DisasterPanel, PressesSetTheLevelAndCloseThePanelWhenADisasterStarts) {
 
 TEST_F(DisasterPanel, EachRowLightsItsOwnLevel) {
   open_panel();
-  for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"}) EXPECT_EQ(lit_option(row), 0) << row;
+  for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"})
+    EXPECT_EQ(lit_option(row), 0) << row;
   press("weather_btn_3");
   press("acid_rain_btn_1");
   EXPECT_EQ(lit_option("weather"), 3);

@@ -23,15 +23,19 @@ TEST(Tornado, FindsTheTopOfTheLowestSolidStretch) {
   const Case cases[] = {
       {"no solid cell: the grid's bottom row", [](GranulGrid&) {}, 190},
       {"a floor", [](GranulGrid& g) { fill_rect(g, 10, 120, 10, 149, mat::STONE); }, 120},
-      {"a ledge above a floor", [](GranulGrid& g) {
+      {"a ledge above a floor",
+       [](GranulGrid& g) {
          fill_rect(g, 10, 60, 10, 70, mat::STONE);
          fill_rect(g, 10, 130, 10, 149, mat::SAND);
-       }, 130},
-      {"steam and smoke are not ground", [](GranulGrid& g) {
+       },
+       130},
+      {"steam and smoke are not ground",
+       [](GranulGrid& g) {
          fill_rect(g, 10, 100, 10, 119, mat::STEAM);
          fill_rect(g, 10, 120, 10, 125, mat::SMOKE);
          fill_rect(g, 10, 126, 10, 149, mat::WATER);
-       }, 126},
+       },
+       126},
       {"a floating block with air under it", [](GranulGrid& g) { fill_rect(g, 10, 80, 10, 90, mat::WOOD); }, 80},
       {"nothing below row 41 counts", [](GranulGrid& g) { fill_rect(g, 10, 0, 10, 40, mat::STONE); }, 190},
   };
@@ -196,8 +200,10 @@ TEST(Tornado, PullsAndHurtsTheNpcsItSwirls) {
     float damage_per_hit;
     const char* hit_type;
   };
-  const Case cases[] = {{TORNADO_PLAIN, 0.0f, "none"}, {TORNADO_FIRE, 0.6f, "fire"},
-                        {TORNADO_ACID, 1.0f, "acid"},  {TORNADO_ELECTRIC, 0.5f, "electric"}};
+  const Case cases[] = {{TORNADO_PLAIN, 0.0f, "none"},
+                        {TORNADO_FIRE, 0.6f, "fire"},
+                        {TORNADO_ACID, 1.0f, "acid"},
+                        {TORNADO_ELECTRIC, 0.5f, "electric"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hit_type);
     auto w = make_world(135, 191, -1, 10);

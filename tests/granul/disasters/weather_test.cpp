@@ -79,7 +79,8 @@ TEST(Weather, RainSproutsGrassAndAcidRainDoesNot) {
       GranulGrid& g = w->grid();
       (acid ? g.acid_rain_intensity : g.current_weather) = 1;
       // Hills of earth and sand, so the surface lies at many rows.
-      for (int x = 0; x < g.grid_width; ++x) fill_rect(g, x, 30 + (x * 7) % 80, x, 119, x < 67 ? mat::EARTH : mat::SAND);
+      for (int x = 0; x < g.grid_width; ++x)
+        fill_rect(g, x, 30 + (x * 7) % 80, x, 119, x < 67 ? mat::EARTH : mat::SAND);
       for (int f = 0; f < 1500; ++f) {
         scramble_lut_cursor(g);
         g._process_weather();

@@ -86,8 +86,8 @@ TEST(CommandLine, ValuesThatDoNotFitGetAClearMessageAndTheDefault) {
 TEST(CommandLine, AHeadlessScreenshotThatCannotBeWrittenFails) {
   TempDataDir dir;
   const std::string bad = (dir.path() / "no_such_folder" / "shot.png").string();
-  const char* argv[] = {"granul", "--headless", "--frames", "2", "--seed", "1", "--size", "240x320",
-                        "--screenshot", bad.c_str()};
+  const char* argv[] = {"granul", "--headless", "--frames",     "2",        "--seed", "1",
+                        "--size", "240x320",    "--screenshot", bad.c_str()};
   engine::set_log_sink(keep_line);
   EXPECT_NE(granul_main(10, argv), 0);
   engine::set_log_sink(nullptr);

@@ -61,7 +61,8 @@ TEST(FrameLoop, SceneTreeAndLoadingCurtain) {
   engine::Node* root = w->app()->scene();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->name(), "GranulMain");
-  for (const char* path : {"Background", "UI", "GranulGrid", "GranulGrid/Display"}) EXPECT_NE(root->find(path), nullptr) << path;
+  for (const char* path : {"Background", "UI", "GranulGrid", "GranulGrid/Display"})
+    EXPECT_NE(root->find(path), nullptr) << path;
   ASSERT_NE(root->find("LoadCurtainLayer/Curtain"), nullptr);
   w->step(30);  // the 0.4 s fade, then the layer goes
   EXPECT_EQ(root->find("LoadCurtainLayer"), nullptr);
@@ -106,14 +107,14 @@ TEST(FrameLoop, PausedStillEditsCountsAndUploads) {
   const double play = g.play_time_for_rating;
   w->app()->input().press(cell_point(g, 60, 30));
   w->step();
-  EXPECT_EQ(g._get_cell(60, 30), 1);  // the brush still paints
+  EXPECT_EQ(g._get_cell(60, 30), 1);                          // the brush still paints
   EXPECT_EQ(g.frame_bytes[(30 * g.grid_width + 60) * 4], 1);  // and the frame shows it
-  EXPECT_EQ(g._explosion_queue.size(), 2u);  // ten queued blasts per frame still go off
+  EXPECT_EQ(g._explosion_queue.size(), 2u);                   // ten queued blasts per frame still go off
   EXPECT_GT(g.play_time_for_rating, play);
   w->app()->input().release();
   w->step(10);
-  EXPECT_EQ(g._get_cell(60, 30), 1);  // but nothing falls
-  EXPECT_EQ(g.vs_x[0], 40.0f);       // sparks stand still
+  EXPECT_EQ(g._get_cell(60, 30), 1);                              // but nothing falls
+  EXPECT_EQ(g.vs_x[0], 40.0f);                                    // sparks stand still
   EXPECT_EQ(g.frame_bytes[(40 * g.grid_width + 40) * 4 + 2], 5);  // and stay drawn
   EXPECT_EQ(dynamic_cast<engine::HeadlessTexture&>(*g.cell_texture).uploads(), uploads + 11);
   g.is_paused = false;
@@ -186,8 +187,10 @@ TEST(FrameLoop, LanguageFromTheSystemUnlessTheSettingsSayOtherwise) {
     auto w = make_full_world();
     EXPECT_EQ(w->grid().current_language, c.language) << c.locale;
   }
-  if (old) setenv("LC_ALL", saved.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (old)
+    setenv("LC_ALL", saved.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 TEST(FrameLoop, SceneReloadRunsTheStartUpAgainOnAFreshWorld) {
@@ -197,7 +200,7 @@ TEST(FrameLoop, SceneReloadRunsTheStartUpAgainOnAFreshWorld) {
   w->step(5);
   w->app()->reload_scene();
   w->step();
-  EXPECT_EQ(w->grid()._frame_count, 0);  // a fresh world
+  EXPECT_EQ(w->grid()._frame_count, 0);   // a fresh world
   EXPECT_FALSE(w->grid().is_grid_ready);  // the 0.2 s wait again
   w->step(14);
   EXPECT_TRUE(w->grid().is_grid_ready);

@@ -100,7 +100,8 @@ TEST(Pointer, ZoomStepsAndStops) {
     double delta;
     double zoom;
   };
-  const Case cases[] = {{-0.5, 1.0}, {0.5, 1.5}, {0.5, 2.0}, {0.5, 2.5}, {0.5, 3.0}, {0.5, 3.0}, {-0.5, 2.5}, {-5.0, 1.0}, {100.0, 3.0}};
+  const Case cases[] = {{-0.5, 1.0}, {0.5, 1.5},  {0.5, 2.0},  {0.5, 2.5},  {0.5, 3.0},
+                        {0.5, 3.0},  {-0.5, 2.5}, {-5.0, 1.0}, {100.0, 3.0}};
   for (const Case& c : cases) {
     p.g._zoom_camera(c.delta);
     EXPECT_DOUBLE_EQ(p.g.view_zoom, c.zoom);
@@ -112,7 +113,7 @@ TEST(Pointer, CameraStaysInsideTheWorld) {
   auto p = pointer_world("clamp");
   engine::Camera2D& cam = *p.g.sim_camera;
   const engine::Vec2 vp = p.w->app()->viewport_size();  // 1080 x 1528, the world is the same size
-  p.g._zoom_camera(2.0);                                   // 3x
+  p.g._zoom_camera(2.0);                                // 3x
   const float hw = vp.x / 3 / 2, hh = vp.y / 3 / 2;
   cam.position = {-500, -500};
   p.g._clamp_camera_position();
@@ -270,9 +271,9 @@ TEST(Pointer, PickingAnNpcEndsThatUpdateAndTakesControl) {
   EXPECT_FALSE(npc->is_fleeing);  // a controlled NPC goes where it is told
   EXPECT_FALSE(p.g.is_selecting_npc_to_control);
   EXPECT_TRUE(p.g.touch_started_on_ui);
-  EXPECT_FALSE(p.g.main_controls->visible);  // the control view takes over
+  EXPECT_FALSE(p.g.main_controls->visible);                     // the control view takes over
   EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 0);  // that update ended before the upload
-  p.frames();                                                     // held on: paints nothing, uploads again
+  p.frames();                                                   // held on: paints nothing, uploads again
   EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 2);
   p.in.release();
   p.frames();

@@ -137,7 +137,7 @@ TEST(Undo, ARestoredWireFadesAndConductsAsALoadedOneWould) {
   EXPECT_EQ(g.charge_array[head], 0);  // it faded
   EXPECT_EQ(g.charge_visual_buffer[head], 0);
   EXPECT_GT(lit_mid, 0);  // and its front ran along the wire
-  g.redo_history();        // the same on the way forward
+  g.redo_history();       // the same on the way forward
   EXPECT_EQ(g.charge_visual_buffer[tail], 100);
   w->step(30);
   EXPECT_EQ(g.charge_array[tail], 0);
@@ -162,8 +162,7 @@ TEST(Undo, ASnapshotHoldsTheFiveWorldArraysAndNothingElse) {
   EXPECT_EQ(count_id(g, 1), 0);
   EXPECT_EQ(g.charge_array[i], 77);
   EXPECT_EQ(g.tags_array[i], 0x1234);
-  EXPECT_EQ(std::count(g.chunks_active.begin(), g.chunks_active.end(), 1),
-            static_cast<long>(g.chunks_active.size()));
+  EXPECT_EQ(std::count(g.chunks_active.begin(), g.chunks_active.end(), 1), static_cast<long>(g.chunks_active.size()));
   EXPECT_EQ(std::count(g.next_chunks_active.begin(), g.next_chunks_active.end(), 0),
             static_cast<long>(g.next_chunks_active.size()));
   EXPECT_EQ(g.charge_visual_buffer[i], 77);

@@ -39,7 +39,8 @@ struct HudFixture : ::testing::Test {
         sa->set_scroll({sa->scroll.x, sa->scroll.y + (cr.y - ar.y) / k - 10});
       }
       float kx = sa->global_xform().s.x;
-      if (cr.x < ar.x || cr.x + cr.w > ar.x + ar.w) sa->set_scroll({sa->scroll.x + (cr.x - ar.x) / kx - 10, sa->scroll.y});
+      if (cr.x < ar.x || cr.x + cr.w > ar.x + ar.w)
+        sa->set_scroll({sa->scroll.x + (cr.x - ar.x) / kx - 10, sa->scroll.y});
     }
     g->ui_tree->layout();
   }
@@ -76,7 +77,9 @@ struct HudFixture : ::testing::Test {
 
   bool shown(engine::ui::Control* c) { return engine::ui::control_alive(c) && c->is_visible_in_tree(); }
 
-  engine::ui::Button* registered_button(const std::string& key) { return dynamic_cast<engine::ui::Button*>(g->_ui(key)); }
+  engine::ui::Button* registered_button(const std::string& key) {
+    return dynamic_cast<engine::ui::Button*>(g->_ui(key));
+  }
 
   static bool lit_blue(engine::ui::Button* b) {
     return b && b->style_normal.bg == engine::Rgba{0.2f, 0.5f, 1.0f, 1.0f};

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "engine/core/log.h"
-#include "engine/ui/recording_canvas.h"
 #include "engine/io/files.h"
+#include "engine/ui/recording_canvas.h"
 
 #include "hud/hud_fixture.h"
 
@@ -121,7 +121,9 @@ TEST_F(HudFixture, TheInterfaceBlocksThePointerExactlyWhereItIs) {
     const char* name;
     bool open_tools;
     bool blocks;
-  } cases[] = {{"MaterialScroll", false, true}, {"ActionScroll", false, true}, {"QuickActionsZone", false, true},
+  } cases[] = {{"MaterialScroll", false, true},
+               {"ActionScroll", false, true},
+               {"QuickActionsZone", false, true},
                {"ToolsPanel", true, true}};
   for (const auto& c : cases) {
     if (c.open_tools) {
@@ -233,7 +235,7 @@ TEST_F(HudFixture, AfterALanguageChangeEveryCaptionIsThereInTheNewLanguage) {
   EXPECT_EQ(dynamic_cast<Label*>(find("ToolsPanelTitle"))->text, "Strumenti");
   const std::vector<std::pair<std::string, std::string>> captions = {
       {"ToolsBtn", "Strumenti"}, {"LabBtn", "Laboratorio"}, {"DisasterBtn", "Disastri"},
-      {"NPCBtn", "Persone"},     {"PaintBtn", "Dipingi"},    {"MusicBtn", "Musica"}};
+      {"NPCBtn", "Persone"},     {"PaintBtn", "Dipingi"},   {"MusicBtn", "Musica"}};
   for (const auto& [btn, text] : captions) EXPECT_EQ(find(btn)->find_as<Label>("Caption")->text, text) << btn;
   EXPECT_EQ(find("Mat_sand")->find_as<Label>("MatLabel")->text, "Sabbia");
   EXPECT_EQ(registered_button("undo_btn")->text, "Annulla");
@@ -366,7 +368,8 @@ TEST_F(HudFixture, AStoredMuteFlagOnlyDecidesWhatTheNextMutePressDoes) {
   struct Case {
     const char* file;
     double volume_at_start;
-  } cases[] = {{R"({"is_muted": true})", 1.2}, {R"({"is_muted": true, "game_volume": 0.0})", 0.0},
+  } cases[] = {{R"({"is_muted": true})", 1.2},
+               {R"({"is_muted": true, "game_volume": 0.0})", 0.0},
                {R"({"is_muted": true, "game_volume": 0.4})", 0.4}};
   for (const auto& c : cases) {
     std::ofstream(data.file("tools_settings.json")) << c.file;

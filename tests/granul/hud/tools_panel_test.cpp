@@ -28,10 +28,25 @@ TEST_F(HudFixture, TheToolsPanelListsItsRowsTopToBottom) {
   ASSERT_NE(rows, nullptr);
   std::vector<std::string> names;
   for (const auto& c : rows->children()) names.push_back(c->name);
-  const std::vector<std::string> expected = {
-      "Lbl",        "lang_row",      "Lbl",      "orient_row", "Lbl",   "brush_row",  "Lbl", "FuncGrid",
-      "SupportBtn", "PauseBtnMargin", "ResetBtnMargin", "Lbl", "VolumeRow", "Header_coming_soon", "Lbl",
-      "speed_row",  "Lbl",           "shapes_row", "VersionLbl"};
+  const std::vector<std::string> expected = {"Lbl",
+                                             "lang_row",
+                                             "Lbl",
+                                             "orient_row",
+                                             "Lbl",
+                                             "brush_row",
+                                             "Lbl",
+                                             "FuncGrid",
+                                             "SupportBtn",
+                                             "PauseBtnMargin",
+                                             "ResetBtnMargin",
+                                             "Lbl",
+                                             "VolumeRow",
+                                             "Header_coming_soon",
+                                             "Lbl",
+                                             "speed_row",
+                                             "Lbl",
+                                             "shapes_row",
+                                             "VersionLbl"};
   EXPECT_EQ(names, expected);
   // The footer shows the project's one version number.
   EXPECT_EQ(dynamic_cast<Label*>(find("VersionLbl"))->text, std::string("Granul ") + GRANUL_VERSION);
@@ -84,8 +99,8 @@ TEST_F(HudFixture, ToolsPanelButtonsWearTheirLooks) {
     captions.push_back(b->text);
     EXPECT_NEAR(b->font_size, 26 * s, 1e-3);
   }
-  EXPECT_EQ(captions, (std::vector<std::string>{"\xE2\x9C\x8B", "\xF0\x9F\x92\xBE", "\xF0\x9F\x94\x8D-",
-                                                "\xF0\x9F\x94\x8D+"}));
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"\xE2\x9C\x8B", "\xF0\x9F\x92\xBE", "\xF0\x9F\x94\x8D-", "\xF0\x9F\x94\x8D+"}));
 }
 
 TEST_F(HudFixture, QuickActionsPanAndZoom) {
@@ -105,10 +120,14 @@ TEST_F(HudFixture, OptionRowsSetTheirChoiceSaveItAndLightIt) {
     const char* name;
     std::function<bool()> took;
   } cases[] = {
-      {"orient_2", [&] { return g->current_orientation_setting == 2 && engine::io::read_data_file("orientation.save") == "2"; }},
-      {"orient_1", [&] { return g->current_orientation_setting == 1 && engine::io::read_data_file("orientation.save") == "1"; }},
-      {"brush_5", [&] { return g->brush_radius == 12 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 12; }},
-      {"brush_0", [&] { return g->brush_radius == 0 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 0; }},
+      {"orient_2",
+       [&] { return g->current_orientation_setting == 2 && engine::io::read_data_file("orientation.save") == "2"; }},
+      {"orient_1",
+       [&] { return g->current_orientation_setting == 1 && engine::io::read_data_file("orientation.save") == "1"; }},
+      {"brush_5",
+       [&] { return g->brush_radius == 12 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 12; }},
+      {"brush_0",
+       [&] { return g->brush_radius == 0 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 0; }},
   };
   for (const auto& c : cases) {
     tap(c.name);

@@ -54,7 +54,8 @@ TEST_F(LabPanel, BuildingTheHudNeverOverwritesTheStoredLab) {
   EXPECT_EQ((*j)["data"].size(), 1u);
   g->_load_lab_state();
   EXPECT_EQ(g->lab_custom_data[0].name, "Mine");
-  EXPECT_FALSE(g->_ui_list_item("lab_col_pickers", 0)->find("NullOverlay")->visible) << "the panel shows what was loaded";
+  EXPECT_FALSE(g->_ui_list_item("lab_col_pickers", 0)->find("NullOverlay")->visible)
+      << "the panel shows what was loaded";
 }
 
 TEST_F(LabPanel, SlotsWithAColourLeadTheMenuNamedOrNumbered) {

@@ -99,10 +99,17 @@ TEST_F(LabFile, ADamagedValueTakesItsDefaultIsLoggedAndTheRestStillLoads) {
     const char* entry;  // slot 1's entry; a good "name" always follows
     const char* word;   // what the log names
   } cases[] = {
-      {R"("c1": "red")", "c1"},        {R"("c2": 12)", "c2"},          {R"("c3": "ff00ff")", "c3"},
-      {R"("mix": 7)", "mix"},          {R"("mix": 1.5)", "mix"},       {R"("grav": -2)", "grav"},
-      {R"("grav": "1")", "grav"},      {R"("state": 4)", "state"},     {R"("state": null)", "state"},
-      {R"("tags": ["ACID"])", "tags"}, {R"("tags": {"LASER": true})", "LASER"},
+      {R"("c1": "red")", "c1"},
+      {R"("c2": 12)", "c2"},
+      {R"("c3": "ff00ff")", "c3"},
+      {R"("mix": 7)", "mix"},
+      {R"("mix": 1.5)", "mix"},
+      {R"("grav": -2)", "grav"},
+      {R"("grav": "1")", "grav"},
+      {R"("state": 4)", "state"},
+      {R"("state": null)", "state"},
+      {R"("tags": ["ACID"])", "tags"},
+      {R"("tags": {"LASER": true})", "LASER"},
       {R"("tags": {"ACID": "yes"})", "ACID"},
   };
   for (const Case& c : cases) {
@@ -190,7 +197,8 @@ TEST_F(LabFile, TheSaveSlotFormAndItsRestore) {
   EXPECT_EQ(cleaned[1]["name"], "Plague");
   EXPECT_EQ(cleaned[1]["c1"], "ff0000ff");
   EXPECT_EQ(cleaned[1]["tags"], (nlohmann::json{{"VIRUS", true}}));
-  for (const char* key : {"name", "c1", "c2", "c3", "mix", "grav", "state", "tags"}) EXPECT_TRUE(cleaned[0].contains(key)) << key;
+  for (const char* key : {"name", "c1", "c2", "c3", "mix", "grav", "state", "tags"})
+    EXPECT_TRUE(cleaned[0].contains(key)) << key;
 
   // Another world restores it exactly.
   auto w2 = make_world(16, 16);

@@ -94,7 +94,8 @@ TEST(PanelScreenshots, DISABLED_ThePaintPanelOverAPaintedScene) {
         const float t = static_cast<float>(y) / static_cast<float>(std::max(1, g.dynamic_grid_height));
         g._paint_background_circle(x, y, 10, Color{0.9f - 0.5f * t, 0.35f + 0.2f * t, 0.25f + 0.5f * t, 1.0f});
       }
-    for (int x = 0; x < g.grid_width; x += 8) g._paint_elements_circle(x, g.dynamic_grid_height - 6, 5, Color::hex(0xFF00C3));
+    for (int x = 0; x < g.grid_width; x += 8)
+      g._paint_elements_circle(x, g.dynamic_grid_height - 6, 5, Color::hex(0xFF00C3));
     app.run(2);
     press(app, g, "PaintBtn");
     press(app, g, "PaintSwatch12");

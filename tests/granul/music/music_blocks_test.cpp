@@ -75,7 +75,6 @@ TEST(MusicBlocks, AWireFromAMetronomePlaysTheBlockAfterEachTick) {
   EXPECT_LE(notes, ticks);
 }
 
-
 TEST(MusicBlocks, ADrumBlockTouchingFireReplaysItsSoundWhileTheFireLasts) {
   auto w = make_world(32, 32, -1, 1, 2);
   GranulGrid& g = w->grid();
@@ -104,8 +103,8 @@ TEST(MusicBlocks, OnlyTheNoteRangeAndTheMetronomeDecodeToANote) {
   struct Case {
     int id, instrument, note;  // instrument -1: no note
   };
-  const Case cases[] = {{499, -1, 0}, {500, 0, 0}, {515, 0, 15}, {516, 1, 0}, {579, 4, 15}, {580, -1, 0},
-                        {600, 5, 0},  {599, -1, 0}, {900, -1, 0}, {-1, -1, 0},  {2048, -1, 0}};
+  const Case cases[] = {{499, -1, 0}, {500, 0, 0},  {515, 0, 15}, {516, 1, 0}, {579, 4, 15}, {580, -1, 0},
+                        {600, 5, 0},  {599, -1, 0}, {900, -1, 0}, {-1, -1, 0}, {2048, -1, 0}};
   for (const Case& c : cases) {
     const auto n = music_note_of(c.id);
     ASSERT_EQ(n.has_value(), c.instrument >= 0) << c.id;
@@ -117,8 +116,9 @@ TEST(MusicBlocks, OnlyTheNoteRangeAndTheMetronomeDecodeToANote) {
   // A lab material carrying the music flag conducts a charge but plays nothing.
   auto w = make_world(16, 16, -1, 1, 1);
   GranulGrid& g = w->grid();
-  g._register_material(900, Color{}, GranulMaterial::MUSIC | GranulMaterial::CONDUCTOR |
-                                         GranulMaterial::ELECTRIC_ACTIVATED | GranulMaterial::GRAV_STATIC);
+  g._register_material(900, Color{},
+                       GranulMaterial::MUSIC | GranulMaterial::CONDUCTOR | GranulMaterial::ELECTRIC_ACTIVATED |
+                           GranulMaterial::GRAV_STATIC);
   g._set_cell(4, 4, 900);
   g._set_cell(5, 4, 3);  // fire beside it: heat plays musical blocks too
   NoteLog log{g};

@@ -81,8 +81,13 @@ TEST_F(MusicPanel, TheTempoFieldKeepsDigitsWithinOneTo240) {
     const char* typed;
     const char* shown;
     int frames;
-  } cases[] = {{"300", "240", 15}, {"60", "60", 60}, {"0", "1", 3600}, {"12ab", "12", 300}, {"9999", "240", 15},
-               {"a7b", "7", 514}, {"12345678901234567890", "123", 29}};
+  } cases[] = {{"300", "240", 15},
+               {"60", "60", 60},
+               {"0", "1", 3600},
+               {"12ab", "12", 300},
+               {"9999", "240", 15},
+               {"a7b", "7", 514},
+               {"12345678901234567890", "123", 29}};
   for (const Case& c : cases) {
     type_tempo(c.typed);
     EXPECT_EQ(tempo_field()->text, c.shown) << c.typed;

@@ -74,8 +74,10 @@ TEST_F(ControlFixture, ADeadOrRemovedNpcEndsControlAtTheNextInputStep) {
   for (bool remove : {false, true}) {
     auto npc = add("warrior", 40, 50);
     g->_take_control_of(npc);
-    if (remove) g->active_npcs.clear();
-    else npc->hp = 0.0f;
+    if (remove)
+      g->active_npcs.clear();
+    else
+      npc->hp = 0.0f;
     g->_handle_controlled_npc_input(1.0 / 60);
     EXPECT_EQ(g->controlled_npc, nullptr) << remove;
     EXPECT_TRUE(shown(g->main_controls));
@@ -98,9 +100,9 @@ TEST_F(ControlFixture, EachKindsActionAndItsCooldown) {
     float cooldown;
     std::size_t projectiles;
   } cases[] = {
-      {"warrior", true, 0.6f, 0},     {"warrior", false, 0.4f, 0},     {"zombie", true, 0.8f, 0},
-      {"zombie", false, 0.5f, 0},     {"zombie_tank", true, 1.0f, 0},  {"zombie_tank", false, 2.0f, 1},
-      {"archer", false, 1.0f, 1},     {"miner", false, 1.5f, 0},
+      {"warrior", true, 0.6f, 0}, {"warrior", false, 0.4f, 0},    {"zombie", true, 0.8f, 0},
+      {"zombie", false, 0.5f, 0}, {"zombie_tank", true, 1.0f, 0}, {"zombie_tank", false, 2.0f, 1},
+      {"archer", false, 1.0f, 1}, {"miner", false, 1.5f, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + (c.enemy_near ? " near" : " alone"));

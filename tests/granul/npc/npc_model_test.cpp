@@ -31,9 +31,9 @@ TEST(NpcPlacement, KindTeamAndHitPointsComeFromTheSelection) {
     int team;
     float hp_min, hp_max;
   };
-  const Case cases[] = {{1000, "warrior", 2, 85, 115},     {1011, "archer", 2, 85, 115},
-                        {1020, "miner", 2, 85, 115},       {1041, "medic", 2, 85, 115},
-                        {1050, "zombie", -1, 85, 115},     {1061, "zombie_tank", -1, 280, 320},
+  const Case cases[] = {{1000, "warrior", 2, 85, 115}, {1011, "archer", 2, 85, 115},
+                        {1020, "miner", 2, 85, 115},   {1041, "medic", 2, 85, 115},
+                        {1050, "zombie", -1, 85, 115}, {1061, "zombie_tank", -1, 280, 320},
                         {1033, "warrior", 2, 85, 115}};
   for (const Case& c : cases) {
     NpcWorld w;
@@ -126,8 +126,8 @@ TEST(NpcSprite, StatusColoursWhileFlashing) {
     float hp;
     int id;
   };
-  const Case cases[] = {{"acid", 50, 1030}, {"fire", 50, 1031}, {"explosive", 50, 1032},
-                        {"electric", 50, 1035}, {"normal", 50, 1033}, {"none", 50, 1033}, {"fire", 0, 1034}};
+  const Case cases[] = {{"acid", 50, 1030},   {"fire", 50, 1031}, {"explosive", 50, 1032}, {"electric", 50, 1035},
+                        {"normal", 50, 1033}, {"none", 50, 1033}, {"fire", 0, 1034}};
   for (const Case& c : cases) {
     NpcWorld w;
     NpcRef n = w.add("medic", 20, 20, TEAM_RED, 1);
@@ -206,9 +206,9 @@ TEST(NpcQueries, FitTestByMaterial) {
     int id;
     bool fits;
   };
-  const Case cases[] = {{mat::EMPTY, true},  {mat::SMOKE, true}, {mat::FIRE, true},  {mat::STEAM, true},
-                        {mat::GRASS, true},  {mat::VINE, true},  {1001, true},       {1034, true},
-                        {mat::SAND, false},  {mat::WATER, false}, {mat::STONE, false}, {mat::ACID, false},
+  const Case cases[] = {{mat::EMPTY, true}, {mat::SMOKE, true},  {mat::FIRE, true},   {mat::STEAM, true},
+                        {mat::GRASS, true}, {mat::VINE, true},   {1001, true},        {1034, true},
+                        {mat::SAND, false}, {mat::WATER, false}, {mat::STONE, false}, {mat::ACID, false},
                         {ARROW_ID, false}};
   for (const Case& c : cases) {
     NpcWorld w;

@@ -38,7 +38,7 @@ TEST(NpcMovement, PhysicsLandingHurtsFastOrLongFalls) {
     bool controlled;
     float loss;
   };
-  const Case cases[] = {{6.9f, 14, false, 0.0f}, {7.0f, 0, false, 5.0f},  {3.0f, 15, false, 7.5f},
+  const Case cases[] = {{6.9f, 14, false, 0.0f},  {7.0f, 0, false, 5.0f},  {3.0f, 15, false, 7.5f},
                         {8.0f, 30, false, 30.0f}, {3.0f, 15, true, 3.75f}, {0.5f, 2, false, 0.0f}};
   for (const Case& c : cases) {
     NpcWorld w;

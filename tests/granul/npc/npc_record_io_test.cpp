@@ -9,28 +9,97 @@ using engine::io::Variant;
 
 namespace {
 // Every key of the record, as the snapshots name them.
-const std::set<std::string> ALL_KEYS = {
-    "id", "type", "team", "pos", "dir", "hp", "max_hp", "atk_dmg", "knockback_mult", "cowardice", "precision",
-    "heal_power", "is_fire_variant", "attack_cooldown", "hit_flash", "hit_type", "vx", "vy", "fall_depth",
-    "stuck_timer", "last_pos_x", "emoji_timer", "current_emoji", "has_spotted_enemy", "miss_counter", "dig_timer",
-    "mine_state", "state_steps", "last_dig_time", "spawn_y", "idle_emote_timer", "last_dir", "last_render_x",
-    "last_render_y", "last_render_lying", "is_lying", "lying_timer", "social_timer", "social_cooldown",
-    "social_target", "social_topic", "recently_bored", "is_leader", "morale_boost_timer", "dance_timer",
-    "recently_celebrated", "celebration_mode", "celebration_fw_timer", "contagion_wait_timer", "is_fleeing",
-    "morale_broken", "zombie_infected", "zombie_checked", "cached_target", "cached_closest_enemy",
-    "cached_closest_ally", "cached_ally_dist", "bump_counter", "saboteur_start_x", "saboteur_bounces",
-    "manual_dig_timer"};
+const std::set<std::string> ALL_KEYS = {"id",
+                                        "type",
+                                        "team",
+                                        "pos",
+                                        "dir",
+                                        "hp",
+                                        "max_hp",
+                                        "atk_dmg",
+                                        "knockback_mult",
+                                        "cowardice",
+                                        "precision",
+                                        "heal_power",
+                                        "is_fire_variant",
+                                        "attack_cooldown",
+                                        "hit_flash",
+                                        "hit_type",
+                                        "vx",
+                                        "vy",
+                                        "fall_depth",
+                                        "stuck_timer",
+                                        "last_pos_x",
+                                        "emoji_timer",
+                                        "current_emoji",
+                                        "has_spotted_enemy",
+                                        "miss_counter",
+                                        "dig_timer",
+                                        "mine_state",
+                                        "state_steps",
+                                        "last_dig_time",
+                                        "spawn_y",
+                                        "idle_emote_timer",
+                                        "last_dir",
+                                        "last_render_x",
+                                        "last_render_y",
+                                        "last_render_lying",
+                                        "is_lying",
+                                        "lying_timer",
+                                        "social_timer",
+                                        "social_cooldown",
+                                        "social_target",
+                                        "social_topic",
+                                        "recently_bored",
+                                        "is_leader",
+                                        "morale_boost_timer",
+                                        "dance_timer",
+                                        "recently_celebrated",
+                                        "celebration_mode",
+                                        "celebration_fw_timer",
+                                        "contagion_wait_timer",
+                                        "is_fleeing",
+                                        "morale_broken",
+                                        "zombie_infected",
+                                        "zombie_checked",
+                                        "cached_target",
+                                        "cached_closest_enemy",
+                                        "cached_closest_ally",
+                                        "cached_ally_dist",
+                                        "bump_counter",
+                                        "saboteur_start_x",
+                                        "saboteur_bounces",
+                                        "manual_dig_timer"};
 
 // A record whose every field differs from its default.
 NpcRef odd_record(std::mt19937& rng) {
   std::uniform_real_distribution<float> r(-500.0f, 500.0f);
   std::uniform_int_distribution<int> i(-100000, 100000);
   auto n = std::make_shared<NpcRecord>();
-  for (float* f : {&n->hp, &n->max_hp, &n->atk_dmg, &n->knockback_mult, &n->cowardice, &n->precision, &n->heal_power,
-                   &n->attack_cooldown, &n->vx, &n->vy, &n->stuck_timer, &n->emoji_timer, &n->dig_timer,
-                   &n->state_steps, &n->idle_emote_timer, &n->lying_timer, &n->social_timer, &n->social_cooldown,
-                   &n->morale_boost_timer, &n->dance_timer, &n->celebration_fw_timer, &n->contagion_wait_timer,
-                   &n->cached_ally_dist, &n->manual_dig_timer})
+  for (float* f : {&n->hp,
+                   &n->max_hp,
+                   &n->atk_dmg,
+                   &n->knockback_mult,
+                   &n->cowardice,
+                   &n->precision,
+                   &n->heal_power,
+                   &n->attack_cooldown,
+                   &n->vx,
+                   &n->vy,
+                   &n->stuck_timer,
+                   &n->emoji_timer,
+                   &n->dig_timer,
+                   &n->state_steps,
+                   &n->idle_emote_timer,
+                   &n->lying_timer,
+                   &n->social_timer,
+                   &n->social_cooldown,
+                   &n->morale_boost_timer,
+                   &n->dance_timer,
+                   &n->celebration_fw_timer,
+                   &n->contagion_wait_timer,
+                   &n->cached_ally_dist,
+                   &n->manual_dig_timer})
     *f = r(rng);
   for (int* v : {&n->id, &n->team, &n->pos_x, &n->pos_y, &n->dir, &n->hit_flash, &n->fall_depth, &n->last_pos_x,
                  &n->miss_counter, &n->spawn_y, &n->last_dir, &n->celebration_mode, &n->bump_counter,
@@ -94,7 +163,7 @@ TEST(NpcRecordIo, RoundTripThroughTheBinaryFormIsLossless) {
 TEST(NpcRecordIo, AbsentOrMistypedKeysReadAsDefaults) {
   Variant stored = Variant::Map{};
   stored.set("type", "archer");
-  stored.set("hp", 42);  // an integer where a real is kept
+  stored.set("hp", 42);     // an integer where a real is kept
   stored.set("team", 2.0);  // a whole real where an integer is kept
   stored.set("dir", "left");
   stored.set("pos", Variant::List{});

@@ -56,8 +56,8 @@ TEST(NpcTick, FiveTeamMatesRaiseExactlyOneLeader) {
     return std::count_if(w.g.active_npcs.begin(), w.g.active_npcs.end(), [](const NpcRef& n) { return n->is_leader; });
   };
   ASSERT_EQ(leaders(), 1);
-  const NpcRef leader = *std::find_if(w.g.active_npcs.begin(), w.g.active_npcs.end(),
-                                      [](const NpcRef& n) { return n->is_leader; });
+  const NpcRef leader =
+      *std::find_if(w.g.active_npcs.begin(), w.g.active_npcs.end(), [](const NpcRef& n) { return n->is_leader; });
   EXPECT_FLOAT_EQ(leader->max_hp, 150.0f);
   EXPECT_FLOAT_EQ(leader->knockback_mult, 0.7f);
   w.add("warrior", 60, 35);  // a sixth arriving later
@@ -99,8 +99,8 @@ TEST(NpcTick, ChargeHurtsOnlyInElectricMaterials) {
     float loss;
   };
   // Fresh cement's charge is its curing time and a volcano's its heat.
-  const Case cases[] = {{mat::METAL, 60, 2.5f},        {mat::WATER, 90, 2.5f},    {mat::METAL, 50, 0.0f},
-                        {mat::CEMENT_FRESH, 200, 0.0f}, {mat::VOLCANO, 80, 0.0f},  {mat::SAND, 400, 0.0f}};
+  const Case cases[] = {{mat::METAL, 60, 2.5f},         {mat::WATER, 90, 2.5f},   {mat::METAL, 50, 0.0f},
+                        {mat::CEMENT_FRESH, 200, 0.0f}, {mat::VOLCANO, 80, 0.0f}, {mat::SAND, 400, 0.0f}};
   for (const Case& c : cases) {
     NpcWorld w;
     NpcRef n = w.add("warrior", 20, 20);
@@ -189,7 +189,7 @@ TEST(NpcTick, DominanceShowsOnBothSides) {
   NpcWorld w(160, 64);
   w.floor(40);
   for (int i = 0; i < 4; ++i) w.add("warrior", 4 + 6 * i, 35, TEAM_RED);  // too few for a leader
-  NpcRef blue = w.add("warrior", 140, 35, TEAM_BLUE);  // id 4: not thinking on the first tick
+  NpcRef blue = w.add("warrior", 140, 35, TEAM_BLUE);                     // id 4: not thinking on the first tick
   w.now_ms = 1000;
   w.tick();
   EXPECT_EQ(blue->current_emoji, "😱");
@@ -351,4 +351,19 @@ TEST(NpcTick, DancesSpreadToTeamMatesWhoMayCelebrateOnly) {
   }
   EXPECT_GT(danced[0], 0);
   EXPECT_EQ(danced[1], 0);
+}
+
+TEST(NpcTick, ATsunamiWaveNearbyMakesNpcsRunFromIt) {
+  NpcWorld w;
+  w.floor(40);
+  NpcRef n = w.add("warrior", 50, 35, TEAM_RED, -1);
+  n->cowardice = 1.0f;
+  w.g.tornado_intensity = 1;
+  w.g.tornado_x = 90.0f;  // the wave takes precedence over the tornado
+  w.g.tsunami_intensity = 1;
+  w.g.tsunami_wave_x = 10.0f;
+  w.tick();
+  EXPECT_TRUE(n->is_fleeing);
+  EXPECT_EQ(n->dir, 1);
+  EXPECT_EQ(w.g._world_peace_timer, 0.0);
 }

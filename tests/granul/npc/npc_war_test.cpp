@@ -212,9 +212,9 @@ TEST(NpcProjectiles, ARockImpactClearsADiscButLeavesSandAndHurtsByDistance) {
   rock.block_material = mat::STONE;
   w.g._trigger_rock_impact(40, 41, rock);
   EXPECT_EQ(w.g._get_cell(40, 41), mat::EMPTY);
-  EXPECT_EQ(w.g._get_cell(43, 41), mat::EMPTY);   // 3 away: inside the disc
-  EXPECT_EQ(w.g._get_cell(43, 43), mat::STONE);   // 3, 2 away: outside
-  EXPECT_EQ(w.g._get_cell(40, 40), mat::SAND);    // sand stands
+  EXPECT_EQ(w.g._get_cell(43, 41), mat::EMPTY);  // 3 away: inside the disc
+  EXPECT_EQ(w.g._get_cell(43, 43), mat::STONE);  // 3, 2 away: outside
+  EXPECT_EQ(w.g._get_cell(40, 40), mat::SAND);   // sand stands
   // 5 cells away: 50 x (1 - 5/18) x 1.5.
   EXPECT_NEAR(near->hp, 100.0f - 50.0f * (1.0f - 5.0f / 18.0f) * 1.5f, 1e-3);
   EXPECT_EQ(near->hit_type, "explosive");

@@ -10,8 +10,9 @@
 #include "services/fake_plugins.h"
 
 TEST(CreatorSupportFile, ReadsBothListsFromItsSection) {
-  auto c = parse_creator_support("; kept by the game\n[other]\nremaining_images=[9]\n\n[creator_support]\n"
-                                 "remaining_images=[3, 1]\nremaining_messages = [ 0,5 ,2 ]\n");
+  auto c = parse_creator_support(
+      "; kept by the game\n[other]\nremaining_images=[9]\n\n[creator_support]\n"
+      "remaining_images=[3, 1]\nremaining_messages = [ 0,5 ,2 ]\n");
   ASSERT_TRUE(c);
   EXPECT_EQ(c->remaining_images, (std::vector<int>{3, 1}));
   EXPECT_EQ(c->remaining_messages, (std::vector<int>{0, 5, 2}));
@@ -28,8 +29,9 @@ TEST(CreatorSupportFile, ReadsBothListsFromItsSection) {
 // Mend: indices outside 0-5 and repeats would show a photo that does not exist or break the cycle.
 TEST(CreatorSupportFile, IndicesOutsideTheSixAndRepeatsAreDropped) {
   fakes::LogCapture log;
-  auto c = parse_creator_support("[creator_support]\nremaining_images=[7, 2, -1, 2, 5, 6, 5]\n"
-                                 "remaining_messages=[1, 1, 1, 99999999]\n");
+  auto c = parse_creator_support(
+      "[creator_support]\nremaining_images=[7, 2, -1, 2, 5, 6, 5]\n"
+      "remaining_messages=[1, 1, 1, 99999999]\n");
   ASSERT_TRUE(c);
   EXPECT_EQ(c->remaining_images, (std::vector<int>{2, 5}));
   EXPECT_EQ(c->remaining_messages, (std::vector<int>{1}));
@@ -38,10 +40,10 @@ TEST(CreatorSupportFile, IndicesOutsideTheSixAndRepeatsAreDropped) {
 }
 
 TEST(CreatorSupportFile, ADamagedFileIsLoggedAndReadsAsAbsent) {
-  for (const char* text : {"", "garbage", "[creator_support\nremaining_images=[1]", "[creator_support]\nremaining_images",
-                           "[creator_support]\nremaining_images=1, 2", "[creator_support]\nremaining_images=[1, x]",
-                           "[creator_support]\nremaining_images=[1,,2]", "remaining_images=[1]",
-                           "[creator_support]\nremaining_messages=[3.5]"}) {
+  for (const char* text : {"", "garbage", "[creator_support\nremaining_images=[1]",
+                           "[creator_support]\nremaining_images", "[creator_support]\nremaining_images=1, 2",
+                           "[creator_support]\nremaining_images=[1, x]", "[creator_support]\nremaining_images=[1,,2]",
+                           "remaining_images=[1]", "[creator_support]\nremaining_messages=[3.5]"}) {
     SCOPED_TRACE(text);
     fakes::LogCapture log;
     EXPECT_FALSE(parse_creator_support(text));

@@ -130,7 +130,8 @@ TEST(GlOnboardingPictures, DISABLED_WelcomeTourAndThankYou) {
   game.app->run(20);
   EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_tour_step.png")));
   game.tap("TutorialSkipBtn");
-  engine::io::write_data_file("creator_support.cfg", "[creator_support]\nremaining_images=[2]\nremaining_messages=[0]\n");
+  engine::io::write_data_file("creator_support.cfg",
+                              "[creator_support]\nremaining_images=[2]\nremaining_messages=[0]\n");
   g._show_thank_you_popup(false);
   game.app->run(30);
   EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_thank_you.png")));

@@ -189,7 +189,8 @@ TEST_F(PromptsFixture, SpanishPlayersReadTheSpanishMessagesAndEveryoneElseTheEng
     ASSERT_NE(msg, nullptr);
     const auto i = static_cast<std::size_t>(msg->get_meta<std::int64_t>("message_index", -1));
     ASSERT_LT(i, 6u);
-    EXPECT_EQ(text_of("ThankYouMessage"), std::string_view(lang) == "es" ? SUPPORT_MESSAGES_ES[i] : SUPPORT_MESSAGES_EN[i]);
+    EXPECT_EQ(text_of("ThankYouMessage"),
+              std::string_view(lang) == "es" ? SUPPORT_MESSAGES_ES[i] : SUPPORT_MESSAGES_EN[i]);
   }
 }
 

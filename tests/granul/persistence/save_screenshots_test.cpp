@@ -57,7 +57,8 @@ TEST(SaveScreenshots, DISABLED_ThePanelWithThreeFilledSlots) {
   g._save_to_slot(1, "Beach fire");
   g._clear_all();
   for (int x = 0; x < g.grid_width; ++x)
-    for (int y = g.dynamic_grid_height - 1 - (x % 23); y < g.dynamic_grid_height; ++y) g._set_cell(x, y, x % 40 < 20 ? 1 : 7);
+    for (int y = g.dynamic_grid_height - 1 - (x % 23); y < g.dynamic_grid_height; ++y)
+      g._set_cell(x, y, x % 40 < 20 ? 1 : 7);
   r.app->run(30);
   g._save_to_slot(2, "Dunes");
   g._clear_all();

@@ -244,3 +244,27 @@ TEST_F(SaveSlots, APictureWithoutASnapshotLeavesTheSlotEmpty) {
   ASSERT_TRUE(engine::io::write_data_file("save_slot_6.png", "not a png"));
   EXPECT_FALSE(g._get_slot_data(6).thumbnail.has_value());
 }
+
+// The lab's three slots travel with a save slot and come back when it is loaded.
+TEST_F(SaveSlots, TheLabSlotsComeBackWithTheSlot) {
+  LabSlot& lab = g.lab_custom_data[1];
+  lab.name = "Goo";
+  lab.c1 = Color{1.0f, 0.0f, 1.0f, 1.0f};
+  lab.mix = 2;
+  lab.grav = 3;
+  lab.state = 1;
+  lab.tags = {"FLAMMABLE"};
+  ASSERT_TRUE(g._save_to_slot(8, "lab"));
+  const Variant stored = engine::io::decompress_variant(*engine::io::read_data_file("save_slot_8.dat")).value();
+  ASSERT_EQ(stored.find("lab_data")->size(), 3u);
+  lab.name = "Other";
+  lab.mix = 0;
+  lab.tags.clear();
+  ASSERT_TRUE(g._load_from_slot(8));
+  EXPECT_EQ(g.lab_custom_data[1].name, "Goo");
+  EXPECT_EQ(g.lab_custom_data[1].mix, 2);
+  EXPECT_EQ(g.lab_custom_data[1].grav, 3);
+  EXPECT_EQ(g.lab_custom_data[1].state, 1);
+  EXPECT_EQ(g.lab_custom_data[1].tags, std::set<std::string>{"FLAMMABLE"});
+  EXPECT_FLOAT_EQ(g.lab_custom_data[1].c1.b, 1.0f);
+}

@@ -61,7 +61,8 @@ TEST(WorldSnapshot, MappingRebuildsChargeQueueGlowMetronomesAndChunks) {
   EXPECT_EQ(d.charge_array[charged], 300);
   EXPECT_EQ(d.charge_visual_buffer[charged], 255);
   EXPECT_TRUE(d.charge_dirty.load());
-  EXPECT_NE(std::find(d.next_charge_indices.begin(), d.next_charge_indices.end(), charged), d.next_charge_indices.end());
+  EXPECT_NE(std::find(d.next_charge_indices.begin(), d.next_charge_indices.end(), charged),
+            d.next_charge_indices.end());
   EXPECT_EQ(d.active_metronome_indices.count(metronome), 1u);
   EXPECT_NE(d.next_chunks_active[(60 / CHUNK_SIZE) * d.chunks_x + 40 / CHUNK_SIZE], 0);
   EXPECT_EQ(d.next_chunks_active[0], 0);  // nothing near the top-left chunk

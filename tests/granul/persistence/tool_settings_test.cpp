@@ -196,7 +196,8 @@ TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
   EXPECT_EQ(g.brush_radius, 2);
   EXPECT_EQ(g.current_orientation_setting, 0);
   ASSERT_EQ(logged.size(), 2u);
-  EXPECT_NE(logged[0].find("holds " + std::to_string(settings.size()) + " bytes, more than the 65536"), std::string::npos)
+  EXPECT_NE(logged[0].find("holds " + std::to_string(settings.size()) + " bytes, more than the 65536"),
+            std::string::npos)
       << logged[0];
   EXPECT_NE(logged[1].find("more than the 4096"), std::string::npos) << logged[1];
 

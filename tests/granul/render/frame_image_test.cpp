@@ -75,11 +75,11 @@ TEST(FrameImage, SparkLifeAndPositionRules) {
     int alpha;
   };
   const Case cases[] = {
-      {5.0f, 5.0f, 0.2f, -1, -1, 0},          // at 0.2 (as a float) it is no longer drawn
-      {5.0f, 5.0f, 0.2000001f, 5, 5, 51},    // just above it still is
-      {-0.5f, 4.0f, 1.0f, 0, 4, 255},         // truncation toward zero keeps -0.5 in column 0
-      {-1.0f, 4.0f, 1.0f, -1, -1, 0},         // a whole cell outside is not
-      {23.9f, 19.9f, 3.0f, 23, 19, 255},      // the last cell; life above 1 is fully opaque
+      {5.0f, 5.0f, 0.2f, -1, -1, 0},       // at 0.2 (as a float) it is no longer drawn
+      {5.0f, 5.0f, 0.2000001f, 5, 5, 51},  // just above it still is
+      {-0.5f, 4.0f, 1.0f, 0, 4, 255},      // truncation toward zero keeps -0.5 in column 0
+      {-1.0f, 4.0f, 1.0f, -1, -1, 0},      // a whole cell outside is not
+      {23.9f, 19.9f, 3.0f, 23, 19, 255},   // the last cell; life above 1 is fully opaque
       {24.0f, 3.0f, 1.0f, -1, -1, 0},
   };
   for (const Case& c : cases) {
@@ -124,16 +124,16 @@ TEST(FrameImage, CompositionRule) {
     Rgba8 want;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, bg, 0, bg},                             // empty: the background
-      {{0, 0, 0, 0}, bg, 0x7F00FF00, bg},                    // empty cells never show paint
-      {{1, 0, 0, 0}, bg, 0, sand1},                          // variant 0: colour 1
-      {{1, 0, 0, 1}, none, 0, sand2},                        // variant 1: colour 2
-      {{1, 0, 0, 7}, none, 0, sand1},                        // any other variant: colour 1
+      {{0, 0, 0, 0}, bg, 0, bg},                                                     // empty: the background
+      {{0, 0, 0, 0}, bg, 0x7F00FF00, bg},                                            // empty cells never show paint
+      {{1, 0, 0, 0}, bg, 0, sand1},                                                  // variant 0: colour 1
+      {{1, 0, 0, 1}, none, 0, sand2},                                                // variant 1: colour 2
+      {{1, 0, 0, 7}, none, 0, sand1},                                                // any other variant: colour 1
       {{1, 0, 0, 1}, bg, static_cast<std::int32_t>(0xFF0000FFu), {255, 0, 0, 255}},  // paint wins
-      {{0x10, 0x27, 0, 0}, bg, 0, none},                     // id 10000: beyond the palette
-      {{200, 100, 50, 255}, bg, 0, {200, 100, 50, 255}},     // opaque literal
-      {{255, 255, 255, 0}, bg, 0, bg},                       // fully transparent literal
-      {{255, 0, 5, 128}, none, 0, {255, 0, 5, 128}},         // literal over nothing keeps its alpha
+      {{0x10, 0x27, 0, 0}, bg, 0, none},                                             // id 10000: beyond the palette
+      {{200, 100, 50, 255}, bg, 0, {200, 100, 50, 255}},                             // opaque literal
+      {{255, 255, 255, 0}, bg, 0, bg},                                               // fully transparent literal
+      {{255, 0, 5, 128}, none, 0, {255, 0, 5, 128}},  // literal over nothing keeps its alpha
   };
   for (const Case& c : cases)
     EXPECT_EQ(compose_cell_pixel(c.cell, c.background, c.paint, pal), c.want)

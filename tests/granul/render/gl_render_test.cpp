@@ -13,8 +13,8 @@
 #include "engine/platform/platform.h"
 #include "granul/game/granul_main.h"
 #include "granul/render/cell_composition.h"
-#include "world_fixture.h"
 #include "test_temp_dirs.h"
+#include "world_fixture.h"
 
 TEST(GlRender, ShaderMatchesTheCpuComposition) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -42,18 +42,18 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   g.is_paused = true;
   std::fill(g.cells.begin(), g.cells.end(), 0);
   const int y = 10;
-  g.cells[y * 135 + 10] = make_cell(11, 2);   // lava, colour 3
-  g.cells[y * 135 + 11] = make_cell(1, 0);    // sand, colour 1
-  g.cells[y * 135 + 12] = make_cell(1, 1);    // sand, colour 2
-  g.cells[y * 135 + 13] = make_cell(2, 0);    // water
-  g.cells[y * 135 + 14] = make_cell(517, 0);  // a musical block
+  g.cells[y * 135 + 10] = make_cell(11, 2);    // lava, colour 3
+  g.cells[y * 135 + 11] = make_cell(1, 0);     // sand, colour 1
+  g.cells[y * 135 + 12] = make_cell(1, 1);     // sand, colour 2
+  g.cells[y * 135 + 13] = make_cell(2, 0);     // water
+  g.cells[y * 135 + 14] = make_cell(517, 0);   // a musical block
   g.cells[y * 135 + 15] = make_cell(3000, 0);  // beyond the palette
-  g.cells[y * 135 + 16] = make_cell(6, 0);    // earth with element paint
+  g.cells[y * 135 + 16] = make_cell(6, 0);     // earth with element paint
   g.cell_paint_colors[y * 135 + 16] = static_cast<std::int32_t>(0xFF20C040u);
   g.element_paint_dirty = true;
-  g._paint_background_circle(17, y, 1, Color{0.2f, 0.4f, 0.9f, 1.0f});    // behind an empty cell
-  g._paint_background_circle(18, y, 1, Color{0.0f, 0.0f, 1.0f, 1.0f});    // behind a spark
-  g._paint_background_circle(19, y, 1, Color{0.0f, 1.0f, 0.0f, 0.5f});    // half transparent
+  g._paint_background_circle(17, y, 1, Color{0.2f, 0.4f, 0.9f, 1.0f});  // behind an empty cell
+  g._paint_background_circle(18, y, 1, Color{0.0f, 0.0f, 1.0f, 1.0f});  // behind a spark
+  g._paint_background_circle(19, y, 1, Color{0.0f, 1.0f, 0.0f, 0.5f});  // half transparent
   g._add_spark(18.5f, y + 0.5f, 0, 0, Color{1, 0, 0, 1}, 0.5f);
   g._add_spark(30.2f, y + 0.2f, 0, 0, Color{1, 1, 0, 1}, 2.0f);
   app.frame(1.0 / 60.0);
@@ -117,7 +117,8 @@ class AssetsWithoutShader {
     std::filesystem::create_directories(dir_ / "shaders");
     const std::filesystem::path real = engine::platform::asset_path("");
     for (const auto& e : std::filesystem::directory_iterator(real))
-      if (e.path().filename() != "shaders") std::filesystem::create_directory_symlink(e.path(), dir_ / e.path().filename());
+      if (e.path().filename() != "shaders")
+        std::filesystem::create_directory_symlink(e.path(), dir_ / e.path().filename());
     if (shader_text) std::ofstream(dir_ / "shaders" / "render.frag") << shader_text;
     setenv("GRANUL_ASSETS", dir_.c_str(), 1);
   }
@@ -161,8 +162,8 @@ TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
     std::fill(g.cells.begin(), g.cells.end(), 0);
     const int y = 10;
     for (int x = 10; x < 20; ++x) g.cells[y * 135 + x] = make_cell(1, x % 3);  // sand, all three colours
-    g.cells[y * 135 + 20] = make_cell(11, 2);                                   // lava, colour 3
-    g.cells[y * 135 + 21] = make_cell(6, 0);                                    // earth with element paint
+    g.cells[y * 135 + 20] = make_cell(11, 2);                                  // lava, colour 3
+    g.cells[y * 135 + 21] = make_cell(6, 0);                                   // earth with element paint
     g.cell_paint_colors[y * 135 + 21] = static_cast<std::int32_t>(0xFF20C040u);
     g._paint_background_circle(24, y, 1, Color{0.2f, 0.4f, 0.9f, 1.0f});
     app.frame(1.0 / 60.0);

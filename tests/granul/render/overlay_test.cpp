@@ -25,7 +25,9 @@ struct RecordingCanvas : engine::HeadlessCanvas {
     if (!filled) outlines.push_back(r);
   }
   void disc(engine::Vec2 c, float r, engine::Rgba color) override { discs.push_back({c, r, color}); }
-  void image(const engine::Texture&, engine::Rect src, engine::Rect dst, engine::Rgba) override { images.emplace_back(src, dst); }
+  void image(const engine::Texture&, engine::Rect src, engine::Rect dst, engine::Rgba) override {
+    images.emplace_back(src, dst);
+  }
 };
 
 }  // namespace

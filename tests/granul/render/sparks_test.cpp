@@ -58,8 +58,8 @@ TEST(Sparks, LaunchClearsTheCellAndAimsBetweenRows15And40FromRow100) {
     EXPECT_EQ(r.y, 100.0f);
     EXPECT_GE(r.target_y, 15.0f);
     EXPECT_LE(r.target_y, 40.0f);
-    colours.insert(static_cast<std::uint32_t>(r.color.r * 255) << 16 | static_cast<std::uint32_t>(r.color.g * 255) << 8 |
-                   static_cast<std::uint32_t>(r.color.b * 255));
+    colours.insert(static_cast<std::uint32_t>(r.color.r * 255) << 16 |
+                   static_cast<std::uint32_t>(r.color.g * 255) << 8 | static_cast<std::uint32_t>(r.color.b * 255));
   }
   EXPECT_EQ(colours, (std::set<std::uint32_t>{0x00FFFF, 0xFF00FF, 0x00FF00, 0xFFFF00, 0xFFFFFF}));
 }

@@ -28,8 +28,7 @@ TEST(Catalogue, BuiltinRowsMatchTheTable) {
   const GranulGrid& g = w->grid();
   EXPECT_EQ(g.material_tags_raw[1],
             M::POWDER | M::SOLID | M::GRAV_NORMAL | M::TEXTURE_DOUBLE | M::MIX_LOW | M::FERTILE);
-  EXPECT_EQ(g.material_tags_raw[6],
-            M::SOLID | M::POWDER | M::GRAV_SLOW | M::TEXTURE_DOUBLE | M::MIX_LOW | M::FERTILE);
+  EXPECT_EQ(g.material_tags_raw[6], M::SOLID | M::POWDER | M::GRAV_SLOW | M::TEXTURE_DOUBLE | M::MIX_LOW | M::FERTILE);
   EXPECT_EQ(g.mat_colors_1[0], (Color{0, 0, 0, 0}));
   EXPECT_EQ(g.mat_colors_3[11], Color::hex(0x2A0000));
   EXPECT_EQ(g.mat_colors_1[22], Color::hex(0xC2B280).darkened(0.2f));

@@ -14,13 +14,14 @@ namespace {
 // Sparse bits of everything, with room to move: rising smoke and fire, water reaching sand,
 // primed explosives, electricity, a volcano.
 void paint_mix(GranulGrid& g, std::uint32_t seed) {
-  const int ids[] = {mat::SAND,  mat::WATER, mat::LAVA,         mat::WOOD,  mat::FIRE,      mat::ACID,
-                     mat::TNT,   mat::GUNPOWDER, mat::GRASS,    mat::OIL,   mat::ICE,       mat::CEMENT_FRESH,
-                     mat::METAL, mat::EARTH, mat::SMOKE,        mat::FIREWORKS, mat::STONE, mat::ELECTRICITY};
+  const int ids[] = {mat::SAND,  mat::WATER,     mat::LAVA,  mat::WOOD,      mat::FIRE,  mat::ACID,
+                     mat::TNT,   mat::GUNPOWDER, mat::GRASS, mat::OIL,       mat::ICE,   mat::CEMENT_FRESH,
+                     mat::METAL, mat::EARTH,     mat::SMOKE, mat::FIREWORKS, mat::STONE, mat::ELECTRICITY};
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(ids)) - 1);
   std::uniform_int_distribution<int> px(0, g.grid_width - 1), py(0, g.dynamic_grid_height - 1);
-  for (int i = 0; i < 60; ++i) g._draw_circle(px(rng), py(rng), std::uniform_int_distribution<int>(0, 3)(rng), ids[pick(rng)]);
+  for (int i = 0; i < 60; ++i)
+    g._draw_circle(px(rng), py(rng), std::uniform_int_distribution<int>(0, 3)(rng), ids[pick(rng)]);
   g._set_cell(g.grid_width / 2, g.dynamic_grid_height - 2, mat::VOLCANO_ERUPTING);
   // Paint on some of it, which every swap must carry along.
   for (int i = 0; i < 6; ++i) g._paint_elements_circle(px(rng), py(rng), 7, {0.9f, 0.2f, 0.4f, 1.0f});

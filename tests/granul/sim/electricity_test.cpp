@@ -158,7 +158,7 @@ TEST(Electricity, ACellQueuedInBothFramesOfTheCollectingListIsWorkedOncePerPhase
   w->clock.advance();
   g._register_charge(i);  // ...and again in the next frame before the flip
   ASSERT_EQ(std::count(g.next_charge_indices.begin(), g.next_charge_indices.end(), i), 2);
-  w->step(2);  // flipped by the first step, worked by the second
+  w->step(2);                       // flipped by the first step, worked by the second
   EXPECT_EQ(charge(g, 2, 5), 100);  // fresh -> conducting, not on to fading in the same phase
   EXPECT_EQ(charge(g, 1, 5), 0);
   EXPECT_EQ(std::count(g.active_charge_indices.begin(), g.active_charge_indices.end(), i), 1);

@@ -217,7 +217,8 @@ TEST(Explosives, AntiExplosiveAndInvincibleCellsSurviveUntouched) {
 TEST(Explosives, BlastsChainWithTheirFlagsAndCustomChargesKeepTheirOwn) {
   auto w = make_world(40, 40, -1, 1, 1);
   GranulGrid& g = w->grid();
-  g._register_material(900, Color{}, M::EXPLOSIVE | M::GRAV_STATIC | M::EXP_WATER | M::EXP_TEAM_BLUE | M::EXP_TEAM_GREEN);
+  g._register_material(900, Color{},
+                       M::EXPLOSIVE | M::GRAV_STATIC | M::EXP_WATER | M::EXP_TEAM_BLUE | M::EXP_TEAM_GREEN);
   g._set_cell(22, 20, mat::TNT);
   g._set_cell(20, 24, 900);
   g._set_cell(18, 20, mat::TNT_PRIMED_RED);
@@ -228,7 +229,7 @@ TEST(Explosives, BlastsChainWithTheirFlagsAndCustomChargesKeepTheirOwn) {
   EXPECT_EQ(blast_flags_of(charge_at(g, 22, 20)), BLAST_ELECTRIC);
   EXPECT_EQ(at(g, 20, 24), mat::CHARGE_PRIMED_LIGHT);
   EXPECT_EQ(blast_flags_of(charge_at(g, 20, 24)), BLAST_WATER | BLAST_TEAM_BLUE);  // first team only
-  EXPECT_EQ(charge_at(g, 18, 20), primed_charge(0, 17));  // a running countdown is kept
+  EXPECT_EQ(charge_at(g, 18, 20), primed_charge(0, 17));                           // a running countdown is kept
   EXPECT_EQ(at(g, 20, 16), mat::VOLCANO_ERUPTING);
   EXPECT_GE(charge_at(g, 20, 16), 80);
   EXPECT_LT(charge_at(g, 20, 16), 150);
@@ -289,8 +290,8 @@ TEST(Explosives, NpcBlastSpawnsTeamsAsFlagged) {
     std::int32_t flags;
     std::set<int> teams;
   };
-  for (const Case& c : {Case{BLAST_NPC | BLAST_TEAM_MIXED, {0, 1, 2}}, Case{BLAST_NPC | BLAST_TEAM_GREEN, {3}},
-                        Case{BLAST_NPC, {1}}}) {
+  for (const Case& c :
+       {Case{BLAST_NPC | BLAST_TEAM_MIXED, {0, 1, 2}}, Case{BLAST_NPC | BLAST_TEAM_GREEN, {3}}, Case{BLAST_NPC, {1}}}) {
     auto w = make_world(80, 80, -1, 3, 1);
     GranulGrid& g = w->grid();
     g.selected_team = 1;
@@ -370,8 +371,9 @@ TEST(Explosives, ThreadedWorldWithEveryRuleKeepsWholeCellWords) {
   g._register_material(900, Color{}, M::VORTEX | M::GRAV_STATIC);
   g._register_material(901, Color{}, M::REPEL | M::GRAV_STATIC);
   g._register_material(902, Color{}, M::RADIOACTIVE | M::GRAV_STATIC);
-  const int ids[] = {mat::SAND, mat::WATER, mat::LAVA, mat::WOOD, mat::FIRE, mat::ACID, mat::TNT, mat::GUNPOWDER,
-                     mat::GRASS, mat::OIL, mat::ICE, mat::CEMENT_FRESH, mat::METAL, mat::EARTH, mat::FIREWORKS};
+  const int ids[] = {mat::SAND, mat::WATER,        mat::LAVA,      mat::WOOD,  mat::FIRE,
+                     mat::ACID, mat::TNT,          mat::GUNPOWDER, mat::GRASS, mat::OIL,
+                     mat::ICE,  mat::CEMENT_FRESH, mat::METAL,     mat::EARTH, mat::FIREWORKS};
   for (int y = 0; y < 90; ++y)
     for (int x = 0; x < 160; ++x)
       if ((x * 31 + y * 17) % 7 < 3) g._set_cell(x, y, ids[(x * 7 + y * 3) % std::size(ids)]);

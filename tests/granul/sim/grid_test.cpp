@@ -85,8 +85,14 @@ TEST(Grid, CoordinatesAreTruncatedAndOutsideIsIgnored) {
 
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (auto [x, y] : {std::pair{-1.0, 0.0}, {32.0, 0.0}, {0.0, 30.0}, {0.0, 39.0}, {0.0, -1.0}, {nan, 1.0},
-                      {inf, 1.0}, {1e300, -1e300}}) {
+  for (auto [x, y] : {std::pair{-1.0, 0.0},
+                      {32.0, 0.0},
+                      {0.0, 30.0},
+                      {0.0, 39.0},
+                      {0.0, -1.0},
+                      {nan, 1.0},
+                      {inf, 1.0},
+                      {1e300, -1e300}}) {
     EXPECT_EQ(g._get_cell(x, y), -1) << x << "," << y;
     g._set_cell(x, y, 1);
     g._swap_cells(x, y, 5, 5);

@@ -238,7 +238,7 @@ TEST(Living, RadiationChargesQuietMaterialNeighboursAndLeavesEmptyAndStatefulCel
   EXPECT_EQ(charge_at(g, 8, 9), 20);
   EXPECT_EQ(charge_at(g, 9, 7), 12);
   EXPECT_EQ(charge_at(g, 7, 9), 0);  // empty: nothing could ever clear a charge there
-  EXPECT_LT(calls, 2000);          // 0.005 per call
+  EXPECT_LT(calls, 2000);            // 0.005 per call
 }
 
 TEST(Living, AnAcidSparkLeftByAcidVanishesOnItsFirstVisit) {

@@ -156,9 +156,12 @@ TEST(Step, ThreadedStepNeitherLosesNorCreatesMaterial) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 160; ++x) {
       const int r = (x * 7 + y * 13) % 10;
-      if (r < 3) g._set_cell(x, y, 10);  // gravel: a powder with no chemistry
-      else if (r < 5) g._set_cell(x, y, 2);
-      else if (r == 5) g._set_cell(x, y, 15);
+      if (r < 3)
+        g._set_cell(x, y, 10);  // gravel: a powder with no chemistry
+      else if (r < 5)
+        g._set_cell(x, y, 2);
+      else if (r == 5)
+        g._set_cell(x, y, 15);
     }
   const int gravel = count_id(g, 10), water = count_id(g, 2), smoke = count_id(g, 15);
   w->step(120);

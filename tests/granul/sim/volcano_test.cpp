@@ -108,8 +108,8 @@ TEST(Volcano, BurstsLeaveTheirLavaAndSmokeWhereTheyBlasted) {
     int id, y, fuel, centre, ring_x;  // the cell, its row and fuel; what the centre and (x + ring_x) end as
   };
   const Case cases[] = {
-      {mat::LAVA_BOMB, 4, 100, mat::LAVA, 0},   // near the top: a small blast, then lava
-      {mat::LAVA_BOMB, 20, 0, mat::SMOKE, 5},   // out of fuel: lava disc 6, smoke disc 4
+      {mat::LAVA_BOMB, 4, 100, mat::LAVA, 0},        // near the top: a small blast, then lava
+      {mat::LAVA_BOMB, 20, 0, mat::SMOKE, 5},        // out of fuel: lava disc 6, smoke disc 4
       {mat::VOLCANO_ERUPTING, 20, 1, mat::LAVA, 4},  // the vent's last fuel: lava disc 5
   };
   for (const Case& c : cases) {
