@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "engine/core/app.h"
@@ -30,13 +29,10 @@ struct OrientationFlip : ::testing::Test {
     return n;
   }
   // Frames until the world of the current scene is ready again; counts the scenes built meanwhile.
-  // The flip waits for the rotation cache's writer thread, whose time is not counted in frames
-  // (a sanitizer build takes far longer): give it at least max_frames, and up to 30 s of real time.
   int run_until_ready(int max_frames = 120) {
     engine::Node* scene = w->app()->scene();
     int reloads = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int i = 0; i < max_frames || std::chrono::steady_clock::now() < deadline; ++i) {
+    for (int i = 0; i < max_frames; ++i) {
       w->step(1);
       if (w->app()->scene() != scene) {
         scene = w->app()->scene();
