@@ -13,22 +13,53 @@
 #include "engine/jobs/worker_pool.h"
 #include "granul/game/granul_main.h"
 #include "granul/sim/material_ids.h"
+#include "world_fixture.h"
+
+namespace {
+// A portrait window with the game started in it, its data in a temporary folder.
+struct ShotWorld {
+  TempDataDir data;
+  engine::App app;
+  engine::WorkerPool pool{0};
+  bool started = false;
+
+  explicit ShotWorld(std::uint64_t seed) : app(options()) {
+    mark_returning_player();  // the world itself, with no welcome over it
+    started = app.start();
+    if (!started) return;
+    SceneOptions so;
+    so.pool = &pool;
+    so.seeded = true;
+    so.seed = seed;
+    app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+    app.run(30);
+  }
+  GranulGrid& grid() { return find_world_node(app.scene())->grid(); }
+
+  // Writes the next frame to docs/<name>, beside the README that shows it.
+  void save(const std::string& name) {
+    bool written = false;
+    const auto file = std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / name;
+    app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file.string()); });
+    app.run(1);
+    EXPECT_TRUE(written) << file;
+  }
+
+ private:
+  static engine::AppOptions options() {
+    engine::AppOptions ao;
+    ao.window_width = 540;
+    ao.window_height = 960;
+    return ao;
+  }
+};
+}  // namespace
 
 TEST(NpcScreenshot, DISABLED_TeamsAndZombiesOnTheHills) {
-  TempDataDir data;
-  engine::AppOptions ao;
-  ao.window_width = 540;
-  ao.window_height = 960;
-  engine::App app(ao);
-  if (!app.start()) GTEST_SKIP() << "no GL context here";
-  engine::WorkerPool pool(0);
-  SceneOptions so;
-  so.pool = &pool;
-  so.seeded = true;
-  so.seed = 3;
-  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-  app.run(30);
-  GranulGrid& g = find_world_node(app.scene())->grid();
+  ShotWorld shot(3);
+  if (!shot.started) GTEST_SKIP() << "no GL context here";
+  engine::App& app = shot.app;
+  GranulGrid& g = shot.grid();
   ASSERT_TRUE(g.is_grid_ready);
   const int w = g.grid_width, h = g.dynamic_grid_height;
   std::vector<int> top(static_cast<std::size_t>(w));
@@ -70,31 +101,17 @@ TEST(NpcScreenshot, DISABLED_TeamsAndZombiesOnTheHills) {
                             static_cast<float>((h * 3 / 5) * g.grid_scale)};
   g._clamp_camera_position();
   app.run(2);
-  bool written = false;
-  const auto file = std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / "npc_teams.png";
-  app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file.string()); });
-  app.run(1);
-  EXPECT_TRUE(written) << file;
+  shot.save("npc_teams.png");
 }
 
 // A battle in progress: two armies with archers and medics, a zombie horde with a tank, and a
 // miner's gallery under the ground.
 //   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*Battle*'
 TEST(NpcScreenshot, DISABLED_ABattleInProgress) {
-  TempDataDir data;
-  engine::AppOptions ao;
-  ao.window_width = 540;
-  ao.window_height = 960;
-  engine::App app(ao);
-  if (!app.start()) GTEST_SKIP() << "no GL context here";
-  engine::WorkerPool pool(0);
-  SceneOptions so;
-  so.pool = &pool;
-  so.seeded = true;
-  so.seed = 11;
-  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-  app.run(30);
-  GranulGrid& g = find_world_node(app.scene())->grid();
+  ShotWorld shot(11);
+  if (!shot.started) GTEST_SKIP() << "no GL context here";
+  engine::App& app = shot.app;
+  GranulGrid& g = shot.grid();
   ASSERT_TRUE(g.is_grid_ready);
   const int w = g.grid_width, h = g.dynamic_grid_height;
   const int ground = h * 3 / 5;
@@ -122,30 +139,16 @@ TEST(NpcScreenshot, DISABLED_ABattleInProgress) {
   g.sim_camera->position = {static_cast<float>(w * g.grid_scale) / 2.0f, static_cast<float>(ground * g.grid_scale)};
   g._clamp_camera_position();
   app.run(2);
-  bool written = false;
-  const auto file = std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / "npc_battle.png";
-  app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file.string()); });
-  app.run(1);
-  EXPECT_TRUE(written) << file;
+  shot.save("npc_battle.png");
 }
 
 // A controlled archer with the direction pad and the action button.
 //   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*Controlled*'
 TEST(NpcScreenshot, DISABLED_AControlledArcher) {
-  TempDataDir data;
-  engine::AppOptions ao;
-  ao.window_width = 540;
-  ao.window_height = 960;
-  engine::App app(ao);
-  if (!app.start()) GTEST_SKIP() << "no GL context here";
-  engine::WorkerPool pool(0);
-  SceneOptions so;
-  so.pool = &pool;
-  so.seeded = true;
-  so.seed = 5;
-  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-  app.run(30);
-  GranulGrid& g = find_world_node(app.scene())->grid();
+  ShotWorld shot(5);
+  if (!shot.started) GTEST_SKIP() << "no GL context here";
+  engine::App& app = shot.app;
+  GranulGrid& g = shot.grid();
   ASSERT_TRUE(g.is_grid_ready);
   const int w = g.grid_width, h = g.dynamic_grid_height;
   const int ground = h * 2 / 3;
@@ -169,9 +172,5 @@ TEST(NpcScreenshot, DISABLED_AControlledArcher) {
   g.sim_camera->position = {60.0f * g.grid_scale, static_cast<float>(ground * g.grid_scale)};
   g._clamp_camera_position();
   app.run(2);
-  bool written = false;
-  const auto file = std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / "npc_controlled_archer.png";
-  app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file.string()); });
-  app.run(1);
-  EXPECT_TRUE(written) << file;
+  shot.save("npc_controlled_archer.png");
 }
