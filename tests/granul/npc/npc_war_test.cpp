@@ -306,3 +306,25 @@ TEST(NpcMiners, ASaboteurLaysTntAndEndsAfterItsThirdBounce) {
   EXPECT_GT(count_cells(w.g, mat::TNT), 0);
   EXPECT_EQ(std::count(w.g.requested_unlocks.begin(), w.g.requested_unlocks.end(), "miner_plan"), 1);
 }
+
+TEST(NpcMiners, AStandingMinerDigsTheWayItLastWentAndALyingOneDoesNotDig) {
+  for (bool lying : {false, true}) {
+    NpcWorld w(120, 80, 6);
+    w.floor(40, mat::EARTH);
+    auto miner = w.add("miner", 60, 35, TEAM_RED, 0);
+    miner->last_dir = -1;
+    miner->is_lying = lying;
+    miner->lying_timer = 9999.0f;
+    const int earth = count_cells(w.g, mat::EARTH);
+    NpcTurn t(miner, npc_profile(*miner));
+    for (int i = 0; i < 30; ++i) w.g._run_miner_rules(t);
+    if (lying) {
+      EXPECT_EQ(count_cells(w.g, mat::EARTH), earth) << "a miner on its back digs nothing";
+      EXPECT_EQ(miner->dir, 0);
+    } else {
+      EXPECT_LT(count_cells(w.g, mat::EARTH), earth);
+      EXPECT_EQ(miner->dir, -1) << "it heads where it last went";
+      EXPECT_LT(t.px, 60);
+    }
+  }
+}
