@@ -21,6 +21,37 @@ constexpr std::array<const char*, 11> UPCOMING_MENU = {"toxic_gas", "void",     
                                                        "door",      "flam_gas",  "coal_item", "bacteria",
                                                        "cure",      "lightning", "and_more"};
 const Rgba SELECTED_LABEL{1.0f, 1.0f, 0.0f, 1.0f};
+// The skeleton every menu entry shares: the entry, its centred column and the rounded colour box
+// of its icon area. The caller adds the label and whatever the icon shows.
+struct EntryParts {
+  Panel* entry;
+  VBox* column;
+  Control* icon_area;
+  Panel* icon;
+};
+template <class StyleFn>
+EntryParts add_entry_skeleton(Control* grid, const std::string& name, float s, Color c, StyleFn&& flat_style) {
+  EntryParts p{};
+  p.entry = grid->add<Panel>(name);
+  p.entry->draw_style = false;
+  p.entry->custom_minimum_size = {110 * s, 85 * s};
+  p.entry->size_flags_horizontal = SIZE_EXPAND_FILL;
+  p.entry->mouse_filter = MouseFilter::PASS;
+  p.column = p.entry->add<VBox>("Column");
+  p.column->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  p.column->alignment = BoxAlign::CENTER;
+  p.column->separation = 2 * s;
+  p.column->mouse_filter = MouseFilter::PASS;
+  p.icon_area = p.column->add<Control>("IconArea");
+  p.icon_area->custom_minimum_size = {90 * s, 46 * s};
+  p.icon_area->size_flags_horizontal = SIZE_SHRINK_CENTER;
+  p.icon_area->mouse_filter = MouseFilter::IGNORE;
+  p.icon = p.icon_area->add<Panel>("IconBox");
+  p.icon->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  p.icon->mouse_filter = MouseFilter::IGNORE;
+  p.icon->style = flat_style(Rgba{c.r, c.g, c.b, c.a}, static_cast<float>(static_cast<int>(8 * s)));
+  return p;
+}
 }  // namespace
 
 void GranulGrid::_setup_materials_within_grid() {
@@ -43,31 +74,16 @@ void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcomin
   const float s = static_cast<float>(_get_ui_scale());
   if (!is_upcoming) mat_id_to_key[mat_id] = key;
 
-  auto* entry = material_grid->add<Panel>("Mat_" + key);
-  entry->draw_style = false;
-  entry->custom_minimum_size = {110 * s, 85 * s};
-  entry->size_flags_horizontal = SIZE_EXPAND_FILL;
-  entry->mouse_filter = MouseFilter::PASS;
+  const Color c = is_upcoming || mat_id < 0 || mat_id >= MATERIAL_COUNT ? Color{0, 0, 0, 1} : mat_colors_1[mat_id];
+  const auto [entry, column, icon_area, icon] =
+      add_entry_skeleton(material_grid, "Mat_" + key, s, c, [](Rgba bg, float r) {
+        return _flat_style(bg, {0, 0, 0, 0}, 0, r);
+      });
   if (is_upcoming) {
     entry->modulate = {0.4f, 0.4f, 0.4f, 0.8f};
     entry->mouse_filter = MouseFilter::IGNORE;
+    column->mouse_filter = MouseFilter::IGNORE;
   }
-
-  auto* column = entry->add<VBox>("Column");
-  column->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-  column->alignment = BoxAlign::CENTER;
-  column->separation = 2 * s;
-  column->mouse_filter = is_upcoming ? MouseFilter::IGNORE : MouseFilter::PASS;
-
-  auto* icon_area = column->add<Control>("IconArea");
-  icon_area->custom_minimum_size = {90 * s, 46 * s};
-  icon_area->size_flags_horizontal = SIZE_SHRINK_CENTER;
-  icon_area->mouse_filter = MouseFilter::IGNORE;
-  auto* icon = icon_area->add<Panel>("IconBox");
-  icon->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-  icon->mouse_filter = MouseFilter::IGNORE;
-  Color c = is_upcoming || mat_id < 0 || mat_id >= MATERIAL_COUNT ? Color{0, 0, 0, 1} : mat_colors_1[mat_id];
-  icon->style = _flat_style({c.r, c.g, c.b, c.a}, {0, 0, 0, 0}, 0, static_cast<float>(static_cast<int>(8 * s)));
 
   auto* overlay = icon_area->add<Panel>("Overlay");
   overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
@@ -151,26 +167,11 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
     const LabSlot& d = lab_custom_data[static_cast<std::size_t>(i)];
     if (!d.has_color()) continue;
     const int mat_id = LAB_ID_START + i;
-    auto* entry = material_grid->add<Panel>("Mat_custom_" + std::to_string(i));
-    entry->draw_style = false;
-    entry->custom_minimum_size = {110 * s, 85 * s};
-    entry->size_flags_horizontal = SIZE_EXPAND_FILL;
-    entry->mouse_filter = MouseFilter::PASS;
-    auto* column = entry->add<VBox>("Column");
-    column->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-    column->alignment = BoxAlign::CENTER;
-    column->separation = 2 * s;
-    column->mouse_filter = MouseFilter::PASS;
-
-    auto* icon_area = column->add<Control>("IconArea");
-    icon_area->custom_minimum_size = {90 * s, 46 * s};
-    icon_area->size_flags_horizontal = SIZE_SHRINK_CENTER;
-    icon_area->mouse_filter = MouseFilter::IGNORE;
-    auto* icon = icon_area->add<Panel>("IconBox");
-    icon->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-    icon->mouse_filter = MouseFilter::IGNORE;
     const Color c = LabSlot::present(d.c1) ? d.c1 : Color{0.1f, 0.1f, 0.1f, 1};
-    icon->style = _flat_style({c.r, c.g, c.b, c.a}, {0, 0, 0, 0}, 0, static_cast<float>(static_cast<int>(8 * s)));
+    const auto [entry, column, icon_area, icon] =
+        add_entry_skeleton(material_grid, "Mat_custom_" + std::to_string(i), s, c, [](Rgba bg, float r) {
+          return _flat_style(bg, {0, 0, 0, 0}, 0, r);
+        });
     if (d.preview_texture && !d.preview.empty()) {
       auto* picture = icon->add<ImageRect>("Preview");
       picture->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
