@@ -45,8 +45,8 @@ inline std::size_t presence_chunk_of(const GranulGrid& g, int x, int y) {
 inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
   if (bits == 0) return;
   auto& marks = g.chunk_presence_marks[static_cast<std::size_t>(g.presence_epoch & 1)];
-  std::atomic_ref<std::uint8_t> m(marks[presence_chunk_of(g, x, y)]);
-  if ((m.load(std::memory_order_relaxed) & bits) != bits) m.fetch_or(bits, std::memory_order_relaxed);
+  std::uint8_t& m = marks[presence_chunk_of(g, x, y)];
+  if ((cell_word_load(m) & bits) != bits) cell_word_fetch_or(m, bits);
 }
 
 inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) {
