@@ -118,8 +118,9 @@ class GranulGrid : public AchievementState,
   void _begin_presence_epoch();
   // Whether any chunk meeting the box [x - rx, x + rx] x [y - ry, y + ry] may hold these bits.
   bool _may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits) const;
-  // PRESENCE_CARRIED when cells [x0, x1) of chunk row cy hold a positive charge or paint.
-  std::uint8_t _scan_carried(int x0, int x1, int cy) const;
+  // What cells [x0, x1) of chunk row cy hold of PRESENCE_RESCANNED: PRESENCE_CARRIED for a
+  // positive charge or paint, PRESENCE_OWN_TAGS for a tag word that is not the cell's material's.
+  std::uint8_t _rescan_chunk(int x0, int x1, int cy) const;
   bool _in_camera_window(int x, int y) const {
     return x >= cam_min_x && x < cam_max_x && y >= cam_min_y && y < cam_max_y;
   }

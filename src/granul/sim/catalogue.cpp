@@ -85,6 +85,8 @@ void GranulGrid::_register_material(int id, Color color1, std::int64_t tags, std
   mat_colors_1[i] = color1;
   mat_colors_2[i] = color2.value_or(color1);
   mat_colors_3[i] = color3 ? *color3 : mat_colors_2[i];
+  // Cells placed before keep the tag word they had, which is now not their material's.
+  if (material_tags_raw[i] != tags) _invalidate_chunk_presence();
   material_tags_raw[i] = tags;
 }
 

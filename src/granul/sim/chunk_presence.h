@@ -11,6 +11,9 @@
 //                       before is still read, then folded and cleared at the next step's start.
 // A bulk change of the arrays (undo, clear, a loaded world) calls _invalidate_chunk_presence().
 //
+// The tag word a swap or a set writes is always its material's; a cell that keeps another marks
+// its chunk PRESENCE_OWN_TAGS, and elsewhere the step takes the tags from the catalogue.
+//
 // What a swap carries along (a positive charge, element paint) is not looked at cell by cell:
 // once a chunk may hold it, it may until the falling pass rescans that chunk, which it does for
 // one chunk in eight each step. Every write of a positive charge or of paint marks its chunk.
@@ -23,7 +26,15 @@
 constexpr std::uint8_t PRESENCE_RISING = 1;  // rises (GRAV_UP), or primed TNT that keeps its chunk awake
 constexpr std::uint8_t PRESENCE_WATER = 2;
 constexpr std::uint8_t PRESENCE_CARRIED = 4;  // a positive charge or element paint, which swaps move along
+// A cell whose tag word is not its material's (its id changed in place, a primed TNT blinking
+// with the tags of 7): only there must the step read the cached tag word.
+constexpr std::uint8_t PRESENCE_OWN_TAGS = 8;
 constexpr std::uint8_t PRESENCE_ANY = 0x7F;
+// Bits of PRESENCE_ANY that no sighting sets: the chunk's bookkeeping was forgotten.
+constexpr std::uint8_t PRESENCE_UNKNOWN =
+    PRESENCE_ANY & ~(PRESENCE_RISING | PRESENCE_WATER | PRESENCE_CARRIED | PRESENCE_OWN_TAGS);
+// What a visit of the falling pass cannot see cell by cell and a rescan finds out.
+constexpr std::uint8_t PRESENCE_RESCANNED = PRESENCE_CARRIED | PRESENCE_OWN_TAGS;
 // Steps between two rescans of a chunk for what swaps carry (a power of two).
 constexpr std::size_t PRESENCE_RESCAN_PERIOD = 8;
 // In chunk_presence_next: the falling pass visited the chunk this step.
@@ -58,6 +69,11 @@ inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) 
 // After writing a charge: marks the chunk when the value is one a swap carries.
 inline void mark_charge(GranulGrid& g, std::size_t idx, std::int32_t charge) {
   if (charge > 0) mark_presence_at(g, idx, PRESENCE_CARRIED);
+}
+
+// The tag word the catalogue gives the cell word `word` (the mask is the one swaps use).
+inline std::int64_t material_tags_of(const GranulGrid& g, std::int32_t word) {
+  return g.material_tags_raw[static_cast<std::size_t>(cell_id(word) & (MATERIAL_COUNT - 1))];
 }
 
 inline std::uint8_t chunk_may_hold(const GranulGrid& g, std::size_t c) {

@@ -263,12 +263,19 @@ bool GranulGrid::_may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits)
   return false;
 }
 
-std::uint8_t GranulGrid::_scan_carried(int x0, int x1, int cy) const {
+std::uint8_t GranulGrid::_rescan_chunk(int x0, int x1, int cy) const {
   const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, dynamic_grid_height);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * grid_width + x;
-      if (cell_load(charge_array, i) > 0 || cell_load(cell_paint_colors, i) != 0) return PRESENCE_CARRIED;
+  unsigned carried = 0, own_tags = 0;
+  for (int y = y0; y < y1 && (carried & own_tags) == 0; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * grid_width;
+    // Whole rows without a branch per cell: most cells carry nothing.
+    for (std::size_t i = row + x0; i < row + x1; ++i) {
+      const std::int32_t word = cell_load(cells, i);
+      const std::int32_t charge = cell_load(charge_array, i), paint = cell_load(cell_paint_colors, i);
+      const std::int64_t tags = cell_load(tags_array, i);
+      carried |= static_cast<unsigned>(charge > 0) | static_cast<unsigned>(paint != 0);
+      own_tags |= static_cast<unsigned>(word != 0) & static_cast<unsigned>(tags != material_tags_of(*this, word));
     }
-  return 0;
+  }
+  return static_cast<std::uint8_t>((carried != 0 ? PRESENCE_CARRIED : 0) | (own_tags != 0 ? PRESENCE_OWN_TAGS : 0));
 }

@@ -88,9 +88,12 @@ void GranulGrid::_set_glow(int idx, int glow) {
 
 void GranulGrid::_replace_id_in_place(int idx, int id) {
   const auto i = static_cast<std::size_t>(idx);
-  cell_store(cells, i, with_cell_id(cell_load(cells, i), id));
+  const std::int32_t word = with_cell_id(cell_load(cells, i), id);
+  cell_store(cells, i, word);
   // The tag word stays the old material's, so the cell may still rise as it did.
-  mark_presence(*this, idx % grid_width, idx / grid_width, presence_bits(id, cell_load(tags_array, i)));
+  const std::int64_t tags = cell_load(tags_array, i);
+  const std::uint8_t own = tags != material_tags_of(*this, word) ? PRESENCE_OWN_TAGS : 0;
+  mark_presence(*this, idx % grid_width, idx / grid_width, static_cast<std::uint8_t>(presence_bits(id, tags) | own));
 }
 
 void GranulGrid::_set_cell_with_charge(int x, int y, int id, std::int32_t charge) {

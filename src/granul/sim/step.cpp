@@ -1,7 +1,11 @@
 // The simulation step: electricity phase, then four parallel passes over the active chunks.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
@@ -164,6 +168,59 @@ inline void prefetch_row(const GranulGrid& g, std::size_t row, const ColumnSpan&
 // How many rows ahead of the sweep the prefetch runs.
 constexpr int PREFETCH_ROWS = 2;
 
+// Whole-vector loads of the cell words; under ThreadSanitizer (which cannot see them as the
+// relaxed loads they stand for) and without SSE2 the mask is built word by word.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define GRANUL_SWEEP_SCALAR 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || !defined(__SSE2__)
+#define GRANUL_SWEEP_SCALAR 1
+#endif
+
+// Bit i set when cell word p[i] of the 16 from p is not empty.
+inline std::uint32_t occupied_mask16(const std::int32_t* p) {
+#if defined(GRANUL_SWEEP_SCALAR)
+  std::uint32_t m = 0;
+  for (int i = 0; i < CHUNK_SIZE; ++i) m |= static_cast<std::uint32_t>(cell_word_load(p[i]) != 0) << i;
+  return m;
+#else
+  const __m128i zero = _mm_setzero_si128();
+  const auto* v = reinterpret_cast<const __m128i*>(p);
+  const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(v), zero), b = _mm_cmpeq_epi32(_mm_loadu_si128(v + 1), zero);
+  const __m128i c = _mm_cmpeq_epi32(_mm_loadu_si128(v + 2), zero), d = _mm_cmpeq_epi32(_mm_loadu_si128(v + 3), zero);
+  const __m128i empty = _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+  return ~static_cast<std::uint32_t>(_mm_movemask_epi8(empty)) & 0xFFFFu;
+#endif
+}
+
+// Visits the non-empty cells of one row of a chunk column in sweep order. A full-width column
+// finds the next occupied cell from a 16-cell mask, read again after every visit because a visit
+// may fill or empty cells further along the row: the cells visited are exactly those a
+// cell-by-cell loop would visit.
+template <class Visit>
+inline void sweep_row(const GranulGrid& g, const ColumnSpan& span, int y, std::size_t row, bool right_to_left,
+                      Visit&& visit) {
+  if (span.x1 - span.x0 != CHUNK_SIZE) {
+    if (right_to_left) {
+      for (int x = span.x1 - 1; x >= span.x0; --x)
+        if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
+    } else {
+      for (int x = span.x0; x < span.x1; ++x)
+        if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
+    }
+    return;
+  }
+  const std::int32_t* base = g.cells.data() + row + span.x0;
+  std::uint32_t left = 0xFFFFu;  // cells of the row still ahead of the sweep
+  while (const std::uint32_t m = occupied_mask16(base) & left) {
+    const int i = right_to_left ? std::bit_width(m) - 1 : std::countr_zero(m);
+    visit(span.x0 + i, y, row + span.x0 + i);
+    left = right_to_left ? (1u << i) - 1 : left & ~((2u << i) - 1);
+  }
+}
+
 // Visits every non-empty cell of one chunk column's active chunks: rows top-down or bottom-up,
 // each row swept right to left when the parity of the drawn-frame count differs from the row's.
 // `enter(chunk)` is told of each active chunk first and may skip it by answering false. Empty
@@ -182,13 +239,7 @@ void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, En
       const std::size_t row = static_cast<std::size_t>(y) * g.grid_width;
       if (const int ahead = y + PREFETCH_ROWS * step; ahead >= 0 && ahead < g.dynamic_grid_height)
         prefetch_row(g, static_cast<std::size_t>(ahead) * g.grid_width, span);
-      if (frame_even != is_even(y)) {
-        for (int x = span.x1 - 1; x >= span.x0; --x)
-          if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
-      } else {
-        for (int x = span.x0; x < span.x1; ++x)
-          if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
-      }
+      sweep_row(g, span, y, row, frame_even != is_even(y), visit);
     }
   }
 }
@@ -221,17 +272,26 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   TaskLutCursor own_cursor(*this, i);
   // This task alone visits its column's chunks in this pass: what it sees needs no atomics.
   std::uint8_t* seen = nullptr;
-  const auto enter = [this, &seen, &span](std::size_t chunk) {
+  const std::uint8_t& no_marks = PRESENCE_ANY;
+  const std::uint8_t* own_tags_mark = &no_marks;
+  const auto& marks_now = chunk_presence_marks[static_cast<std::size_t>(presence_epoch & 1)];
+  const auto enter = [&](std::size_t chunk) {
     seen = &chunk_presence_next[chunk];
-    // What swaps carry is not seen cell by cell: it stays known until a rescan finds none.
-    const bool rescan = ((static_cast<std::size_t>(presence_epoch) + chunk) & (PRESENCE_RESCAN_PERIOD - 1)) == 0;
-    *seen = PRESENCE_VISITED | (rescan ? _scan_carried(span.x0, span.x1, static_cast<int>(chunk / chunks_x))
-                                       : static_cast<std::uint8_t>(chunk_may_hold(*this, chunk) & PRESENCE_CARRIED));
+    // What swaps carry and where a tag word is not its material's are not seen cell by cell:
+    // they stay known until a rescan finds none. A chunk whose bookkeeping was forgotten (a new
+    // or loaded world) is rescanned at once.
+    const bool rescan = ((static_cast<std::size_t>(presence_epoch) + chunk) & (PRESENCE_RESCAN_PERIOD - 1)) == 0 ||
+                        (cell_load(chunk_presence, chunk) & PRESENCE_UNKNOWN) != 0;
+    *seen = PRESENCE_VISITED | (rescan ? _rescan_chunk(span.x0, span.x1, static_cast<int>(chunk / chunks_x))
+                                       : static_cast<std::uint8_t>(chunk_may_hold(*this, chunk) & PRESENCE_RESCANNED));
+    // A cell changed in place later in this pass marks this step's buffer.
+    own_tags_mark = (*seen & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[chunk];
     return true;
   };
-  sweep_column(*this, span, false, enter, [this, &seen](int x, int y, std::size_t idx) {
+  sweep_column(*this, span, false, enter, [&](int x, int y, std::size_t idx) {
     const std::int32_t word = cell_load(cells, idx);
-    const std::int64_t tags = cell_load(tags_array, idx);
+    const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
+    const std::int64_t tags = own_tags ? cell_load(tags_array, idx) : material_tags_of(*this, word);
     const int id = cell_id(word);
     *seen |= presence_bits(id, tags);
     if (M::has_tag(tags, M::GRAV_UP)) return;
