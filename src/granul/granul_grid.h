@@ -111,6 +111,8 @@ class GranulGrid : public AchievementState,
   void _push_particle(double x, double y, double dx, double dy);
   // The swap after its coordinates are known to lie in the playfield.
   void _swap_in_playfield(int x1, int y1, int x2, int y2);
+  // Its part for the charge, glow and paint of cells i1 and i2 (of chunks ch1 and ch2).
+  void _swap_carried(std::size_t i1, std::size_t i2, std::size_t ch1, std::size_t ch2);
   // After writing the per-cell arrays wholesale (undo, clear, a loaded world): every chunk may
   // hold anything until the next falling pass has looked.
   void _invalidate_chunk_presence();
@@ -118,9 +120,10 @@ class GranulGrid : public AchievementState,
   void _begin_presence_epoch();
   // Whether any chunk meeting the box [x - rx, x + rx] x [y - ry, y + ry] may hold these bits.
   bool _may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits) const;
-  // What cells [x0, x1) of chunk row cy hold of PRESENCE_RESCANNED: PRESENCE_CARRIED for a
-  // positive charge or paint, PRESENCE_OWN_TAGS for a tag word that is not the cell's material's.
-  std::uint8_t _rescan_chunk(int x0, int x1, int cy) const;
+  // What cells [x0, x1) of chunk row cy hold of the `claimed` bits of PRESENCE_RESCANNED:
+  // PRESENCE_CARRIED for a positive charge or paint, PRESENCE_OWN_TAGS for a tag word that is
+  // not the cell's material's.
+  std::uint8_t _rescan_chunk(int x0, int x1, int cy, std::uint8_t claimed) const;
   bool _in_camera_window(int x, int y) const {
     return x >= cam_min_x && x < cam_max_x && y >= cam_min_y && y < cam_max_y;
   }

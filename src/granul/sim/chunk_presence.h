@@ -60,6 +60,13 @@ inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
   if ((cell_word_load(m) & bits) != bits) cell_word_fetch_or(m, bits);
 }
 
+// The same for a chunk index already known.
+inline void mark_presence_in(GranulGrid& g, std::size_t chunk, std::uint8_t bits) {
+  if (bits == 0) return;
+  std::uint8_t& m = g.chunk_presence_marks[static_cast<std::size_t>(g.presence_epoch & 1)][chunk];
+  if ((cell_word_load(m) & bits) != bits) cell_word_fetch_or(m, bits);
+}
+
 inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) {
   const int w = g.grid_width;
   mark_presence(g, static_cast<int>(idx % static_cast<std::size_t>(w)),

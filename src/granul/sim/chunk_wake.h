@@ -10,3 +10,9 @@ inline void wake_chunk_of(GranulGrid& g, int x, int y) {
   if (cell_load(g.next_chunks_active, c) >= CHUNK_AWAKE_STEPS) return;
   g._activate_chunk(x, y);
 }
+
+// The same for cell (x, y) of chunk `c`, its index already known.
+inline void wake_chunk_at(GranulGrid& g, std::size_t c, int x, int y) {
+  if (cell_load(g.next_chunks_active, c) >= CHUNK_AWAKE_STEPS) return;
+  g._activate_chunk(x, y);
+}

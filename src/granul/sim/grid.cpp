@@ -127,43 +127,51 @@ void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) {
   const std::int32_t w2 = cell_load(cells, i2);
   cell_store(cells, i1, w2);
   cell_store(cells, i2, w1);
-  const std::int64_t t2 = material_tags_raw[static_cast<std::size_t>(cell_id(w2) & (MATERIAL_COUNT - 1))];
-  const std::int64_t t1 = material_tags_raw[static_cast<std::size_t>(cell_id(w1) & (MATERIAL_COUNT - 1))];
+  const std::int64_t t2 = material_tags_of(*this, w2);
+  const std::int64_t t1 = material_tags_of(*this, w1);
   cell_store(tags_array, i1, t2);
   cell_store(tags_array, i2, t1);
-  mark_presence(*this, x1, y1, presence_bits(cell_id(w2), t2));
-  mark_presence(*this, x2, y2, presence_bits(cell_id(w1), t1));
+  // Both cells lie in the playfield: their chunks come from shifts, once for every use.
+  const auto chunk_of = [this](int x, int y) {
+    return static_cast<std::size_t>(static_cast<unsigned>(y) / CHUNK_SIZE) * static_cast<std::size_t>(chunks_x) +
+           static_cast<unsigned>(x) / CHUNK_SIZE;
+  };
+  const std::size_t ch1 = chunk_of(x1, y1), ch2 = chunk_of(x2, y2);
+  mark_presence_in(*this, ch1, presence_bits(cell_id(w2), t2));
+  mark_presence_in(*this, ch2, presence_bits(cell_id(w1), t1));
 
   // Charge, glow and paint travel with the cells, but most chunks hold none: look at them only
   // where either chunk may.
-  const std::size_t ch1 = presence_chunk_of(*this, x1, y1), ch2 = presence_chunk_of(*this, x2, y2);
-  if (((chunk_may_hold(*this, ch1) | chunk_may_hold(*this, ch2)) & PRESENCE_CARRIED) != 0) {
-    const std::int32_t c1 = cell_load(charge_array, i1);
-    const std::int32_t c2 = cell_load(charge_array, i2);
-    if (c1 > 0 || c2 > 0) {
-      cell_store(charge_array, i1, c2);
-      cell_store(charge_array, i2, c1);
-      const std::uint8_t g1 = cell_load(charge_visual_buffer, i1);
-      const std::uint8_t g2 = cell_load(charge_visual_buffer, i2);
-      cell_store(charge_visual_buffer, i1, g2);
-      cell_store(charge_visual_buffer, i2, g1);
-      charge_dirty.store(true, std::memory_order_relaxed);
-      if (c2 > 0) _register_charge(static_cast<std::int32_t>(i1));
-      if (c1 > 0) _register_charge(static_cast<std::int32_t>(i2));
-    }
+  if (((chunk_may_hold(*this, ch1) | chunk_may_hold(*this, ch2)) & PRESENCE_CARRIED) != 0) [[unlikely]]
+    _swap_carried(i1, i2, ch1, ch2);
+  wake_chunk_at(*this, ch1, x1, y1);
+  if (ch2 != ch1) wake_chunk_at(*this, ch2, x2, y2);
+}
 
-    const std::int32_t p1 = cell_load(cell_paint_colors, i1);
-    const std::int32_t p2 = cell_load(cell_paint_colors, i2);
-    if (p1 != 0 || p2 != 0) {
-      cell_store(cell_paint_colors, i1, p2);
-      cell_store(cell_paint_colors, i2, p1);
-      if (p2 != 0) mark_presence(*this, x1, y1, PRESENCE_CARRIED);
-      if (p1 != 0) mark_presence(*this, x2, y2, PRESENCE_CARRIED);
-      element_paint_dirty.store(true, std::memory_order_relaxed);
-    }
+void GranulGrid::_swap_carried(std::size_t i1, std::size_t i2, std::size_t ch1, std::size_t ch2) {
+  const std::int32_t c1 = cell_load(charge_array, i1);
+  const std::int32_t c2 = cell_load(charge_array, i2);
+  if (c1 > 0 || c2 > 0) {
+    cell_store(charge_array, i1, c2);
+    cell_store(charge_array, i2, c1);
+    const std::uint8_t g1 = cell_load(charge_visual_buffer, i1);
+    const std::uint8_t g2 = cell_load(charge_visual_buffer, i2);
+    cell_store(charge_visual_buffer, i1, g2);
+    cell_store(charge_visual_buffer, i2, g1);
+    charge_dirty.store(true, std::memory_order_relaxed);
+    if (c2 > 0) _register_charge(static_cast<std::int32_t>(i1));
+    if (c1 > 0) _register_charge(static_cast<std::int32_t>(i2));
   }
-  wake_chunk_of(*this, x1, y1);
-  wake_chunk_of(*this, x2, y2);
+
+  const std::int32_t p1 = cell_load(cell_paint_colors, i1);
+  const std::int32_t p2 = cell_load(cell_paint_colors, i2);
+  if (p1 != 0 || p2 != 0) {
+    cell_store(cell_paint_colors, i1, p2);
+    cell_store(cell_paint_colors, i2, p1);
+    if (p2 != 0) mark_presence_in(*this, ch1, PRESENCE_CARRIED);
+    if (p1 != 0) mark_presence_in(*this, ch2, PRESENCE_CARRIED);
+    element_paint_dirty.store(true, std::memory_order_relaxed);
+  }
 }
 
 void GranulGrid::_activate_chunk(double gxr, double gyr) {
@@ -263,19 +271,27 @@ bool GranulGrid::_may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits)
   return false;
 }
 
-std::uint8_t GranulGrid::_rescan_chunk(int x0, int x1, int cy) const {
+std::uint8_t GranulGrid::_rescan_chunk(int x0, int x1, int cy, std::uint8_t claimed) const {
+  // Only a write marks a chunk as holding either kind: a kind the chunk is not known to hold
+  // needs no looking for.
+  const bool want_carried = (claimed & PRESENCE_CARRIED) != 0, want_own = (claimed & PRESENCE_OWN_TAGS) != 0;
+  if (!want_carried && !want_own) return 0;
   const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, dynamic_grid_height);
   unsigned carried = 0, own_tags = 0;
-  for (int y = y0; y < y1 && (carried & own_tags) == 0; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * grid_width;
     // Whole rows without a branch per cell: most cells carry nothing.
-    for (std::size_t i = row + x0; i < row + x1; ++i) {
-      const std::int32_t word = cell_load(cells, i);
-      const std::int32_t charge = cell_load(charge_array, i), paint = cell_load(cell_paint_colors, i);
-      const std::int64_t tags = cell_load(tags_array, i);
-      carried |= static_cast<unsigned>(charge > 0) | static_cast<unsigned>(paint != 0);
-      own_tags |= static_cast<unsigned>(word != 0) & static_cast<unsigned>(tags != material_tags_of(*this, word));
-    }
+    if (want_carried && carried == 0)
+      for (std::size_t i = row + x0; i < row + x1; ++i)
+        carried |= static_cast<unsigned>(cell_load(charge_array, i) > 0) |
+                   static_cast<unsigned>(cell_load(cell_paint_colors, i) != 0);
+    if (want_own && own_tags == 0)
+      for (std::size_t i = row + x0; i < row + x1; ++i) {
+        const std::int32_t word = cell_load(cells, i);
+        own_tags |= static_cast<unsigned>(word != 0) &
+                    static_cast<unsigned>(cell_load(tags_array, i) != material_tags_of(*this, word));
+      }
+    if ((!want_carried || carried != 0) && (!want_own || own_tags != 0)) break;
   }
   return static_cast<std::uint8_t>((carried != 0 ? PRESENCE_CARRIED : 0) | (own_tags != 0 ? PRESENCE_OWN_TAGS : 0));
 }

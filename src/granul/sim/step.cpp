@@ -149,16 +149,18 @@ void GranulGrid::_step_simulation() {
 }
 
 // Asks the cache for the part of row `row` (a cell index) one task works on, in every per-cell
-// array a visit or a move touches. A task's rows lie a whole grid row apart, each in a memory
-// page of its own, which the hardware prefetcher does not follow; without this every row starts
-// with a cache miss in each array.
-inline void prefetch_row(const GranulGrid& g, std::size_t row, const ColumnSpan& span) {
+// array a visit or a move touches: the cell words and tag words, which moves write, and charge
+// and paint only where the chunk may hold some (elsewhere a swap does not look at them). A task's
+// rows lie a whole grid row apart, each in a memory page of its own, which the hardware
+// prefetcher does not follow; without this every row starts with a cache miss in each array.
+inline void prefetch_row(const GranulGrid& g, std::size_t row, const ColumnSpan& span, bool carried) {
   const std::size_t a = row + static_cast<std::size_t>(span.x0), b = row + static_cast<std::size_t>(span.x1 - 1);
-  __builtin_prefetch(g.cells.data() + a);
-  __builtin_prefetch(g.cells.data() + b);
-  __builtin_prefetch(g.tags_array.data() + a);
-  __builtin_prefetch(g.tags_array.data() + (a + b) / 2);
-  __builtin_prefetch(g.tags_array.data() + b);
+  __builtin_prefetch(g.cells.data() + a, 1);
+  __builtin_prefetch(g.cells.data() + b, 1);
+  __builtin_prefetch(g.tags_array.data() + a, 1);
+  __builtin_prefetch(g.tags_array.data() + (a + b) / 2, 1);
+  __builtin_prefetch(g.tags_array.data() + b, 1);
+  if (!carried) return;
   __builtin_prefetch(g.charge_array.data() + a);
   __builtin_prefetch(g.charge_array.data() + b);
   __builtin_prefetch(g.cell_paint_colors.data() + a);
@@ -195,28 +197,29 @@ inline std::uint32_t occupied_mask16(const std::int32_t* p) {
 #endif
 }
 
-// Visits the non-empty cells of one row of a chunk column in sweep order. A full-width column
-// finds the next occupied cell from a 16-cell mask, read again after every visit because a visit
-// may fill or empty cells further along the row: the cells visited are exactly those a
-// cell-by-cell loop would visit.
+// Visits the non-empty cells of one row of a chunk column in sweep order: exactly the cells a
+// cell-by-cell loop would visit, since a visit may fill or empty cells further along the row. A
+// full-width column finds the next occupied cell from a 16-cell mask, read again after every
+// visit; after a visit that changed its own cell (a move, most often sideways into this very
+// row) the next cells are read one by one instead, as a vector load of words just stored waits
+// for the stores to land.
 template <class Visit>
 inline void sweep_row(const GranulGrid& g, const ColumnSpan& span, int y, std::size_t row, bool right_to_left,
                       Visit&& visit) {
-  if (span.x1 - span.x0 != CHUNK_SIZE) {
-    if (right_to_left) {
-      for (int x = span.x1 - 1; x >= span.x0; --x)
-        if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
-    } else {
-      for (int x = span.x0; x < span.x1; ++x)
-        if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
-    }
-    return;
-  }
+  const int dir = right_to_left ? -1 : 1;
+  const int first = right_to_left ? span.x1 - 1 : span.x0, end = right_to_left ? span.x0 - 1 : span.x1;
+  const auto scalar_from = [&](int x) {
+    for (; x != end; x += dir)
+      if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
+  };
+  if (span.x1 - span.x0 != CHUNK_SIZE) return scalar_from(first);
   const std::int32_t* base = g.cells.data() + row + span.x0;
   std::uint32_t left = 0xFFFFu;  // cells of the row still ahead of the sweep
   while (const std::uint32_t m = occupied_mask16(base) & left) {
     const int i = right_to_left ? std::bit_width(m) - 1 : std::countr_zero(m);
+    const std::int32_t word = cell_word_load(base[i]);
     visit(span.x0 + i, y, row + span.x0 + i);
+    if (cell_word_load(base[i]) != word) return scalar_from(span.x0 + i + dir);
     left = right_to_left ? (1u << i) - 1 : left & ~((2u << i) - 1);
   }
 }
@@ -233,12 +236,13 @@ void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, En
     const int cy = top_down ? k : g.chunks_y - 1 - k;
     const std::size_t chunk = static_cast<std::size_t>(cy * g.chunks_x + span.cx);
     if (g.chunks_active[chunk] == 0 || !enter(chunk)) continue;
+    const bool carried = (chunk_may_hold(g, chunk) & PRESENCE_CARRIED) != 0;
     const int y0 = cy * CHUNK_SIZE, y1 = std::min(y0 + CHUNK_SIZE, g.dynamic_grid_height);
     for (int r = 0; r < y1 - y0; ++r) {
       const int y = top_down ? y0 + r : y1 - 1 - r;
       const std::size_t row = static_cast<std::size_t>(y) * g.grid_width;
       if (const int ahead = y + PREFETCH_ROWS * step; ahead >= 0 && ahead < g.dynamic_grid_height)
-        prefetch_row(g, static_cast<std::size_t>(ahead) * g.grid_width, span);
+        prefetch_row(g, static_cast<std::size_t>(ahead) * g.grid_width, span, carried);
       sweep_row(g, span, y, row, frame_even != is_even(y), visit);
     }
   }
@@ -280,10 +284,12 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     // What swaps carry and where a tag word is not its material's are not seen cell by cell:
     // they stay known until a rescan finds none. A chunk whose bookkeeping was forgotten (a new
     // or loaded world) is rescanned at once.
-    const bool rescan = ((static_cast<std::size_t>(presence_epoch) + chunk) & (PRESENCE_RESCAN_PERIOD - 1)) == 0 ||
-                        (cell_load(chunk_presence, chunk) & PRESENCE_UNKNOWN) != 0;
-    *seen = PRESENCE_VISITED | (rescan ? _rescan_chunk(span.x0, span.x1, static_cast<int>(chunk / chunks_x))
-                                       : static_cast<std::uint8_t>(chunk_may_hold(*this, chunk) & PRESENCE_RESCANNED));
+    const std::uint8_t may = chunk_may_hold(*this, chunk);
+    const std::uint8_t claimed = may & PRESENCE_RESCANNED;
+    const bool rescan = (may & PRESENCE_UNKNOWN) != 0 ||
+                        ((static_cast<std::size_t>(presence_epoch) + chunk) & (PRESENCE_RESCAN_PERIOD - 1)) == 0;
+    *seen = PRESENCE_VISITED |
+            (rescan ? _rescan_chunk(span.x0, span.x1, static_cast<int>(chunk / chunks_x), claimed) : claimed);
     // A cell changed in place later in this pass marks this step's buffer.
     own_tags_mark = (*seen & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[chunk];
     return true;
