@@ -123,14 +123,17 @@ void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) {
   if (view_zoom > 1.0 && _in_camera_window(x1, y1) != _in_camera_window(x2, y2)) return;
   const std::size_t i1 = static_cast<std::size_t>(y1) * grid_width + x1;
   const std::size_t i2 = static_cast<std::size_t>(y2) * grid_width + x2;
-  const std::int32_t w1 = cell_load(cells, i1);
-  const std::int32_t w2 = cell_load(cells, i2);
-  cell_store(cells, i1, w2);
-  cell_store(cells, i2, w1);
+  // The arrays are not resized during a step: their addresses once, not after every store.
+  std::int32_t* const words = cells.data();
+  std::int64_t* const tag_words = tags_array.data();
+  const std::int32_t w1 = cell_word_load(words[i1]);
+  const std::int32_t w2 = cell_word_load(words[i2]);
+  cell_word_store(words[i1], w2);
+  cell_word_store(words[i2], w1);
   const std::int64_t t2 = material_tags_of(*this, w2);
   const std::int64_t t1 = material_tags_of(*this, w1);
-  cell_store(tags_array, i1, t2);
-  cell_store(tags_array, i2, t1);
+  cell_word_store(tag_words[i1], t2);
+  cell_word_store(tag_words[i2], t1);
   // Both cells lie in the playfield: their chunks come from shifts, once for every use.
   const auto chunk_of = [this](int x, int y) {
     return static_cast<std::size_t>(static_cast<unsigned>(y) / CHUNK_SIZE) * static_cast<std::size_t>(chunks_x) +

@@ -12,22 +12,10 @@
 
 using M = GranulMaterial;
 
-namespace {
-// The tags that let a block other than the plants-and-wetting block act.
-constexpr std::int64_t TAGS_OF_OTHER_BLOCKS = M::VIRUS | M::RADIOACTIVE | M::VORTEX | M::REPEL | M::INCENDIARY |
-                                              M::FLAMMABLE | M::EXPLOSIVE | M::MUSIC | M::VOLATILE | M::ELECTRICITY |
-                                              M::ACID;
-// The ids that have a block of their own.
-constexpr bool has_block_of_its_own(int id) {
-  return id == mat::ELECTRICITY || id == METRONOME_ID || id == mat::FIREWORKS_LIT || mat::is_primed(id) ||
-         id == mat::ICE || mat::is_volcano_family(id) || id == mat::CEMENT_FRESH;
-}
-}  // namespace
-
 void GranulGrid::_process_interactions(int x, int y, int idx, std::int32_t, int pure_id, std::int64_t tags) {
   // Most visits are of plain grains (sand, earth) for which only block 15 can act: one test
   // sends them straight there, drawing the same numbers the blocks below would.
-  if ((tags & TAGS_OF_OTHER_BLOCKS) == 0 && !has_block_of_its_own(pure_id)) [[likely]] {
+  if (only_plant_block_acts(pure_id, tags)) [[likely]] {
     if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
     return;
   }

@@ -160,6 +160,7 @@ bool GranulGrid::_is_wet(int idx, const OvalLookup& lookup) const {
 }
 
 void GranulGrid::_rule_plants_and_wetting(int x, int y, int idx, int pure_id) {
+  // The ids of has_plant_rule().
   switch (pure_id) {
     case mat::GRASS: _rule_grass(x, y); break;
     case mat::SAND:

@@ -11,6 +11,7 @@
 #include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
+#include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -294,15 +295,23 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     own_tags_mark = (*seen & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[chunk];
     return true;
   };
-  sweep_column(*this, span, false, enter, [&](int x, int y, std::size_t idx) {
+  sweep_column(*this, span, false, enter, [&](int x, int y, std::size_t idx) __attribute__((always_inline)) {
     const std::int32_t word = cell_load(cells, idx);
     const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
     const std::int64_t tags = own_tags ? cell_load(tags_array, idx) : material_tags_of(*this, word);
     const int id = cell_id(word);
     *seen |= presence_bits(id, tags);
     if (M::has_tag(tags, M::GRAV_UP)) return;
-    if ((tags & TAGS_INTERACTIVE) != 0 || mat::always_interacts(id) || mat::falls_into_rules(id))
-      _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
+    if ((tags & TAGS_INTERACTIVE) != 0 || mat::always_interacts(id) || mat::falls_into_rules(id)) {
+      // The dispatcher's own first test, here so that a plain grain or a drop of water pays for
+      // its draw only.
+      if (only_plant_block_acts(id, tags)) [[likely]] {
+        if (_get_lut_rand() < PLANT_BLOCK_CHANCE && has_plant_rule(id))
+          _rule_plants_and_wetting(x, y, static_cast<int>(idx), id);
+      } else {
+        _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
+      }
+    }
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
     if (tags != 0 && cell_load(cells, idx) == word && !M::has_tag(tags, M::GRAV_STATIC)) _fall_particle(x, y, tags);
   });
