@@ -53,18 +53,17 @@ inline std::size_t presence_chunk_of(const GranulGrid& g, int x, int y) {
 }
 
 // Any thread; (x, y) inside the grid.
-inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
-  if (bits == 0) return;
-  auto& marks = g.chunk_presence_marks[static_cast<std::size_t>(g.presence_epoch & 1)];
-  std::uint8_t& m = marks[presence_chunk_of(g, x, y)];
-  if ((cell_word_load(m) & bits) != bits) cell_word_fetch_or(m, bits);
-}
-
 // The same for a chunk index already known.
 inline void mark_presence_in(GranulGrid& g, std::size_t chunk, std::uint8_t bits) {
   if (bits == 0) return;
   std::uint8_t& m = g.chunk_presence_marks[static_cast<std::size_t>(g.presence_epoch & 1)][chunk];
-  if ((cell_word_load(m) & bits) != bits) cell_word_fetch_or(m, bits);
+  if ((cell_word_load(m) & bits) == bits) return;
+  cell_word_fetch_or(m, bits);
+  if ((bits & PRESENCE_CARRIED) != 0) cell_word_store(g.presence_carried_anywhere, std::uint8_t{1});
+}
+
+inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
+  mark_presence_in(g, presence_chunk_of(g, x, y), bits);
 }
 
 inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) {

@@ -42,6 +42,7 @@ void GranulGrid::_allocate_grid(int width, int height) {
   for (auto& m : chunk_presence_marks) m.assign(nc, 0);
   presence_playfield_height = grid_height;
   presence_invalidated = true;
+  presence_carried_anywhere = 1;
   cam_min_x = 0;
   cam_max_x = grid_width;
   cam_min_y = 0;
@@ -145,7 +146,8 @@ void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) {
 
   // Charge, glow and paint travel with the cells, but most chunks hold none: look at them only
   // where either chunk may.
-  if (((chunk_may_hold(*this, ch1) | chunk_may_hold(*this, ch2)) & PRESENCE_CARRIED) != 0) [[unlikely]]
+  if (cell_word_load(presence_carried_anywhere) != 0 &&
+      ((chunk_may_hold(*this, ch1) | chunk_may_hold(*this, ch2)) & PRESENCE_CARRIED) != 0) [[unlikely]]
     _swap_carried(i1, i2, ch1, ch2);
   wake_chunk_at(*this, ch1, x1, y1);
   if (ch2 != ch1) wake_chunk_at(*this, ch2, x2, y2);
@@ -242,6 +244,7 @@ void GranulGrid::_push_particle(double xr, double yr, double dx, double dy) {
 void GranulGrid::_invalidate_chunk_presence() {
   std::fill(chunk_presence.begin(), chunk_presence.end(), PRESENCE_ANY);
   presence_invalidated = true;
+  presence_carried_anywhere = 1;
 }
 
 void GranulGrid::_begin_presence_epoch() {
@@ -251,6 +254,8 @@ void GranulGrid::_begin_presence_epoch() {
     presence_invalidated = true;
   }
   auto& older = chunk_presence_marks[static_cast<std::size_t>((presence_epoch + 1) & 1)];
+  const auto& last = chunk_presence_marks[static_cast<std::size_t>(presence_epoch & 1)];  // still read
+  std::uint8_t anywhere = 0;
   for (std::size_t c = 0; c < chunk_presence.size(); ++c) {
     if (presence_invalidated)
       chunk_presence[c] = PRESENCE_ANY;
@@ -258,9 +263,11 @@ void GranulGrid::_begin_presence_epoch() {
       chunk_presence[c] = chunk_presence_next[c] & PRESENCE_ANY;
     else
       chunk_presence[c] |= older[c];
+    anywhere |= chunk_presence[c] | last[c];
     chunk_presence_next[c] = 0;
     older[c] = 0;
   }
+  presence_carried_anywhere = (anywhere & PRESENCE_CARRIED) != 0 ? 1 : 0;
   presence_invalidated = false;
   ++presence_epoch;
 }

@@ -33,6 +33,9 @@ struct GridState {
   std::vector<std::uint8_t> chunk_presence_next;
   std::array<std::vector<std::uint8_t>, 2> chunk_presence_marks;
   int presence_epoch = 0;
+  // Whether any chunk may hold PRESENCE_CARRIED: most worlds hold no charge or paint, and then
+  // a swap need not ask its two chunks.
+  std::uint8_t presence_carried_anywhere = 1;
   int presence_playfield_height = -1;
   bool presence_invalidated = true;
 
