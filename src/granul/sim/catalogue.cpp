@@ -1,5 +1,6 @@
 // The material catalogue: registration and the table of built-in materials.
 #include "granul/granul_grid.h"
+#include "granul/sim/chunk_presence.h"
 
 namespace {
 using M = GranulMaterial;
@@ -88,6 +89,7 @@ void GranulGrid::_register_material(int id, Color color1, std::int64_t tags, std
   // Cells placed before keep the tag word they had, which is now not their material's.
   if (material_tags_raw[i] != tags) _invalidate_chunk_presence();
   material_tags_raw[i] = tags;
+  material_presence[i] = presence_bits(id, tags);
 }
 
 void GranulGrid::_register_builtin_materials() {

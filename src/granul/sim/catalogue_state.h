@@ -12,6 +12,9 @@ struct CatalogueState {
   std::array<Color, MATERIAL_COUNT> mat_colors_2 = filled(UNREGISTERED_COLOR);
   std::array<Color, MATERIAL_COUNT> mat_colors_3 = filled(UNREGISTERED_COLOR);
   std::array<std::int64_t, MATERIAL_COUNT> material_tags_raw{};
+  // presence_bits() of each id with its catalogue tags (sim/chunk_presence.h), kept by
+  // _register_material: what a swap marks without testing tags.
+  std::array<std::uint8_t, MATERIAL_COUNT> material_presence{};
 
   // World settings: the NPC status colours.
   Color npc_color_acid = Color::hex(0x7AE267);

@@ -82,6 +82,12 @@ inline std::int64_t material_tags_of(const GranulGrid& g, std::int32_t word) {
   return g.material_tags_raw[static_cast<std::size_t>(cell_id(word) & (MATERIAL_COUNT - 1))];
 }
 
+// presence_bits() of a cell word whose tag word is its material's; for an id beyond the
+// catalogue (which swaps tag as its masked id) a superset.
+inline std::uint8_t material_presence_of(const GranulGrid& g, std::int32_t word) {
+  return g.material_presence[static_cast<std::size_t>(cell_id(word) & (MATERIAL_COUNT - 1))];
+}
+
 inline std::uint8_t chunk_may_hold(const GranulGrid& g, std::size_t c) {
   return static_cast<std::uint8_t>(cell_load(g.chunk_presence, c) | cell_load(g.chunk_presence_marks[0], c) |
                                    cell_load(g.chunk_presence_marks[1], c));

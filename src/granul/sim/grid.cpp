@@ -6,6 +6,7 @@
 #include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
+#include "granul/sim/swap_cells.h"
 
 namespace {
 // Coordinates arrive as reals; every primitive truncates toward zero. Values far outside any
@@ -120,38 +121,7 @@ void GranulGrid::_swap_cells(double x1r, double y1r, double x2r, double y2r) {
   _swap_in_playfield(x1, y1, x2, y2);
 }
 
-void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) {
-  if (view_zoom > 1.0 && _in_camera_window(x1, y1) != _in_camera_window(x2, y2)) return;
-  const std::size_t i1 = static_cast<std::size_t>(y1) * grid_width + x1;
-  const std::size_t i2 = static_cast<std::size_t>(y2) * grid_width + x2;
-  // The arrays are not resized during a step: their addresses once, not after every store.
-  std::int32_t* const words = cells.data();
-  std::int64_t* const tag_words = tags_array.data();
-  const std::int32_t w1 = cell_word_load(words[i1]);
-  const std::int32_t w2 = cell_word_load(words[i2]);
-  cell_word_store(words[i1], w2);
-  cell_word_store(words[i2], w1);
-  const std::int64_t t2 = material_tags_of(*this, w2);
-  const std::int64_t t1 = material_tags_of(*this, w1);
-  cell_word_store(tag_words[i1], t2);
-  cell_word_store(tag_words[i2], t1);
-  // Both cells lie in the playfield: their chunks come from shifts, once for every use.
-  const auto chunk_of = [this](int x, int y) {
-    return static_cast<std::size_t>(static_cast<unsigned>(y) / CHUNK_SIZE) * static_cast<std::size_t>(chunks_x) +
-           static_cast<unsigned>(x) / CHUNK_SIZE;
-  };
-  const std::size_t ch1 = chunk_of(x1, y1), ch2 = chunk_of(x2, y2);
-  mark_presence_in(*this, ch1, presence_bits(cell_id(w2), t2));
-  mark_presence_in(*this, ch2, presence_bits(cell_id(w1), t1));
-
-  // Charge, glow and paint travel with the cells, but most chunks hold none: look at them only
-  // where either chunk may.
-  if (cell_word_load(presence_carried_anywhere) != 0 &&
-      ((chunk_may_hold(*this, ch1) | chunk_may_hold(*this, ch2)) & PRESENCE_CARRIED) != 0) [[unlikely]]
-    _swap_carried(i1, i2, ch1, ch2);
-  wake_chunk_at(*this, ch1, x1, y1);
-  if (ch2 != ch1) wake_chunk_at(*this, ch2, x2, y2);
-}
+void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) { swap_in_playfield(*this, x1, y1, x2, y2); }
 
 void GranulGrid::_swap_carried(std::size_t i1, std::size_t i2, std::size_t ch1, std::size_t ch2) {
   const std::int32_t c1 = cell_load(charge_array, i1);

@@ -13,6 +13,7 @@
 #include "granul/sim/chunk_wake.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/swap_cells.h"
 
 namespace {
 using M = GranulMaterial;
@@ -300,7 +301,7 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
     const std::int64_t tags = own_tags ? cell_load(tags_array, idx) : material_tags_of(*this, word);
     const int id = cell_id(word);
-    *seen |= presence_bits(id, tags);
+    *seen |= own_tags ? presence_bits(id, tags) : material_presence_of(*this, word);
     if (M::has_tag(tags, M::GRAV_UP)) return;
     if ((tags & TAGS_INTERACTIVE) != 0 || mat::always_interacts(id) || mat::falls_into_rules(id)) {
       // The dispatcher's own first test, here so that a plain grain or a drop of water pays for
@@ -325,18 +326,18 @@ void GranulGrid::_fall_particle(int x, int y, std::int64_t tags) {
     return ex >= 0 && ex < grid_width && cell_id(cell_load(cells, static_cast<std::size_t>(ey) * grid_width + ex)) == 0;
   };
   if (empty_at(x, ny)) {
-    _swap_in_playfield(x, y, x, ny);
+    swap_in_playfield(*this, x, y, x, ny);
   } else if (M::has_tag(tags, M::LIQUID)) {
     if (_get_lut_rand() > 0.45f) {
       const int side = _get_lut_rand() > 0.5f ? 1 : -1;
       if (empty_at(x + side, y))
-        _swap_in_playfield(x, y, x + side, y);
+        swap_in_playfield(*this, x, y, x + side, y);
       else if (empty_at(x - side, y))
-        _swap_in_playfield(x, y, x - side, y);
+        swap_in_playfield(*this, x, y, x - side, y);
     }
   } else if (M::has_tag(tags, M::POWDER)) {
     const int dx = _get_lut_rand() > 0.5f ? 1 : -1;
-    if (empty_at(x + dx, ny)) _swap_in_playfield(x, y, x + dx, ny);
+    if (empty_at(x + dx, ny)) swap_in_playfield(*this, x, y, x + dx, ny);
   }
 }
 
@@ -345,26 +346,26 @@ void GranulGrid::_move_particle(int x, int y, int, std::int64_t tags, int v_dir)
     const int rx = x + (_get_lut_rand() > 0.5f ? 1 : -1);
     const int ry = y + (_get_lut_rand() > 0.5f ? 1 : -1);
     if (_get_cell(rx, ry) == 0) {
-      _swap_in_playfield(x, y, rx, ry);
+      swap_in_playfield(*this, x, y, rx, ry);
       return;
     }
   }
   const int ny = y + v_dir;
   if (ny < 0 || ny >= dynamic_grid_height) return;
   if (_get_cell(x, ny) == 0) {
-    _swap_in_playfield(x, y, x, ny);
+    swap_in_playfield(*this, x, y, x, ny);
     return;
   }
   if (!M::has_tag(tags, M::POWDER | M::LIQUID | M::GAS)) return;
   const int side = _get_lut_rand() > 0.5f ? 1 : -1;
   if (_get_cell(x + side, ny) == 0) {
-    _swap_in_playfield(x, y, x + side, ny);
+    swap_in_playfield(*this, x, y, x + side, ny);
   } else if (_get_cell(x - side, ny) == 0) {
-    _swap_in_playfield(x, y, x - side, ny);
+    swap_in_playfield(*this, x, y, x - side, ny);
   } else if (M::has_tag(tags, M::LIQUID | M::GAS)) {
     if (_get_cell(x + side, y) == 0)
-      _swap_in_playfield(x, y, x + side, y);
+      swap_in_playfield(*this, x, y, x + side, y);
     else if (_get_cell(x - side, y) == 0)
-      _swap_in_playfield(x, y, x - side, y);
+      swap_in_playfield(*this, x, y, x - side, y);
   }
 }

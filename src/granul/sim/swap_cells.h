@@ -1,0 +1,40 @@
+#pragma once
+// The swap of two playfield cells, inline for the moves of the step (GranulGrid::_swap_in_playfield
+// is the same for everyone else).
+#include "granul/granul_grid.h"
+#include "granul/sim/cell_access.h"
+#include "granul/sim/chunk_presence.h"
+#include "granul/sim/chunk_wake.h"
+
+[[gnu::always_inline]] inline void swap_in_playfield(GranulGrid& g, int x1, int y1, int x2, int y2) {
+  if (g.view_zoom > 1.0 && g._in_camera_window(x1, y1) != g._in_camera_window(x2, y2)) return;
+  const std::size_t i1 = static_cast<std::size_t>(y1) * g.grid_width + x1;
+  const std::size_t i2 = static_cast<std::size_t>(y2) * g.grid_width + x2;
+  // The arrays are not resized during a step: their addresses once, not after every store.
+  std::int32_t* const words = g.cells.data();
+  std::int64_t* const tag_words = g.tags_array.data();
+  const std::int32_t w1 = cell_word_load(words[i1]);
+  const std::int32_t w2 = cell_word_load(words[i2]);
+  cell_word_store(words[i1], w2);
+  cell_word_store(words[i2], w1);
+  const std::int64_t t2 = material_tags_of(g, w2);
+  const std::int64_t t1 = material_tags_of(g, w1);
+  cell_word_store(tag_words[i1], t2);
+  cell_word_store(tag_words[i2], t1);
+  // Both cells lie in the playfield: their chunks come from shifts, once for every use.
+  const auto chunk_of = [&g](int x, int y) {
+    return static_cast<std::size_t>(static_cast<unsigned>(y) / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_x) +
+           static_cast<unsigned>(x) / CHUNK_SIZE;
+  };
+  const std::size_t ch1 = chunk_of(x1, y1), ch2 = chunk_of(x2, y2);
+  mark_presence_in(g, ch1, material_presence_of(g, w2));
+  mark_presence_in(g, ch2, material_presence_of(g, w1));
+
+  // Charge, glow and paint travel with the cells, but most chunks hold none: look at them only
+  // where either chunk may.
+  if (cell_word_load(g.presence_carried_anywhere) != 0 &&
+      ((chunk_may_hold(g, ch1) | chunk_may_hold(g, ch2)) & PRESENCE_CARRIED) != 0) [[unlikely]]
+    g._swap_carried(i1, i2, ch1, ch2);
+  wake_chunk_at(g, ch1, x1, y1);
+  if (ch2 != ch1) wake_chunk_at(g, ch2, x2, y2);
+}
