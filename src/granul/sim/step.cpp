@@ -276,12 +276,19 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
-  // This task alone visits its column's chunks in this pass: what it sees needs no atomics.
+  // This task alone visits its column's chunks in this pass: what it sees needs no atomics. It
+  // is gathered here and stored when the chunk is done: the bytes of a chunk row share one cache
+  // line, which a store per visit would pass between the workers of every column.
   std::uint8_t* seen = nullptr;
+  std::uint8_t seen_bits = 0;
+  const auto flush_seen = [&] {
+    if (seen) *seen = seen_bits;
+  };
   const std::uint8_t& no_marks = PRESENCE_ANY;
   const std::uint8_t* own_tags_mark = &no_marks;
   const auto& marks_now = chunk_presence_marks[static_cast<std::size_t>(presence_epoch & 1)];
   const auto enter = [&](std::size_t chunk) {
+    flush_seen();
     seen = &chunk_presence_next[chunk];
     // What swaps carry and where a tag word is not its material's are not seen cell by cell:
     // they stay known until a rescan finds none. A chunk whose bookkeeping was forgotten (a new
@@ -290,10 +297,10 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     const std::uint8_t claimed = may & PRESENCE_RESCANNED;
     const bool rescan = (may & PRESENCE_UNKNOWN) != 0 ||
                         ((static_cast<std::size_t>(presence_epoch) + chunk) & (PRESENCE_RESCAN_PERIOD - 1)) == 0;
-    *seen = PRESENCE_VISITED |
-            (rescan ? _rescan_chunk(span.x0, span.x1, static_cast<int>(chunk / chunks_x), claimed) : claimed);
+    seen_bits = PRESENCE_VISITED |
+                (rescan ? _rescan_chunk(span.x0, span.x1, static_cast<int>(chunk / chunks_x), claimed) : claimed);
     // A cell changed in place later in this pass marks this step's buffer.
-    own_tags_mark = (*seen & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[chunk];
+    own_tags_mark = (seen_bits & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[chunk];
     return true;
   };
   sweep_column(*this, span, false, enter, [&](int x, int y, std::size_t idx) __attribute__((always_inline)) {
@@ -301,7 +308,7 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
     const std::int64_t tags = own_tags ? cell_load(tags_array, idx) : material_tags_of(*this, word);
     const int id = cell_id(word);
-    *seen |= own_tags ? presence_bits(id, tags) : material_presence_of(*this, word);
+    seen_bits |= own_tags ? presence_bits(id, tags) : material_presence_of(*this, word);
     if (M::has_tag(tags, M::GRAV_UP)) return;
     if ((tags & TAGS_INTERACTIVE) != 0 || mat::always_interacts(id) || mat::falls_into_rules(id)) {
       // The dispatcher's own first test, here so that a plain grain or a drop of water pays for
@@ -316,6 +323,7 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
     if (tags != 0 && cell_load(cells, idx) == word && !M::has_tag(tags, M::GRAV_STATIC)) _fall_particle(x, y, tags);
   });
+  flush_seen();
 }
 
 void GranulGrid::_fall_particle(int x, int y, std::int64_t tags) {
