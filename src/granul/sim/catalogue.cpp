@@ -1,6 +1,5 @@
 // The material catalogue: registration and the table of built-in materials.
 #include "granul/granul_grid.h"
-#include "granul/sim/chunk_presence.h"
 
 namespace {
 using M = GranulMaterial;
@@ -89,13 +88,14 @@ void GranulGrid::_register_material(int id, Color color1, std::int64_t tags, std
   // Cells placed before keep the tag word they had, which is now not their material's.
   if (material_tags_raw[i] != tags) _invalidate_chunk_presence();
   material_tags_raw[i] = tags;
-  material_presence[i] = presence_bits(id, tags);
+  material_routes.set(id, tags);
 }
 
 void GranulGrid::_register_builtin_materials() {
   for (const BuiltinRow& row : BUILTIN_MATERIALS) _register_material(row.id, row.c1, row.tags, row.c2, row.c3);
   material_tags_raw[1] |= M::FERTILE;
   material_tags_raw[6] |= M::FERTILE;
+  for (const int id : {1, 6}) material_routes.set(id, material_tags_raw[static_cast<std::size_t>(id)]);
 
   for (const auto& [id, rgb] : NPC_SPRITE_COLORS) _register_material(id, Color::hex(rgb), NPC_TAGS);
   _register_material(1030, npc_color_acid, NPC_TAGS);

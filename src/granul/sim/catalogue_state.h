@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "granul/material.h"
+#include "granul/sim/material_routes.h"
 
 // The material catalogue: colours and tags by material id.
 struct CatalogueState {
@@ -12,9 +13,8 @@ struct CatalogueState {
   std::array<Color, MATERIAL_COUNT> mat_colors_2 = filled(UNREGISTERED_COLOR);
   std::array<Color, MATERIAL_COUNT> mat_colors_3 = filled(UNREGISTERED_COLOR);
   std::array<std::int64_t, MATERIAL_COUNT> material_tags_raw{};
-  // presence_bits() of each id with its catalogue tags (sim/chunk_presence.h), kept by
-  // _register_material: what a swap marks without testing tags.
-  std::array<std::uint8_t, MATERIAL_COUNT> material_presence{};
+  // presence_bits() and falling_route() of each id with its catalogue tags, kept with them.
+  MaterialRoutes material_routes = MaterialRoutes::untagged();
 
   // World settings: the NPC status colours.
   Color npc_color_acid = Color::hex(0x7AE267);

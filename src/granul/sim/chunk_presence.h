@@ -22,13 +22,8 @@
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/material_routes.h"
 
-constexpr std::uint8_t PRESENCE_RISING = 1;  // rises (GRAV_UP), or primed TNT that keeps its chunk awake
-constexpr std::uint8_t PRESENCE_WATER = 2;
-constexpr std::uint8_t PRESENCE_CARRIED = 4;  // a positive charge or element paint, which swaps move along
-// A cell whose tag word is not its material's (its id changed in place, a primed TNT blinking
-// with the tags of 7): only there must the step read the cached tag word.
-constexpr std::uint8_t PRESENCE_OWN_TAGS = 8;
 constexpr std::uint8_t PRESENCE_ANY = 0x7F;
 // Bits of PRESENCE_ANY that no sighting sets: the chunk's bookkeeping was forgotten.
 constexpr std::uint8_t PRESENCE_UNKNOWN =
@@ -39,13 +34,6 @@ constexpr std::uint8_t PRESENCE_RESCANNED = PRESENCE_CARRIED | PRESENCE_OWN_TAGS
 constexpr std::size_t PRESENCE_RESCAN_PERIOD = 8;
 // In chunk_presence_next: the falling pass visited the chunk this step.
 constexpr std::uint8_t PRESENCE_VISITED = 0x80;
-
-inline std::uint8_t presence_bits(int id, std::int64_t tags) {
-  std::uint8_t bits = 0;
-  if (GranulMaterial::has_tag(tags, GranulMaterial::GRAV_UP) || id == mat::TNT_PRIMED_LIGHT) bits |= PRESENCE_RISING;
-  if (id == mat::WATER) bits |= PRESENCE_WATER;
-  return bits;
-}
 
 inline std::size_t presence_chunk_of(const GranulGrid& g, int x, int y) {
   return static_cast<std::size_t>(y / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_x) +
@@ -85,7 +73,7 @@ inline std::int64_t material_tags_of(const GranulGrid& g, std::int32_t word) {
 // presence_bits() of a cell word whose tag word is its material's; for an id beyond the
 // catalogue (which swaps tag as its masked id) a superset.
 inline std::uint8_t material_presence_of(const GranulGrid& g, std::int32_t word) {
-  return g.material_presence[static_cast<std::size_t>(cell_id(word) & (MATERIAL_COUNT - 1))];
+  return g.material_routes.presence[static_cast<std::size_t>(cell_id(word) & (MATERIAL_COUNT - 1))];
 }
 
 inline std::uint8_t chunk_may_hold(const GranulGrid& g, std::size_t c) {

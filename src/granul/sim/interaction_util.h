@@ -5,6 +5,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/material_routes.h"
 
 // Probabilities of the rules, per visit.
 constexpr float FIRE_OUT_CHANCE = 0.1f;
@@ -56,22 +57,3 @@ inline void for_each_grid_neighbor(const GranulGrid& g, int x, int y, Fn&& fn) {
 constexpr int sign_of(int v) { return (v > 0) - (v < 0); }
 constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
 
-// The tags that let a block other than the plants-and-wetting block act.
-constexpr std::int64_t TAGS_OF_OTHER_BLOCKS =
-    GranulMaterial::VIRUS | GranulMaterial::RADIOACTIVE | GranulMaterial::VORTEX | GranulMaterial::REPEL |
-    GranulMaterial::INCENDIARY | GranulMaterial::FLAMMABLE | GranulMaterial::EXPLOSIVE | GranulMaterial::MUSIC |
-    GranulMaterial::VOLATILE | GranulMaterial::ELECTRICITY | GranulMaterial::ACID;
-// The ids that have a block of their own.
-constexpr bool has_block_of_its_own(int id) {
-  return id == mat::ELECTRICITY || id == METRONOME_ID || id == mat::FIREWORKS_LIT || mat::is_primed(id) ||
-         id == mat::ICE || mat::is_volcano_family(id) || id == mat::CEMENT_FRESH;
-}
-// A visit of such a cell runs the plants-and-wetting block alone (most visits: sand, earth, water).
-constexpr bool only_plant_block_acts(int id, std::int64_t tags) {
-  return (tags & TAGS_OF_OTHER_BLOCKS) == 0 && !has_block_of_its_own(id);
-}
-// The ids the plants-and-wetting block does anything for (living.cpp); the others only draw.
-constexpr bool has_plant_rule(int id) {
-  return id == mat::GRASS || id == mat::SAND || id == mat::EARTH || id == mat::WET_SAND || id == mat::MUD ||
-         id == mat::VINE;
-}

@@ -305,23 +305,33 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   };
   sweep_column(*this, span, false, enter, [&](int x, int y, std::size_t idx) __attribute__((always_inline)) {
     const std::int32_t word = cell_load(cells, idx);
-    const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
-    const std::int64_t tags = own_tags ? cell_load(tags_array, idx) : material_tags_of(*this, word);
     const int id = cell_id(word);
-    seen_bits |= own_tags ? presence_bits(id, tags) : material_presence_of(*this, word);
-    if (M::has_tag(tags, M::GRAV_UP)) return;
-    if ((tags & TAGS_INTERACTIVE) != 0 || mat::always_interacts(id) || mat::falls_into_rules(id)) {
+    const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
+    // A cell with its material's tags (nearly all) is routed by the catalogue's tables.
+    std::int64_t tags;
+    std::uint8_t route;
+    if (!own_tags && id < MATERIAL_COUNT) [[likely]] {
+      tags = material_tags_raw[static_cast<std::size_t>(id)];
+      route = material_routes.falling[static_cast<std::size_t>(id)];
+      seen_bits |= material_routes.presence[static_cast<std::size_t>(id)];
+    } else {
+      tags = own_tags ? cell_load(tags_array, idx) : material_tags_of(*this, word);
+      route = falling_route(id, tags);
+      seen_bits |= presence_bits(id, tags);
+    }
+    if ((route & ROUTE_RISES) != 0) return;
+    if ((route & ROUTE_RULES) != 0) {
       // The dispatcher's own first test, here so that a plain grain or a drop of water pays for
       // its draw only.
-      if (only_plant_block_acts(id, tags)) [[likely]] {
-        if (_get_lut_rand() < PLANT_BLOCK_CHANCE && has_plant_rule(id))
+      if ((route & ROUTE_PLANT_ONLY) != 0) [[likely]] {
+        if (_get_lut_rand() < PLANT_BLOCK_CHANCE && (route & ROUTE_PLANT_RULE) != 0)
           _rule_plants_and_wetting(x, y, static_cast<int>(idx), id);
       } else {
         _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
       }
     }
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
-    if (tags != 0 && cell_load(cells, idx) == word && !M::has_tag(tags, M::GRAV_STATIC)) _fall_particle(x, y, tags);
+    if ((route & ROUTE_FALLS) != 0 && cell_load(cells, idx) == word) _fall_particle(x, y, tags);
   });
   flush_seen();
 }
