@@ -1,6 +1,7 @@
 #pragma once
 // The interface shell: the control tree the world builds, the element registry other code looks
 // controls up in, and the links to the HUD's controls and panels.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,17 @@ struct UiAttachment;
 constexpr float HUD_HEIGHT = 392.0f;  // logical pixels, not scaled
 constexpr double UI_SCALE = 1.7;
 constexpr double UI_SCALE_LANDSCAPE_FACTOR = 1.3;
+
+// Where a layout put every control of the tree, and which ones are under the pointer.
+struct UiLayoutFace {
+  std::vector<const engine::ui::Control*> controls;
+  std::vector<float> boxes;  // x, y, w, h of each control on screen
+  std::vector<std::uint8_t> hovered;
+  void read(const engine::ui::Control& root);
+  bool same_as(const UiLayoutFace& o) const {
+    return controls == o.controls && boxes == o.boxes && hovered == o.hovered;
+  }
+};
 
 // A registry value: one control, or a list of them (the first counts for the highlights).
 struct UiElement {
@@ -66,4 +78,6 @@ struct HudState {
   std::unique_ptr<UiAttachment, void (*)(UiAttachment*)> ui_attachment{nullptr, nullptr};
   double _ui_last_time = -1.0;
   engine::Vec2 _ui_last_viewport{};
+  // The tree as the frame found it and as its processing left it (kept to reuse the storage).
+  UiLayoutFace _ui_face_before, _ui_face_after;
 };
