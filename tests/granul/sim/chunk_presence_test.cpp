@@ -35,6 +35,7 @@ std::uint8_t true_bits(const GranulGrid& g, std::size_t chunk) {
       const std::size_t i = static_cast<std::size_t>(y) * g.grid_width + x;
       if (g.cells[i] != 0) bits |= presence_bits(cell_id(g.cells[i]), g.tags_array[i]);
       if (g.charge_array[i] > 0 || g.cell_paint_colors[i] != 0) bits |= PRESENCE_CARRIED;
+      if (g.cells[i] != 0 && g.tags_array[i] != material_tags_of(g, g.cells[i])) bits |= PRESENCE_OWN_TAGS;
     }
   return bits;
 }
@@ -71,15 +72,46 @@ TEST(ChunkPresence, EveryChunkIsKnownToHoldAtLeastWhatItHolds) {
   GranulGrid& g = w->grid();
   g.inline_step_cells = 0;  // workers marking and seeing at the same time
   paint_mix(g, 9);
+  int steps_with_own_tags = 0;
   for (int step = 0; step < 300; ++step) {
     if (step % 40 == 0) g._draw_circle(8 + step % 80, 10, 3, step % 80 < 40 ? mat::WATER : mat::SMOKE);
     if (step == 200) g.undo_history();  // a wholesale change of the arrays
     w->step();
+    bool own_tags = false;
     for (std::size_t c = 0; c < g.chunk_presence.size(); ++c) {
-      const std::uint8_t missing = static_cast<std::uint8_t>(true_bits(g, c) & ~chunk_may_hold(g, c));
+      const std::uint8_t truth = true_bits(g, c);
+      own_tags |= (truth & PRESENCE_OWN_TAGS) != 0;
+      const std::uint8_t missing = static_cast<std::uint8_t>(truth & ~chunk_may_hold(g, c));
       ASSERT_EQ(missing, 0) << "chunk " << c << " after step " << step;
     }
+    steps_with_own_tags += own_tags;
   }
+  // Blinking primed explosives and melting stone did keep tag words not their material's.
+  EXPECT_GT(steps_with_own_tags, 0);
+}
+
+TEST(ChunkPresence, ACellChangedInPlaceKeepsItsOldBehaviourUntilRewritten) {
+  // An id changed in place (a primed TNT blinking, stone melting under a lava bomb) keeps the tag
+  // word of what it was: stone turned to sand in mid-air stays put, as stone does, while sand
+  // drawn beside it falls. The step takes tags from the catalogue only where no such cell is.
+  auto w = make_world(64, 48, -1, 5, 1);
+  GranulGrid& g = w->grid();
+  for (int x = 20; x < 24; ++x) g._set_cell(x, 10, mat::STONE);
+  g._set_cell(40, 10, mat::SAND);
+  w->step(3);
+  const int changed = cell_index(g, 21, 10);
+  g._replace_id_in_place(changed, mat::SAND);
+  EXPECT_NE(chunk_may_hold(g, presence_chunk_of(g, 21, 10)) & PRESENCE_OWN_TAGS, 0);
+  w->step(20);
+  EXPECT_EQ(cell_id(g.cells[static_cast<std::size_t>(changed)]), mat::SAND);
+  EXPECT_EQ(g.tags_array[static_cast<std::size_t>(changed)], g.material_tags_raw[mat::STONE]);
+  EXPECT_EQ(cell_id(g.cells[static_cast<std::size_t>(cell_index(g, 40, 10))]), mat::EMPTY);  // the drawn grain fell
+  // Rewritten, it is sand through and through, and the chunk forgets it once rescanned.
+  g._set_cell(21, 10, mat::EMPTY);
+  g._set_cell(21, 10, mat::SAND);
+  w->step(2 * static_cast<int>(PRESENCE_RESCAN_PERIOD));
+  EXPECT_EQ(cell_id(g.cells[static_cast<std::size_t>(changed)]), mat::EMPTY);
+  EXPECT_EQ(chunk_may_hold(g, presence_chunk_of(g, 21, 10)) & PRESENCE_OWN_TAGS, 0);
 }
 
 TEST(ChunkPresence, WaterFarAwayIsNotSearchedForButWaterNearIsFound) {

@@ -2,6 +2,7 @@
 
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/material_routes.h"
 #include "world_fixture.h"
 
 namespace {
@@ -264,4 +265,29 @@ TEST(Living, AnElectricSparkLeavesItsFirstPhaseAtChargeHundredAnAcidSparkKeepsIt
   EXPECT_EQ(spark_energy_of(charge_at(g, 4, 4)), 12);
   EXPECT_EQ(spark_direction_of(charge_at(g, 4, 4)), 4);
   EXPECT_EQ(charge_at(g, 10, 4), spark_charge(40, 2));
+}
+
+TEST(Living, ThePlantsBlockActsForTheIdsTheFallingPassSendsItAndNoOthers) {
+  // The falling pass calls the plants-and-wetting block only for has_plant_rule() ids (after the
+  // same draw): for every other id the block must change nothing and draw nothing.
+  auto w = make_world(16, 16, -1, 3, 1);
+  GranulGrid& g = w->grid();
+  g._draw_circle(8, 8, 4, mat::WATER);
+  g._set_cell(8, 9, mat::GRASS);
+  g._set_cell(9, 8, mat::EMPTY);
+  const int idx = cell_index(g, 8, 8);
+  int acting = 0;
+  for (int id = 1; id < MATERIAL_COUNT; ++id) {
+    const auto cells = g.cells;
+    const std::uint32_t lut = g._lut_state.load();
+    g._rule_plants_and_wetting(8, 8, idx, id);
+    const bool acted = g.cells != cells || g._lut_state.load() != lut;
+    if (!has_plant_rule(id)) {
+      ASSERT_FALSE(acted) << "id " << id;
+    } else {
+      acting += acted;
+      g.cells = cells;
+    }
+  }
+  EXPECT_GT(acting, 0);
 }
