@@ -41,17 +41,31 @@ inline std::size_t presence_chunk_of(const GranulGrid& g, int x, int y) {
 }
 
 // Any thread; (x, y) inside the grid.
-// The same for a chunk index already known.
-inline void mark_presence_in(GranulGrid& g, std::size_t chunk, std::uint8_t bits) {
+// Where chunk `chunk` (row-major) keeps its marks: column by column, so the workers of a pass,
+// one chunk column each, mostly write cache lines of their own.
+inline std::size_t presence_mark_slot(const GranulGrid& g, std::size_t chunk) {
+  const std::size_t cx = chunk % static_cast<std::size_t>(g.chunks_x), cy = chunk / static_cast<std::size_t>(g.chunks_x);
+  return cx * static_cast<std::size_t>(g.chunks_y) + cy;
+}
+
+// Marks the chunk whose marks live at `slot` (presence_mark_slot).
+inline void mark_presence_slot(GranulGrid& g, std::size_t slot, std::uint8_t bits) {
   if (bits == 0) return;
-  std::uint8_t& m = g.chunk_presence_marks[static_cast<std::size_t>(g.presence_epoch & 1)][chunk];
+  std::uint8_t& m = g.chunk_presence_marks[static_cast<std::size_t>(g.presence_epoch & 1)][slot];
   if ((cell_word_load(m) & bits) == bits) return;
   cell_word_fetch_or(m, bits);
   if ((bits & PRESENCE_CARRIED) != 0) cell_word_store(g.presence_carried_anywhere, std::uint8_t{1});
 }
 
+// The same for a chunk index already known.
+inline void mark_presence_in(GranulGrid& g, std::size_t chunk, std::uint8_t bits) {
+  if (bits != 0) mark_presence_slot(g, presence_mark_slot(g, chunk), bits);
+}
+
 inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
-  mark_presence_in(g, presence_chunk_of(g, x, y), bits);
+  if (bits != 0)
+    mark_presence_slot(g, static_cast<std::size_t>(x / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_y) + y / CHUNK_SIZE,
+                       bits);
 }
 
 inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) {
@@ -77,6 +91,7 @@ inline std::uint8_t material_presence_of(const GranulGrid& g, std::int32_t word)
 }
 
 inline std::uint8_t chunk_may_hold(const GranulGrid& g, std::size_t c) {
-  return static_cast<std::uint8_t>(cell_load(g.chunk_presence, c) | cell_load(g.chunk_presence_marks[0], c) |
-                                   cell_load(g.chunk_presence_marks[1], c));
+  const std::size_t slot = presence_mark_slot(g, c);
+  return static_cast<std::uint8_t>(cell_load(g.chunk_presence, c) | cell_load(g.chunk_presence_marks[0], slot) |
+                                   cell_load(g.chunk_presence_marks[1], slot));
 }

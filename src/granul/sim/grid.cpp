@@ -232,11 +232,11 @@ void GranulGrid::_begin_presence_epoch() {
     else if (chunk_presence_next[c] & PRESENCE_VISITED)
       chunk_presence[c] = chunk_presence_next[c] & PRESENCE_ANY;
     else
-      chunk_presence[c] |= older[c];
-    anywhere |= chunk_presence[c] | last[c];
+      chunk_presence[c] |= older[presence_mark_slot(*this, c)];
+    anywhere |= chunk_presence[c] | last[presence_mark_slot(*this, c)];
     chunk_presence_next[c] = 0;
-    older[c] = 0;
   }
+  std::fill(older.begin(), older.end(), std::uint8_t{0});
   presence_carried_anywhere = (anywhere & PRESENCE_CARRIED) != 0 ? 1 : 0;
   presence_invalidated = false;
   ++presence_epoch;

@@ -300,7 +300,7 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     seen_bits = PRESENCE_VISITED |
                 (rescan ? _rescan_chunk(span.x0, span.x1, static_cast<int>(chunk / chunks_x), claimed) : claimed);
     // A cell changed in place later in this pass marks this step's buffer.
-    own_tags_mark = (seen_bits & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[chunk];
+    own_tags_mark = (seen_bits & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[presence_mark_slot(*this, chunk)];
     return true;
   };
   sweep_column(*this, span, false, enter, [&](int x, int y, std::size_t idx) __attribute__((always_inline)) {

@@ -22,13 +22,12 @@
   cell_word_store(tag_words[i1], t2);
   cell_word_store(tag_words[i2], t1);
   // Both cells lie in the playfield: their chunks come from shifts, once for every use.
-  const auto chunk_of = [&g](int x, int y) {
-    return static_cast<std::size_t>(static_cast<unsigned>(y) / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_x) +
-           static_cast<unsigned>(x) / CHUNK_SIZE;
-  };
-  const std::size_t ch1 = chunk_of(x1, y1), ch2 = chunk_of(x2, y2);
-  mark_presence_in(g, ch1, material_presence_of(g, w2));
-  mark_presence_in(g, ch2, material_presence_of(g, w1));
+  const std::size_t cx1 = static_cast<unsigned>(x1) / CHUNK_SIZE, cy1 = static_cast<unsigned>(y1) / CHUNK_SIZE;
+  const std::size_t cx2 = static_cast<unsigned>(x2) / CHUNK_SIZE, cy2 = static_cast<unsigned>(y2) / CHUNK_SIZE;
+  const auto rows = static_cast<std::size_t>(g.chunks_x), columns = static_cast<std::size_t>(g.chunks_y);
+  const std::size_t ch1 = cy1 * rows + cx1, ch2 = cy2 * rows + cx2;
+  mark_presence_slot(g, cx1 * columns + cy1, material_presence_of(g, w2));
+  mark_presence_slot(g, cx2 * columns + cy2, material_presence_of(g, w1));
 
   // Charge, glow and paint travel with the cells, but most chunks hold none: look at them only
   // where either chunk may.
