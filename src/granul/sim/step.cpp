@@ -134,8 +134,17 @@ void GranulGrid::_step_simulation() {
                         label);
       }
     };
-    group([&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
-    group([&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
+    // The rising pass enters only chunks that may hold something rising; where no awake chunk
+    // may, its groups would wake the pool for nothing (their tasks draw no numbers either).
+    bool any_rising = false;
+    for (std::size_t c = 0; c < chunks_active.size() && !any_rising; ++c)
+      any_rising = chunks_active[c] > 0 && (chunk_may_hold(*this, c) & PRESENCE_RISING) != 0;
+    if (any_rising) {
+      group([&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
+      group([&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
+    } else {
+      _lut_group_serial += 2;
+    }
     group([&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
     group([&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
   }
