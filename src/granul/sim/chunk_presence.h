@@ -44,7 +44,8 @@ inline std::size_t presence_chunk_of(const GranulGrid& g, int x, int y) {
 // Where chunk `chunk` (row-major) keeps its marks: column by column, so the workers of a pass,
 // one chunk column each, mostly write cache lines of their own.
 inline std::size_t presence_mark_slot(const GranulGrid& g, std::size_t chunk) {
-  const std::size_t cx = chunk % static_cast<std::size_t>(g.chunks_x), cy = chunk / static_cast<std::size_t>(g.chunks_x);
+  const std::size_t cx = chunk % static_cast<std::size_t>(g.chunks_x),
+                    cy = chunk / static_cast<std::size_t>(g.chunks_x);
   return cx * static_cast<std::size_t>(g.chunks_y) + cy;
 }
 
@@ -64,8 +65,8 @@ inline void mark_presence_in(GranulGrid& g, std::size_t chunk, std::uint8_t bits
 
 inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
   if (bits != 0)
-    mark_presence_slot(g, static_cast<std::size_t>(x / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_y) + y / CHUNK_SIZE,
-                       bits);
+    mark_presence_slot(
+        g, static_cast<std::size_t>(x / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_y) + y / CHUNK_SIZE, bits);
 }
 
 inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) {

@@ -56,4 +56,3 @@ inline void for_each_grid_neighbor(const GranulGrid& g, int x, int y, Fn&& fn) {
 
 constexpr int sign_of(int v) { return (v > 0) - (v < 0); }
 constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
-

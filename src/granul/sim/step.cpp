@@ -312,7 +312,7 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     own_tags_mark = (seen_bits & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[presence_mark_slot(*this, chunk)];
     return true;
   };
-  sweep_column(*this, span, false, enter, [&](int x, int y, std::size_t idx) __attribute__((always_inline)) {
+  const auto visit = [&](int x, int y, std::size_t idx) __attribute__((always_inline)) {
     const std::int32_t word = cell_load(cells, idx);
     const int id = cell_id(word);
     const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
@@ -341,7 +341,8 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
     }
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
     if ((route & ROUTE_FALLS) != 0 && cell_load(cells, idx) == word) _fall_particle(x, y, tags);
-  });
+  };
+  sweep_column(*this, span, false, enter, visit);
   flush_seen();
 }
 

@@ -24,10 +24,11 @@
   // Both cells lie in the playfield: their chunks come from shifts, once for every use.
   const std::size_t cx1 = static_cast<unsigned>(x1) / CHUNK_SIZE, cy1 = static_cast<unsigned>(y1) / CHUNK_SIZE;
   const std::size_t cx2 = static_cast<unsigned>(x2) / CHUNK_SIZE, cy2 = static_cast<unsigned>(y2) / CHUNK_SIZE;
-  const auto rows = static_cast<std::size_t>(g.chunks_x), columns = static_cast<std::size_t>(g.chunks_y);
-  const std::size_t ch1 = cy1 * rows + cx1, ch2 = cy2 * rows + cx2;
-  mark_presence_slot(g, cx1 * columns + cy1, material_presence_of(g, w2));
-  mark_presence_slot(g, cx2 * columns + cy2, material_presence_of(g, w1));
+  const auto per_row = static_cast<std::size_t>(g.chunks_x), per_column = static_cast<std::size_t>(g.chunks_y);
+  const std::size_t ch1 = cy1 * per_row + cx1, ch2 = cy2 * per_row + cx2;
+  // The marks' slots (presence_mark_slot), column by column.
+  mark_presence_slot(g, cx1 * per_column + cy1, material_presence_of(g, w2));
+  mark_presence_slot(g, cx2 * per_column + cy2, material_presence_of(g, w1));
 
   // Charge, glow and paint travel with the cells, but most chunks hold none: look at them only
   // where either chunk may.
