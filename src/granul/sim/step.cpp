@@ -263,6 +263,7 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
+  TaskAwakeChunk own_awake_chunk;
   // Chunks with nothing that rises (and no primed TNT to keep awake) have nothing to do here.
   const auto enter = [this](std::size_t chunk) { return (chunk_may_hold(*this, chunk) & PRESENCE_RISING) != 0; };
   sweep_column(*this, span, true, enter, [this](int x, int y, std::size_t idx) {
@@ -285,6 +286,7 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
+  TaskAwakeChunk own_awake_chunk;
   // This task alone visits its column's chunks in this pass: what it sees needs no atomics. It
   // is gathered here and stored when the chunk is done: the bytes of a chunk row share one cache
   // line, which a store per visit would pass between the workers of every column.

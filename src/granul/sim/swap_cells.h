@@ -6,6 +6,25 @@
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
 
+#include <cstddef>
+
+// The chunk the running pass task last found awake. During a pass chunks are only ever woken,
+// never put to sleep, so a chunk once seen awake stays awake for the rest of the task: its shared
+// wake byte, on a line every worker's wakes write to, need not be read again. Outside a pass task
+// (where a step may put chunks to sleep between two swaps) it is NOT_IN_TASK and never matches.
+constexpr std::size_t NOT_IN_TASK = static_cast<std::size_t>(-1);
+constexpr std::size_t NONE_YET = NOT_IN_TASK - 1;
+inline constinit thread_local std::size_t task_awake_chunk = NOT_IN_TASK;
+
+// Marks the running thread as inside a pass task for as long as it lives.
+class TaskAwakeChunk {
+ public:
+  TaskAwakeChunk() { task_awake_chunk = NONE_YET; }
+  ~TaskAwakeChunk() { task_awake_chunk = NOT_IN_TASK; }
+  TaskAwakeChunk(const TaskAwakeChunk&) = delete;
+  TaskAwakeChunk& operator=(const TaskAwakeChunk&) = delete;
+};
+
 [[gnu::always_inline]] inline void swap_in_playfield(GranulGrid& g, int x1, int y1, int x2, int y2) {
   if (g.view_zoom > 1.0 && g._in_camera_window(x1, y1) != g._in_camera_window(x2, y2)) return;
   const std::size_t i1 = static_cast<std::size_t>(y1) * g.grid_width + x1;
@@ -35,6 +54,7 @@
   if (cell_word_load(g.presence_carried_anywhere) != 0 &&
       ((chunk_may_hold(g, ch1) | chunk_may_hold(g, ch2)) & PRESENCE_CARRIED) != 0) [[unlikely]]
     g._swap_carried(i1, i2, ch1, ch2);
-  wake_chunk_at(g, ch1, x1, y1);
-  if (ch2 != ch1) wake_chunk_at(g, ch2, x2, y2);
+  if (ch1 != task_awake_chunk) wake_chunk_at(g, ch1, x1, y1);
+  if (ch2 != ch1 && ch2 != task_awake_chunk) wake_chunk_at(g, ch2, x2, y2);
+  if (task_awake_chunk != NOT_IN_TASK) task_awake_chunk = ch1;
 }
