@@ -1,7 +1,9 @@
 #include "engine/text/font.h"
 
 #include <SDL2/SDL_ttf.h>
+#if !defined(GRANUL_BUNDLED_FONTS)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -31,7 +34,15 @@ int pixel_size(float size) { return std::max(1, static_cast<int>(std::lround(siz
 // Colour-emoji fonts carry one bitmap strike; everything is rasterised at it and scaled down.
 constexpr int EMOJI_STRIKE = 109;
 
-std::string fontconfig_file(const std::string& family) {
+#if defined(GRANUL_BUNDLED_FONTS)
+// Builds with no font service of the system (the browser's) carry their fonts in the assets'
+// fonts/ folder: the interface face, and a colour-emoji face when one was packed.
+std::string system_font_file(const std::string& family) {
+  const bool emoji = family.find("Emoji") != std::string::npos;
+  return platform::asset_path(emoji ? "fonts/NotoColorEmoji.ttf" : "fonts/DejaVuSans.ttf");
+}
+#else
+std::string system_font_file(const std::string& family) {
   // Loaded once for the process and given back at exit.
   static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> owned(FcInitLoadConfigAndFonts(), FcConfigDestroy);
   FcConfig* config = owned.get();
@@ -51,6 +62,8 @@ std::string fontconfig_file(const std::string& family) {
   FcPatternDestroy(pattern);
   return path;
 }
+
+#endif
 
 }  // namespace
 
@@ -309,7 +322,7 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::from_families(const std::vector<std::string>& families) {
   std::shared_ptr<Font> font(new Font());
   for (const auto& family : families) {
-    if (auto face = FontFace::open(fontconfig_file(family))) {
+    if (auto face = FontFace::open(system_font_file(family))) {
       font->faces_.push_back(face);
       break;
     }
@@ -326,7 +339,7 @@ std::shared_ptr<Font> Font::from_file(const std::string& path) {
 
 std::shared_ptr<Font> Font::system_emoji() {
   for (const char* family : {"Emoji", "ColorEmoji", "Noto Color Emoji"}) {
-    auto face = FontFace::open(fontconfig_file(family));
+    auto face = FontFace::open(system_font_file(family));
     if (face && face->provides(0x1F600)) {
       std::shared_ptr<Font> font(new Font());
       font->faces_.push_back(face);

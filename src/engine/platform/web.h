@@ -1,0 +1,39 @@
+#pragma once
+// What only the browser build does: its frame loop, its page, and the data folder kept in the
+// browser's IndexedDB. Elsewhere these do nothing (and in_browser() is false), so callers need
+// no build switches of their own.
+#include <functional>
+#include <string>
+
+namespace engine::web {
+
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool IN_BROWSER = true;
+#else
+inline constexpr bool IN_BROWSER = false;
+#endif
+constexpr bool in_browser() { return IN_BROWSER; }
+
+// The folder the page's start-up script mounts on IndexedDB and fills from it before main runs.
+inline constexpr const char* DATA_DIR = "/userdata/";
+
+// Hands the frame function to the browser's animation callback for as long as it returns true.
+void run_frames(std::function<bool()> frame);
+
+// The size of the page's canvas in CSS pixels.
+void page_size(int& w, int& h);
+
+// The main pointer is a finger (a phone or tablet).
+bool touch_screen();
+
+// Locks the screen's orientation where the browser allows it (a phone in full screen).
+enum class ScreenLock { Portrait, Landscape, Any };
+void lock_screen(ScreenLock lock);
+
+// Tells fn when the page is hidden (true: another tab, the phone's home screen) or shown again.
+void on_page_hidden(std::function<void(bool hidden)> fn);
+
+// Copies the data folder to IndexedDB soon; from any thread. Writes close together share one copy.
+void flush_user_files();
+
+}  // namespace engine::web
