@@ -69,9 +69,11 @@ void on_page_hidden(std::function<void(bool hidden)> fn) {
 }
 
 void flush_user_files() {
+  // clang-format off
   MAIN_THREAD_ASYNC_EM_ASM({
-    if (typeof Module.granulFlush == = "function") Module.granulFlush();
+    if (typeof Module.granulFlush === "function") Module.granulFlush();
   });
+  // clang-format on
 }
 
 }  // namespace engine::web
