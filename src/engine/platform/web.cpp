@@ -23,7 +23,8 @@ void run_frames(std::function<bool()> frame) {
   granul_web_library();
   // Lives as long as the page: the loop may call it until the tab closes.
   auto* held = new std::function<bool()>(std::move(frame));
-  emscripten_set_main_loop_arg(frame_callback, held, 0, true);
+  // Returns at once: an exception thrown to leave the caller would run its destructors.
+  emscripten_set_main_loop_arg(frame_callback, held, 0, false);
 }
 
 void page_size(int& w, int& h) {
