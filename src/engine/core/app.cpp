@@ -406,6 +406,7 @@ void App::draw_frame() {
     SDL_GL_SwapWindow(backend_->window);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     backend_->swap_seconds += (took - backend_->swap_seconds) * 0.1;
+    last_present_seconds_ = took;
   }
 }
 
@@ -441,6 +442,7 @@ void App::run_deferred() {
 
 bool App::frame(double delta) {
   if (!started_ && !start()) return false;
+  const auto t0 = std::chrono::steady_clock::now();
   pump_events();
   timers_.advance(delta);
   for (auto& l : std::vector(frame_listeners_)) l.second(delta);
@@ -449,6 +451,10 @@ bool App::frame(double delta) {
   clock_.advance();
   input_.end_frame();
   run_deferred();
+  frame_work_seconds_ +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() - last_present_seconds_;
+  last_present_seconds_ = 0.0;
+  ++frames_timed_;
   return !quit_;
 }
 
@@ -465,7 +471,9 @@ int App::run(long max_frames) {
       const double delta = first ? 1.0 / 60.0 : std::clamp(since, 0.0, 0.25);
       first = false;
       last = now;
-      return frame(delta);
+      const bool go_on = frame(delta);
+      web::frame_done(mean_frame_seconds());
+      return go_on;
     });
     return 0;
   }

@@ -12,10 +12,7 @@ namespace engine::web {
 namespace {
 void frame_callback(void* arg) {
   auto& frame = *static_cast<std::function<bool()>*>(arg);
-  const bool go_on = frame();
-  // The page counts frames: its frame-rate readout and the browser test read the count.
-  EM_ASM({ Module.granulFrames = (Module.granulFrames || 0) + 1; });
-  if (!go_on) emscripten_cancel_main_loop();
+  if (!frame()) emscripten_cancel_main_loop();
 }
 }  // namespace
 
@@ -25,6 +22,15 @@ void run_frames(std::function<bool()> frame) {
   auto* held = new std::function<bool()>(std::move(frame));
   // Returns at once: an exception thrown to leave the caller would run its destructors.
   emscripten_set_main_loop_arg(frame_callback, held, 0, false);
+}
+
+void frame_done(double mean_frame_seconds) {
+  EM_ASM(
+      {
+        Module.granulFrames = (Module.granulFrames || 0) + 1;
+        Module.granulFrameMs = $0 * 1000;
+      },
+      mean_frame_seconds);
 }
 
 void page_size(int& w, int& h) {
@@ -85,6 +91,7 @@ namespace engine::web {
 void run_frames(std::function<bool()> frame) {
   while (frame()) {}
 }
+void frame_done(double) {}
 void page_size(int& w, int& h) { w = h = 0; }
 bool touch_screen() { return false; }
 void lock_screen(ScreenLock) {}

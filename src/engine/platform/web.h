@@ -22,6 +22,10 @@ inline constexpr const char* DATA_DIR = "/userdata/";
 // must outlive the call. Elsewhere it runs the frames itself until one returns false.
 void run_frames(std::function<bool()> frame);
 
+// After each frame: the page counts frames and shows the mean frame time (Module.granulFrames,
+// Module.granulFrameMs), for its readout and the browser test.
+void frame_done(double mean_frame_seconds);
+
 // The size of the page's canvas in CSS pixels.
 void page_size(int& w, int& h);
 

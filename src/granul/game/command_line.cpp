@@ -307,9 +307,12 @@ int granul_main(int argc, const char* const* argv) {
     shot_written = engine::save_png(compose_screen_picture(g, g.grid_scale, {c.r, c.g, c.b}), cl.screenshot);
     if (shot_written) engine::log_line("granul: wrote " + cl.screenshot);
   }
-  if (node)
+  if (node) {
+    char work[32];
+    std::snprintf(work, sizeof work, "%.2f", app.mean_frame_seconds() * 1000.0);
     engine::log_line("granul: ran " + std::to_string(app.clock().frames_drawn()) + " frames (" +
-                     std::to_string(node->grid()._frame_count) + " world updates)");
+                     std::to_string(node->grid()._frame_count) + " world updates), " + work + " ms of work a frame");
+  }
   if (!cl.screenshot.empty() && !shot_written) {
     engine::log_line("granul: the picture could not be written to " + cl.screenshot);
     if (rc == 0) rc = 1;
