@@ -70,7 +70,7 @@ void on_page_hidden(std::function<void(bool hidden)> fn) {
 
 void flush_user_files() {
   MAIN_THREAD_ASYNC_EM_ASM({
-    if (typeof Module.granulFlush == = "function") Module.granulFlush();
+    if (typeof Module.granulFlush == "function") Module.granulFlush();
   });
 }
 
