@@ -11,8 +11,10 @@ extern "C" void granul_web_library();
 // download. One small 2D context (on an OffscreenCanvas where there is one) measures and draws
 // every cluster; the answer is whether it draws a grinning face in colour (not a white box).
 EM_JS(int, granul_emoji_open, (), {
-  var canvas = typeof OffscreenCanvas != "undefined" ? new OffscreenCanvas(40, 40) : document.createElement("canvas");
-  var ctx = canvas.getContext("2d", {willReadFrequently : true});
+  var canvas = typeof OffscreenCanvas != "undefined" ? new OffscreenCanvas(40, 40)
+               : typeof document != "undefined"      ? document.createElement("canvas")
+                                                     : null;
+  var ctx = canvas && canvas.getContext("2d", {willReadFrequently : true});
   if (!ctx) return 0;
   Module.granulEmoji = ctx;
   // The usual systems' colour-emoji families first; the browser falls back past them.
@@ -120,7 +122,8 @@ void flush_user_files() {
 }
 
 bool has_colour_emoji() {
-  static const bool yes = granul_emoji_open() != 0;
+  // Each thread runs its own JavaScript, so each makes its own context.
+  thread_local const bool yes = granul_emoji_open() != 0;
   return yes;
 }
 
