@@ -4,9 +4,11 @@ set(GRANUL_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
     "Where scripts/setup-web installed the browser's libraries")
 set(GRANUL_BENCH OFF CACHE BOOL "" FORCE)
 
-# Every object shares memory with the worker threads; C++ exceptions are caught as on desktop.
-add_compile_options(-pthread -fexceptions)
-add_link_options(-pthread -fexceptions)
+# Every object shares memory with the worker threads. C++ exceptions are WebAssembly's own: the
+# older JavaScript-based ones send every call that may throw through JavaScript, which made the
+# step twice as slow.
+add_compile_options(-pthread -fwasm-exceptions)
+add_link_options(-pthread -fwasm-exceptions)
 
 add_library(granul_platform_libs INTERFACE)
 foreach(lib SDL2_ttf freetype SDL2 sndfile png16 zstd z)
@@ -44,4 +46,16 @@ function(granul_web_page target)
     "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
                ${CMAKE_SOURCE_DIR}/web/library.js)
+endfunction()
+
+# granul_web_tool(TARGET): a command-line program of the game's, run by a page of its own
+# (web/probe.html passes the page's query as its arguments and shows what it prints).
+function(granul_web_tool target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sMAXIMUM_MEMORY=2147483648
+    "-sPTHREAD_POOL_SIZE=navigator.hardwareConcurrency+1"
+    -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=1
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/translations@/assets/translations")
 endfunction()

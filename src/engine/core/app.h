@@ -108,7 +108,8 @@ class App {
   // One frame with the given frame time; false once the app should stop.
   bool frame(double delta);
   // Runs frames until the window closes, quit() is called or max_frames have run. Headless
-  // frames advance by exactly 1/60 s and do not wait.
+  // frames advance by exactly 1/60 s and do not wait. In the browser an endless run hands the
+  // frames to the page and returns at once; the app and what its scene uses must then outlive it.
   int run(long max_frames = -1);
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }

@@ -70,7 +70,8 @@ void run_frames(std::function<bool()> frame) {
   granul_web_library();
   // Lives as long as the page: the loop may call it until the tab closes.
   auto* held = new std::function<bool()>(std::move(frame));
-  emscripten_set_main_loop_arg(frame_callback, held, 0, true);
+  // Returns at once: an exception thrown to leave the caller would run its destructors.
+  emscripten_set_main_loop_arg(frame_callback, held, 0, false);
 }
 
 void page_size(int& w, int& h) {
@@ -116,9 +117,11 @@ void on_page_hidden(std::function<void(bool hidden)> fn) {
 }
 
 void flush_user_files() {
+  // clang-format off
   MAIN_THREAD_ASYNC_EM_ASM({
-    if (typeof Module.granulFlush == "function") Module.granulFlush();
+    if (typeof Module.granulFlush === "function") Module.granulFlush();
   });
+  // clang-format on
 }
 
 bool has_colour_emoji() {

@@ -21,6 +21,8 @@ constexpr bool in_browser() { return IN_BROWSER; }
 inline constexpr const char* DATA_DIR = "/userdata/";
 
 // Hands the frame function to the browser's animation callback for as long as it returns true.
+// In the browser it returns at once, and the frames run after the caller has gone: what they use
+// must outlive the call. Elsewhere it runs the frames itself until one returns false.
 void run_frames(std::function<bool()> frame);
 
 // The size of the page's canvas in CSS pixels.

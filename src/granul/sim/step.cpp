@@ -8,6 +8,7 @@
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/random_picks.h"
 
 namespace {
 using M = GranulMaterial;
@@ -63,9 +64,8 @@ std::uint32_t task_lut_start(std::uint64_t group_serial, std::size_t task, std::
 }
 
 void GranulGrid::_init_random_tables() {
-  std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
   for (int i = 0; i < LUT_SIZE; ++i) {
-    const float r = uniform(rng);
+    const float r = random_unit_float(rng);
     random_lut[static_cast<std::size_t>(i)] = r;
     cos_lut[static_cast<std::size_t>(i)] = std::cos(2.0f * std::numbers::pi_v<float> * r);
     sin_lut[static_cast<std::size_t>(i)] = std::sin(2.0f * std::numbers::pi_v<float> * r);
