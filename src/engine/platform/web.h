@@ -2,8 +2,11 @@
 // What only the browser build does: its frame loop, its page, and the data folder kept in the
 // browser's IndexedDB. Elsewhere these do nothing (and in_browser() is false), so callers need
 // no build switches of their own.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine::web {
 
@@ -41,5 +44,21 @@ void on_page_hidden(std::function<void(bool hidden)> fn);
 
 // Copies the data folder to IndexedDB soon; from any thread. Writes close together share one copy.
 void flush_user_files();
+
+// Emoji drawn by the browser with the colour-emoji font it already has (the phone's or the
+// computer's), so the page downloads none. On the page's thread, like all drawing.
+// True when the browser draws a grinning face in colour.
+bool has_colour_emoji();
+
+// How a cluster sits around its pen position and baseline at px pixels.
+struct EmojiBox {
+  float advance = 0;
+  float left = 0, right = 0;      // how far the drawing reaches left and right of the pen
+  float ascent = 0, descent = 0;  // above and below the baseline: the font's line box, or more if drawn taller
+};
+EmojiBox measure_emoji(std::string_view cluster, int px);
+
+// The cluster drawn at px into a w×h image with its pen at (x, baseline), as straight-alpha RGBA.
+std::vector<std::uint8_t> draw_emoji(std::string_view cluster, int px, int w, int h, float x, float baseline);
 
 }  // namespace engine::web
