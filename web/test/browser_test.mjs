@@ -111,6 +111,15 @@ try {
   const waterButton = pixel(before, PLACES.waterButton.x, PLACES.waterButton.y);
   check(isSand(sandButton), `the material bar shows the sand button (${sandButton})`);
   check(waterButton[2] > 200 && waterButton[2] > waterButton[0] + 40, `and the water button (${waterButton})`);
+  // The tabs' icons are emoji drawn by the browser's own colour-emoji font: bright colours in the
+  // icons' band, where a missing font leaves pale empty boxes.
+  let colourful = 0;
+  for (let y = Math.round(H * 0.8); y < Math.round(H * 0.825); y++)
+    for (let x = 0; x < W; x++) {
+      const [r, g, b] = pixel(before, x, y);
+      if (Math.max(r, g, b) > 150 && Math.max(r, g, b) - Math.min(r, g, b) > 90) colourful++;
+    }
+  check(colourful > 150, `the tabs show colour emoji (${colourful} coloured pixels in their icons)`);
   const start = sandIn(before, 0, PLAYFIELD_BOTTOM);  // the little heap the welcome pours
 
   // Sand is the chosen material: a stroke with the mouse high in the sky, one with a finger.

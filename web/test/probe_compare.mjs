@@ -60,6 +60,23 @@ try {
         (same ? "same world" : c.threads === "1" ? "ANOTHER WORLD" : "other world (threads race)"),
     );
   }
+  // The game itself: its demonstration scene on a portrait phone page, frames a second over ten
+  // seconds and the processor's work per frame, one thread and all of them.
+  if (!quick) {
+    const game = `http://127.0.0.1:${server.address().port}/`;
+    for (const threads of ["1", all]) {
+      const p = await browser.newPage({ viewport: { width: 405, height: 720 } });
+      await p.goto(`${game}?demo&seed=7&threads=${threads}`);
+      await p.waitForFunction(() => window.Module && Module.granulFrames > 60, null, { timeout: 60000 });
+      const a = await p.evaluate(() => [Module.granulFrames, performance.now()]);
+      await p.waitForTimeout(10000);
+      const b = await p.evaluate(() => [Module.granulFrames, performance.now(), Module.granulFrameMs]);
+      const fps = ((b[0] - a[0]) * 1000) / (b[1] - a[1]);
+      rows.push({ game: "demo", threads, fps, frame_ms: b[2] });
+      console.log(`game demo ${threads.padStart(2)} threads: ${fps.toFixed(1)} frames a second, ${b[2].toFixed(2)} ms of work a frame`);
+      await p.close();
+    }
+  }
 } finally {
   await browser.close();
   server.close();
