@@ -11,7 +11,9 @@ add_compile_options(-pthread -fwasm-exceptions)
 add_link_options(-pthread -fwasm-exceptions)
 
 add_library(granul_platform_libs INTERFACE)
-foreach(lib SDL2_ttf freetype SDL2 sndfile png16 zstd z)
+set(GRANUL_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH
+    "The assets the page carries (scripts/build-web stages them with the sounds as Ogg Vorbis)")
+foreach(lib SDL2_ttf freetype SDL2 sndfile vorbisenc vorbis FLAC opus ogg png16 zstd z)
   find_library(GRANUL_WEB_LIB_${lib} NAMES ${lib} PATHS ${GRANUL_WEB_PREFIX}/lib
                NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT GRANUL_WEB_LIB_${lib})
@@ -42,10 +44,13 @@ function(granul_web_page target)
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
     "-sEXPORTED_RUNTIME_METHODS=['FS']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${GRANUL_WEB_ASSETS}@/assets"
     "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
                ${CMAKE_SOURCE_DIR}/web/library.js)
+  if(EXISTS ${GRANUL_WEB_ASSETS}/../assets.stamp)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${GRANUL_WEB_ASSETS}/../assets.stamp)
+  endif()
 endfunction()
 
 # granul_web_tool(TARGET): a command-line program of the game's, run by a page of its own
