@@ -4,12 +4,8 @@
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, resolve, sep } from "node:path";
+import { option } from "./options.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
 const root = resolve(option("--dir", "build-web/site"));
 const port = Number(option("--port", "8080"));
 const host = option("--host", "127.0.0.1");

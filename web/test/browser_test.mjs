@@ -10,12 +10,8 @@ import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
 import { startServer } from "../serve.mjs";
 import { findChromium, launchOptions } from "./chromium.mjs";
+import { option } from "../options.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
 const site = resolve(option("--site", "build-web/site"));
 const shots = resolve(option("--shots", "build-web/test-shots"));
 mkdirSync(shots, { recursive: true });

@@ -11,15 +11,11 @@ import { resolve } from "node:path";
 import { chromium } from "playwright-core";
 import { startServer } from "../serve.mjs";
 import { findChromium, launchOptions } from "./chromium.mjs";
+import { option } from "../options.mjs";
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
 const native = resolve(option("--native", "build/tools/world_probe"));
 const site = resolve(option("--site", "build-web/site"));
-const quick = args.includes("--quick");
+const quick = process.argv.includes("--quick");
 const all = String(cpus().length);
 
 // The same-world checks run on every call; the timings only without --quick.
