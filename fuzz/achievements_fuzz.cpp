@@ -6,40 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
-#include "engine/core/log.h"
 #include "engine/io/config_file.h"
-#include "engine/platform/platform.h"
+#include "fuzz_support.h"
 #include "granul/game/headless_world.h"
 
-namespace {
-void quiet(std::string_view) {}
-
-const std::string& data_dir() {
-  static const std::string dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "granul_achievements_fuzz";
-    std::filesystem::create_directories(d);
-    engine::platform::set_user_data_dir(d.string());
-    return d.string() + "/";
-  }();
-  return dir;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::set_log_sink(quiet);
+  fuzz::quiet();
+  const std::string& dir = fuzz::data_dir("achievements");
   const std::string text(reinterpret_cast<const char*>(data), size);
   engine::io::ConfigFile first;
   first.parse(text);
   engine::io::ConfigFile second;
   if (second.parse(first.to_text()) != 0 || second.to_text() != first.to_text()) std::abort();
 
-  {
-    std::ofstream out(data_dir() + "achievements.cfg", std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  }
+  fuzz::write_file(dir + "achievements.cfg", data, size);
   WorldOptions o;
   o.grid_width = 8;
   o.grid_height = 8;

@@ -3,28 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
-#include "engine/platform/platform.h"
+#include "fuzz_support.h"
 #include "granul/game/headless_world.h"
 
 namespace {
-void quiet(std::string_view) {}
-
-const std::string& data_dir() {
-  static const std::string dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "granul_lab_fuzz";
-    std::filesystem::create_directories(d);
-    engine::platform::set_user_data_dir(d.string());
-    return d.string() + "/";
-  }();
-  return dir;
-}
-
 void check(const GranulGrid& g) {
   for (const LabSlot& d : g.lab_custom_data) {
     if (d.mix < 0 || d.mix > 2 || d.grav < -1 || d.grav > 3 || d.state < -1 || d.state > 3) std::abort();
@@ -36,7 +21,8 @@ void check(const GranulGrid& g) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::set_log_sink(quiet);
+  fuzz::quiet();
+  const std::string& dir = fuzz::data_dir("lab_state");
   static HeadlessWorld world([] {
     WorldOptions o;
     o.grid_width = 16;
@@ -45,10 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return o;
   }());
   GranulGrid& g = world.grid();
-  {
-    std::ofstream out(data_dir() + "lab_state.json", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::write_file(dir + "lab_state.json", data, size);
   g.lab_custom_data = {};
   g._load_lab_state();
   check(g);

@@ -2,7 +2,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// OpenAL Soft's extensions (loopback mixing, the output limiter, device reset). The browser's
+// OpenAL over Web Audio has none of them.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define GRANUL_AL_SOFT 1
+#else
+#define GRANUL_AL_SOFT 0
+#endif
 #include <sndfile.h>
 
 #include <algorithm>
@@ -26,6 +33,9 @@ constexpr std::array<const char*, 3> SFX_EXTENSIONS = {".ogg", ".mp3", ".wav"};
 // Longest file we agree to decode whole into memory: effects are seconds long.
 constexpr sf_count_t MAX_DECODE_FRAMES = 48000 * 120;
 constexpr ALCint STEREO_SOURCE_COUNT = 64;
+// Where the device has no limiter, a bus that asks for one keeps this much headroom and its
+// players never go above unity gain, so a chord of many voices cannot clip the output.
+constexpr float UNLIMITED_HEADROOM_DB = -6.0f;
 
 float db_to_linear(float db) { return std::pow(10.0f, db / 20.0f); }
 
@@ -48,8 +58,10 @@ struct AudioShared {
   int rate = 0;
   bool stereo_requested = false;
   bool limiter_requested = false;
+#if GRANUL_AL_SOFT
   LPALCRENDERSAMPLESSOFT render_samples = nullptr;
   LPALCRESETDEVICESOFT reset_device = nullptr;
+#endif
 
   std::vector<Bus> buses{Bus{"Master"}};
   std::set<SoundPlayer*> players;
@@ -76,10 +88,17 @@ struct AudioShared {
     return clock ? clock() : platform::ticks_msec();
   }
 
+  // Whether the output limiter is there to keep the given bus from clipping.
+  bool needs_headroom(int bus) const {
+    return !GRANUL_AL_SOFT && bus > 0 && bus < static_cast<int>(buses.size()) &&
+           buses[static_cast<std::size_t>(bus)].limiter;
+  }
+
   float bus_gain(int bus) const {
     if (bus <= 0 || bus >= static_cast<int>(buses.size())) return 1.0f;  // master is the listener gain
     const Bus& b = buses[static_cast<std::size_t>(bus)];
-    return b.mute ? 0.0f : db_to_linear(b.volume_db);
+    if (b.mute) return 0.0f;
+    return db_to_linear(b.volume_db + (needs_headroom(bus) ? UNLIMITED_HEADROOM_DB : 0.0f));
   }
 
   void apply_listener_gain() const {
@@ -91,11 +110,13 @@ struct AudioShared {
 
   std::vector<ALCint> attributes() const {
     std::vector<ALCint> a;
+#if GRANUL_AL_SOFT
     if (backend == AudioBackend::LOOPBACK) {
       a.insert(a.end(),
                {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate});
     }
     a.insert(a.end(), {ALC_OUTPUT_LIMITER_SOFT, limiter_requested ? ALC_TRUE : ALC_FALSE});
+#endif
     if (stereo_requested) a.insert(a.end(), {ALC_STEREO_SOURCES, STEREO_SOURCE_COUNT});
     a.push_back(0);
     return a;
@@ -103,9 +124,11 @@ struct AudioShared {
 
   // New context attributes (limiter, stereo sources) need a device reset; sources survive it.
   void reset_attributes() {
+#if GRANUL_AL_SOFT
     if (!has_al() || !reset_device) return;
     const std::vector<ALCint> attrs = attributes();
     if (!reset_device(device, attrs.data())) log_line(LOG_PREFIX, "the device refused new output settings");
+#endif
   }
 
   ALuint buffer_for(const SoundRef& sound) {
@@ -221,7 +244,9 @@ SoundPlayer::~SoundPlayer() {
 void SoundPlayer::apply_gain() {
   if (!source_ || !shared_->has_al()) return;
   shared_->make_current();
-  alSourcef(source_, AL_GAIN, db_to_linear(volume_db_) * shared_->bus_gain(bus_));
+  float gain = db_to_linear(volume_db_) * shared_->bus_gain(bus_);
+  if (shared_->needs_headroom(bus_)) gain = std::min(gain, 1.0f);
+  alSourcef(source_, AL_GAIN, gain);
 }
 
 double SoundPlayer::headless_position() const {
@@ -356,7 +381,9 @@ std::unique_ptr<AudioEngine> AudioEngine::open_headless(const AudioOptions& opti
 namespace {
 
 bool start_context(AudioShared& s) {
+#if GRANUL_AL_SOFT
   s.reset_device = reinterpret_cast<LPALCRESETDEVICESOFT>(alcGetProcAddress(s.device, "alcResetDeviceSOFT"));
+#endif
   const std::vector<ALCint> attrs = s.attributes();
   s.context = alcCreateContext(s.device, attrs.data());
   if (!s.context || !alcMakeContextCurrent(s.context)) {
@@ -395,11 +422,12 @@ std::unique_ptr<AudioEngine> AudioEngine::open_default(const AudioOptions& optio
 
 std::unique_ptr<AudioEngine> AudioEngine::open_loopback(const AudioOptions& options) {
   auto engine = open_headless(options);
-  AudioShared& s = *engine->shared_;
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+  if (!GRANUL_AL_SOFT || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     log_line(LOG_PREFIX, "loopback mixing is not available; running silent");
     return engine;
   }
+#if GRANUL_AL_SOFT
+  AudioShared& s = *engine->shared_;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported =
       reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
@@ -421,6 +449,7 @@ std::unique_ptr<AudioEngine> AudioEngine::open_loopback(const AudioOptions& opti
     return engine;
   }
   s.apply_listener_gain();
+#endif
   return engine;
 }
 
@@ -429,12 +458,14 @@ AudioBackend AudioEngine::backend() const { return shared_->backend; }
 int AudioEngine::sample_rate() const { return shared_->rate; }
 
 void AudioEngine::render(float* out, std::size_t frames) {
+#if GRANUL_AL_SOFT
   AudioShared& s = *shared_;
   if (s.backend == AudioBackend::LOOPBACK && s.has_al()) {
     s.make_current();
     s.render_samples(s.device, out, static_cast<ALCsizei>(frames));
     return;
   }
+#endif
   std::fill(out, out + frames * 2, 0.0f);
 }
 
@@ -509,9 +540,13 @@ bool AudioEngine::is_bus_mute(int bus) const {
 bool AudioEngine::limiter_active() const {
   const AudioShared& s = *shared_;
   if (!s.has_al()) return s.limiter_requested;
+#if GRANUL_AL_SOFT
   ALCint on = 0;
   alcGetIntegerv(s.device, ALC_OUTPUT_LIMITER_SOFT, 1, &on);
   return on == ALC_TRUE;
+#else
+  return false;  // the limited buses keep their headroom instead
+#endif
 }
 
 int AudioEngine::stereo_sources() const {

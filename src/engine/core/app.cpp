@@ -1,7 +1,6 @@
 #include "engine/core/app.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,10 +8,12 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/gfx/gl.h"
 #include "engine/gfx/gl_canvas.h"
 #include "engine/gfx/headless_canvas.h"
 #include "engine/gfx/image.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/web.h"
 
 namespace engine {
 
@@ -109,10 +110,12 @@ bool App::start() {
     log_line("granul: the \"" + driver_name +
              "\" video driver shows no window (no DISPLAY or Wayland socket?); --headless runs the world without one");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_IS_ES ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GL_IS_ES ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   int w = options_.window_width, h = options_.window_height;
+  // In the browser the window is the page's canvas, as large as the page shows it.
+  if (web::in_browser() && (w <= 0 || h <= 0)) web::page_size(w, h);
   if (w <= 0 || h <= 0) {
     if (w != 0 || h != 0)
       log_line("granul: window size " + std::to_string(w) + "x" + std::to_string(h) +
@@ -130,17 +133,20 @@ bool App::start() {
   set_window_icon();
   backend_->context = SDL_GL_CreateContext(backend_->window);
   if (!backend_->context) {
-    log_line(std::string("granul: cannot create an OpenGL 3.3 core context (") + SDL_GetError() +
-             "); the graphics driver may be missing or too old. Try --headless.");
+    log_line(std::string("granul: cannot create an ") + (GL_IS_ES ? "OpenGL ES 3.0 (WebGL 2)" : "OpenGL 3.3 core") +
+             " context (" + SDL_GetError() + "); the graphics driver may be missing or too old. Try --headless.");
     return false;
   }
   SDL_GL_MakeCurrent(backend_->window, backend_->context);
+#if !defined(GRANUL_GLES)
   if (epoxy_gl_version() < 33) {
     log_line("granul: OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
              std::to_string(epoxy_gl_version() % 10));
     return false;
   }
-  backend_->vsync = SDL_GL_SetSwapInterval(1) == 0;
+#endif
+  // The browser paces frames itself (its animation callback follows the display).
+  backend_->vsync = !web::in_browser() && SDL_GL_SetSwapInterval(1) == 0;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   platform::set_gpu_adapter_name(renderer ? renderer : "unknown");
   backend_->gl = std::make_unique<GlCanvas>();
@@ -152,6 +158,8 @@ bool App::start() {
   update_viewport();
   resized_ = false;
   camera_.position = {fit_.logical.x / 2, fit_.logical.y / 2};
+  // A hidden tab gets no frames, so the page tells of it directly.
+  if (web::in_browser()) web::on_page_hidden([this](bool hidden) { notify_lifecycle(hidden); });
   started_ = true;
   return true;
 }
@@ -207,7 +215,8 @@ void App::set_window_landscape(bool landscape) {
     resize_headless(h, w);
     return;
   }
-  if (!backend_->window) return;
+  // A page's canvas is shaped by the page, not by the game.
+  if (!backend_->window || web::in_browser()) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(backend_->window, &w, &h);
   if (w <= 0 || h <= 0 || w == h || (w > h) == landscape) return;
@@ -397,6 +406,7 @@ void App::draw_frame() {
     SDL_GL_SwapWindow(backend_->window);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     backend_->swap_seconds += (took - backend_->swap_seconds) * 0.1;
+    last_present_seconds_ = took;
   }
 }
 
@@ -432,6 +442,7 @@ void App::run_deferred() {
 
 bool App::frame(double delta) {
   if (!started_ && !start()) return false;
+  const auto t0 = std::chrono::steady_clock::now();
   pump_events();
   timers_.advance(delta);
   for (auto& l : std::vector(frame_listeners_)) l.second(delta);
@@ -440,11 +451,32 @@ bool App::frame(double delta) {
   clock_.advance();
   input_.end_frame();
   run_deferred();
+  frame_work_seconds_ +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() - last_present_seconds_;
+  last_present_seconds_ = 0.0;
+  ++frames_timed_;
   return !quit_;
 }
 
 int App::run(long max_frames) {
   if (!started_ && !start()) return 1;
+  if (web::in_browser() && !options_.headless && max_frames < 0) {
+    // The browser calls each frame from its animation callback; this does not return, and what
+    // the caller holds on its stack stays alive for the page's life.
+    web::run_frames([this, last = std::chrono::steady_clock::now(), first = true]() mutable {
+      const auto now = std::chrono::steady_clock::now();
+      const double since = std::chrono::duration<double>(now - last).count();
+      // Displays faster than the cap get every other callback.
+      if (!first && max_fps_ > 0 && since < 0.85 / max_fps_) return true;
+      const double delta = first ? 1.0 / 60.0 : std::clamp(since, 0.0, 0.25);
+      first = false;
+      last = now;
+      const bool go_on = frame(delta);
+      web::frame_done(mean_frame_seconds());
+      return go_on;
+    });
+    return 0;
+  }
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   auto next = last;

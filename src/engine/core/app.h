@@ -107,8 +107,12 @@ class App {
 
   // One frame with the given frame time; false once the app should stop.
   bool frame(double delta);
+  // The processor's time for one frame (events to deferred calls; not the present, which may
+  // wait for the display), on average over the frames so far.
+  double mean_frame_seconds() const { return frames_timed_ ? frame_work_seconds_ / frames_timed_ : 0.0; }
   // Runs frames until the window closes, quit() is called or max_frames have run. Headless
-  // frames advance by exactly 1/60 s and do not wait.
+  // frames advance by exactly 1/60 s and do not wait. In the browser an endless run hands the
+  // frames to the page and returns at once; the app and what its scene uses must then outlive it.
   int run(long max_frames = -1);
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
@@ -155,6 +159,9 @@ class App {
   std::vector<std::pair<int, std::function<void(bool)>>> lifecycle_listeners_;
   int next_id_ = 1;
   std::function<void(const Image&)> screenshot_;
+  double frame_work_seconds_ = 0.0;
+  double last_present_seconds_ = 0.0;
+  long frames_timed_ = 0;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* VERTEX_SOURCE = R"(#version 330 core
+constexpr const char* VERTEX_SOURCE = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -41,9 +41,13 @@ void main() {
 )";
 
 // Shaders are written to GLES 3.0 rules; on desktop GL the version line becomes 3.30 core.
-std::string desktop_source(std::string_view src) {
+std::string stage_source(std::string_view src) {
   std::string s(src);
   const auto p = s.find("#version 300 es");
+  if (GL_IS_ES) {
+    if (p == std::string::npos && s.find("#version") == std::string::npos) s = "#version 300 es\n" + s;
+    return s;
+  }
   if (p != std::string::npos)
     s.replace(p, 15, "#version 330 core");
   else if (s.find("#version") == std::string::npos)
@@ -182,8 +186,8 @@ GlCanvas::~GlCanvas() {
 }
 
 GLuint GlCanvas::compile(std::string_view name, std::string_view vertex, std::string_view fragment) {
-  const GLuint vs = build_stage(GL_VERTEX_SHADER, std::string(vertex), name);
-  const GLuint fs = build_stage(GL_FRAGMENT_SHADER, desktop_source(fragment), name);
+  const GLuint vs = build_stage(GL_VERTEX_SHADER, stage_source(vertex), name);
+  const GLuint fs = build_stage(GL_FRAGMENT_SHADER, stage_source(fragment), name);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

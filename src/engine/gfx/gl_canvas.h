@@ -1,7 +1,7 @@
 #pragma once
-// The OpenGL 3.3 core canvas: everything drawn between two flushes with one texture and one
+// The OpenGL canvas (3.3 core, or GLES 3.0): everything drawn between two flushes with one texture and one
 // clip goes out in a single draw call. Needs a current GL context for its whole life.
-#include <epoxy/gl.h>
+#include "engine/gfx/gl.h"
 
 #include <map>
 #include <string>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/compat.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 
@@ -124,8 +125,7 @@ struct ValueReader {
       return true;
     }
     double d = 0;
-    auto rd = std::from_chars(w.data(), w.data() + w.size(), d);
-    if (rd.ec == std::errc{} && rd.ptr == w.data() + w.size() && std::isfinite(d)) {
+    if (parse_double(w, d) && std::isfinite(d)) {
       out = ConfigValue::of(d);
       return true;
     }

@@ -16,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/web.h"
 
 namespace engine::io {
 
@@ -146,6 +147,7 @@ bool replace_file_atomically(const std::string& path, std::string_view bytes) {
     fs::remove(tmp, ec);
     return false;
   }
+  web::flush_user_files();
   return true;
 }
 
@@ -157,7 +159,9 @@ bool write_data_file(std::string_view name, std::string_view bytes) {
 bool remove_data_file(std::string_view name) {
   std::string p = data_path(name);
   std::error_code ec;
-  return !p.empty() && fs::remove(p, ec);
+  const bool removed = !p.empty() && fs::remove(p, ec);
+  if (removed) web::flush_user_files();
+  return removed;
 }
 
 std::optional<nlohmann::json> read_json_path(const std::string& path, std::size_t max_bytes) {

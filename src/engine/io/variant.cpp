@@ -5,6 +5,8 @@
 
 #include <zstd.h>
 
+#include "engine/core/compat.h"
+
 namespace engine::io {
 
 // ---- value access -------------------------------------------------------------------------------
@@ -71,7 +73,7 @@ size_t Variant::size() const {
 bool Variant::operator==(const Variant& other) const {
   if (type() != other.type()) return false;
   if (const double* a = std::get_if<double>(&value_))
-    return std::bit_cast<uint64_t>(*a) == std::bit_cast<uint64_t>(std::get<double>(other.value_));
+    return bit_cast<uint64_t>(*a) == bit_cast<uint64_t>(std::get<double>(other.value_));
   return value_ == other.value_;
 }
 
@@ -118,7 +120,7 @@ void encode_into(std::string& out, const Variant& v) {
     case Variant::Type::Null: break;
     case Variant::Type::Bool: out.push_back(v.as_bool() ? 1 : 0); break;
     case Variant::Type::Int: put_u64(out, static_cast<uint64_t>(v.as_int())); break;
-    case Variant::Type::Real: put_u64(out, std::bit_cast<uint64_t>(v.as_real())); break;
+    case Variant::Type::Real: put_u64(out, bit_cast<uint64_t>(v.as_real())); break;
     case Variant::Type::String: put_string(out, *v.string_if()); break;
     case Variant::Type::Point:
       put_u32(out, static_cast<uint32_t>(v.point_if()->x));
@@ -182,7 +184,7 @@ class Reader {
       case Variant::Type::Real: {
         uint64_t u = 0;
         if (!read_u64(u)) return false;
-        out = Variant(std::bit_cast<double>(u));
+        out = Variant(bit_cast<double>(u));
         return true;
       }
       case Variant::Type::String: {

@@ -1,6 +1,8 @@
 #include "engine/jobs/worker_pool.h"
 
+#if defined(__linux__)
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <thread>
@@ -15,12 +17,15 @@
 namespace engine {
 
 int affinity_cpu_count() {
+#if defined(__linux__)
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof(set), &set) == 0) {
     int n = CPU_COUNT(&set);
     if (n > 0) return n;
   }
+#endif
+  // Elsewhere (the browser: its logical cores) the count the library gives.
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "engine/platform/web.h"
 
 namespace engine::platform {
 
@@ -26,12 +27,20 @@ const auto g_start = std::chrono::steady_clock::now();
 std::string platform_name() { return SDL_GetPlatform(); }
 
 bool is_mobile() {
+  // In the browser a phone is told by its finger-sized pointer.
+  if (web::in_browser()) return web::touch_screen();
   const std::string p = platform_name();
   return p == "Android" || p == "iOS";
 }
 
 void request_orientation(Orientation o) {
   if (!is_mobile()) return;
+  if (web::in_browser()) {
+    web::lock_screen(o == Orientation::SensorPortrait    ? web::ScreenLock::Portrait
+                     : o == Orientation::SensorLandscape ? web::ScreenLock::Landscape
+                                                         : web::ScreenLock::Any);
+    return;
+  }
   const char* hint = "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown";
   if (o == Orientation::SensorPortrait) hint = "Portrait PortraitUpsideDown";
   if (o == Orientation::SensorLandscape) hint = "LandscapeLeft LandscapeRight";
@@ -176,6 +185,8 @@ std::string user_data_dir() {
   if (g_user_dir.empty()) {
     if (const char* env = std::getenv("GRANUL_USER_DIR"); env && *env) {
       g_user_dir = env;
+    } else if (web::in_browser()) {
+      g_user_dir = web::DATA_DIR;  // kept in IndexedDB by the page
     } else if (char* p = SDL_GetPrefPath("granul", "granul")) {
       g_user_dir = p;
       SDL_free(p);

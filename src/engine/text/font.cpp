@@ -1,7 +1,9 @@
 #include "engine/text/font.h"
 
 #include <SDL2/SDL_ttf.h>
+#if !defined(GRANUL_BUNDLED_FONTS)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,8 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/web.h"
 
 namespace engine {
 
@@ -31,7 +35,15 @@ int pixel_size(float size) { return std::max(1, static_cast<int>(std::lround(siz
 // Colour-emoji fonts carry one bitmap strike; everything is rasterised at it and scaled down.
 constexpr int EMOJI_STRIKE = 109;
 
-std::string fontconfig_file(const std::string& family) {
+#if defined(GRANUL_BUNDLED_FONTS)
+// Builds with no font service of the system (the browser's) carry their fonts in the assets'
+// fonts/ folder: the interface face, and a colour-emoji face when one was packed.
+std::string system_font_file(const std::string& family) {
+  const bool emoji = family.find("Emoji") != std::string::npos;
+  return platform::asset_path(emoji ? "fonts/NotoColorEmoji.ttf" : "fonts/DejaVuSans.ttf");
+}
+#else
+std::string system_font_file(const std::string& family) {
   // Loaded once for the process and given back at exit.
   static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> owned(FcInitLoadConfigAndFonts(), FcConfigDestroy);
   FcConfig* config = owned.get();
@@ -52,12 +64,30 @@ std::string fontconfig_file(const std::string& family) {
   return path;
 }
 
+#endif
+
 }  // namespace
 
-// One font file, opened lazily at each pixel size (and outline width) that is asked for.
+namespace {
+
+bool is_regional_indicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+// A cluster drawn at the emoji strike: straight-alpha RGBA, with how far its baseline lies below
+// the top and its pen right of the left edge.
+struct StrikeImage {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  float ascent = 0, left = 0;
+};
+
+}  // namespace
+
+// One font file, opened lazily at each pixel size (and outline width) that is asked for; or, in
+// the browser, the browser's own colour-emoji drawing standing in for a file.
 struct FontFace {
   std::string path;
-  bool emoji = false;  // a fixed bitmap strike, scaled by hand
+  bool emoji = false;    // a fixed bitmap strike, scaled by hand
+  bool browser = false;  // emoji measured and drawn by the page's browser at the strike
   std::map<std::pair<int, int>, TTF_Font*> sizes;
 
   ~FontFace() {
@@ -66,6 +96,7 @@ struct FontFace {
   }
 
   TTF_Font* at(int px, int outline = 0) {
+    if (browser) return nullptr;
     if (emoji) px = EMOJI_STRIKE;
     auto key = std::make_pair(px, outline);
     auto it = sizes.find(key);
@@ -81,15 +112,30 @@ struct FontFace {
   // Text is measured on every layout, so what a face holds and how far a glyph advances are
   // asked of FreeType once.
   std::unordered_map<std::uint64_t, float> advances;
-  std::unordered_map<std::string, int> emoji_widths;  // at the strike size
+  std::unordered_map<std::string, int> emoji_widths;             // at the strike size
+  std::unordered_map<std::string, web::EmojiBox> browser_boxes;  // at the strike size
 
   bool provides(char32_t c) {
+    if (browser) return is_emoji_code_point(c) || is_regional_indicator(c);
     if (auto it = provided.find(c); it != provided.end()) return it->second;
     TTF_Font* f = at(emoji ? EMOJI_STRIKE : 16);
     bool yes = f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)) != 0;
     provided[c] = yes;
     return yes;
   }
+  // For a cluster that asks for emoji presentation: the browser falls back through its own
+  // fonts, so it draws any of them (keycaps, flags and ZWJ sequences too).
+  bool provides_emoji(char32_t base) { return browser || provides(base); }
+
+  const web::EmojiBox& browser_box(std::string_view cluster) {
+    std::string s(cluster);
+    auto it = browser_boxes.find(s);
+    if (it == browser_boxes.end()) it = browser_boxes.emplace(s, web::measure_emoji(s, EMOJI_STRIKE)).first;
+    return it->second;
+  }
+
+  // The cluster rendered at the strike, as SDL_ttf or the browser draws it.
+  StrikeImage strike_image(std::string_view cluster);
 
   // k: how much a glyph rasterised by this face is scaled for a requested pixel size.
   float scale_for(int px) const { return emoji ? static_cast<float>(px) / EMOJI_STRIKE : 1.0f; }
@@ -238,8 +284,6 @@ bool joins_previous(char32_t c) {
          (c >= 0xE0020 && c <= 0xE007F) || (c >= 0x0300 && c <= 0x036F);
 }
 
-bool is_regional_indicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-
 // Decodes one code point at i, advancing i; invalid bytes become U+FFFD.
 char32_t next_code_point(std::string_view s, std::size_t& i) {
   auto b = static_cast<unsigned char>(s[i]);
@@ -262,6 +306,33 @@ char32_t next_code_point(std::string_view s, std::size_t& i) {
 }
 
 }  // namespace
+
+StrikeImage FontFace::strike_image(std::string_view cluster) {
+  StrikeImage img;
+  if (browser) {
+    // The image holds all of the drawing, from the font's ascent to its descent, even where it
+    // reaches past the pen's advance.
+    const web::EmojiBox& b = browser_box(cluster);
+    img.left = std::ceil(std::max(0.0f, b.left));
+    img.ascent = std::ceil(b.ascent);
+    img.w = static_cast<int>(std::ceil(img.left + std::max(b.advance, b.right)));
+    img.h = static_cast<int>(img.ascent + std::ceil(b.descent));
+    img.rgba = web::draw_emoji(cluster, EMOJI_STRIKE, img.w, img.h, img.left, img.ascent);
+    if (img.rgba.empty()) img.w = img.h = 0;
+    return img;
+  }
+  TTF_Font* tf = at(EMOJI_STRIKE);
+  if (!tf) return img;
+  std::string str(cluster);
+  SDL_Surface* s = TTF_RenderUTF8_Blended(tf, str.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) return img;
+  img.rgba = surface_rgba(s);
+  img.w = s->w;
+  img.h = s->h;
+  img.ascent = static_cast<float>(TTF_FontAscent(tf));
+  SDL_FreeSurface(s);
+  return img;
+}
 
 bool is_emoji_code_point(char32_t c) {
   return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2300 && c <= 0x23FF) ||
@@ -309,7 +380,7 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::from_families(const std::vector<std::string>& families) {
   std::shared_ptr<Font> font(new Font());
   for (const auto& family : families) {
-    if (auto face = FontFace::open(fontconfig_file(family))) {
+    if (auto face = FontFace::open(system_font_file(family))) {
       font->faces_.push_back(face);
       break;
     }
@@ -325,8 +396,18 @@ std::shared_ptr<Font> Font::from_file(const std::string& path) {
 }
 
 std::shared_ptr<Font> Font::system_emoji() {
+  // The page asks the browser, which has the device's colour-emoji font, rather than
+  // downloading one.
+  if (web::in_browser() && web::has_colour_emoji()) {
+    auto face = std::make_shared<FontFace>();
+    face->path = "(the browser's emoji)";
+    face->emoji = face->browser = true;
+    std::shared_ptr<Font> font(new Font());
+    font->faces_.push_back(face);
+    return font;
+  }
   for (const char* family : {"Emoji", "ColorEmoji", "Noto Color Emoji"}) {
-    auto face = FontFace::open(fontconfig_file(family));
+    auto face = FontFace::open(system_font_file(family));
     if (face && face->provides(0x1F600)) {
       std::shared_ptr<Font> font(new Font());
       font->faces_.push_back(face);
@@ -351,12 +432,18 @@ const std::string& Font::face_path(int face) const {
 }
 
 float Font::line_height(float size) const {
+  if (!faces_.empty() && faces_[0]->browser) {
+    const auto& b = faces_[0]->browser_box("\xF0\x9F\x98\x80");
+    return (b.ascent + b.descent) * faces_[0]->scale_for(pixel_size(size));
+  }
   TTF_Font* f = faces_.empty() ? nullptr : faces_[0]->at(pixel_size(size));
   if (!f) return std::ceil(size * 1.2f);
   return static_cast<float>(TTF_FontHeight(f)) * faces_[0]->scale_for(pixel_size(size));
 }
 
 float Font::ascent(float size) const {
+  if (!faces_.empty() && faces_[0]->browser)
+    return faces_[0]->browser_box("\xF0\x9F\x98\x80").ascent * faces_[0]->scale_for(pixel_size(size));
   TTF_Font* f = faces_.empty() ? nullptr : faces_[0]->at(pixel_size(size));
   if (!f) return std::ceil(size * 0.95f);
   return static_cast<float>(TTF_FontAscent(f)) * faces_[0]->scale_for(pixel_size(size));
@@ -386,7 +473,7 @@ std::vector<Font::Cluster> Font::clusters(std::string_view utf8) const {
 int Font::face_for(const Cluster& c, std::string_view) const {
   if (c.emoji)
     for (int i = 0; i < face_count(); ++i)
-      if (faces_[i]->emoji && faces_[i]->provides(c.base)) return i;
+      if (faces_[i]->emoji && faces_[i]->provides_emoji(c.base)) return i;
   for (int i = 0; i < face_count(); ++i)
     if (!faces_[i]->emoji && faces_[i]->provides(c.base)) return i;
   for (int i = 0; i < face_count(); ++i)
@@ -410,6 +497,7 @@ float Font::cluster_advance(int face, std::string_view cluster, char32_t base, f
   int px = pixel_size(size);
   if (faces_.empty()) return size * 0.55f;
   FontFace& f = *faces_[face];
+  if (f.browser) return f.browser_box(cluster).advance * f.scale_for(px);
   TTF_Font* tf = f.at(px);
   if (!tf) return size * 0.55f;
   if (f.emoji) {
@@ -497,30 +585,26 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
     key.append(cluster);
     if (auto it = atlas.entries.find(key); it != atlas.entries.end()) return &it->second;
     FontFace& f = *faces_[face];
-    TTF_Font* tf = f.at(px, f.emoji ? 0 : outline_px);
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = nullptr;
-    if (tf) {
-      if (f.emoji) {
-        std::string str(cluster);
-        s = TTF_RenderUTF8_Blended(tf, str.c_str(), white);
-      } else if (base != ' ' && base != '\t') {
-        s = TTF_RenderGlyph32_Blended(tf, static_cast<Uint32>(base), white);
-      }
+    if (f.emoji) {
+      // Scaled down from the strike, its baseline on the line's.
+      StrikeImage img = f.strike_image(cluster);
+      if (img.w <= 0 || img.h <= 0) return atlas.add(key, 0, 0, {}, {}, {});
+      float k = f.scale_for(px);
+      int dw = std::max(1, static_cast<int>(std::lround(img.w * k)));
+      int dh = std::max(1, static_cast<int>(std::lround(img.h * k)));
+      Vec2 offset{-img.left * k, base_ascent - img.ascent * k};
+      return atlas.add(key, dw, dh, downscale(img.rgba, img.w, img.h, dw, dh), offset,
+                       Vec2{static_cast<float>(dw), static_cast<float>(dh)});
     }
+    TTF_Font* tf = f.at(px, outline_px);
+    SDL_Surface* s = nullptr;
+    if (tf && base != ' ' && base != '\t')
+      s = TTF_RenderGlyph32_Blended(tf, static_cast<Uint32>(base), SDL_Color{255, 255, 255, 255});
     if (!s) return atlas.add(key, 0, 0, {}, {}, {});
     std::vector<std::uint8_t> rgba = surface_rgba(s);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);
     Vec2 offset{};
-    if (f.emoji) {
-      float k = f.scale_for(px);
-      int dw = std::max(1, static_cast<int>(std::lround(w * k)));
-      int dh = std::max(1, static_cast<int>(std::lround(h * k)));
-      rgba = downscale(rgba, w, h, dw, dh);
-      offset.y = base_ascent - static_cast<float>(TTF_FontAscent(tf)) * k;
-      return atlas.add(key, dw, dh, rgba, offset, Vec2{static_cast<float>(dw), static_cast<float>(dh)});
-    }
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     TTF_GlyphMetrics32(tf, static_cast<Uint32>(base), &minx, &maxx, &miny, &maxy, &adv);
     offset.x = static_cast<float>(std::min(0, minx) - outline_px);

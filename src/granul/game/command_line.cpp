@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "engine/jobs/worker_pool.h"
 #include "engine/platform/mobile_plugins.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/web.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 #include "granul/render/cell_composition.h"
@@ -176,9 +178,19 @@ int granul_main(int argc, const char* const* argv) {
     return 1;
   }
 
-  // The services live beside the world from the start and outlive every scene.
-  services::AdMobManager ads;
-  services::ReminderNotifications reminders;
+  // What the frames use, off the stack: in the browser the frames go on after this function has
+  // returned (App::run hands them to the page), so there the session lives as long as the page.
+  struct Session {
+    // The services live beside the world from the start and outlive every scene.
+    services::AdMobManager ads;
+    services::ReminderNotifications reminders;
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<engine::WorkerPool> pool;
+    std::unique_ptr<engine::AudioEngine> audio;
+  };
+  auto session = std::make_unique<Session>();
+  services::AdMobManager& ads = session->ads;
+  services::ReminderNotifications& reminders = session->reminders;
   engine::platform::MobilePlugins& plugins = engine::platform::mobile_plugins();
 
   engine::AppOptions ao;
@@ -191,16 +203,18 @@ int granul_main(int argc, const char* const* argv) {
     ao.headless_width = cl.width;
     ao.headless_height = cl.height;
   }
-  engine::App app(ao);
+  session->app = std::make_unique<engine::App>(ao);
+  engine::App& app = *session->app;
   if (!app.start()) {
     std::fprintf(stderr,
                  "granul: the game window could not be opened (see the line above).\n"
                  "        --headless runs the world without a window.\n");
     return 1;
   }
-  engine::WorkerPool pool(cl.threads);
-  std::unique_ptr<engine::AudioEngine> audio =
-      cl.headless ? engine::AudioEngine::open_headless() : engine::AudioEngine::open_default();
+  session->pool = std::make_unique<engine::WorkerPool>(cl.threads);
+  engine::WorkerPool& pool = *session->pool;
+  session->audio = cl.headless ? engine::AudioEngine::open_headless() : engine::AudioEngine::open_default();
+  std::unique_ptr<engine::AudioEngine>& audio = session->audio;
 
   SceneOptions so;
   so.pool = &pool;
@@ -267,6 +281,11 @@ int granul_main(int argc, const char* const* argv) {
   bool shot_written = false;
   if (cl.frames < 0) {
     rc = app.run();
+    if (engine::web::in_browser() && !cl.headless) {
+      // The page runs the frames from here on; they need the session until the tab closes.
+      (void)session.release();
+      return rc;
+    }
   } else {
     const long last = std::max(1L, cl.frames);
     rc = app.run(last - 1);
@@ -288,9 +307,12 @@ int granul_main(int argc, const char* const* argv) {
     shot_written = engine::save_png(compose_screen_picture(g, g.grid_scale, {c.r, c.g, c.b}), cl.screenshot);
     if (shot_written) engine::log_line("granul: wrote " + cl.screenshot);
   }
-  if (node)
+  if (node) {
+    char work[32];
+    std::snprintf(work, sizeof work, "%.2f", app.mean_frame_seconds() * 1000.0);
     engine::log_line("granul: ran " + std::to_string(app.clock().frames_drawn()) + " frames (" +
-                     std::to_string(node->grid()._frame_count) + " world updates)");
+                     std::to_string(node->grid()._frame_count) + " world updates), " + work + " ms of work a frame");
+  }
   if (!cl.screenshot.empty() && !shot_written) {
     engine::log_line("granul: the picture could not be written to " + cl.screenshot);
     if (rc == 0) rc = 1;

@@ -5,6 +5,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/music/music_constants.h"
+#include "granul/sim/random_picks.h"
 
 void GranulGrid::_register_musical_materials() {
   constexpr std::int64_t tags = GranulMaterial::SOLID | GranulMaterial::GRAV_STATIC | GranulMaterial::MUSIC |
@@ -81,6 +82,6 @@ void GranulGrid::_trigger_npc_dance() {
     npc->has_spotted_enemy = false;
     npc->recently_celebrated = false;
     npc->celebration_mode = 3;  // a dance without fireworks
-    _set_npc_emoji(*npc, DANCE_EMOJI[std::uniform_int_distribution<std::size_t>(0, DANCE_EMOJI.size() - 1)(rng)], 3.5);
+    _set_npc_emoji(*npc, DANCE_EMOJI[random_below(rng, DANCE_EMOJI.size())], 3.5);
   }
 }

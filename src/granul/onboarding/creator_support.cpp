@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "granul/sim/random_picks.h"
 
 namespace {
 std::string_view trim(std::string_view s) {
@@ -116,7 +117,7 @@ SupportPick next_creator_support_pick(std::mt19937_64& rng) {
     if (!list.empty()) return;
     list.resize(SUPPORT_ITEMS);
     std::iota(list.begin(), list.end(), 0);
-    std::shuffle(list.begin(), list.end(), rng);
+    random_shuffle(list.begin(), list.end(), rng);
   };
   refill(cycle.remaining_images);
   refill(cycle.remaining_messages);

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "granul/granul_grid.h"
+#include "granul/sim/random_picks.h"
 
 using namespace engine::ui;
 
@@ -97,10 +98,11 @@ void GranulGrid::_on_welcome_closed(Control* overlay, Control* close_button) {
       _start_interactive_tutorial();
       return;
     }
-    std::uniform_int_distribution<int> dx(-20, 20), dy(-10, 10);
+    auto dx = [this] { return random_between(rng, -20, 20); };
+    auto dy = [this] { return random_between(rng, -10, 10); };
     const int y = static_cast<int>(dynamic_grid_height * 0.8);
-    _launch_firework(static_cast<int>(grid_width * 0.25) + dx(rng), y + dy(rng));
-    _launch_firework(static_cast<int>(grid_width * 0.75) + dx(rng), y + dy(rng));
+    _launch_firework(static_cast<int>(grid_width * 0.25) + dx(), y + dy());
+    _launch_firework(static_cast<int>(grid_width * 0.75) + dx(), y + dy());
     const bool volley_ends = (n + 1) % SHOTS_PER_VOLLEY == 0;
     auto next = weak.lock();
     if (!next) return;

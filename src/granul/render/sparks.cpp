@@ -6,6 +6,7 @@
 #include <random>
 
 #include "granul/granul_grid.h"
+#include "granul/sim/random_picks.h"
 
 namespace {
 constexpr float SPARK_GRAVITY = 30.0f;   // cells per second squared, downward
@@ -64,7 +65,7 @@ void GranulGrid::_launch_firework(int x, int y) {
   r.x = static_cast<float>(x);
   r.y = static_cast<float>(y);
   r.target_y = static_cast<float>(std::max(15.0, y - _get_lut_rand_range(60.0, 250.0)));
-  r.color = Color::hex(ROCKET_COLORS[std::uniform_int_distribution<std::size_t>(0, ROCKET_COLORS.size() - 1)(rng)]);
+  r.color = Color::hex(ROCKET_COLORS[random_below(rng, ROCKET_COLORS.size())]);
   active_fireworks.push_back(r);
 }
 

@@ -13,6 +13,7 @@
 #include "granul/sim/chunk_wake.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/random_picks.h"
 #include "granul/sim/swap_cells.h"
 
 namespace {
@@ -69,9 +70,8 @@ std::uint32_t task_lut_start(std::uint64_t group_serial, std::size_t task, std::
 }
 
 void GranulGrid::_init_random_tables() {
-  std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
   for (int i = 0; i < LUT_SIZE; ++i) {
-    const float r = uniform(rng);
+    const float r = random_unit_float(rng);
     random_lut[static_cast<std::size_t>(i)] = r;
     cos_lut[static_cast<std::size_t>(i)] = std::cos(2.0f * std::numbers::pi_v<float> * r);
     sin_lut[static_cast<std::size_t>(i)] = std::sin(2.0f * std::numbers::pi_v<float> * r);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/app.h"
 #include "engine/io/files.h"
@@ -28,14 +29,17 @@ struct OrientationFlip : ::testing::Test {
       for (const auto& c : g().world_node->children()) n += c->name() == "OrientationCover";
     return n;
   }
+  // A world is told apart from the next by its lifetime, not by its address: a new scene is
+  // often built where the old one was freed.
+  std::weak_ptr<int> current_world() { return g()._alive_token; }
   // Frames until the world of the current scene is ready again; counts the scenes built meanwhile.
   int run_until_ready(int max_frames = 120) {
-    engine::Node* scene = w->app()->scene();
+    std::weak_ptr<int> world = current_world();
     int reloads = 0;
     for (int i = 0; i < max_frames; ++i) {
       w->step(1);
-      if (w->app()->scene() != scene) {
-        scene = w->app()->scene();
+      if (world.expired()) {
+        world = current_world();
         ++reloads;
       }
       if (reloads > 0 && g().is_grid_ready) break;
@@ -88,10 +92,10 @@ TEST_F(OrientationFlip, APortraitWorldComesBackBottomAlignedAndCentredInLandscap
 
 TEST_F(OrientationFlip, AResizeThatKeepsTheOrientationChangesNothing) {
   g().cells[cell_index(g(), 5, 239)] = make_cell(2, 0);
-  engine::Node* scene = w->app()->scene();
+  const std::weak_ptr<int> world = current_world();
   w->app()->resize_headless(1300, 2400);
   w->step(5);
-  EXPECT_EQ(w->app()->scene(), scene);
+  EXPECT_FALSE(world.expired());
   EXPECT_EQ(g().grid_width, 135);
   EXPECT_EQ(covers(), 0);
   EXPECT_EQ(g().cells[cell_index(g(), 5, 239)], make_cell(2, 0));
@@ -112,11 +116,11 @@ TEST_F(OrientationFlip, TheToolsPanelsLandscapeChoiceTurnsADesktopWindow) {
   EXPECT_TRUE(g().current_is_landscape);
   EXPECT_GT(g().grid_width, g().grid_height);
   // Choosing landscape again, or automatic, leaves the window as it is.
-  engine::Node* scene = w->app()->scene();
+  const std::weak_ptr<int> world = current_world();
   g()._apply_orientation_choice(2);
   g()._apply_orientation_choice(0);
   w->step(3);
-  EXPECT_EQ(w->app()->scene(), scene);
+  EXPECT_FALSE(world.expired());
 }
 
 TEST(OrientationChoice, ADesktopStartWithLandscapeChosenOpensLandscape) {
