@@ -128,3 +128,27 @@ TEST(ChunkPresence, WaterFarAwayIsNotSearchedForButWaterNearIsFound) {
   EXPECT_TRUE(g._may_hold_near(92, 63, 16, 8, PRESENCE_WATER));
   EXPECT_TRUE(g._has_id_in_lookup(cell_index(g, 92, 63), mat::WATER, g.oval_lookup_16x8));
 }
+
+TEST(ChunkPresence, TheCataloguesRoutesFollowItsTagsThroughALabChange) {
+  // The falling pass routes a cell by tables kept beside the catalogue's tags; a lab material
+  // whose flags change must be routed by its new tags from then on.
+  auto w = make_world(32, 32, -1, 2, 1);
+  GranulGrid& g = w->grid();
+  const auto routes_follow_tags = [&g] {
+    for (int id = 0; id < MATERIAL_COUNT; ++id) {
+      const std::int64_t tags = g.material_tags_raw[static_cast<std::size_t>(id)];
+      if (g.material_routes.falling[static_cast<std::size_t>(id)] != falling_route(id, tags)) return id;
+      if (g.material_routes.presence[static_cast<std::size_t>(id)] != presence_bits(id, tags)) return id;
+    }
+    return -1;
+  };
+  EXPECT_EQ(routes_follow_tags(), -1);
+  g._bind_custom_materials();
+  g._set_cell(10, 4, 900);
+  g.lab_custom_data[0].tags = {"GRAV_UP"};
+  g._bind_custom_materials();
+  EXPECT_EQ(routes_follow_tags(), -1);
+  EXPECT_NE(g.material_routes.falling[900] & ROUTE_RISES, 0);
+  w->step(6);
+  EXPECT_EQ(cell_id(g.cells[static_cast<std::size_t>(cell_index(g, 10, 0))]), 900);  // it rose
+}
