@@ -36,7 +36,7 @@ function(granul_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=2147483648
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=1073741824
     # Workers for the simulation pool (one per core) and the save writer, started with the page:
     # a thread started later would only come up once the frame returned to the browser.
     "-sPTHREAD_POOL_SIZE=navigator.hardwareConcurrency+1"
