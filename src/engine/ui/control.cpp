@@ -210,9 +210,27 @@ void Control::set_offsets(float l, float t, float r, float b) {
   offset_bottom = b;
 }
 
+namespace {
+// The layout pass in progress (0: none), and the last one begun. The interface runs on one thread.
+std::uint64_t g_layout_pass = 0;
+std::uint64_t g_last_layout_pass = 0;
+bool g_layout_memo = true;
+}  // namespace
+
+void set_layout_memo(bool on) { g_layout_memo = on; }
+
+LayoutPass::LayoutPass() : outer_(g_layout_pass) { g_layout_pass = g_layout_memo ? ++g_last_layout_pass : 0; }
+LayoutPass::~LayoutPass() { g_layout_pass = outer_; }
+
 Vec2 Control::get_minimum_size() const {
+  if (g_layout_pass != 0 && min_kept_pass_ == g_layout_pass) return min_kept_;
   Vec2 c = minimum_content_size();
-  return {std::max(custom_minimum_size.x, c.x), std::max(custom_minimum_size.y, c.y)};
+  const Vec2 m{std::max(custom_minimum_size.x, c.x), std::max(custom_minimum_size.y, c.y)};
+  if (g_layout_pass != 0) {
+    min_kept_ = m;
+    min_kept_pass_ = g_layout_pass;
+  }
+  return m;
 }
 
 bool Control::has_point(Vec2 p) const { return global_rect().contains(p); }
@@ -243,7 +261,10 @@ Rect Control::anchored_rect(const Control& c, Vec2 ps) const {
 
 void Control::layout(Rect r, const Xform& parent_xform) {
   position = {r.x, r.y};
-  size = {std::max(0.0f, r.w), std::max(0.0f, r.h)};
+  const Vec2 new_size{std::max(0.0f, r.w), std::max(0.0f, r.h)};
+  if (new_size.x != size.x || new_size.y != size.y)
+    for (const Control* c = this; c; c = c->parent_) c->min_kept_pass_ = 0;
+  size = new_size;
   // Translate, then scale about the pivot.
   Xform local{{r.x + pivot_offset.x * (1 - scale.x), r.y + pivot_offset.y * (1 - scale.y)}, scale};
   xform_ = parent_xform.then(local);

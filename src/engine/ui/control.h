@@ -159,7 +159,11 @@ class Control {
   bool is_hovered() const { return hovered_; }
   std::uint64_t uid() const { return uid_; }
 
-  virtual Vec2 get_minimum_size() const;
+  // During a layout pass each control's minimum is worked out once and kept for the rest of the
+  // pass (nested containers ask for it at every level, to measure and again to place); a control
+  // whose size changes drops its own and its ancestors' kept minimums, as a wrapped label's
+  // height follows its width. Outside a pass it is worked out at every call.
+  Vec2 get_minimum_size() const;
   virtual Vec2 minimum_content_size() const { return {}; }
   // Places this control at rect (parent coordinates) and lays out its children.
   void layout(Rect rect, const Xform& parent_xform);
@@ -199,6 +203,24 @@ class Control {
   std::vector<std::unique_ptr<Control>> children_;
   Xform xform_{};
   bool hovered_ = false;
+  mutable Vec2 min_kept_{};
+  mutable std::uint64_t min_kept_pass_ = 0;  // the layout pass min_kept_ belongs to; 0: none
+};
+
+// Layout passes keep each control's minimum size for the pass (on by default). Off, every
+// query works it out again: the reference the kept minimums are checked against.
+void set_layout_memo(bool on);
+
+// The span of one layout pass (UiRoot::layout); passes may nest, the inner one keeps its own.
+class LayoutPass {
+ public:
+  LayoutPass();
+  ~LayoutPass();
+  LayoutPass(const LayoutPass&) = delete;
+  LayoutPass& operator=(const LayoutPass&) = delete;
+
+ private:
+  std::uint64_t outer_;
 };
 
 // Whether a control exists at this address. A new control may take a freed one's address, so a

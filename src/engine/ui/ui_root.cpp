@@ -18,7 +18,10 @@ UiRoot::~UiRoot() {
 
 void UiRoot::set_viewport_size(Vec2 size) { viewport_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)}; }
 
-void UiRoot::layout() { root_->layout(Rect{0, 0, viewport_.x, viewport_.y}, Xform{}); }
+void UiRoot::layout() {
+  const LayoutPass pass;
+  root_->layout(Rect{0, 0, viewport_.x, viewport_.y}, Xform{});
+}
 
 void UiRoot::draw(Canvas& canvas) {
   layout();

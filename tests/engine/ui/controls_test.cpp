@@ -502,3 +502,69 @@ TEST_F(UiFixture, ShrinkToFitDrawsALongCaptionSmallerInsteadOfPastTheEdge) {
   label->text = "Hi";
   EXPECT_FLOAT_EQ(label->drawn_font_size(), 24.0f);
 }
+
+namespace {
+std::string words(std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += i % 3 ? "grain " : "sand ";
+  return s;
+}
+
+// A panel of wrapped text and buttons in a scroll area, as the interface's panels are built.
+void build_panel(UiRoot& ui) {
+  auto* scroll = ui.root().add<ScrollArea>("Scroll");
+  scroll->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  auto* column = scroll->add<VBox>("Column");
+  column->size_flags_horizontal = SIZE_EXPAND_FILL;
+  auto* row = column->add<HBox>("Row");
+  row->add<Label>("Title", "Sand")->font_size = 40;
+  row->add<Button>("Close", "X");
+  for (int i = 0; i < 6; ++i) {
+    auto* card = column->add<PanelContainer>("Card" + std::to_string(i));
+    auto* inner = card->add<VBox>("Inner" + std::to_string(i));
+    auto* text = inner->add<Label>("Text" + std::to_string(i), words(8 + 5 * static_cast<std::size_t>(i)));
+    text->autowrap = true;
+    text->font_size = 28;
+    inner->add<Button>("Button" + std::to_string(i), "Press " + std::to_string(i));
+  }
+}
+
+std::vector<Rect> rects_of(Control& c) {
+  std::vector<Rect> out{c.global_rect()};
+  for (auto& ch : c.children()) {
+    auto more = rects_of(*ch);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(UiFixture, MinimumsKeptForALayoutPassPlaceEveryControlAsWorkingThemOutAgainDoes) {
+  UiRoot plain;
+  build_panel(ui);
+  build_panel(plain);
+  // Widths that rewrap the text, and texts that change between passes of the same width.
+  const std::vector<Vec2> viewports = {{1080, 1920}, {1080, 1920}, {500, 1920}, {1920, 1080},
+                                       {1920, 1080}, {320, 640},   {1080, 1920}};
+  for (std::size_t step = 0; step < viewports.size(); ++step) {
+    for (UiRoot* r : {&ui, &plain}) {
+      r->set_viewport_size(viewports[step]);
+      static_cast<Label*>(r->find("Text2"))->text = words(6 + 12 * step);
+      static_cast<Label*>(r->find("Title"))->text = words(1 + step);
+    }
+    ui.layout();
+    set_layout_memo(false);
+    plain.layout();
+    set_layout_memo(true);
+    const auto a = rects_of(ui.root()), b = rects_of(plain.root());
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].y, b[i].y) << "step " << step << ", control " << i;
+      EXPECT_EQ(a[i].h, b[i].h) << "step " << step << ", control " << i;
+      EXPECT_EQ(a[i].w, b[i].w) << "step " << step << ", control " << i;
+    }
+  }
+  // And the texts grown between passes took room.
+  EXPECT_GT(ui.find("Card2")->size.y, ui.find("Card1")->size.y);
+  EXPECT_GT(ui.find("Title")->size.x, ui.find("Close")->size.x * 3);
+}
