@@ -1,5 +1,6 @@
 #pragma once
-// What every fuzz target shares: its own temporary data folder, and a quiet console.
+// What every fuzz target shares: its own temporary data folder, a quiet console, and a small
+// one-thread world to read the files into.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "granul/game/headless_world.h"
 
 namespace fuzz {
 
@@ -41,6 +43,18 @@ inline void write_file(const std::string& path, const std::uint8_t* data, std::s
 
 inline void quiet() {
   engine::set_log_sink([](std::string_view) {});
+}
+
+// One bare world for the whole run, made at the first call (at the size that call asks for).
+inline GranulGrid& small_world(int width = 16, int height = 16) {
+  static HeadlessWorld world([&] {
+    WorldOptions o;
+    o.grid_width = width;
+    o.grid_height = height;
+    o.threads = 1;
+    return o;
+  }());
+  return world.grid();
 }
 
 }  // namespace fuzz

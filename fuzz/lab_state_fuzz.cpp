@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
-#include "granul/game/headless_world.h"
 
 namespace {
 void check(const GranulGrid& g) {
@@ -23,14 +22,7 @@ void check(const GranulGrid& g) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   const std::string& dir = fuzz::data_dir("lab_state");
-  static HeadlessWorld world([] {
-    WorldOptions o;
-    o.grid_width = 16;
-    o.grid_height = 16;
-    o.threads = 1;
-    return o;
-  }());
-  GranulGrid& g = world.grid();
+  GranulGrid& g = fuzz::small_world();
   fuzz::write_file(dir + "lab_state.json", data, size);
   g.lab_custom_data = {};
   g._load_lab_state();

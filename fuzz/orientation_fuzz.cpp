@@ -5,19 +5,11 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
-#include "granul/game/headless_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   const std::string& dir = fuzz::data_dir("orientation");
-  static HeadlessWorld world([] {
-    WorldOptions o;
-    o.grid_width = 16;
-    o.grid_height = 16;
-    o.threads = 1;
-    return o;
-  }());
-  GranulGrid& g = world.grid();
+  GranulGrid& g = fuzz::small_world();
   fuzz::write_file(dir + "orientation.save", data, size);
   g._load_orientation_setting();
   const int got = g.current_orientation_setting;

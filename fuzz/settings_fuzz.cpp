@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
-#include "granul/game/headless_world.h"
 
 namespace {
 nlohmann::json any_value(FuzzedDataProvider& in, bool language) {
@@ -39,14 +38,7 @@ nlohmann::json any_value(FuzzedDataProvider& in, bool language) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   const std::string& dir = fuzz::data_dir("settings");
-  static HeadlessWorld world([] {
-    WorldOptions o;
-    o.grid_width = 16;
-    o.grid_height = 16;
-    o.threads = 1;
-    return o;
-  }());
-  GranulGrid& g = world.grid();
+  GranulGrid& g = fuzz::small_world();
   FuzzedDataProvider in(data, size);
   if (in.ConsumeBool()) {
     const auto rest = in.ConsumeRemainingBytes<std::uint8_t>();

@@ -12,12 +12,10 @@
 
 #include "engine/core/log.h"
 #include "engine/io/variant.h"
-#include "granul/game/headless_world.h"
+#include "fuzz_support.h"
 #include "granul/persistence/snapshot.h"
 
 namespace {
-void quiet(std::string_view) {}
-
 // Small enough for many runs a second; the real reader's bound is checked the same way.
 constexpr std::size_t FUZZ_MAX_BYTES = std::size_t{16} << 20;
 
@@ -29,14 +27,8 @@ std::string compressed(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::set_log_sink(quiet);
-  static HeadlessWorld world([] {
-    WorldOptions o;
-    o.grid_width = 24;
-    o.grid_height = 20;
-    o.threads = 1;
-    return o;
-  }());
+  fuzz::quiet();
+  GranulGrid& g = fuzz::small_world(24, 20);
   if (size == 0) return 0;
   const std::string file =
       data[0] == 0 ? std::string(reinterpret_cast<const char*>(data + 1), size - 1) : compressed(data + 1, size - 1);
@@ -46,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reason.empty()) std::abort();  // every refusal says why
     return 0;
   }
-  GranulGrid& g = world.grid();
   g._clear_all();
   g._map_grid_data(*snapshot);
   for (std::int32_t w : g.cells)
