@@ -21,7 +21,8 @@ struct FourDistinct {
   std::array<std::uint32_t, 4> v;
   std::size_t n = 0;
   void add(std::uint32_t x) {
-    const bool seen = (v[0] == x) | (v[1] == x) | (v[2] == x) | (v[3] == x);
+    // Without branches: the four compares are summed, not short-circuited.
+    const bool seen = (int{v[0] == x} + int{v[1] == x} + int{v[2] == x} + int{v[3] == x}) != 0;
     if (!seen && n < v.size()) v[n++] = x;
   }
   bool full() const { return n == v.size(); }
