@@ -154,9 +154,16 @@ std::string executable_dir() {
 
 std::vector<std::string> asset_search_dirs() {
   const std::filesystem::path exe = executable_dir();
-  // Build folder (a link to the source tree's assets), installed tree, tools one folder down.
+  // Build folder (a link to the source tree's assets), a prefix install (bin/, share/granul/),
+  // the Debian package (games/, share/games/granul/), tools one folder down. Each installed
+  // layout looks in its own data folder first, so a package and a prefix install under the same
+  // /usr never take each other's assets.
+  const auto prefix_data = exe / ".." / "share" / "granul";
+  const auto games_data = exe / ".." / "share" / "games" / "granul";
+  const bool in_games = exe.filename() == "games";
   std::vector<std::string> dirs;
-  for (const auto& d : {exe / "assets", exe / ".." / "share" / "granul", exe / ".." / "assets"})
+  for (const auto& d : {exe / "assets", in_games ? games_data : prefix_data, in_games ? prefix_data : games_data,
+                        exe / ".." / "assets"})
     dirs.push_back(d.lexically_normal().string());
   return dirs;
 }
