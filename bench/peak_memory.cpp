@@ -25,7 +25,7 @@ long peak_kib() {
 
 struct Case {
   const char* what;
-  const char* kind;  // "bare" or "game"
+  const char* kind;   // "bare" or "game"
   int width, height;  // cells for a bare world; window pixels for the game
 };
 

@@ -176,9 +176,9 @@ const bool registered = [] {
           ->ReportAggregatesOnly(true)
           ->UseRealTime();
       if (s == Scene::Ocean) continue;
-      RegisterRatio({std::string(scene_name(s)) + " / ocean per changed cell, " + sz + ", " + std::to_string(t) +
-                         " thread(s)",
-                     per_cell(s) + "#ns_per_changed_cell", per_cell(Scene::Ocean) + "#ns_per_changed_cell", 1.0, "x"});
+      RegisterRatio(
+          {std::string(scene_name(s)) + " / ocean per changed cell, " + sz + ", " + std::to_string(t) + " thread(s)",
+           per_cell(s) + "#ns_per_changed_cell", per_cell(Scene::Ocean) + "#ns_per_changed_cell", 1.0, "x"});
     }
     if (t == 1 && all == 1) break;
   }
