@@ -1,7 +1,7 @@
 // Whole frames where people and disasters are, on the phone playfield of a full start-up: a
 // battle of 100 people, a level-3 tornado and a level-3 earthquake, each against the simulation
-// step alone on the same scene as the frames leave it. What the frame costs beyond its step is the people's tick, the
-// disasters, the frame image and the interface.
+// step alone on the same scene as the frames leave it. What the frame costs beyond its step is
+// the people's tick, the disasters, the frame image and the interface.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
