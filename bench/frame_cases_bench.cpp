@@ -4,11 +4,15 @@
 // the people's tick, the disasters, the frame image and the interface.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "bench_ratios.h"
+#include "engine/io/files.h"
+#include "engine/platform/platform.h"
 #include "granul/game/headless_world.h"
 #include "granul/sim/material_ids.h"
 
@@ -72,7 +76,26 @@ const Case CASES[] = {
      [](GranulGrid&) { return false; }, [](GranulGrid& g) { g.earthquake_timer = 5.0; }},
 };
 
+// A data folder of its own for the run, of a player who has seen the welcome and the tour: the
+// frames are those of a game in play, with nothing over the HUD.
+struct ReturningPlayer {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("granul_frame_cases_" + std::to_string(getpid()));
+  ReturningPlayer() {
+    std::filesystem::create_directories(path);
+    engine::platform::set_user_data_dir(path.string());
+    engine::io::write_data_file("welcome_shown.save", "shown");
+    engine::io::write_data_file("main_tutorial_shown.save", "shown");
+  }
+  ~ReturningPlayer() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    engine::platform::set_user_data_dir({});
+  }
+};
+
 void run_case(benchmark::State& state, const Case& c, bool whole_frame) {
+  ReturningPlayer data;
   WorldOptions o;
   o.full_startup = true;
   o.screen_width = 1080;
