@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_ratios.h"
+#include "peak_memory.h"
 
 namespace {
 // Ratios name benchmarks as registered, without the "/min_time:..." and "/real_time" parts the
@@ -24,9 +25,11 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
       std::string name = strip_suffix(r.run_name.str());
-      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) bench_results()[name] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        bench_results()[name] = r.GetAdjustedRealTime();
+      const bool stands = (r.run_type == Run::RT_Iteration && r.repetitions <= 1) ||
+                          (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median");
+      if (!stands) continue;
+      bench_results()[name] = r.GetAdjustedRealTime();
+      for (const auto& [counter, value] : r.counters) bench_results()[name + "#" + counter] = value.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -44,6 +47,14 @@ std::vector<RatioLine>& bench_ratio_lines() {
 }
 
 int main(int argc, char** argv) {
+  if (run_peak_memory_child(argc, argv)) return 0;
+  if (argc == 2 && std::string(argv[1]) == "--peak-memory") {  // the memory report alone
+    print_peak_memory();
+    return 0;
+  }
+  bool memory = true;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).rfind("--benchmark_filter", 0) == 0) memory = false;  // a chosen few only
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -57,5 +68,6 @@ int main(int argc, char** argv) {
     if (line.invert) v = 1.0 / v;
     std::printf("  %-60s %8.3f%s\n", line.label.c_str(), v * line.scale, line.unit.c_str());
   }
+  if (memory) print_peak_memory();
   return 0;
 }

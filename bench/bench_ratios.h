@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// Real time per iteration of each finished benchmark, by full name.
+// Real time per iteration of each finished benchmark, by full name; its counters as
+// "name#counter".
 std::map<std::string, double>& bench_results();
 
 struct RatioLine {

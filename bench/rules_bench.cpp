@@ -1,6 +1,8 @@
 // The interaction rules on three scenes: a forest fire, a chain of TNT set off by a wire, and
 // everything at once. Each is printed as a cost per step relative to plain falling sand on the
 // same grid and thread count; the chain also reports its worst frame (the blast budget's test).
+// On the 612 x 384 grid, a block of wood burning and a mix of materials are set beside sand rain
+// and an ocean as a cost per cell that changed in the step: rules against plain movement.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,12 +17,17 @@
 
 namespace {
 
-enum class Scene { ForestFire, Chain, Chaos };
+// Mixed paints what Chaos paints; it names that scene among the per-changed-cell ones.
+enum class Scene { ForestFire, Chain, Chaos, BurningWood, Mixed, SandRain, Ocean };
 const char* scene_name(Scene s) {
   switch (s) {
     case Scene::ForestFire: return "forest_fire";
     case Scene::Chain: return "chain";
     case Scene::Chaos: return "chaos";
+    case Scene::BurningWood: return "burning_wood";
+    case Scene::Mixed: return "mixed_materials";
+    case Scene::SandRain: return "sand_rain";
+    case Scene::Ocean: return "ocean";
   }
   return "?";
 }
@@ -48,7 +55,20 @@ void paint_scene(GranulGrid& g, Scene s) {
       for (int x = 2; x < w - 2; x += 3) g._set_cell(x, y, mat::TNT);
     for (int x = 0; x < w; ++x) g._set_cell(x, h / 4 - 1, mat::METAL);
     g._set_cell(0, h / 4 - 2, mat::ELECTRICITY);
-  } else {
+  } else if (s == Scene::BurningWood) {
+    // A block of wood filling the lower half, a line of fire along its top.
+    for (int y = h / 2; y < h; ++y)
+      for (int x = 0; x < w; ++x) g._set_cell(x, y, mat::WOOD);
+    for (int x = 0; x < w; ++x) g._set_cell(x, h / 2 - 1, mat::FIRE);
+  } else if (s == Scene::SandRain) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (pct(rng) < 40) g._set_cell(x, y, mat::SAND);
+  } else if (s == Scene::Ocean) {
+    for (int y = h / 4 + 1; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (pct(rng) < 85) g._set_cell(x, y, mat::WATER);
+  } else {  // Chaos and Mixed
     const int ids[] = {mat::SAND,  mat::WATER,     mat::LAVA,  mat::WOOD,      mat::FIRE,  mat::ACID,
                        mat::TNT,   mat::GUNPOWDER, mat::GRASS, mat::OIL,       mat::ICE,   mat::CEMENT_FRESH,
                        mat::METAL, mat::EARTH,     mat::SMOKE, mat::FIREWORKS, mat::STONE, mat::ELECTRICITY};
@@ -96,6 +116,33 @@ void bench_rules(benchmark::State& state, Scene scene, int w, int h, int threads
   state.counters["worst_frame_ms"] = worst;
 }
 
+// Time per cell whose word changed in the step, on one scene kept active by repainting. The
+// copy and the count are outside the timing.
+void bench_changed(benchmark::State& state, Scene scene, int w, int h, int threads) {
+  HeadlessWorld world(grid_options(w, h, threads));
+  GranulGrid& g = world.grid();
+  paint_scene(g, scene);
+  std::vector<std::uint32_t> before;
+  long long changed = 0;
+  int since = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (++since == 120) {
+      paint_scene(g, scene);
+      since = 0;
+    }
+    before.assign(g.cells.begin(), g.cells.end());
+    state.ResumeTiming();
+    frame(world);
+    state.PauseTiming();
+    for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != static_cast<std::uint32_t>(g.cells[i]);
+    state.ResumeTiming();
+  }
+  state.counters["changed_per_step"] = static_cast<double>(changed) / static_cast<double>(state.iterations());
+  state.counters["ns_per_changed_cell"] =
+      benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 std::string size_name(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 const bool registered = [] {
@@ -116,6 +163,24 @@ const bool registered = [] {
       }
       if (t == 1 && all == 1) break;
     }
+  }
+  for (int t : {1, all}) {
+    const std::string sz = size_name(612, 384), tn = "/threads:" + std::to_string(t);
+    auto per_cell = [&](Scene s) { return "changed/" + std::string(scene_name(s)) + "/" + sz + tn; };
+    for (Scene s : {Scene::BurningWood, Scene::Mixed, Scene::SandRain, Scene::Ocean}) {
+      benchmark::RegisterBenchmark(per_cell(s).c_str(),
+                                   [=](benchmark::State& st) { bench_changed(st, s, 612, 384, t); })
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.5)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true)
+          ->UseRealTime();
+      if (s == Scene::Ocean) continue;
+      RegisterRatio(
+          {std::string(scene_name(s)) + " / ocean per changed cell, " + sz + ", " + std::to_string(t) + " thread(s)",
+           per_cell(s) + "#ns_per_changed_cell", per_cell(Scene::Ocean) + "#ns_per_changed_cell", 1.0, "x"});
+    }
+    if (t == 1 && all == 1) break;
   }
   return true;
 }();

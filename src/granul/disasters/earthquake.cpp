@@ -5,6 +5,7 @@
 
 #include "granul/disasters/disaster_tables.h"
 #include "granul/granul_grid.h"
+#include "granul/sim/lut_batch.h"
 
 using namespace disaster;
 
@@ -50,6 +51,7 @@ void GranulGrid::_process_earthquake(double delta) {
 }
 
 void GranulGrid::_shuffle_quake_cells(int level) {
+  LutBatch draws(*this);
   const double reach = level * QUAKE_REACH_PER_LEVEL;
   for (int n = QUAKE_SWAPS_PER_LEVEL * level; n > 0; --n) {
     const int x = _lut_column(), y = _lut_row();
@@ -69,6 +71,7 @@ void GranulGrid::_shuffle_quake_cells(int level) {
 }
 
 void GranulGrid::_jolt_npcs(int level) {
+  LutBatch draws(*this);
   const double push = 0.4 * level;
   for (const NpcRef& npc : active_npcs) {
     if (!npc || npc->hp <= 0.0f) continue;

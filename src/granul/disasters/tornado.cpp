@@ -5,6 +5,7 @@
 
 #include "granul/disasters/disaster_tables.h"
 #include "granul/granul_grid.h"
+#include "granul/sim/lut_batch.h"
 #include "granul/sim/material_ids.h"
 
 using namespace disaster;
@@ -86,6 +87,7 @@ void GranulGrid::_process_tornado(double delta) {
       _set_cell(static_cast<int>(tornado_x + _get_lut_rand_range(-0.4 * q, 0.4 * q)), y, mat::SMOKE);
     }
   }
+  LutBatch draws(*this);
   for (int n = TORNADO_SAMPLES_PER_LEVEL * level; n > 0; --n) _swirl_tornado_point();
 }
 
