@@ -88,7 +88,7 @@ engine::StyleBox GranulGrid::_flat_style(engine::Rgba bg, engine::Rgba border, f
 }
 
 Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, const std::string& text_key) {
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(_get_hud_scale());
   auto* btn = new Button();
   if (is_achievement_menu_unlocked) {
     btn->size_flags_horizontal = SIZE_FILL;

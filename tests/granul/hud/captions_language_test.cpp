@@ -18,8 +18,9 @@ TEST_F(HudFixture, PaintAndLabCaptionsFollowTheLanguageWhileTheLabStoresFlagName
       {"es", "Color Personalizado", "Inflamable", "Tanque zombi"},
       {"en", "Custom colour", "Flammable", "Zombie tank"},
       {"it", "Colore personalizzato", "Infiammabile", "Zombi corazzato"},
-      {"fr", "Couleur personnalis\xC3\xA9"
-             "e",
+      {"fr",
+       "Couleur personnalis\xC3\xA9"
+       "e",
        "Inflammable", "Char zombie"},
       {"de", "Eigene Farbe", "Brennbar", "Panzerzombie"},
       {"pt", "Cor personalizada", "Inflam\xC3\xA1vel", "Tanque zumbi"},

@@ -118,7 +118,8 @@ struct KeyScan {
     for (const auto& [file, code] : sources) {
       std::smatch m;
       if (!std::regex_search(code, m, def)) continue;
-      for (const std::string& k : whole_literals(balanced(code, static_cast<std::size_t>(m.position() + m.length() - 1))))
+      for (const std::string& k :
+           whole_literals(balanced(code, static_cast<std::size_t>(m.position() + m.length() - 1))))
         keys.insert(k);
     }
   }
@@ -167,7 +168,8 @@ struct KeyScan {
   }
 
   void add_rows(const std::string& type, std::size_t index) {
-    const std::regex table(R"(\b)" + type + R"(\s*,\s*\w+\s*>\s*\w+\s*=\s*\{|\b)" + type + R"(\s+\w+\s*\[\s*\w*\s*\]\s*=\s*\{)");
+    const std::regex table(R"(\b)" + type + R"(\s*,\s*\w+\s*>\s*\w+\s*=\s*\{|\b)" + type +
+                           R"(\s+\w+\s*\[\s*\w*\s*\]\s*=\s*\{)");
     for (const auto& [file, code] : sources) {
       for (auto it = std::sregex_iterator(code.begin(), code.end(), table); it != std::sregex_iterator(); ++it) {
         std::string rows = trim(balanced(code, static_cast<std::size_t>(it->position() + it->length() - 1)));
@@ -238,11 +240,12 @@ struct KeyScan {
             if (!names[i].empty() && names[i] == (*l)[1].str()) {
               const bool field = (*l)[3].matched;
               std::smatch t;
-              const std::string type = field && std::regex_search(params, t, std::regex(R"((\w+)\s*[&*]\s*)" + names[i]))
-                                           ? t[1].str()
-                                           : std::string();
+              const std::string type =
+                  field && std::regex_search(params, t, std::regex(R"((\w+)\s*[&*]\s*)" + names[i])) ? t[1].str()
+                                                                                                     : std::string();
               if (field && type.empty()) continue;
-              key_functions.insert({name, {member ? std::string() : file, i, (*l)[2].str() == "[", type, (*l)[3].str()}});
+              key_functions.insert(
+                  {name, {member ? std::string() : file, i, (*l)[2].str() == "[", type, (*l)[3].str()}});
             }
       }
     }
