@@ -94,6 +94,8 @@ void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcomin
   label->font = _get_safe_font();
   label->font_size = 18 * s;
   label->horizontal_alignment = HAlign::CENTER;
+  // Entries share the row evenly: a long name is drawn smaller, never into the next entry.
+  label->shrink_to_fit = true;
 
   if (!is_upcoming) {
     entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
@@ -187,6 +189,7 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
     label->font = _get_safe_font();
     label->font_size = 18 * s;
     label->horizontal_alignment = HAlign::CENTER;
+    label->shrink_to_fit = true;
 
     entry->set_meta("is_custom", true);
     entry->set_meta("mat_id", static_cast<std::int64_t>(mat_id));

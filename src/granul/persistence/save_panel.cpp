@@ -113,6 +113,8 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   name->font = font;
   name->font_size = 24 * s;
   name->size_flags_horizontal = SIZE_EXPAND_FILL;
+  // The card keeps its width in every language: long words are drawn smaller instead.
+  name->shrink_to_fit = true;
 
   auto* picture = col->add<Button>(prefix + "Picture");
   picture->custom_minimum_size = {215 * s, 250 * s};
@@ -147,6 +149,7 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
     b->font_size = 20 * s;
     b->custom_minimum_size = {0, 45 * s};
     b->size_flags_horizontal = SIZE_EXPAND_FILL;
+    b->shrink_to_fit = true;
     b->pressed.connect([this, action = std::move(action)] {
       _play_action_sound("ui_click");
       action();
