@@ -1,6 +1,7 @@
 // The HUD and its panels drawn by the real GL backend (offscreen) in both orientations: the world
 // keeps its share of the screen and every panel stands between the top and the HUD.
-// The pictures for the docs are made by the disabled test:
+// Pictures of every panel in both orientations, for a look by eye, are made by the disabled test
+// (into $GRANUL_PICTURES, or the temporary folder):
 //   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='GlLayoutPictures*'
 #include <gtest/gtest.h>
 
@@ -67,10 +68,6 @@ struct GlScreen {
   ~GlScreen() { app.reset(); }
 };
 
-std::string docs(const std::string& name) {
-  return (std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / name).string();
-}
-
 struct Orientation {
   const char* name;
   int width, height;
@@ -119,14 +116,15 @@ TEST(GlLayout, TheWorldReachesDownToAShortHudInBothOrientations) {
 }
 
 TEST(GlLayoutPictures, DISABLED_EveryPanelInBothOrientations) {
-  const char* dir = std::getenv("GRANUL_PICTURES");
+  const char* env = std::getenv("GRANUL_PICTURES");
+  const std::string dir = env ? env : std::filesystem::temp_directory_path().string();
   for (const Orientation& o : ORIENTATIONS) {
     for (const char* button : CATEGORY_BUTTONS) {
       GlScreen screen;
       if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
       screen.tap(button);
       const std::string file = std::string(o.name) + "_" + button + ".png";
-      EXPECT_TRUE(engine::save_png(screen.picture(), dir ? std::string(dir) + "/" + file : docs(file)));
+      EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + file)) << dir;
     }
   }
 }

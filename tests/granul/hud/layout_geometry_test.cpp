@@ -150,6 +150,19 @@ TEST_F(Layout, EveryPanelFitsAboveTheHudWithItsControlsReachableAndApart) {
       screen(sc.w, sc.h);
       Control* panel = open(*this);
       ASSERT_TRUE(shown(panel)) << sc.name << " " << name;
+      // A short landscape panel keeps most of its height for what it scrolls, first-open note or not.
+      if (std::string(sc.name) == "landscape") {
+        const ScrollArea* content = nullptr;
+        std::vector<Control*> stack{panel};
+        while (!content && !stack.empty()) {
+          Control* c = stack.front();
+          stack.erase(stack.begin());
+          if (c->visible && c->is_scroll_area()) content = static_cast<const ScrollArea*>(c);
+          for (const auto& ch : c->children()) stack.push_back(ch.get());
+        }
+        ASSERT_NE(content, nullptr) << name;
+        EXPECT_GE(content->global_rect().h, 0.6f * panel->global_rect().h) << name;
+      }
       for (const std::string& f : faults(panel)) ADD_FAILURE() << sc.name << " " << name << ": " << f;
     }
 }
