@@ -126,5 +126,13 @@ TEST(GlLayoutPictures, DISABLED_EveryPanelInBothOrientations) {
       const std::string file = std::string(o.name) + "_" + button + ".png";
       EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + file)) << dir;
     }
+    // The control view of a driven NPC.
+    GlScreen screen;
+    if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
+    screen.g->_place_npc(40, 20);
+    ASSERT_FALSE(screen.g->active_npcs.empty());
+    screen.g->_take_control_of(screen.g->active_npcs.back());
+    screen.app->run(5);
+    EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + o.name + "_control_view.png")) << dir;
   }
 }
