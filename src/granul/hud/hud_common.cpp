@@ -102,6 +102,8 @@ Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, cons
 
   auto* col = btn->add<VBox>("Content");
   col->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  // A little room each side, so a long caption never runs to the tab's edges.
+  col->set_offsets(3 * s, 0, -3 * s, 0);
   col->mouse_filter = MouseFilter::IGNORE;
   col->alignment = BoxAlign::CENTER;
   col->separation = 1 * s;

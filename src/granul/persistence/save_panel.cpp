@@ -155,7 +155,8 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
       action();
     });
   };
-  add_button(prefix + "Save", "save_btn_ui", [this, slot, shown_name] { _confirm_save(slot, shown_name); });
+  // The card's own button only saves: its caption says so ("save_btn_ui" reads "Save / Load").
+  add_button(prefix + "Save", "save_slot_save", [this, slot, shown_name] { _confirm_save(slot, shown_name); });
   if (data.filled) add_button(prefix + "Load", "load", [this, slot, shown_name] { _confirm_load(slot, shown_name); });
 }
 

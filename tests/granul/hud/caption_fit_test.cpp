@@ -108,14 +108,32 @@ std::vector<Overflow> past_the_panel(Control& panel) {
   return out;
 }
 
-// Captions of the category row drawn much smaller than the row's size, to squeeze into a tab.
-std::vector<Overflow> squeezed_tabs(GranulGrid& g) {
+// Captions squeezed: a tab's caption running to the tab's edges (it keeps 3·k a side), or any
+// shrinking caption drawn below two thirds of its size.
+std::vector<Overflow> squeezed_captions(GranulGrid& g) {
   std::vector<Overflow> out;
-  if (!control_alive(g.action_hbox)) return out;
-  for (const auto& tab : g.action_hbox->children())
-    if (auto* caption = tab->find_as<Label>("Caption"); caption && caption->visible)
-      if (caption->drawn_font_size() < 0.9f * caption->font_size)
-        out.push_back({tab->name, caption->text, caption->drawn_font_size(), caption->font_size});
+  constexpr float LEGIBLE = 0.65f;
+  if (control_alive(g.action_hbox)) {
+    const float margin = 3 * static_cast<float>(g._get_hud_scale());
+    for (const auto& tab : g.action_hbox->children())
+      if (auto* caption = tab->find_as<Label>("Caption"); caption && caption->visible)
+        if (caption->drawn_text_width() > tab->size.x - 2 * margin + 0.5f)
+          out.push_back({tab->name, caption->text, caption->drawn_text_width(), tab->size.x - 2 * margin});
+  }
+  std::vector<Control*> stack{&g.ui_tree->root()};
+  while (!stack.empty()) {
+    Control* c = stack.back();
+    stack.pop_back();
+    if (!c->visible) continue;
+    for (const auto& ch : c->children()) stack.push_back(ch.get());
+    if (auto* b = dynamic_cast<Button*>(c); b && b->shrink_to_fit && !b->text.empty()) {
+      if (b->drawn_font_size() < LEGIBLE * b->font_size)
+        out.push_back({b->name, b->text, b->drawn_font_size(), b->font_size});
+    } else if (auto* l = dynamic_cast<Label*>(c); l && l->shrink_to_fit && !l->text.empty()) {
+      if (l->drawn_font_size() < LEGIBLE * l->font_size)
+        out.push_back({l->name, l->text, l->drawn_font_size(), l->font_size});
+    }
+  }
   return out;
 }
 }  // namespace
@@ -136,8 +154,8 @@ TEST_F(HudFixture, EveryCaptionFitsItsControlInEveryLanguageAndOrientation) {
                                   (revealed ? " (achievements shown)" : "");
         // The tabs, in either shape of the row.
         g->ui_tree->layout();
-        for (const Overflow& o : squeezed_tabs(*g))
-          ADD_FAILURE() << where << ": tab " << o.control << " \"" << o.text << "\" drawn at " << o.text_width << " of "
+        for (const Overflow& o : squeezed_captions(*g))
+          ADD_FAILURE() << where << ": " << o.control << " \"" << o.text << "\" squeezed to " << o.text_width << " of "
                         << o.room;
         if (revealed) continue;
         // Every panel laid out as if open, the save panel with a filled slot, the music and
@@ -158,8 +176,26 @@ TEST_F(HudFixture, EveryCaptionFitsItsControlInEveryLanguageAndOrientation) {
             for (const Overflow& o : past_the_panel(*p))
               ADD_FAILURE() << where << ": " << o.control << " reaches " << o.text_width << " into " << p->name << ", "
                             << o.room << " wide";
+        if (getenv("PROBE")) {
+          std::vector<Control*> st{&g->ui_tree->root()};
+          while (!st.empty()) {
+            Control* c = st.back();
+            st.pop_back();
+            if (!c->visible) continue;
+            for (auto& ch : c->children()) st.push_back(ch.get());
+            if (auto* b = dynamic_cast<Button*>(c); b && b->shrink_to_fit && !b->text.empty())
+              printf("R %.2f %s %s %s\n", b->drawn_font_size() / b->font_size, where.c_str(), b->name.c_str(),
+                     b->text.c_str());
+            if (auto* l = dynamic_cast<Label*>(c); l && l->shrink_to_fit && !l->text.empty())
+              printf("R %.2f %s %s %s\n", l->drawn_font_size() / l->font_size, where.c_str(),
+                     l->parent()->parent() ? l->parent()->parent()->name.c_str() : "", l->text.c_str());
+          }
+        }
         for (const Overflow& o : overflowing_captions(g->ui_tree->root()))
           ADD_FAILURE() << where << ": " << o.control << " \"" << o.text << "\" is " << o.text_width << " wide in "
+                        << o.room;
+        for (const Overflow& o : squeezed_captions(*g))
+          ADD_FAILURE() << where << ": " << o.control << " \"" << o.text << "\" squeezed to " << o.text_width << " of "
                         << o.room;
       }
     }

@@ -126,6 +126,19 @@ TEST(GlLayoutPictures, DISABLED_EveryPanelInBothOrientations) {
       const std::string file = std::string(o.name) + "_" + button + ".png";
       EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + file)) << dir;
     }
+    // The save panel in French, whose words are the longest on the cards.
+    {
+      GlScreen screen;
+      if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
+      screen.g->current_language = "fr";
+      screen.g->_refresh_ui_text();
+      screen.g->_setup_main_ui_containers();
+      screen.g->_save_to_slot(2, "Une tour au bord de la mer");
+      screen.g->save_writer.wait_idle();
+      screen.g->_setup_save_ui();
+      screen.app->run(5);
+      EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + o.name + "_save_fr.png")) << dir;
+    }
     // The control view of a driven NPC.
     GlScreen screen;
     if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
