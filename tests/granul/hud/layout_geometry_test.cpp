@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/i18n/translator.h"
 #include "engine/io/files.h"
 #include "granul/hud/category_panels.h"
 #include "hud_fixture.h"
@@ -145,26 +146,27 @@ constexpr Screen SCREENS[] = {{"portrait", 135, 240}, {"landscape", 240, 135}};
 
 TEST_F(Layout, EveryPanelFitsAboveTheHudWithItsControlsReachableAndApart) {
   for (const Screen& sc : SCREENS)
-    for (const auto& [name, open] : panels()) {
-      TempDataDir fresh;  // the first-open notes show, as a new player sees them
-      screen(sc.w, sc.h);
-      Control* panel = open(*this);
-      ASSERT_TRUE(shown(panel)) << sc.name << " " << name;
-      // A short landscape panel keeps most of its height for what it scrolls, first-open note or not.
-      if (std::string(sc.name) == "landscape") {
-        const ScrollArea* content = nullptr;
-        std::vector<Control*> stack{panel};
-        while (!content && !stack.empty()) {
-          Control* c = stack.front();
-          stack.erase(stack.begin());
-          if (c->visible && c->is_scroll_area()) content = static_cast<const ScrollArea*>(c);
-          for (const auto& ch : c->children()) stack.push_back(ch.get());
+    for (std::string_view lang : engine::SUPPORTED_LANGUAGES)
+      for (const auto& [name, open] : panels()) {
+        TempDataDir fresh;  // the first-open notes show, as a new player sees them
+        screen(sc.w, sc.h, std::string(lang));
+        Control* panel = open(*this);
+        ASSERT_TRUE(shown(panel)) << sc.name << " " << lang << " " << name;
+        // A short landscape panel keeps most of its height for what it scrolls, first-open note or not.
+        if (std::string(sc.name) == "landscape") {
+          const ScrollArea* content = nullptr;
+          std::vector<Control*> stack{panel};
+          while (!content && !stack.empty()) {
+            Control* c = stack.front();
+            stack.erase(stack.begin());
+            if (c->visible && c->is_scroll_area()) content = static_cast<const ScrollArea*>(c);
+            for (const auto& ch : c->children()) stack.push_back(ch.get());
+          }
+          ASSERT_NE(content, nullptr) << name;
+          EXPECT_GE(content->global_rect().h, 0.6f * panel->global_rect().h) << lang << " " << name;
         }
-        ASSERT_NE(content, nullptr) << name;
-        EXPECT_GE(content->global_rect().h, 0.6f * panel->global_rect().h) << name;
+        for (const std::string& f : faults(panel)) ADD_FAILURE() << sc.name << " " << lang << " " << name << ": " << f;
       }
-      for (const std::string& f : faults(panel)) ADD_FAILURE() << sc.name << " " << name << ": " << f;
-    }
 }
 
 TEST_F(Layout, TheHudStripsAndTheControlViewKeepApart) {
