@@ -169,6 +169,40 @@ TEST_F(Layout, EveryPanelFitsAboveTheHudWithItsControlsReachableAndApart) {
       }
 }
 
+// The popups a panel opens (the free colour, a save's confirmation) stand inside the screen with
+// their controls apart.
+TEST_F(Layout, PopupsOfPanelsStayOnTheScreen) {
+  for (const Screen& sc : SCREENS) {
+    struct Popup {
+      const char* name;
+      std::function<void(Layout&)> open;
+    };
+    const Popup popups[] = {
+        {"ColorPopupBox",
+         [](Layout& t) {
+           t.g->_open_color_popup({1, 0, 0, 1}, nullptr, nullptr);
+         }},
+        {"ConfirmDialog",
+         [](Layout& t) {
+           t.g->_setup_save_ui();
+           t.g->_confirm_save(3, "Empty");
+         }},
+    };
+    for (const Popup& p : popups) {
+      screen(sc.w, sc.h);
+      p.open(*this);
+      g->ui_tree->layout();
+      Control* box = g->ui_tree->find(p.name);
+      ASSERT_NE(box, nullptr) << sc.name << " " << p.name;
+      const Rect screen_rect{0, 0, view().x, view().y};
+      EXPECT_TRUE(inside(box->global_rect(), screen_rect)) << sc.name << " " << p.name << str(box->global_rect());
+      std::vector<Control*> controls;
+      visible_interactive(box, controls);
+      for (Control* c : controls) EXPECT_TRUE(inside(c->global_rect(), box->global_rect())) << sc.name << c->name;
+    }
+  }
+}
+
 TEST_F(Layout, TheHudStripsAndTheControlViewKeepApart) {
   for (const Screen& sc : SCREENS) {
     screen(sc.w, sc.h);
