@@ -198,6 +198,10 @@ struct KeyScan {
       std::string table;
       for (auto it = std::sregex_iterator(before.begin(), before.end(), loop); it != std::sregex_iterator(); ++it)
         table = (*it)[1];
+      // Or a variable the code sets from a table read by index: `key = TABLE[i]`.
+      std::smatch set;
+      if (table.empty() && std::regex_search(code, set, std::regex("\\b" + m[1].str() + R"(\s*=\s*(\w+)\s*\[)")))
+        table = set[1];
       if (!table.empty()) add_array(table);
       return;
     }
@@ -261,7 +265,8 @@ struct KeyScan {
       for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
         const std::string name = (*it)[1];
         const std::size_t open = static_cast<std::size_t>(it->position() + it->length() - 1);
-        if (name == "_tr" || name == "tr") {
+        // The world's lookup, and the services' (handed the world's as `translate`).
+        if (name == "_tr" || name == "tr" || name == "translate") {
           const std::string arg = balanced(code, open);
           std::smatch m;
           if (std::regex_match(arg, m, std::regex(R"(\s*(\w+)\s*\[[\s\S]*)")))
@@ -303,7 +308,7 @@ TEST(TranslationKeys, TheScanFindsLookupsOfEveryShape) {
   // A direct lookup, each side of a choice, a key passed through a helper's parameter, a key
   // table read by index, a table handed to a helper, and a service's own lookup.
   for (const char* key : {"paint_custom_color", "selecting_npc", "active", "TUTORIAL_STEP_2", "coming_soon", "lab",
-                          "team_red", "GRAV_SLOW", "STATE_SOLID", "sand", "and_more"})
+                          "team_red", "GRAV_SLOW", "STATE_SOLID", "sand", "and_more", "NOTIF_MISS_YOU"})
     EXPECT_TRUE(scan.keys.count(key)) << key;
   EXPECT_GT(scan.keys.size(), 150u);
   // Literals glued to others are pieces of a key, never keys.
