@@ -601,6 +601,10 @@ class GranulGrid : public AchievementState,
   // ---- Interface shell (hud/) ----
   bool _is_any_ui_blocking() const;
   double _get_ui_scale() const;
+  // The bottom strip's own height and scale: in portrait HUD_HEIGHT and the interface scale; in
+  // landscape a shorter strip drawn smaller, so the world keeps most of the short side.
+  float _get_hud_height() const;
+  double _get_hud_scale() const;
   std::shared_ptr<engine::Font> _get_safe_font();
   engine::Translator& _translations();
   std::string _tr(std::string_view key);

@@ -18,7 +18,7 @@ bool alive_and_visible(const Control* c) { return control_alive(c) && c->visible
 
 void GranulGrid::_fit_category_buttons_for_achievements() {
   if (!control_alive(action_hbox)) return;
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(_get_hud_scale());
   const float w = (_viewport_size().x - 10 * s) / 6;
   action_hbox->size_flags_horizontal = SIZE_SHRINK_BEGIN;
   for (const auto& c : action_hbox->children()) {
@@ -30,7 +30,7 @@ void GranulGrid::_fit_category_buttons_for_achievements() {
 
 Button* GranulGrid::_create_achievement_button(bool bordered) {
   if (!control_alive(action_hbox)) return nullptr;
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(_get_hud_scale());
   const float w = (_viewport_size().x - 10 * s) / 6;
   Button* btn = _create_vertical_category_btn(TROPHY, "achievement_btn");
   // One name everywhere, whether the build made it or the reveal did.

@@ -34,7 +34,8 @@ void GranulGrid::_setup_tools_ui() {
   auto* quick = action_vbox->add<GridContainer>("QuickActionsGrid");
   quick->columns = 2;
   quick->h_separation = quick->v_separation = 0;
-  quick->custom_minimum_size = {150 * s, 0};
+  const float k = static_cast<float>(_get_hud_scale());  // the strip's own scale
+  quick->custom_minimum_size = {150 * k, 0};
   quick->size_flags_vertical = SIZE_EXPAND_FILL;
   _register_ui("quick_actions_grid", quick);
   struct Quick {
@@ -51,7 +52,7 @@ void GranulGrid::_setup_tools_ui() {
   for (const auto& q : quick_actions) {
     auto* b = quick->add<Button>(q.key, q.caption);
     b->font = font;
-    b->font_size = 26 * s;
+    b->font_size = 26 * k;
     b->size_flags_horizontal = b->size_flags_vertical = SIZE_EXPAND_FILL;
     engine::StyleBox look = _flat_style({0.15f, 0.15f, 0.2f, 1}, {0.4f, 0.4f, 0.5f, 1}, 1, 0);
     b->set_all_styles(look);

@@ -253,17 +253,20 @@ void GranulGrid::_setup_main_ui_containers() {
     material_scroll = scroll;
   }
 
-  // 5. The strip: 392 logical pixels whatever the scale; the category row is 60·s of it.
-  const float h = HUD_HEIGHT, r = 60 * s;
-  cached_hud_height = HUD_HEIGHT;
-  const float q = (landscape ? 320 : 160) * s;
-  dynamic_grid_height = std::max(0, grid_height - static_cast<int>(std::ceil(HUD_HEIGHT / grid_scale)));
+  // 5. The strip: 392 logical pixels whatever the scale (shorter in landscape); the category row
+  // is 60·k of it. In landscape the quick actions keep to a 2 × 2 block of square buttons and
+  // the menu takes the rest of the width.
+  const float k = static_cast<float>(_get_hud_scale());
+  const float h = _get_hud_height(), r = 60 * k;
+  cached_hud_height = h;
+  const float q = landscape ? 180 * k : 160 * s;
+  dynamic_grid_height = std::max(0, grid_height - static_cast<int>(std::ceil(h / grid_scale)));
 
   // 6. The material menu: the strip under the category row, left of the quick actions.
   material_scroll->anchor_left = 0;
   material_scroll->anchor_right = 1;
   material_scroll->anchor_top = material_scroll->anchor_bottom = 1;
-  material_scroll->set_offsets(0, -(h - r), -(q + 5 * s), 0);
+  material_scroll->set_offsets(0, -(h - r), -(q + 5 * k), 0);
   material_scroll->custom_minimum_size = {0, h - r};
 
   // 7. The category row.
@@ -276,7 +279,7 @@ void GranulGrid::_setup_main_ui_containers() {
   action_scroll->anchor_top = action_scroll->anchor_bottom = 1;
   action_scroll->set_offsets(0, -h, 0, -(h - r));
   action_hbox = action_scroll->add<HBox>("ActionButtons");
-  action_hbox->separation = 2 * s;
+  action_hbox->separation = 2 * k;
   action_hbox->size_flags_horizontal = is_achievement_menu_unlocked ? SIZE_SHRINK_BEGIN : SIZE_EXPAND_FILL;
 
   // 9. The footer behind everything, catching the pointer over the whole strip.
@@ -297,8 +300,8 @@ void GranulGrid::_setup_main_ui_containers() {
 
   // 11. An empty grid.
   material_grid->clear_children();
-  material_grid->h_separation = 6 * s;
-  material_grid->v_separation = 4 * s;
+  material_grid->h_separation = 6 * k;
+  material_grid->v_separation = 4 * k;
 
   // 12. Each panel's set-up restores its visibility from these.
   for (const auto& [p, was_visible] : remade) ui_root->set_meta(std::string(p->remembered), was_visible);

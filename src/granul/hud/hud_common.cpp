@@ -88,7 +88,7 @@ engine::StyleBox GranulGrid::_flat_style(engine::Rgba bg, engine::Rgba border, f
 }
 
 Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, const std::string& text_key) {
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(_get_hud_scale());
   auto* btn = new Button();
   if (is_achievement_menu_unlocked) {
     btn->size_flags_horizontal = SIZE_FILL;
@@ -102,6 +102,8 @@ Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, cons
 
   auto* col = btn->add<VBox>("Content");
   col->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  // A little room each side, so a long caption never runs to the tab's edges.
+  col->set_offsets(3 * s, 0, -3 * s, 0);
   col->mouse_filter = MouseFilter::IGNORE;
   col->alignment = BoxAlign::CENTER;
   col->separation = 1 * s;

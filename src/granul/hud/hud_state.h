@@ -17,6 +17,10 @@ struct UiAttachment;
 constexpr float HUD_HEIGHT = 392.0f;  // logical pixels, not scaled
 constexpr double UI_SCALE = 1.7;
 constexpr double UI_SCALE_LANDSCAPE_FACTOR = 1.3;
+// Landscape: the strip is 304 pixels (38 rows of 8; the world keeps 97 of 135 rows, 72 %) and
+// drawn at this scale, so two rows of menu entries fit under the category row.
+constexpr float HUD_HEIGHT_LANDSCAPE = 304.0f;
+constexpr double HUD_SCALE_LANDSCAPE = 1.25;
 
 // Where a layout put every control of the tree, and which ones are under the pointer.
 struct UiLayoutFace {

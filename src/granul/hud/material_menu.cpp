@@ -64,14 +64,14 @@ void GranulGrid::_setup_materials_within_grid() {
   if (Control* column = material_grid->parent();
       column && column->name == "ScrollVBox" && !column->find("FinalSpacer")) {
     auto* spacer = column->add<Control>("FinalSpacer");
-    spacer->custom_minimum_size = {0, 10 * static_cast<float>(_get_ui_scale())};
+    spacer->custom_minimum_size = {0, 10 * static_cast<float>(_get_hud_scale())};
     spacer->mouse_filter = MouseFilter::IGNORE;
   }
 }
 
 void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcoming) {
   if (!control_alive(material_grid)) return;
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(_get_hud_scale());
   if (!is_upcoming) mat_id_to_key[mat_id] = key;
 
   const Color c = is_upcoming || mat_id < 0 || mat_id >= MATERIAL_COUNT ? Color{0, 0, 0, 1} : mat_colors_1[mat_id];
@@ -94,6 +94,8 @@ void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcomin
   label->font = _get_safe_font();
   label->font_size = 18 * s;
   label->horizontal_alignment = HAlign::CENTER;
+  // Entries share the row evenly: a long name is drawn smaller, never into the next entry.
+  label->shrink_to_fit = true;
 
   if (!is_upcoming) {
     entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
@@ -152,7 +154,7 @@ void GranulGrid::_update_material_highlights() {
 
 void GranulGrid::_update_custom_mats_in_material_grid() {
   if (!control_alive(main_controls) || !control_alive(material_grid)) return;
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(_get_hud_scale());
   for (Control* c : [&] {
          std::vector<Control*> v;
          for (const auto& ch : material_grid->children())
@@ -187,6 +189,7 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
     label->font = _get_safe_font();
     label->font_size = 18 * s;
     label->horizontal_alignment = HAlign::CENTER;
+    label->shrink_to_fit = true;
 
     entry->set_meta("is_custom", true);
     entry->set_meta("mat_id", static_cast<std::int64_t>(mat_id));

@@ -12,6 +12,16 @@ double GranulGrid::_get_ui_scale() const {
   return landscape ? UI_SCALE * UI_SCALE_LANDSCAPE_FACTOR : UI_SCALE;
 }
 
+float GranulGrid::_get_hud_height() const {
+  engine::Vec2 v = _viewport_size();
+  return ui_tree && v.x > v.y ? HUD_HEIGHT_LANDSCAPE : HUD_HEIGHT;
+}
+
+double GranulGrid::_get_hud_scale() const {
+  engine::Vec2 v = _viewport_size();
+  return ui_tree && v.x > v.y ? HUD_SCALE_LANDSCAPE : _get_ui_scale();
+}
+
 bool GranulGrid::_is_any_ui_blocking() const {
   if (is_blocking || is_mouse_over_ui || is_npc_mode_menu_open) return true;
   if (!ui_tree) return false;

@@ -260,7 +260,8 @@ void GranulGrid::_setup_lab_ui() {
     auto* flow = box->add<FlowContainer>("Flags");
     flow->h_separation = flow->v_separation = 10 * s;
     for (std::string_view flag : section.flags) {
-      auto* b = flow->add<Button>("LabFlag_" + std::string(flag), std::string(flag));
+      // Shown in the player's language; the slot still stores the flag's own name.
+      auto* b = flow->add<Button>("LabFlag_" + std::string(flag), _tr("LAB_FLAG_" + std::string(flag)));
       b->font = font;
       b->font_size = 20 * s;
       b->toggle_mode = true;

@@ -68,8 +68,9 @@ void GranulGrid::_setup_npc_control_gui() {
   if (!control_alive(ui_root)) return;
   Control* root = ui_root;
   if (Control* old = root->find("NPCControlGUI")) old->queue_free();
-  const float s = static_cast<float>(_get_ui_scale());
-  const float h = HUD_HEIGHT;
+  // The view covers the strip, drawn at the strip's scale (shorter and smaller in landscape).
+  const float s = static_cast<float>(_get_hud_scale());
+  const float h = _get_hud_height();
   auto* gui = root->add<Control>("NPCControlGUI");
   npc_control_gui = gui;
   gui->set_anchors_preset(AnchorPreset::BOTTOM_WIDE);
@@ -145,7 +146,7 @@ void GranulGrid::_update_arcade_dynamic_button() {
   menu->clear_children();
   if (labels) labels->clear_children();
   const ArcadeChoice choice = _arcade_choice();
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(_get_hud_scale());
   const auto font = _get_safe_font();
   const auto text = [&](Control* parent, const std::string& t, engine::Rgba c, float size) {
     auto* l = parent->add<Label>("Lbl", t);

@@ -3,13 +3,29 @@
 
 using namespace engine::ui;
 
+namespace {
+// In landscape a panel is short: the note goes at the top of the panel's scrolling column, so it
+// scrolls away with the content instead of taking the room the content scrolls in.
+Control* scrolling_column_of(Control* column) {
+  for (const auto& c : column->children())
+    if (c->visible && c->is_scroll_area() && c->child_count() == 1 && dynamic_cast<VBox*>(c->child(0)))
+      return c->child(0);
+  return nullptr;
+}
+}  // namespace
+
 void GranulGrid::_show_menu_reminder(const std::string& menu_id, Control* parent_vbox, const std::string& text_key) {
   if (!control_alive(parent_vbox)) return;
+  const engine::Vec2 view = _viewport_size();
+  Control* scrolling = view.x > view.y ? scrolling_column_of(parent_vbox) : nullptr;
   const std::string marker = "reminder_seen_" + menu_id + ".save";
   if (_marker_present(marker)) return;
   // Opened twice before "got it": still one reminder.
-  for (const auto& c : parent_vbox->children())
-    if (c->name == "MenuReminder") return;
+  for (Control* holder : {parent_vbox, scrolling})
+    if (holder)
+      for (const auto& c : holder->children())
+        if (c->name == "MenuReminder") return;
+  if (scrolling) parent_vbox = scrolling;
   const float s = static_cast<float>(_get_ui_scale());
   auto font = _get_safe_font();
 
@@ -41,6 +57,6 @@ void GranulGrid::_show_menu_reminder(const std::string& menu_id, Control* parent
     _write_marker(marker, "seen");
     if (control_alive(box)) box->queue_free();
   });
-  // Right under the panel's title.
-  parent_vbox->move_child(box, std::min(1, parent_vbox->child_count() - 1));
+  // Right under the panel's title (at the top of the scrolling column).
+  parent_vbox->move_child(box, scrolling ? 0 : std::min(1, parent_vbox->child_count() - 1));
 }

@@ -89,7 +89,7 @@ void GranulGrid::_setup_paint_ui() {
   }
 
   // The free colour.
-  auto* custom = column->add<Button>("PaintColorPicker", "Color Personalizado");
+  auto* custom = column->add<Button>("PaintColorPicker", _tr("paint_custom_color"));
   custom->font = font;
   custom->font_size = 20 * s;
   custom->custom_minimum_size = {300 * s, 50 * s};

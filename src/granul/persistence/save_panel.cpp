@@ -113,6 +113,8 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   name->font = font;
   name->font_size = 24 * s;
   name->size_flags_horizontal = SIZE_EXPAND_FILL;
+  // The card keeps its width in every language: long words are drawn smaller instead.
+  name->shrink_to_fit = true;
 
   auto* picture = col->add<Button>(prefix + "Picture");
   picture->custom_minimum_size = {215 * s, 250 * s};
@@ -147,12 +149,14 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
     b->font_size = 20 * s;
     b->custom_minimum_size = {0, 45 * s};
     b->size_flags_horizontal = SIZE_EXPAND_FILL;
+    b->shrink_to_fit = true;
     b->pressed.connect([this, action = std::move(action)] {
       _play_action_sound("ui_click");
       action();
     });
   };
-  add_button(prefix + "Save", "save_btn_ui", [this, slot, shown_name] { _confirm_save(slot, shown_name); });
+  // The card's own button only saves: its caption says so ("save_btn_ui" reads "Save / Load").
+  add_button(prefix + "Save", "save_slot_save", [this, slot, shown_name] { _confirm_save(slot, shown_name); });
   if (data.filled) add_button(prefix + "Load", "load", [this, slot, shown_name] { _confirm_load(slot, shown_name); });
 }
 

@@ -43,8 +43,8 @@ TEST(FrameLoop, GridIsSizedFromTheViewport) {
     EXPECT_TRUE(w->grid().is_grid_ready);
     EXPECT_EQ(w->grid().grid_width, c.cells_w) << c.screen_w << "x" << c.screen_h;
     EXPECT_EQ(w->grid().grid_height, c.cells_h) << c.screen_w << "x" << c.screen_h;
-    // The HUD takes the bottom 392 logical pixels: 49 rows of 8.
-    EXPECT_EQ(w->grid().dynamic_grid_height, w->grid().grid_height - 49);
+    // The HUD takes the bottom 392 logical pixels, 49 rows of 8; in landscape 304, 38 rows.
+    EXPECT_EQ(w->grid().dynamic_grid_height, w->grid().grid_height - (c.landscape ? 38 : 49));
     EXPECT_EQ(w->grid().current_is_landscape, c.landscape);
     EXPECT_EQ(w->grid().display_rect.w, w->grid().grid_width * w->grid().grid_scale);
     EXPECT_EQ(w->grid().display_rect.h, w->grid().grid_height * w->grid().grid_scale);

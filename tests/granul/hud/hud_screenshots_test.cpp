@@ -8,6 +8,7 @@
 
 #include "engine/core/app.h"
 #include "engine/gfx/image.h"
+#include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/game/demo_scene.h"
@@ -16,6 +17,9 @@
 namespace {
 void picture(int width, int height, const std::string& file) {
   TempDataDir data;
+  // A returning player: no welcome over the HUD.
+  engine::io::write_data_file("welcome_shown.save", "shown");
+  engine::io::write_data_file("main_tutorial_shown.save", "shown");
   engine::AppOptions ao;
   ao.window_width = width;
   ao.window_height = height;

@@ -46,15 +46,17 @@ TEST_F(HudFixture, TheStripIs392PixelsWithTheRowTheMenuAndTheQuickActions) {
   EXPECT_NEAR(panel.x + panel.w / 2, 540, 1e-3);
 }
 
-TEST_F(HudFixture, LandscapeScalesBy1Point3AndDoublesTheQuickActions) {
+TEST_F(HudFixture, LandscapeScalesBy1Point3WithAShorterStripAndSquareQuickActions) {
   build(240, 135);
   const double s = 1.7 * 1.3;
   EXPECT_NEAR(g->_get_ui_scale(), s, 1e-12);
-  EXPECT_NEAR(find("QuickActionsZone")->global_rect().w, 320 * s, 1e-3);
+  // The strip is 304 high at its own scale 1.25; the quick actions a 2 × 2 block beside the menu.
+  EXPECT_DOUBLE_EQ(g->cached_hud_height, 304.0);
+  EXPECT_NEAR(find("QuickActionsZone")->global_rect().w, 180 * 1.25, 1e-3);
   // Panels that would stand taller than the room above the strip keep inside the window.
   engine::Rect panel = find("ToolsPanel")->global_rect();
   EXPECT_GE(panel.y, 0);
-  EXPECT_NEAR(panel.y + panel.h, 1080 - 392, 1e-3);
+  EXPECT_NEAR(panel.y + panel.h, 1080 - 304, 1e-3);
 }
 
 TEST_F(HudFixture, ACategoryButtonTogglesItsPanelAndClosesTheOthers) {
