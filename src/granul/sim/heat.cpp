@@ -59,8 +59,8 @@ void GranulGrid::_check_neighbors_for_reaction(int x, int y, bool) {
   const bool acid = (my_tags & M::ACID) != 0;
   const std::int32_t trigger = electric ? BLAST_ELECTRIC : acid ? BLAST_ACID : -1;
 
-  for_each_playfield_neighbor(*this, x, y, [&](int nx, int ny) {
-    const int nid = _cell_id_at(nx, ny);
+  for_each_playfield_neighbor_at(*this, x, y, [&](int nx, int ny, std::size_t ni) {
+    const int nid = id_at_index(*this, ni);
     if (nid <= 0) return false;
     if ((my_id == mat::LAVA && nid == mat::WATER) || (my_id == mat::WATER && nid == mat::LAVA)) {
       _set_cell(x, y, mat::OBSIDIAN);
@@ -103,8 +103,8 @@ void GranulGrid::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t
     if (_get_lut_rand() < OIL_IGNITE_CHANCE) _set_cell(x, y, mat::FIRE);
   } else if ((tags & M::EXPLOSIVE) != 0) {
     bool electric_contact = false, by_fire = false, by_acid = false;
-    for_each_playfield_neighbor(*this, x, y, [&](int nx, int ny) {
-      const int nid = _cell_id_at(nx, ny);
+    for_each_playfield_neighbor_at(*this, x, y, [&](int, int, std::size_t ni) {
+      const int nid = id_at_index(*this, ni);
       if (nid <= 0) return false;
       const std::int64_t ntags = catalogue_tags(*this, nid);
       electric_contact |= nid == mat::ELECTRICITY;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "granul/granul_grid.h"
+#include "granul/sim/cell_access.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/material_routes.h"
 
@@ -41,6 +42,30 @@ inline void for_each_playfield_neighbor(const GranulGrid& g, int x, int y, Fn&& 
       if (fn(x + dx, y + dy)) return;
     }
 }
+
+// The walk above, also handing each neighbour's index, so a rule reads the arrays there
+// without testing the playfield and working the index out a second time. A cell clear of the
+// playfield's edges (nearly all of them) takes the eight offsets without a bounds test; the order
+// is the same either way.
+template <class Fn>
+inline void for_each_playfield_neighbor_at(const GranulGrid& g, int x, int y, Fn&& fn) {
+  const int w = g.grid_width;
+  if (x >= 1 && x < w - 1 && y >= 1 && y < g.dynamic_grid_height - 1) {
+    const std::size_t row = static_cast<std::size_t>(w);
+    const std::size_t c = static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x);
+    if (fn(x - 1, y - 1, c - row - 1) || fn(x, y - 1, c - row) || fn(x + 1, y - 1, c - row + 1) ||
+        fn(x - 1, y, c - 1) || fn(x + 1, y, c + 1) || fn(x - 1, y + 1, c + row - 1) || fn(x, y + 1, c + row))
+      return;
+    fn(x + 1, y + 1, c + row + 1);
+    return;
+  }
+  for_each_playfield_neighbor(g, x, y, [&](int nx, int ny) {
+    return fn(nx, ny, static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx));
+  });
+}
+
+// The id of the playfield cell at index i, as read now.
+inline int id_at_index(const GranulGrid& g, std::size_t i) { return cell_id(cell_load(g.cells, i)); }
 
 // The same walk over the whole grid, rows under the interface included.
 template <class Fn>

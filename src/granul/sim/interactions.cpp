@@ -105,8 +105,8 @@ bool GranulGrid::_real_target(double rx, double ry, int& tx, int& ty) const {
 
 bool GranulGrid::_has_tag_neighbor(int x, int y, std::int64_t tag) const {
   bool found = false;
-  for_each_playfield_neighbor(*this, x, y, [&](int nx, int ny) {
-    const int id = _cell_id_at(nx, ny);
+  for_each_playfield_neighbor_at(*this, x, y, [&](int, int, std::size_t i) {
+    const int id = id_at_index(*this, i);
     if (id > 0 && (catalogue_tags(*this, id) & tag) != 0) found = true;
     return found;
   });
@@ -115,8 +115,8 @@ bool GranulGrid::_has_tag_neighbor(int x, int y, std::int64_t tag) const {
 
 int GranulGrid::_count_neighbor_id(int x, int y, int id) const {
   int n = 0;
-  for_each_playfield_neighbor(*this, x, y, [&](int nx, int ny) {
-    n += _cell_id_at(nx, ny) == id;
+  for_each_playfield_neighbor_at(*this, x, y, [&](int, int, std::size_t i) {
+    n += id_at_index(*this, i) == id;
     return false;
   });
   return n;
