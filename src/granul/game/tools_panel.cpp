@@ -374,7 +374,11 @@ void GranulGrid::_on_pause_pressed() {
 }
 
 void GranulGrid::_on_reset_pressed() {
+  // The world as it stands is the step undo goes back to, and the emptied world the one it
+  // leaves: what fell or burned since the last stroke is not lost to a slip of the finger.
+  save_history_state();
   _clear_all();
+  save_history_state();
   if (ad_manager && ad_manager->has_plugin()) ad_manager->check_and_show_interstitial("reset");
 }
 
