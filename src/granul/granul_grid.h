@@ -669,6 +669,8 @@ class GranulGrid : public AchievementState,
   // ---- Game: tools panel (game/tools_panel.cpp) ----
   void _setup_tools_ui();
   void _set_paused(bool paused);
+  // The "Paused" badge over the playfield (game/paused_badge.cpp), made by every HUD build.
+  void _setup_paused_badge();
   void _on_support_pressed();
   void _on_pause_pressed();
   void _on_reset_pressed();

@@ -315,6 +315,7 @@ void GranulGrid::_setup_main_ui_containers() {
   _setup_npc_control_gui();
   if (controlled_npc && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
   _setup_achievement_button();  // 14. once revealed, at the end of the row
+  _setup_paused_badge();
   _update_material_highlights();
   _update_menu_highlights();
   // 15. The lab's materials stand at the front of the menu.
