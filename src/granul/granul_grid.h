@@ -457,6 +457,11 @@ class GranulGrid : public AchievementState,
   void _show_main_tutorial_step();
   engine::ui::Control* _find_tutorial_target(const std::string& key) const;
   void _show_rating_popup();
+  // Timed pop-ups (onboarding/idle_popups.cpp): shown now when no finger or button is down, else
+  // as soon as none is; the frame loop looks every frame.
+  void _show_when_pointer_idle(std::function<void()> show);
+  void _show_idle_popups();
+  bool _pointer_is_held();
   void _on_rating_rate_pressed();
   void _open_store_page();
   void _show_thank_you_popup(bool prev_paused);

@@ -326,7 +326,7 @@ void GranulGrid::_on_support_pressed() {
   engine::log_line("DEBUG: Anuncio apoyo (PC)");
   std::weak_ptr<bool> alive = _tools_alive;
   _run_after(1.0, [this, alive, prev_paused] {
-    if (alive.lock()) _show_thank_you_popup(prev_paused);
+    if (alive.lock()) _show_when_pointer_idle([this, prev_paused] { _show_thank_you_popup(prev_paused); });
   });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/review_plugin.h"
 
@@ -29,6 +30,9 @@ struct OnboardingState {
   std::unique_ptr<engine::platform::ReviewClient> _review_client;
   // Opens a web page; null means the system browser. Tests look at the address instead.
   std::function<bool(std::string_view url)> open_url_hook;
+
+  // Timed pop-ups held back while a finger or button is down, shown in order once none is.
+  std::vector<std::function<void()>> _popups_waiting_for_idle;
 
   // Waits of the welcome sequence may outlive the world; they check this first.
   std::shared_ptr<bool> _onboarding_alive = std::make_shared<bool>(true);

@@ -95,7 +95,7 @@ void GranulGrid::_on_welcome_closed(Control* overlay, Control* close_button) {
   *shot = [this, alive, weak](int n) {
     if (!alive.lock()) return;
     if (n >= VOLLEYS * SHOTS_PER_VOLLEY) {
-      _start_interactive_tutorial();
+      _show_when_pointer_idle([this] { _start_interactive_tutorial(); });
       return;
     }
     auto dx = [this] { return random_between(rng, -20, 20); };
