@@ -438,6 +438,13 @@ class GranulGrid : public AchievementState,
   // Scrolls the category row to its end over the given time (quintic ease-out) on the tween.
   void _tween_category_row_to_end(engine::ui::Tween& tween, double seconds);
   void _show_achievement_notification(const std::string& id);
+  // The category row while a toast flies from its end (hud/category_row_hold.cpp): each toast
+  // holds it from its scroll to the end until it has left the button; the last release scrolls
+  // it back to where the player had it. A press begun on the row meanwhile presses no tab.
+  void _hold_category_row();
+  void _release_category_row();
+  bool _category_row_held() const;
+  bool _press_lands_on_held_row(engine::Vec2 p) const;
   void _play_achievement_toast(const std::string& id);
   void _setup_achievement_menu();
   void _fill_achievement_item(engine::ui::Control* item, const AchievementRecord& a);

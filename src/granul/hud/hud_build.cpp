@@ -71,6 +71,9 @@ void GranulGrid::_attach_interface() {
     ui_tree->set_viewport_size(_viewport_size());
     switch (e.action) {
       case engine::PointerAction::Press: {
+        // The row slides under the finger while the game scrolls it: the press is kept from
+        // the tabs and from the world alike.
+        if (_press_lands_on_held_row(e.position)) return true;
         const bool kept = ui_tree->pointer_down(e.position);
         // A press that lands on the world closes the open panels and then goes on to paint.
         if (!kept && !is_selecting_npc_to_control && !_is_any_ui_blocking()) _close_panels_on_world_press();
