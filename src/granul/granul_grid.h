@@ -540,6 +540,12 @@ class GranulGrid : public AchievementState,
   void _update_lab_tutorial_highlight();
   void _complete_lab_tutorial();
   void _update_lab_tutorial_pulse();
+  // The tutorial's way out: the lab button's place on screen (left undimmed), the card that says
+  // what the step wants and that the lab button leaves, and Escape or a phone's back acting as
+  // the lab button (true when it did).
+  engine::Rect _lab_tutorial_exit_rect() const;
+  void _add_lab_tutorial_hint(int step, engine::Rect cut);
+  bool _leave_lab_tutorial_by_key();
 
   // ---- Music (music/) ----
   // Plays a note (instrument 5 is the metronome tick) and sets the NPCs dancing; any thread.

@@ -296,6 +296,7 @@ int key_code(SDL_Keycode k) {
     case SDLK_HOME: return key::HOME;
     case SDLK_END: return key::END;
     case SDLK_KP_ENTER: return key::RETURN;
+    case SDLK_AC_BACK: return key::ESCAPE;  // a phone's back button or gesture
     default: break;
   }
   if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + static_cast<int>(k - SDLK_F1);
