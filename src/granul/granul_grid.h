@@ -459,6 +459,12 @@ class GranulGrid : public AchievementState,
   // A full-screen layer on "UI" that stops the pointer, dimmed black at the given alpha.
   engine::ui::Control* _add_modal_overlay(const std::string& name, float dim_alpha);
   void _show_welcome_message();
+  void _build_welcome_overlay();
+  // The welcome and the tour through an interface rebuild, a resize and a turn of the phone
+  // (onboarding/onboarding_carry.cpp): shown again, at the same step, in the new layout.
+  void _restore_onboarding_layout();
+  void _carry_onboarding_over_reload();
+  bool _resume_carried_onboarding();
   void _on_welcome_closed(engine::ui::Control* overlay, engine::ui::Control* close_button);
   void _start_interactive_tutorial();
   void _show_main_tutorial_step();

@@ -136,13 +136,17 @@ void UiLayoutFace::read(const Control& root) {
 void GranulGrid::_process_interface(double dt) {
   if (!ui_tree) return;
   const engine::Vec2 view = _viewport_size();
+  ui_tree->set_viewport_size(view);
   if (view.x != _ui_last_viewport.x || view.y != _ui_last_viewport.y) {
     // The HUD follows the window through its anchors; panels are fitted to the new room.
+    const bool resized = _ui_last_viewport.x > 0;
     _ui_last_viewport = view;
     if (control_alive(ui_root))
       for (const auto& c : ui_root->children())
         if (c->has_meta("panel_w"))
           _align_panel_to_hud(c.get(), c->get_meta<double>("panel_w", 0), c->get_meta<double>("panel_h", 0));
+    // The welcome and the tour are drawn again for the new size.
+    if (resized) _restore_onboarding_layout();
   }
   ui_tree->set_viewport_size(view);
   ui_tree->process(dt);
@@ -328,6 +332,8 @@ void GranulGrid::_setup_main_ui_containers() {
   ui_tree->layout();
   // The lab tutorial points at the rebuilt controls.
   if (lab_tutorial_step != 0) _update_lab_tutorial_highlight();
+  // So do the welcome and the tour, in the language of the moment.
+  _restore_onboarding_layout();
 }
 
 // ---- the NPC panel (its contents: npc/npc_panel.cpp); disasters: disasters/disaster_panel.cpp ----

@@ -19,9 +19,20 @@ class Control;
 
 constexpr int MAIN_TUTORIAL_STEPS = 8;
 
+// What of the first-run guidance crosses the scene reload of a turn of the phone: the tour's
+// place, or that it was about to begin. One per app, shared by every scene it builds.
+struct OnboardingCarry {
+  bool tour_pending = false;  // the welcome was closed and the tour had not begun
+  int tour_step = -1;         // the step the tour was showing; -1: none
+};
+
 struct OnboardingState {
   int main_tutorial_step = 0;
   engine::ui::Control* main_tutorial_overlay = nullptr;
+  // From the welcome's close until the tour starts.
+  bool _main_tour_pending = false;
+  // The app's carry across scene reloads; null for a world without one.
+  std::shared_ptr<OnboardingCarry> _onboarding_carry;
 
   // The game's store page, a setting of the build (empty: none, and "rate" only thanks).
   std::string store_page_url = GRANUL_STORE_PAGE_URL;
