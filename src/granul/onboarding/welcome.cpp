@@ -33,7 +33,8 @@ void GranulGrid::_show_welcome_message() {
   // Marked only once the player has closed it: a message taken away by a turn of the phone or
   // a closed game is shown again.
   if (_marker_present("welcome_shown.save")) return;
-  _build_welcome_overlay();
+  // A finger already on the screen as the game starts finishes its stroke first.
+  _show_when_pointer_idle([this] { _build_welcome_overlay(); });
 }
 
 void GranulGrid::_build_welcome_overlay() {

@@ -49,13 +49,20 @@ TEST(TimedPopups, TheRatingPromptWaitsUntilNoFingerIsDown) {
   EXPECT_GT(count_id(g, 1), 0) << "the stroke poured all along";
 }
 
-TEST(TimedPopups, TheTourAndTheThankYouWaitForTheStrokeToo) {
+TEST(TimedPopups, TheWelcomeTheTourAndTheThankYouWaitForTheStrokeToo) {
   fresh_user_dir("tour_waits");
   engine::io::remove_data_file("welcome_shown.save");
   engine::io::remove_data_file("main_tutorial_shown.save");
-  auto w = make_full_world();
-  GranulGrid& g = w->grid();
+  // A finger already down as the game starts: the welcome waits for it as well.
+  auto w = make_full_world(1080, 1528, false);
   auto& in = w->app()->input();
+  in.press({500, 300});
+  w->step(40);
+  GranulGrid& g = w->grid();
+  ASSERT_TRUE(g.is_grid_ready);
+  EXPECT_FALSE(on_screen(g, "WelcomeOverlay"));
+  in.release();
+  w->step(2);
   ASSERT_TRUE(on_screen(g, "WelcomeOverlay"));
   tap(*w, centre(g, "WelcomeCloseBtn"));
   // Two seconds and three volleys of fireworks go by while the player pours.
