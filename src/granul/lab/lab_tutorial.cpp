@@ -1,6 +1,7 @@
 // The lab tutorial: six steps from naming a slot to picking the new material from the menu,
 // each shown by dimming everything but the control it is about.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,9 @@ constexpr float DIM_ALPHA = 0.85f;
 constexpr float PENCIL_RISE = 10.0f;
 constexpr double PENCIL_HALF_PERIOD = 0.5;  // seconds up, then as long back down
 bool alive_and_visible(const Control* c) { return control_alive(c) && c->visible; }
+// What each step asks for, in a line.
+constexpr std::array<const char*, 6> LAB_TUTORIAL_HINTS = {"LAB_TUT_HINT_1", "LAB_TUT_HINT_2", "LAB_TUT_HINT_3",
+                                                           "LAB_TUT_HINT_4", "LAB_TUT_HINT_5", "LAB_TUT_HINT_6"};
 
 engine::Rect intersect(engine::Rect a, engine::Rect b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -187,7 +191,8 @@ void GranulGrid::_add_lab_tutorial_hint(int step, engine::Rect cut) {
     l->custom_minimum_size = {width - 20 * s, 0};
     l->mouse_filter = MouseFilter::IGNORE;
   };
-  line("LabTutorialHintText", _tr("LAB_TUT_HINT_" + std::to_string(step)), 22, {1, 1, 1, 1});
+  line("LabTutorialHintText", _tr(LAB_TUTORIAL_HINTS[static_cast<std::size_t>(std::clamp(step, 1, 6) - 1)]), 22,
+       {1, 1, 1, 1});
   line("LabTutorialHintLeave", _tr("LAB_TUT_LEAVE"), 16, {1.0f, 0.85f, 0.35f, 1});
   card->set_offsets(0, 0, width, 0);
   ui_tree->layout();
