@@ -17,8 +17,8 @@ void GranulGrid::_carry_onboarding_over_reload() {
   if (!_onboarding_carry) return;
   const bool touring =
       control_alive(main_tutorial_overlay) && main_tutorial_step >= 0 && main_tutorial_step < MAIN_TUTORIAL_STEPS;
-  _onboarding_carry->tour_step = touring ? main_tutorial_step : -1;
-  _onboarding_carry->tour_pending = !touring && _main_tour_pending;
+  _onboarding_carry->tour_step = touring ? main_tutorial_step : _main_tour_resume_step;
+  _onboarding_carry->tour_pending = _onboarding_carry->tour_step < 0 && _main_tour_pending;
 }
 
 bool GranulGrid::_resume_carried_onboarding() {
@@ -27,7 +27,11 @@ bool GranulGrid::_resume_carried_onboarding() {
   *_onboarding_carry = OnboardingCarry{};
   if (carried.tour_step >= 0) {
     main_tutorial_step = carried.tour_step;
-    _show_when_pointer_idle([this] { _show_main_tutorial_step(); });
+    _main_tour_resume_step = carried.tour_step;
+    _show_when_pointer_idle([this] {
+      _main_tour_resume_step = -1;
+      _show_main_tutorial_step();
+    });
     return true;
   }
   if (carried.tour_pending) {

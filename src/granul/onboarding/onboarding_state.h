@@ -31,6 +31,8 @@ struct OnboardingState {
   engine::ui::Control* main_tutorial_overlay = nullptr;
   // From the welcome's close until the tour starts.
   bool _main_tour_pending = false;
+  // A step brought over a turn of the phone and waiting for the finger to lift; -1: none.
+  int _main_tour_resume_step = -1;
   // The app's carry across scene reloads; null for a world without one.
   std::shared_ptr<OnboardingCarry> _onboarding_carry;
 

@@ -127,3 +127,20 @@ TEST_F(OnboardingResize, AnInterfaceRebuildRedrawsTheWelcomeAndTheTourInTheNewLa
   for (const auto& c : g().ui_root->children()) overlays += c->name == "MainTutorialOverlay";
   EXPECT_EQ(overlays, 1);
 }
+
+TEST_F(OnboardingResize, ATourStepWaitingForTheFingerCrossesASecondTurn) {
+  tap("WelcomeCloseBtn");
+  w->step(8 * 60);
+  tap("TutorialOkBtn");
+  ASSERT_EQ(counter(), "2/8");
+  // Turned twice with a finger on the world: the step waits for it, across both turns.
+  auto& in = w->app()->input();
+  in.press({500, 200});
+  turn(1920, 1080);
+  EXPECT_EQ(shown("MainTutorialOverlay"), nullptr);
+  turn(1080, 1920);
+  EXPECT_EQ(shown("MainTutorialOverlay"), nullptr);
+  in.release();
+  w->step(2);
+  EXPECT_EQ(counter(), "2/8");
+}
