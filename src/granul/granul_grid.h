@@ -438,6 +438,13 @@ class GranulGrid : public AchievementState,
   // Scrolls the category row to its end over the given time (quintic ease-out) on the tween.
   void _tween_category_row_to_end(engine::ui::Tween& tween, double seconds);
   void _show_achievement_notification(const std::string& id);
+  // The category row while a toast flies from its end (hud/category_row_hold.cpp): each toast
+  // holds it from its scroll to the end until it has left the button; the last release scrolls
+  // it back to where the player had it. A press begun on the row meanwhile presses no tab.
+  void _hold_category_row();
+  void _release_category_row();
+  bool _category_row_held() const;
+  bool _press_lands_on_held_row(engine::Vec2 p) const;
   void _play_achievement_toast(const std::string& id);
   void _setup_achievement_menu();
   void _fill_achievement_item(engine::ui::Control* item, const AchievementRecord& a);
@@ -452,11 +459,22 @@ class GranulGrid : public AchievementState,
   // A full-screen layer on "UI" that stops the pointer, dimmed black at the given alpha.
   engine::ui::Control* _add_modal_overlay(const std::string& name, float dim_alpha);
   void _show_welcome_message();
+  void _build_welcome_overlay();
+  // The welcome and the tour through an interface rebuild, a resize and a turn of the phone
+  // (onboarding/onboarding_carry.cpp): shown again, at the same step, in the new layout.
+  void _restore_onboarding_layout();
+  void _carry_onboarding_over_reload();
+  bool _resume_carried_onboarding();
   void _on_welcome_closed(engine::ui::Control* overlay, engine::ui::Control* close_button);
   void _start_interactive_tutorial();
   void _show_main_tutorial_step();
   engine::ui::Control* _find_tutorial_target(const std::string& key) const;
   void _show_rating_popup();
+  // Timed pop-ups (onboarding/idle_popups.cpp): shown now when no finger or button is down, else
+  // as soon as none is; the frame loop looks every frame.
+  void _show_when_pointer_idle(std::function<void()> show);
+  void _show_idle_popups();
+  bool _pointer_is_held();
   void _on_rating_rate_pressed();
   void _open_store_page();
   void _show_thank_you_popup(bool prev_paused);
@@ -528,6 +546,12 @@ class GranulGrid : public AchievementState,
   void _update_lab_tutorial_highlight();
   void _complete_lab_tutorial();
   void _update_lab_tutorial_pulse();
+  // The tutorial's way out: the lab button's place on screen (left undimmed), the card that says
+  // what the step wants and that the lab button leaves, and Escape or a phone's back acting as
+  // the lab button (true when it did).
+  engine::Rect _lab_tutorial_exit_rect() const;
+  void _add_lab_tutorial_hint(int step, engine::Rect cut);
+  bool _leave_lab_tutorial_by_key();
 
   // ---- Music (music/) ----
   // Plays a note (instrument 5 is the metronome tick) and sets the NPCs dancing; any thread.
@@ -673,6 +697,8 @@ class GranulGrid : public AchievementState,
   // ---- Game: tools panel (game/tools_panel.cpp) ----
   void _setup_tools_ui();
   void _set_paused(bool paused);
+  // The "Paused" badge over the playfield (game/paused_badge.cpp), made by every HUD build.
+  void _setup_paused_badge();
   void _on_support_pressed();
   void _on_pause_pressed();
   void _on_reset_pressed();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/core/frame_rate_readout.h"
 #include "engine/core/log.h"
 #include "engine/gfx/gl.h"
 #include "engine/gfx/gl_canvas.h"
@@ -56,6 +57,7 @@ App::App(AppOptions options) : options_(std::move(options)), backend_(std::make_
 
 App::~App() {
   scene_.reset();  // the scene's textures go while the context still exists
+  if (frame_rate_readout_) frame_rate_readout_->release_textures();
   backend_.reset();
 }
 
@@ -294,6 +296,7 @@ int key_code(SDL_Keycode k) {
     case SDLK_HOME: return key::HOME;
     case SDLK_END: return key::END;
     case SDLK_KP_ENTER: return key::RETURN;
+    case SDLK_AC_BACK: return key::ESCAPE;  // a phone's back button or gesture
     default: break;
   }
   if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + static_cast<int>(k - SDLK_F1);
@@ -390,6 +393,7 @@ void App::draw_frame() {
   if (scene_) scene_->draw_tree(c, Node::Pass::Screen);
   for (std::size_t i = 0; i < layers_.size(); ++i) layers_[i].second(c);
   if (scene_) scene_->draw_tree(c, Node::Pass::AboveInterface);
+  if (show_frame_rate_) frame_rate_readout_->draw(c, fit_.scale);
   if (gl) {
     gl->end_frame();
     if (screenshot_) {
@@ -408,6 +412,13 @@ void App::draw_frame() {
     backend_->swap_seconds += (took - backend_->swap_seconds) * 0.1;
     last_present_seconds_ = took;
   }
+}
+
+void App::show_frame_rate(bool on) {
+  if (on && !frame_rate_readout_) frame_rate_readout_ = std::make_unique<FrameRateReadout>();
+  // Turned on again, it counts from now rather than over the time it was off.
+  if (on && !show_frame_rate_) frame_rate_readout_->restart();
+  show_frame_rate_ = on;
 }
 
 bool App::paced_by_vsync() const {
@@ -447,6 +458,10 @@ bool App::frame(double delta) {
   timers_.advance(delta);
   for (auto& l : std::vector(frame_listeners_)) l.second(delta);
   if (scene_) scene_->process_tree(delta);
+  if (show_frame_rate_) {
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    frame_rate_readout_->update(now, clock_.frames_drawn(), mean_frame_seconds());
+  }
   draw_frame();
   clock_.advance();
   input_.end_frame();

@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class FrameRateReadout;
+
 struct AppOptions {
   std::string title = "Granul";
   // A PNG shown as the window's icon; empty or unreadable: the system's default icon.
@@ -110,6 +112,11 @@ class App {
   // The processor's time for one frame (events to deferred calls; not the present, which may
   // wait for the display), on average over the frames so far.
   double mean_frame_seconds() const { return frames_timed_ ? frame_work_seconds_ / frames_timed_ : 0.0; }
+  // The frame rate and that mean in the top-left corner, above everything, as the browser
+  // page's ?fps box shows them. Off by default.
+  void show_frame_rate(bool on);
+  bool showing_frame_rate() const { return show_frame_rate_; }
+  const FrameRateReadout* frame_rate_readout() const { return frame_rate_readout_.get(); }
   // Runs frames until the window closes, quit() is called or max_frames have run. Headless
   // frames advance by exactly 1/60 s and do not wait. In the browser an endless run hands the
   // frames to the page and returns at once; the app and what its scene uses must then outlive it.
@@ -159,6 +166,8 @@ class App {
   std::vector<std::pair<int, std::function<void(bool)>>> lifecycle_listeners_;
   int next_id_ = 1;
   std::function<void(const Image&)> screenshot_;
+  bool show_frame_rate_ = false;
+  std::unique_ptr<FrameRateReadout> frame_rate_readout_;
   double frame_work_seconds_ = 0.0;
   double last_present_seconds_ = 0.0;
   long frames_timed_ = 0;

@@ -13,6 +13,9 @@ using namespace engine::ui;
 namespace {
 constexpr engine::Rgba GOLD{0xD4 / 255.0f, 0xAF / 255.0f, 0x37 / 255.0f, 1.0f};
 bool alive_and_visible(const Control* c) { return control_alive(c) && c->visible; }
+// The icon's rise and the pause before the banner opens: from then on the toast needs the
+// button no more.
+constexpr double TOAST_LEAVES_BUTTON_SECONDS = 0.6 + 0.2;
 
 // Shows only what lies inside its own rectangle.
 class ClipControl : public Control {
@@ -78,18 +81,24 @@ void GranulGrid::_show_achievement_notification(const std::string& id) {
     _play_achievement_unlock_sfx(false);
     return;
   }
+  // The row goes back to where the player had it once the icon has risen from the button.
+  _hold_category_row();
   if (!is_achievement_menu_unlocked) {
     _trigger_achievement_reveal([this, id] {
       if (!ui_tree) return;
       auto wait = ui_tree->create_tween();
       wait->tween_interval(1.0);
       wait->tween_callback([this, id] { _play_achievement_toast(id); });
+      wait->tween_interval(TOAST_LEAVES_BUTTON_SECONDS);
+      wait->tween_callback([this] { _release_category_row(); });
     });
     return;
   }
   auto tween = ui_tree->create_tween();
   _tween_category_row_to_end(*tween, 1.0);
   tween->tween_callback([this, id] { _play_achievement_toast(id); });
+  tween->tween_interval(TOAST_LEAVES_BUTTON_SECONDS);
+  tween->tween_callback([this] { _release_category_row(); });
 }
 
 void GranulGrid::_play_achievement_toast(const std::string& id) {

@@ -67,6 +67,8 @@ const char* command_line_help() {
          "                      screen); the pretend screen of headless runs (default 1080x1920);\n"
          "                      at most 16384 a side and 7680x4320 in area\n"
          "  --threads N         simulation worker threads (default: every CPU the process may use)\n"
+         "  --fps               show the frame rate and the mean work per frame in the top-left\n"
+         "                      corner (F3 shows or hides it while playing)\n"
          "  --version           print the version\n"
          "  --help              this text";
 }
@@ -95,6 +97,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       c.headless = true;
     } else if (arg == "--demo") {
       c.demo = true;
+    } else if (arg == "--fps") {
+      c.fps = true;
     } else if (arg == "--frames") {
       long long n = 0;
       switch (parse_whole(v, 0, MAX_FRAMES, n)) {
@@ -205,6 +209,7 @@ int granul_main(int argc, const char* const* argv) {
   }
   session->app = std::make_unique<engine::App>(ao);
   engine::App& app = *session->app;
+  app.show_frame_rate(cl.fps);
   if (!app.start()) {
     std::fprintf(stderr,
                  "granul: the game window could not be opened (see the line above).\n"

@@ -23,6 +23,7 @@ struct CommandLine {
   std::string screenshot;
   int width = 0, height = 0;  // 0: the default size
   int threads = 0;            // 0: every CPU
+  bool fps = false;           // the frame-rate readout in the corner from the start
   // Set when the program must stop before it starts: 0 after --help or --version, 2 for a
   // usage error.
   int exit_code = -1;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/app.h"
 #include "engine/input/input.h"
 #include "granul/granul_grid.h"
 
@@ -16,6 +17,8 @@ constexpr std::array<MaterialKey, 22> MATERIAL_KEYS = {{
     {'8', 9},  {'9', 11}, {'a', 13},  {'w', 16},  {'f', 18},   {'g', 20},   {'s', 30}, {'i', 70},
     {'c', 25}, {'v', 27}, {'m', 600}, {'n', 500}, {'p', 1000}, {'z', 1050},
 }};
+// Shows or hides the frame-rate readout (the --fps corner box).
+constexpr int FRAME_RATE_KEY = engine::key::F1 + 2;  // F3
 constexpr std::array<int, 6> BRUSH_SIZES = {0, 1, 2, 5, 7, 12};
 
 // Arrows or WASD move, Space or W jump, S digs, F acts.
@@ -48,6 +51,10 @@ void GranulGrid::_handle_desktop_keys() {
     _wheel_accum += 1.0;
   }
   for (const engine::KeyEvent& k : in.keys_this_frame()) {
+    if (k.code == FRAME_RATE_KEY && !k.repeat) {
+      if (app) app->show_frame_rate(!app->showing_frame_rate());
+      continue;
+    }
     // While an NPC is driven, its keys move it (the input step reads them) instead.
     if (controlled_npc && is_npc_drive_key(k.code)) continue;
     if (k.ctrl) {

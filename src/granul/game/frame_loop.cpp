@@ -21,9 +21,10 @@ void GranulGrid::_process(double delta) {
     play_time_for_rating += delta;
     if (play_time_for_rating >= RATING_PROMPT_SECONDS) {
       rating_popup_shown = true;
-      _call_deferred([this] { _show_rating_popup(); });
+      _call_deferred([this] { _show_when_pointer_idle([this] { _show_rating_popup(); }); });
     }
   }
+  _show_idle_popups();
   _update_visible_window();
   _update_lab_tutorial_pulse();
   _update_explosion_budgets(delta);

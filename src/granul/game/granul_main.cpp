@@ -36,6 +36,7 @@ std::unique_ptr<engine::Node> build_main_scene(engine::App& app, const SceneOpti
   g.audio = options.audio;
   g.ad_manager = options.ads;
   g.review_plugin = options.review;
+  g._onboarding_carry = options.onboarding_carry;
   g._ready();
   return root;
 }

@@ -27,6 +27,8 @@ struct SceneOptions {
   engine::platform::ReviewPlugin* review = nullptr;  // the in-app review facility, if any
   bool seeded = false;
   std::uint64_t seed = 0;
+  // Shared by every scene built from these options: the tour crosses a turn of the phone.
+  std::shared_ptr<OnboardingCarry> onboarding_carry = std::make_shared<OnboardingCarry>();
 };
 
 // The world node: runs the world's update each frame and draws the overlay over its display.

@@ -327,7 +327,7 @@ void GranulGrid::_on_support_pressed() {
   engine::log_line("DEBUG: Anuncio apoyo (PC)");
   std::weak_ptr<bool> alive = _tools_alive;
   _run_after(1.0, [this, alive, prev_paused] {
-    if (alive.lock()) _show_thank_you_popup(prev_paused);
+    if (alive.lock()) _show_when_pointer_idle([this, prev_paused] { _show_thank_you_popup(prev_paused); });
   });
 }
 
@@ -375,7 +375,11 @@ void GranulGrid::_on_pause_pressed() {
 }
 
 void GranulGrid::_on_reset_pressed() {
+  // The world as it stands is the step undo goes back to, and the emptied world the one it
+  // leaves: what fell or burned since the last stroke is not lost to a slip of the finger.
+  save_history_state();
   _clear_all();
+  save_history_state();
   if (ad_manager && ad_manager->has_plugin()) ad_manager->check_and_show_interstitial("reset");
 }
 

@@ -71,6 +71,9 @@ void GranulGrid::_attach_interface() {
     ui_tree->set_viewport_size(_viewport_size());
     switch (e.action) {
       case engine::PointerAction::Press: {
+        // The row slides under the finger while the game scrolls it: the press is kept from
+        // the tabs and from the world alike.
+        if (_press_lands_on_held_row(e.position)) return true;
         const bool kept = ui_tree->pointer_down(e.position);
         // A press that lands on the world closes the open panels and then goes on to paint.
         if (!kept && !is_selecting_npc_to_control && !_is_any_ui_blocking()) _close_panels_on_world_press();
@@ -86,6 +89,8 @@ void GranulGrid::_attach_interface() {
     if (ui_tree) ui_tree->text_input(t);
   });
   in.set_key_hook([this](const engine::KeyEvent& k) {
+    // Escape (a phone's back) leaves the lab tutorial, even from the name being typed.
+    if (k.pressed && k.code == engine::key::ESCAPE && _leave_lab_tutorial_by_key()) return true;
     if (!ui_tree || !ui_tree->focused() || !k.pressed) return false;
     ui_tree->key_down(k.code);
     return true;
@@ -131,13 +136,17 @@ void UiLayoutFace::read(const Control& root) {
 void GranulGrid::_process_interface(double dt) {
   if (!ui_tree) return;
   const engine::Vec2 view = _viewport_size();
+  ui_tree->set_viewport_size(view);
   if (view.x != _ui_last_viewport.x || view.y != _ui_last_viewport.y) {
     // The HUD follows the window through its anchors; panels are fitted to the new room.
+    const bool resized = _ui_last_viewport.x > 0;
     _ui_last_viewport = view;
     if (control_alive(ui_root))
       for (const auto& c : ui_root->children())
         if (c->has_meta("panel_w"))
           _align_panel_to_hud(c.get(), c->get_meta<double>("panel_w", 0), c->get_meta<double>("panel_h", 0));
+    // The welcome and the tour are drawn again for the new size.
+    if (resized) _restore_onboarding_layout();
   }
   ui_tree->set_viewport_size(view);
   ui_tree->process(dt);
@@ -318,6 +327,7 @@ void GranulGrid::_setup_main_ui_containers() {
   _setup_npc_control_gui();
   if (controlled_npc && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
   _setup_achievement_button();  // 14. once revealed, at the end of the row
+  _setup_paused_badge();
   _update_material_highlights();
   _update_menu_highlights();
   // 15. The lab's materials stand at the front of the menu.
@@ -325,6 +335,8 @@ void GranulGrid::_setup_main_ui_containers() {
   ui_tree->layout();
   // The lab tutorial points at the rebuilt controls.
   if (lab_tutorial_step != 0) _update_lab_tutorial_highlight();
+  // So do the welcome and the tour, in the language of the moment.
+  _restore_onboarding_layout();
 }
 
 // ---- the NPC panel (its contents: npc/npc_panel.cpp); disasters: disasters/disaster_panel.cpp ----

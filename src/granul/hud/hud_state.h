@@ -82,6 +82,11 @@ struct HudState {
   std::unique_ptr<UiAttachment, void (*)(UiAttachment*)> ui_attachment{nullptr, nullptr};
   double _ui_last_time = -1.0;
   engine::Vec2 _ui_last_viewport{};
+  // The game holds the category row while a toast flies from its end (hud/category_row_hold.cpp):
+  // how many toasts hold it, the place the player had it and the tween taking it back there.
+  int _row_holds = 0;
+  float _row_home_scroll = 0.0f;
+  std::shared_ptr<engine::ui::Tween> _row_return_tween;
   // The tree as the frame found it and as its processing left it (kept to reuse the storage).
   UiLayoutFace _ui_face_before, _ui_face_after;
 };

@@ -1,5 +1,7 @@
 // The material menu: the scrolling grid of swatches the brush's material is picked from.
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "granul/granul_grid.h"
 
@@ -21,6 +23,15 @@ constexpr std::array<const char*, 11> UPCOMING_MENU = {"toxic_gas", "void",     
                                                        "door",      "flam_gas",  "coal_item", "bacteria",
                                                        "cure",      "lightning", "and_more"};
 const Rgba SELECTED_LABEL{1.0f, 1.0f, 0.0f, 1.0f};
+const Rgba SWATCH_OUTLINE{0.86f, 0.86f, 0.92f, 0.55f};
+engine::StyleBox swatch_outline_style(float s, float radius) {
+  engine::StyleBox look;
+  look.bg = {0, 0, 0, 0};
+  look.border_color = SWATCH_OUTLINE;
+  look.border_left = look.border_top = look.border_right = look.border_bottom = std::max(1.0f, std::round(1.2f * s));
+  look.radius_tl = look.radius_tr = look.radius_br = look.radius_bl = radius;
+  return look;
+}
 // The skeleton every menu entry shares: the entry, its centred column and the rounded colour box
 // of its icon area. The caller adds the label and whatever the icon shows.
 struct EntryParts {
@@ -49,7 +60,14 @@ EntryParts add_entry_skeleton(Control* grid, const std::string& name, float s, C
   p.icon = p.icon_area->add<Panel>("IconBox");
   p.icon->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   p.icon->mouse_filter = MouseFilter::IGNORE;
-  p.icon->style = flat_style(Rgba{c.r, c.g, c.b, c.a}, static_cast<float>(static_cast<int>(8 * s)));
+  const float radius = static_cast<float>(static_cast<int>(8 * s));
+  p.icon->style = flat_style(Rgba{c.r, c.g, c.b, c.a}, radius);
+  // A light rim over whatever the swatch shows (a lab preview too), so oil and obsidian stand
+  // out from the dark menu; the swatch keeps the world's own colour.
+  auto* outline = p.icon_area->add<Panel>("SwatchOutline");
+  outline->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  outline->mouse_filter = MouseFilter::IGNORE;
+  outline->style = swatch_outline_style(s, radius);
   return p;
 }
 }  // namespace

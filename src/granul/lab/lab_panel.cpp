@@ -285,6 +285,15 @@ void GranulGrid::_setup_lab_ui() {
 // ---- control actions ----
 
 void GranulGrid::_on_lab_btn_pressed() {
+  if (lab_tutorial_step == 6 && !(control_alive(lab_panel) && lab_panel->visible)) {
+    // The last step points into the menu with the lab closed: the button leaves the tutorial
+    // there too, rather than opening the lab and starting again from the name.
+    _play_action_sound("ui_click");
+    lab_tutorial_step = 0;
+    _update_lab_tutorial_highlight();
+    if (control_alive(tools_panel) && tools_panel->visible) _on_tools_btn_pressed();
+    return;
+  }
   _toggle_category_panel(lab_panel);
   if (control_alive(lab_panel) && lab_panel->visible) {
     _show_menu_reminder("lab", lab_panel->find("LabPanelColumn"), "TUTORIAL_STEP_3");

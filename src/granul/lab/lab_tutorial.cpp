@@ -1,6 +1,9 @@
 // The lab tutorial: six steps from naming a slot to picking the new material from the menu,
 // each shown by dimming everything but the control it is about.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
@@ -12,11 +15,52 @@ constexpr float DIM_ALPHA = 0.85f;
 constexpr float PENCIL_RISE = 10.0f;
 constexpr double PENCIL_HALF_PERIOD = 0.5;  // seconds up, then as long back down
 bool alive_and_visible(const Control* c) { return control_alive(c) && c->visible; }
+// What each step asks for, in a line.
+constexpr std::array<const char*, 6> LAB_TUTORIAL_HINTS = {"LAB_TUT_HINT_1", "LAB_TUT_HINT_2", "LAB_TUT_HINT_3",
+                                                           "LAB_TUT_HINT_4", "LAB_TUT_HINT_5", "LAB_TUT_HINT_6"};
 
 engine::Rect intersect(engine::Rect a, engine::Rect b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Rectangles that cover the screen but for the holes, in bands between the holes' top and
+// bottom edges; a piece that continues one of the band above grows into it. One hole gives the
+// four pieces above, below, left and right of it.
+std::vector<engine::Rect> dim_pieces(engine::Vec2 view, std::vector<engine::Rect> holes) {
+  const engine::Rect screen{0, 0, view.x, view.y};
+  std::vector<engine::Rect> open;
+  for (const engine::Rect& h : holes)
+    if (const engine::Rect c = intersect(h, screen); c.w > 0 && c.h > 0) open.push_back(c);
+  std::vector<float> ys{0.0f, view.y};
+  for (const engine::Rect& h : open) ys.insert(ys.end(), {h.y, h.y + h.h});
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<engine::Rect> pieces;
+  for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
+    const float y0 = ys[i], y1 = ys[i + 1];
+    std::vector<std::pair<float, float>> spans;
+    for (const engine::Rect& h : open)
+      if (h.y < y1 && h.y + h.h > y0) spans.emplace_back(h.x, h.x + h.w);
+    std::sort(spans.begin(), spans.end());
+    float x = 0.0f;
+    auto add = [&](float x0, float x1) {
+      if (x1 <= x0) return;
+      for (engine::Rect& p : pieces)
+        if (p.x == x0 && p.w == x1 - x0 && p.y + p.h == y0) {
+          p.h = y1 - p.y;
+          return;
+        }
+      pieces.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    for (const auto& [a, b] : spans) {
+      add(x, a);
+      x = std::max(x, b);
+    }
+    add(x, view.x);
+  }
+  return pieces;
 }
 }  // namespace
 
@@ -82,20 +126,24 @@ void GranulGrid::_update_lab_tutorial_highlight() {
     const engine::Vec2 view = _viewport_size();
     _lab_highlight_w = view.x;
     _lab_highlight_h = view.y;
-    const engine::Rect pieces[] = {
-        {0, 0, view.x, cut.y},
-        {0, cut.y + cut.h, view.x, std::max(0.0f, view.y - (cut.y + cut.h))},
-        {0, cut.y, cut.x, cut.h},
-        {cut.x + cut.w, cut.y, std::max(0.0f, view.x - (cut.x + cut.w)), cut.h},
-    };
+    // The lab button stays in the light too: it is the tutorial's way out at every step.
+    const engine::Rect exit = _lab_tutorial_exit_rect();
     int n = 0;
-    for (const engine::Rect& r : pieces) {
+    for (const engine::Rect& r : dim_pieces(view, {cut, exit})) {
       auto* dim = ui_root->add<Panel>("LabTutorialDim" + std::to_string(n++));
       dim->style = _flat_style({0, 0, 0, DIM_ALPHA}, {0, 0, 0, 0}, 0, 0);
       dim->mouse_filter = MouseFilter::STOP;
       dim->set_offsets(r.x, r.y, r.x + r.w, r.y + r.h);
       tutorial_rects.push_back(dim);
     }
+    if (exit.w > 0 && exit.h > 0) {
+      auto* ring = ui_root->add<Panel>("LabTutorialExitRing");
+      ring->style = _flat_style({0, 0, 0, 0}, {1.0f, 0.85f, 0.35f, 0.9f}, 3, 0);
+      ring->mouse_filter = MouseFilter::IGNORE;
+      ring->set_offsets(exit.x, exit.y, exit.x + exit.w, exit.y + exit.h);
+      tutorial_rects.push_back(ring);
+    }
+    _add_lab_tutorial_hint(step, cut);
     if (step == 1) {
       auto* pencil = ui_root->add<Label>("LabTutorialPencil", "\xE2\x9C\x8F\xEF\xB8\x8F");  // ✏️
       pencil->font = _get_safe_font();
@@ -108,6 +156,63 @@ void GranulGrid::_update_lab_tutorial_highlight() {
       tutorial_rects.push_back(pencil);
     }
   });
+}
+
+engine::Rect GranulGrid::_lab_tutorial_exit_rect() const {
+  Control* btn = _ui("lab_btn");
+  if (!btn || !btn->is_visible_in_tree()) return {};
+  constexpr float GROW = 4.0f;
+  engine::Rect r = btn->global_rect();
+  r = {r.x - GROW, r.y - GROW, r.w + 2 * GROW, r.h + 2 * GROW};
+  // Only the part the category row shows of it.
+  if (control_alive(action_scroll)) r = intersect(r, action_scroll->global_rect());
+  return r;
+}
+
+void GranulGrid::_add_lab_tutorial_hint(int step, engine::Rect cut) {
+  const float s = static_cast<float>(_get_ui_scale());
+  const engine::Vec2 view = _viewport_size();
+  auto font = _get_safe_font();
+  auto* card = ui_root->add<PanelContainer>("LabTutorialHint");
+  card->style = _flat_style({0.1f, 0.08f, 0.14f, 0.96f}, {1.0f, 0.85f, 0.35f, 0.9f}, 2 * s, 10 * s);
+  card->content_margin = 10 * s;
+  card->mouse_filter = MouseFilter::STOP;
+  auto* column = card->add<VBox>("LabTutorialHintColumn");
+  column->separation = 4 * s;
+  column->mouse_filter = MouseFilter::IGNORE;
+  const float width = std::min(view.x - 40 * s, 480 * s);
+  auto line = [&](const std::string& name, const std::string& text, float size, engine::Rgba colour) {
+    auto* l = column->add<Label>(name, text);
+    l->font = font;
+    l->font_size = size * s;
+    l->font_color = colour;
+    l->autowrap = true;
+    l->horizontal_alignment = HAlign::CENTER;
+    l->custom_minimum_size = {width - 20 * s, 0};
+    l->mouse_filter = MouseFilter::IGNORE;
+  };
+  line("LabTutorialHintText", _tr(LAB_TUTORIAL_HINTS[static_cast<std::size_t>(std::clamp(step, 1, 6) - 1)]), 22,
+       {1, 1, 1, 1});
+  line("LabTutorialHintLeave", _tr("LAB_TUT_LEAVE"), 16, {1.0f, 0.85f, 0.35f, 1});
+  card->set_offsets(0, 0, width, 0);
+  ui_tree->layout();
+  const engine::Vec2 size = card->get_minimum_size();
+  // Above the lit control (clear of step 1's pencil), else under it; never over the HUD.
+  const float gap = (step == 1 ? 64.0f : 16.0f);
+  float y = cut.y - gap - size.y;
+  if (y < 10 * s) y = cut.y + cut.h + 16;
+  y = std::clamp(y, 10 * s, std::max(10 * s, view.y - static_cast<float>(cached_hud_height) - size.y - 10));
+  const float x = std::clamp(cut.x + cut.w / 2 - width / 2, 10 * s, std::max(10 * s, view.x - width - 10 * s));
+  card->set_offsets(x, y, x + width, y + size.y);
+  tutorial_rects.push_back(card);
+}
+
+bool GranulGrid::_leave_lab_tutorial_by_key() {
+  if (lab_tutorial_step == 0) return false;
+  // A name being typed is let go of, so the key reaches no hidden field.
+  if (ui_tree) ui_tree->set_focus(nullptr);
+  _on_lab_btn_pressed();
+  return true;
 }
 
 void GranulGrid::_complete_lab_tutorial() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/review_plugin.h"
 
@@ -18,9 +19,22 @@ class Control;
 
 constexpr int MAIN_TUTORIAL_STEPS = 8;
 
+// What of the first-run guidance crosses the scene reload of a turn of the phone: the tour's
+// place, or that it was about to begin. One per app, shared by every scene it builds.
+struct OnboardingCarry {
+  bool tour_pending = false;  // the welcome was closed and the tour had not begun
+  int tour_step = -1;         // the step the tour was showing; -1: none
+};
+
 struct OnboardingState {
   int main_tutorial_step = 0;
   engine::ui::Control* main_tutorial_overlay = nullptr;
+  // From the welcome's close until the tour starts.
+  bool _main_tour_pending = false;
+  // A step brought over a turn of the phone and waiting for the finger to lift; -1: none.
+  int _main_tour_resume_step = -1;
+  // The app's carry across scene reloads; null for a world without one.
+  std::shared_ptr<OnboardingCarry> _onboarding_carry;
 
   // The game's store page, a setting of the build (empty: none, and "rate" only thanks).
   std::string store_page_url = GRANUL_STORE_PAGE_URL;
@@ -29,6 +43,9 @@ struct OnboardingState {
   std::unique_ptr<engine::platform::ReviewClient> _review_client;
   // Opens a web page; null means the system browser. Tests look at the address instead.
   std::function<bool(std::string_view url)> open_url_hook;
+
+  // Timed pop-ups held back while a finger or button is down, shown in order once none is.
+  std::vector<std::function<void()>> _popups_waiting_for_idle;
 
   // Waits of the welcome sequence may outlive the world; they check this first.
   std::shared_ptr<bool> _onboarding_alive = std::make_shared<bool>(true);

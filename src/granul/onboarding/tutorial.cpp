@@ -55,6 +55,7 @@ void place(Control* c, Rect r) {
 }  // namespace
 
 void GranulGrid::_start_interactive_tutorial() {
+  _main_tour_pending = false;
   if (_marker_present("main_tutorial_shown.save")) return;
   // Marked at the start: a tour cut short by closing the game is not offered again.
   _write_marker("main_tutorial_shown.save", "shown");

@@ -28,9 +28,18 @@ constexpr int SHOTS_PER_VOLLEY = 3;
 }  // namespace
 
 void GranulGrid::_show_welcome_message() {
+  // A turn of the phone rebuilt the game in the middle of the tour, or before it began.
+  if (_resume_carried_onboarding()) return;
+  // Marked only once the player has closed it: a message taken away by a turn of the phone or
+  // a closed game is shown again.
   if (_marker_present("welcome_shown.save")) return;
-  // Written before anything shows: a game closed on the message never shows it again.
-  _write_marker("welcome_shown.save", "shown");
+  // A finger already on the screen as the game starts finishes its stroke first.
+  _show_when_pointer_idle([this] { _build_welcome_overlay(); });
+}
+
+void GranulGrid::_build_welcome_overlay() {
+  if (control_alive(ui_root))
+    if (Control* old = ui_root->find("WelcomeOverlay")) old->queue_free();
   Control* overlay = _add_modal_overlay("WelcomeOverlay", 0.7f);
   if (!overlay) return;
   const float s = static_cast<float>(_get_ui_scale());
@@ -81,6 +90,8 @@ void GranulGrid::_show_welcome_message() {
 
 void GranulGrid::_on_welcome_closed(Control* overlay, Control* close_button) {
   _play_action_sound("ui_click");
+  _write_marker("welcome_shown.save", "shown");
+  _main_tour_pending = true;
   if (control_alive(close_button)) {
     const engine::Rect r = close_button->global_rect();
     const double gx = (r.x + r.w / 2) / grid_scale, gy = (r.y + r.h / 2) / grid_scale;
@@ -95,7 +106,7 @@ void GranulGrid::_on_welcome_closed(Control* overlay, Control* close_button) {
   *shot = [this, alive, weak](int n) {
     if (!alive.lock()) return;
     if (n >= VOLLEYS * SHOTS_PER_VOLLEY) {
-      _start_interactive_tutorial();
+      _show_when_pointer_idle([this] { _start_interactive_tutorial(); });
       return;
     }
     auto dx = [this] { return random_between(rng, -20, 20); };

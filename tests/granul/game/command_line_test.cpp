@@ -40,6 +40,10 @@ TEST(CommandLine, ValuesThatFitAreTaken) {
   EXPECT_EQ(c.threads, 3);
   EXPECT_EQ(c.screenshot, "a.png");
   EXPECT_EQ(parse({"--headless"}).frames, 60);
+  EXPECT_FALSE(c.fps);
+  EXPECT_TRUE(parse({"--fps"}).fps);
+  EXPECT_TRUE(parse({"--fps"}).messages.empty());
+  EXPECT_NE(std::string(command_line_help()).find("--fps"), std::string::npos);
   EXPECT_EQ(parse({"--help"}).exit_code, 0);
   EXPECT_TRUE(parse({"--version"}).version);
   EXPECT_EQ(parse({"--version"}).exit_code, 0);

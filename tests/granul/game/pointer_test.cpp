@@ -311,6 +311,17 @@ TEST(Pointer, DesktopKeysAndWheel) {
   EXPECT_FALSE(p.g.is_panning_mode);
 }
 
+TEST(Pointer, F3ShowsAndHidesTheFrameRateReadout) {
+  auto p = pointer_world("fps_key");
+  ASSERT_FALSE(p.w->app()->showing_frame_rate());
+  p.in.tap_key(engine::key::F1 + 2);
+  p.frames();
+  EXPECT_TRUE(p.w->app()->showing_frame_rate());
+  p.in.tap_key(engine::key::F1 + 2);
+  p.frames();
+  EXPECT_FALSE(p.w->app()->showing_frame_rate());
+}
+
 TEST(Pointer, StrokesRecordUndoStepsAndDragsFromTheInterfaceDoNot) {
   auto p = pointer_world("undo");
   ASSERT_EQ(p.g.history_buffer.size(), 1u);  // the first snapshot of start-up

@@ -102,6 +102,30 @@ TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
   EXPECT_EQ(count_id(g, 1), two);
 }
 
+// The reset button: undo brings back the world as it stood when it was cleared, with what
+// changed after the last stroke (here a block of metal set by no stroke), and redo clears it again.
+TEST(Undo, UndoAfterTheResetButtonBringsBackTheWorldAsItWasCleared) {
+  auto w = make_world(96, 64);
+  GranulGrid& g = w->grid();
+  g.save_history_state();
+  stroke(g, 0);
+  const int sand = count_id(g, 1);
+  for (int x = 40; x < 44; ++x) g._set_cell(x, 40, mat_metal());
+  const std::vector<std::int32_t> cleared_from = g.cells;
+  g._on_reset_pressed();
+  EXPECT_EQ(count_id(g, 1) + count_id(g, mat_metal()), 0);
+  g.undo_history();
+  EXPECT_EQ(g.cells, cleared_from);
+  EXPECT_EQ(count_id(g, 1), sand);
+  EXPECT_EQ(count_id(g, mat_metal()), 4);
+  g.undo_history();
+  EXPECT_EQ(count_id(g, mat_metal()), 0) << "one more step back: the last stroke's world";
+  EXPECT_EQ(count_id(g, 1), sand);
+  g.redo_history();
+  g.redo_history();
+  EXPECT_EQ(count_id(g, 1) + count_id(g, mat_metal()), 0) << "redo reaches the cleared world";
+}
+
 TEST(Undo, MetronomesBroughtBackTickAgain) {
   auto w = make_world(64, 64);
   GranulGrid& g = w->grid();

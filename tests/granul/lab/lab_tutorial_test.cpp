@@ -12,6 +12,8 @@ namespace {
 using M = GranulMaterial;
 
 struct LabTutorial : HudFixture {
+  // The dim pieces around the step's control and the lab button (in bands between their edges).
+  static constexpr int DIMS = 7;
   int dims() const {
     return static_cast<int>(std::count_if(g->tutorial_rects.begin(), g->tutorial_rects.end(), [](Control* c) {
       return control_alive(c) && c->name.rfind("LabTutorialDim", 0) == 0;
@@ -51,11 +53,12 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
     EXPECT_FALSE(dynamic_cast<Button*>(g->_ui_list_item("lab_est_buttons", j))->button_pressed);
   }
   EXPECT_EQ(g->material_tags_raw[900] & (M::SOLID | M::GRAV_NORMAL), 0);
-  EXPECT_EQ(dims(), 4);
+  EXPECT_EQ(dims(), DIMS);
   EXPECT_TRUE(pencil());
   Control* field = g->_ui_list_item("lab_name_edits", 0);
   EXPECT_TRUE(open_at(field));
   EXPECT_FALSE(open_at(find("ToolsBtn"))) << "the rest of the screen is dimmed";
+  EXPECT_TRUE(open_at(find("LabBtn"))) << "but for the way out";
 
   // 1: name it.
   tap_at(centre_of(field));
@@ -156,20 +159,20 @@ TEST_F(LabTutorial, ARebuiltHudMovesTheHighlightToTheNewControls) {
   g->lab_selected_slot = 2;  // as a restored slot might leave it
   g->_setup_main_ui_containers();
   EXPECT_EQ(g->lab_tutorial_step, 1);
-  EXPECT_EQ(dims(), 4);
+  EXPECT_EQ(dims(), DIMS);
   EXPECT_TRUE(open_at(g->_ui_list_item("lab_name_edits", 2)));
   EXPECT_FALSE(open_at(g->_ui_list_item("lab_name_edits", 0)));
 }
 
 TEST_F(LabTutorial, ANewWindowSizeMeasuresTheHighlightAgain) {
   tap("LabBtn");
-  ASSERT_EQ(dims(), 4);
+  ASSERT_EQ(dims(), DIMS);
   const std::vector<Control*> before = g->tutorial_rects;
   g->_update_lab_tutorial_pulse();
   EXPECT_EQ(g->tutorial_rects, before) << "the same window keeps its pieces";
   g->_lab_highlight_w = 1;  // as if measured in another window
   g->_update_lab_tutorial_pulse();
-  EXPECT_EQ(dims(), 4);
+  EXPECT_EQ(dims(), DIMS);
   EXPECT_NE(g->tutorial_rects, before);
   EXPECT_EQ(g->_lab_highlight_w, g->_viewport_size().x);
 }

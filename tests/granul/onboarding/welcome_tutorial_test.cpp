@@ -8,13 +8,19 @@
 
 using engine::Rect;
 
-TEST_F(OnboardingFixture, TheWelcomeShowsOnceAndIsMarkedBeforeItShows) {
+TEST_F(OnboardingFixture, TheWelcomeShowsUntilThePlayerClosesItAndIsMarkedThen) {
   g->_show_welcome_message();
   ASSERT_NE(overlay("WelcomeOverlay"), nullptr);
-  EXPECT_EQ(engine::io::read_data_file("welcome_shown.save").value_or(""), "shown");
+  EXPECT_FALSE(engine::io::data_file_exists("welcome_shown.save")) << "not before the player has closed it";
   EXPECT_EQ(text_of("WelcomeTitle"), g->_tr("welcome_title"));
   EXPECT_EQ(text_of("WelcomeText").find("\\n"), std::string::npos) << "written line breaks become real ones";
-  // The next start of the game, in the same data folder.
+  // A game closed on the message shows it again at the next start, in the same data folder.
+  build(135, 240);
+  g->_show_welcome_message();
+  ASSERT_NE(overlay("WelcomeOverlay"), nullptr);
+  tap("WelcomeCloseBtn");
+  EXPECT_EQ(engine::io::read_data_file("welcome_shown.save").value_or(""), "shown");
+  // Closed once, it never comes back, nor does the tour it led to.
   build(135, 240);
   g->_show_welcome_message();
   EXPECT_EQ(overlay("WelcomeOverlay"), nullptr);

@@ -16,6 +16,18 @@
 #include "test_temp_dirs.h"
 #include "world_fixture.h"
 
+namespace {
+// Where the "Paused" badge covers the playfield (these scenes pause the world to hold it still);
+// a pixel wider for its antialiased edge.
+engine::Rect paused_badge(GranulGrid& g) {
+  g.ui_tree->layout();
+  engine::ui::Control* badge = g.ui_tree->find("PausedBadge");
+  if (!badge || !badge->is_visible_in_tree()) return {};
+  const engine::Rect r = badge->global_rect();
+  return {r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+}
+}  // namespace
+
 TEST(GlRender, ShaderMatchesTheCpuComposition) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const auto dir = test_temp_dir("gl_render_test");
@@ -65,19 +77,27 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   const engine::Rgba clear = app.clear_color();
   const engine::Image want = compose_screen_picture(g, g.grid_scale, {clear.r, clear.g, clear.b});
   int worst = 0;
-  long differing = 0;
-  // The playfield; the interface covers the rows below it.
+  long differing = 0, badge_differing = 0;
+  // The playfield; the interface covers the rows below it, and the paused badge a patch of it,
+  // which the composition (a slot's picture) never shows.
   const int rows = g.dynamic_grid_height * g.grid_scale;
   ASSERT_GT(rows, 20 * 8);
+  const engine::Rect badge = paused_badge(g);
+  ASSERT_GT(badge.w, 0) << "the paused world says so";
   for (int py = 0; py < rows; ++py)
     for (int px = 0; px < 1080; ++px)
       for (int c = 0; c < 3; ++c) {
         const int d = std::abs(shot.at(px, py)[c] - want.at(px, py)[c]);
+        if (badge.contains({static_cast<float>(px), static_cast<float>(py)})) {
+          badge_differing += d > 2;
+          continue;
+        }
         worst = std::max(worst, d);
         differing += d > 2;
       }
   EXPECT_LE(worst, 2);
   EXPECT_EQ(differing, 0);
+  EXPECT_GT(badge_differing, 0) << "the badge is drawn over the picture";
   // The lava cell shows colour 3 of lava, 2A0000.
   const std::uint8_t* lava = shot.at(10 * 8 + 4, y * 8 + 4);
   EXPECT_NEAR(lava[0], 0x2A, 1);
@@ -175,9 +195,12 @@ TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
     const engine::Image want = compose_screen_picture(g, g.grid_scale, {clear.r, clear.g, clear.b});
     // The playfield matches the processor's composition pixel for pixel (no glow, no tornado).
     long differing = 0;
+    const engine::Rect badge = paused_badge(g);
     for (int py = 0; py < g.dynamic_grid_height * g.grid_scale; ++py)
       for (int px = 0; px < 1080; ++px)
-        for (int c = 0; c < 3; ++c) differing += std::abs(shot.at(px, py)[c] - want.at(px, py)[c]) > 2;
+        for (int c = 0; c < 3; ++c)
+          if (!badge.contains({static_cast<float>(px), static_cast<float>(py)}))
+            differing += std::abs(shot.at(px, py)[c] - want.at(px, py)[c]) > 2;
     EXPECT_EQ(differing, 0) << (shader ? "a broken shader" : "no shader");
     const std::uint8_t* lava = shot.at(20 * 8 + 4, y * 8 + 4);
     EXPECT_NEAR(lava[0], 0x2A, 1);
