@@ -127,8 +127,8 @@ std::optional<std::string> read_open_file(const std::string& path, std::size_t m
                        : S_ISFIFO(st.st_mode)                       ? "a named pipe"
                        : S_ISSOCK(st.st_mode)                       ? "a socket"
                        : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
-                                                                    : "not a regular file";
-    log_line("io: " + path + " is " + what + ", not a regular file; ignored");
+                                                                    : "something else";
+    log_line("io: " + path + " is not a regular file (it is " + what + "); ignored");
     return std::nullopt;
   }
   const auto too_big = [&](std::uint64_t size) {

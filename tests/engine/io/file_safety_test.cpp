@@ -109,7 +109,7 @@ TEST(DataFileSafety, TheReasonForARefusalIsTheTrueOne) {
     const char* name;
     const char* says;
   };
-  for (const Case& c : {Case{"lab_state.json", "is a folder"}, Case{"pipe.json", "is a named pipe"},
+  for (const Case& c : {Case{"lab_state.json", "it is a folder"}, Case{"pipe.json", "it is a named pipe"},
                         Case{"big.json", "more than the 10 allowed"}}) {
     logged.clear();
     set_log_sink(keep_line);

@@ -186,7 +186,8 @@ TEST(SettingsFiles, APipeOrDeviceInPlaceOfAFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(logged.size(), 1u) << c.file;
     EXPECT_NE(logged[0].find("not a regular file"), std::string::npos) << logged[0];
   }
-  // A link to a device reads as nothing too, and says so.
+  // A link to a device reads as nothing too, and says so: it leads out of the data folder, so the
+  // device is never opened.
   TempDataDir dir;
   std::filesystem::create_symlink("/dev/zero", dir.file("orientation.save"));
   auto w = make_world(32, 32);
@@ -196,7 +197,7 @@ TEST(SettingsFiles, APipeOrDeviceInPlaceOfAFileIsRefusedWithoutWaiting) {
   engine::set_log_sink(nullptr);
   EXPECT_EQ(w->grid().current_orientation_setting, 0);
   ASSERT_EQ(logged.size(), 1u);
-  EXPECT_NE(logged[0].find("not a regular file"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("outside the data folder"), std::string::npos) << logged[0];
 }
 
 TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
