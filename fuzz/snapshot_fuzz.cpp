@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the snapshot reader. The first byte picks the layer: 0 hands the rest
-// over as a file (Zstandard frame around the value), anything else compresses the rest first, so
-// the fuzzer reaches the value decoder and the checks behind it without having to build valid
-// frames. Whatever the bytes, reading must not crash, and a snapshot that passes must map into a
-// small world and leave only valid cell words there.
+// over as a file (Zstandard frame around the value); 2 takes two more bytes as a bit position,
+// wraps the rest in a frame with its content checksum, as the game writes them, and flips that
+// bit: the file must then be refused or read as the unflipped one; anything else compresses the
+// rest first without a checksum (as files were written before it), so the fuzzer reaches the
+// value decoder and the checks behind it without having to build valid frames. Whatever the
+// bytes, reading must not crash, and a snapshot that passes must map into a small world and leave
+// only valid cell words there.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,14 +27,36 @@ std::string compressed(const std::uint8_t* data, std::size_t size) {
   out.resize(ZSTD_compress(out.data(), out.size(), data, size, 1));
   return out;
 }
+// The bytes in a frame ending with their content checksum, as the game's files are.
+std::string checked(const std::uint8_t* data, std::size_t size) {
+  std::string out(ZSTD_compressBound(size), '\0');
+  ZSTD_CCtx* cctx = ZSTD_createCCtx();
+  ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
+  out.resize(ZSTD_compress2(cctx, out.data(), out.size(), data, size));
+  ZSTD_freeCCtx(cctx);
+  return out;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   GranulGrid& g = fuzz::small_world(24, 20);
   if (size == 0) return 0;
-  const std::string file =
-      data[0] == 0 ? std::string(reinterpret_cast<const char*>(data + 1), size - 1) : compressed(data + 1, size - 1);
+  std::string file;
+  if (data[0] == 0) {
+    file.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+  } else if (data[0] == 2 && size >= 3) {
+    file = checked(data + 3, size - 3);
+    const std::size_t bit = (std::size_t{data[1]} << 8 | data[2]) % (file.size() * 8);
+    std::string flipped = file;
+    flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+    std::string why;
+    auto original = decode_snapshot(file, &why, FUZZ_MAX_BYTES);
+    auto changed = decode_snapshot(flipped, &why, FUZZ_MAX_BYTES);
+    if (changed && !(original && *original == *changed)) std::abort();  // a flipped bit read as another world
+  } else {
+    file = compressed(data + 1, size - 1);
+  }
   std::string reason;
   auto snapshot = decode_snapshot(file, &reason, FUZZ_MAX_BYTES);
   if (!snapshot) {

@@ -484,14 +484,21 @@ class GranulGrid : public AchievementState,
   //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp) ----
   void _load_tool_settings();
   void _save_rotation_cache();
-  void _load_rotation_cache();
+  // True when a kept world was mapped.
+  bool _load_rotation_cache();
+  // The autosave (persistence/autosave.cpp): written when the game goes to the background or
+  // quits, restored by a start that is not the first; both do nothing while the setting is off.
+  bool _write_autosave();
+  bool _restore_autosave();
+  void _set_autosave_enabled(bool on);
   // Maps a snapshot into the current grid: bottom rows aligned, columns centred, NPCs moved with
   // their cells (or dropped outside), the charge queue, glow, metronome index and chunks rebuilt.
   // A snapshot that does not validate changes nothing.
   void _map_grid_data(const engine::io::Variant& data);
   SaveSlotData _get_slot_data(int slot) const;
   // The world and its picture are taken now and written by the save writer (at once in a bare
-  // world); the picture only after the snapshot was written, and a failure is told in the panel.
+  // world) as one unit: both staged and flushed, then renamed, the world last; a failure of
+  // either leaves the slot as it was and is told in the panel.
   // False for a slot that does not exist and, when written at once, for a failed write.
   bool _save_to_slot(int slot, const std::string& custom_name = "");
   // Reports the saves the writer has finished: the failure message, the panel rebuilt.

@@ -353,7 +353,7 @@ std::optional<std::vector<std::int64_t>> ConfigFile::get_int_list(std::string_vi
 }
 
 std::optional<ConfigFile> read_config(std::string_view name, std::size_t max_bytes) {
-  auto text = read_data_file(name, max_bytes);
+  auto text = read_checked_text(name, max_bytes);
   if (!text) return std::nullopt;
   ConfigFile cfg;
   cfg.parse(*text, name);
@@ -361,7 +361,7 @@ std::optional<ConfigFile> read_config(std::string_view name, std::size_t max_byt
 }
 
 bool write_config(std::string_view name, const ConfigFile& config) {
-  if (!write_data_file(name, config.to_text())) {
+  if (!write_checked_text(name, config.to_text())) {
     log_line("config: could not write " + std::string(name));
     return false;
   }

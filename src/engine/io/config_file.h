@@ -74,10 +74,10 @@ class ConfigFile {
 bool is_config_name(std::string_view name);
 
 // The file of this name in the data directory: nullopt when missing or unreadable; a damaged
-// file gives what could be read (the damage logged).
+// file gives what could be read (the damage logged); one whose check line fails reads as nullopt.
 // Configuration files are small: settings-sized unless the caller says otherwise.
 std::optional<ConfigFile> read_config(std::string_view name, std::size_t max_bytes = SETTINGS_FILE_LIMIT);
-// Replaces the file atomically; false (logged) on failure.
+// Replaces the file atomically, with its check line (see with_check_line); false (logged) on failure.
 bool write_config(std::string_view name, const ConfigFile& config);
 
 }  // namespace engine::io

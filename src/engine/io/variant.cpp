@@ -333,10 +333,31 @@ std::optional<Variant> decode_variant(std::string_view bytes, std::string* error
 std::string compress_variant(const Variant& value, int level) {
   std::string plain = encode_variant(value);
   std::string out(ZSTD_compressBound(plain.size()), '\0');
-  size_t n = ZSTD_compress(out.data(), out.size(), plain.data(), plain.size(), level);
+  // One context per thread, kept: the save writer and the main thread each compress.
+  struct Context {
+    ZSTD_CCtx* cctx = ZSTD_createCCtx();
+    ~Context() { ZSTD_freeCCtx(cctx); }
+  };
+  thread_local Context ctx;
+  if (!ctx.cctx) return {};
+  ZSTD_CCtx_reset(ctx.cctx, ZSTD_reset_session_and_parameters);
+  ZSTD_CCtx_setParameter(ctx.cctx, ZSTD_c_compressionLevel, level);
+  // The frame ends with a checksum of the content, which the decompressor verifies: a changed
+  // bit anywhere is caught instead of read as another value.
+  ZSTD_CCtx_setParameter(ctx.cctx, ZSTD_c_checksumFlag, 1);
+  ZSTD_CCtx_setParameter(ctx.cctx, ZSTD_c_contentSizeFlag, 1);
+  size_t n = ZSTD_compress2(ctx.cctx, out.data(), out.size(), plain.data(), plain.size());
   if (ZSTD_isError(n)) return {};  // cannot happen with a bound-sized buffer
   out.resize(n);
   return out;
+}
+
+std::optional<std::uint32_t> compressed_content_checksum(std::string_view bytes) {
+  // The frame header's descriptor byte follows the 4-byte magic number; bit 2 says whether the
+  // frame ends with a content checksum.
+  if (bytes.size() < 4 + 1 + 4 || (static_cast<unsigned char>(bytes[4]) & 0x04) == 0) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 4);
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 
 std::optional<Variant> decompress_variant(std::string_view bytes, std::string* error, const VariantLimits& limits) {

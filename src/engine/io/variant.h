@@ -126,8 +126,13 @@ std::string encode_variant(const Variant& value);
 std::optional<Variant> decode_variant(std::string_view bytes, std::string* error = nullptr,
                                       const VariantLimits& limits = {});
 
-// The same, inside one Zstandard frame that records its decompressed size.
+// The same, inside one Zstandard frame that records its decompressed size and ends with a
+// checksum of its content. Decompressing verifies the checksum when the frame has one (frames
+// written before it existed have none and read as before).
 std::string compress_variant(const Variant& value, int level = 3);
+// The content checksum at the end of such a frame, read without decompressing (and without
+// verifying it); nullopt for a frame whose header says it has none.
+std::optional<std::uint32_t> compressed_content_checksum(std::string_view bytes);
 std::optional<Variant> decompress_variant(std::string_view bytes, std::string* error = nullptr,
                                           const VariantLimits& limits = {});
 

@@ -168,6 +168,14 @@ std::vector<std::string> asset_search_dirs() {
   return dirs;
 }
 
+std::string asset_folder_problem(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::exists(dir, ec)) return "does not exist";
+  if (!std::filesystem::is_directory(dir, ec)) return "is not a folder";
+  if (!holds_assets(dir)) return "holds no translations/en.json";
+  return {};
+}
+
 std::optional<std::string> asset_dir() {
   if (const char* env = std::getenv("GRANUL_ASSETS"); env && *env) return with_slash(env);
   return found_asset_dir();

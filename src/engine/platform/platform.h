@@ -45,6 +45,10 @@ void set_headless(bool headless);
 std::string asset_path(std::string_view relative);
 std::optional<std::string> asset_dir();
 std::vector<std::string> asset_search_dirs();
+// Why a folder cannot be the game's assets ("does not exist", "is not a folder", "holds no
+// translations/en.json"), or empty when it holds them: GRANUL_ASSETS gets the check the folders
+// looked in get.
+std::string asset_folder_problem(const std::string& dir);
 // The folder the running executable is in.
 std::string executable_dir();
 // A resource's text: a regular file of at most a few megabytes (engine::io::read_file_path).

@@ -111,6 +111,15 @@ void lock_screen(ScreenLock lock) {
 }
 
 namespace {
+std::function<void(bool)>* page_hidden_listener = nullptr;
+}  // namespace
+
+// Called by the page's "pagehide" listener below.
+extern "C" EMSCRIPTEN_KEEPALIVE void granul_page_hide() {
+  if (page_hidden_listener) (*page_hidden_listener)(true);
+}
+
+namespace {
 EM_BOOL visibility_changed(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
   (*static_cast<std::function<void(bool)>*>(arg))(e->hidden != 0);
   return EM_FALSE;
@@ -119,7 +128,17 @@ EM_BOOL visibility_changed(int, const EmscriptenVisibilityChangeEvent* e, void* 
 
 void on_page_hidden(std::function<void(bool hidden)> fn) {
   auto* held = new std::function<void(bool)>(std::move(fn));  // for the page's life
+  page_hidden_listener = held;
   emscripten_set_visibilitychange_callback(held, EM_FALSE, visibility_changed);
+  // A page closed or put in the back-forward cache without being hidden first still says so.
+  // clang-format off
+  MAIN_THREAD_EM_ASM({
+    window.addEventListener("pagehide", function() {
+      var f = Module["_granul_page_hide"] || (typeof _granul_page_hide === "function" ? _granul_page_hide : null);
+      if (f) f();
+    });
+  });
+  // clang-format on
 }
 
 void flush_user_files() {

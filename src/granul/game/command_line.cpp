@@ -172,7 +172,16 @@ int granul_main(int argc, const char* const* argv) {
   if (cl.version) std::printf("granul %s\n", GRANUL_VERSION);
   if (cl.exit_code >= 0) return cl.exit_code;
   if (!cl.seeded) cl.seed = std::random_device{}();
-  if (!engine::platform::asset_dir()) {
+  if (const char* env = std::getenv("GRANUL_ASSETS"); env && *env) {
+    const std::string problem = engine::platform::asset_folder_problem(env);
+    if (!problem.empty()) {
+      std::fprintf(stderr,
+                   "granul: GRANUL_ASSETS names %s, which %s: it is not the game's assets.\n"
+                   "        Point it at the folder that holds shaders/, audio/ and translations/, or unset it.\n",
+                   env, problem.c_str());
+      return 1;
+    }
+  } else if (!engine::platform::asset_dir()) {
     std::string looked;
     for (const auto& d : engine::platform::asset_search_dirs()) looked += "\n        " + d;
     std::fprintf(stderr,
@@ -291,6 +300,8 @@ int granul_main(int argc, const char* const* argv) {
       (void)session.release();
       return rc;
     }
+    // The window closed: the game's last trip to the background, where the world is kept.
+    app.notify_lifecycle(true);
   } else {
     const long last = std::max(1L, cl.frames);
     rc = app.run(last - 1);

@@ -5,10 +5,15 @@ GranulWorldNode::GranulWorldNode(engine::App& app, engine::WorkerPool& pool)
   grid_->app = &app;
   grid_->world_node = this;
   add<DisplayNode>(*grid_);
+  // A hidden page, a phone sent home, the desktop window closing: the world is kept there.
+  lifecycle_listener_ = app.add_lifecycle_listener([g = grid_.get()](bool background) {
+    if (background) g->_write_autosave();
+  });
 }
 
 GranulWorldNode::~GranulWorldNode() {
   if (grid_->_resize_subscribed) app_.remove_resize_listener(grid_->_resize_listener_id);
+  app_.remove_lifecycle_listener(lifecycle_listener_);
 }
 
 void GranulWorldNode::process(double delta) {

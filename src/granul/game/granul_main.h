@@ -43,6 +43,7 @@ class GranulWorldNode : public engine::Node {
  private:
   engine::App& app_;
   std::unique_ptr<GranulGrid> grid_;
+  int lifecycle_listener_ = 0;
 };
 
 // The node that shows the frame image through the render shader, behind the overlay.

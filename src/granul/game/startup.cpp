@@ -42,6 +42,8 @@ void GranulGrid::_call_deferred(std::function<void()> fn) {
 
 void GranulGrid::_ready() {
   namespace platform = engine::platform;
+  // What a save cut short by a crash or a kill left behind.
+  engine::io::remove_stale_temp_files();
   _load_global_achievements();
   if (_marker_present("rating_popup_shown.save")) rating_popup_shown = true;
   // Game services: only where a plug-in is registered (mobile builds); none on desktop.
@@ -117,7 +119,9 @@ void GranulGrid::_ready_after_wait() {
   _update_material_highlights();
   _update_menu_highlights();
   _bind_render_shader();
-  _load_rotation_cache();
+  // A world kept across an orientation flip is the newest; else the last session's, except on a
+  // first run, which opens on the welcome.
+  if (!_load_rotation_cache() && _marker_present("welcome_shown.save")) _restore_autosave();
   save_history_state();
   is_grid_ready = true;
 

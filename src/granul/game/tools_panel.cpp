@@ -230,6 +230,21 @@ void GranulGrid::_setup_tools_ui() {
   });
   _update_volume_icon();
 
+  // Autosave: the world kept when the game closes or goes to the background.
+  auto* autosave = rows->add<Button>("AutosaveBtn", _tr("autosave"));
+  autosave->font = font;
+  autosave->font_size = 22 * s;
+  autosave->toggle_mode = true;
+  autosave->button_pressed = autosave_enabled;
+  autosave->custom_minimum_size = {0, 50 * s};
+  autosave->style_normal = autosave->style_hover = option_look();
+  autosave->style_pressed = _flat_style({0.2f, 0.45f, 0.25f, 0.9f}, {0.3f, 0.7f, 0.4f, 1}, 1, 10 * s);
+  _register_ui("autosave_btn", autosave);
+  autosave->toggled.connect([this](bool on) {
+    _play_action_sound("ui_click");
+    _set_autosave_enabled(on);
+  });
+
   // Privacy choices exist only where the advertising SDK asks for consent.
   const std::string platform_name = engine::platform::platform_name();
   if (platform_name == "Android" || platform_name == "iOS") {

@@ -153,17 +153,10 @@ void GranulGrid::_save_lab_state() {
 }
 
 bool GranulGrid::_read_lab_state_file() {
-  const std::string path = engine::io::data_path(LAB_STATE_FILE);
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) return false;  // a first run: quietly
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > LAB_STATE_MAX_BYTES) {
-    engine::log_line("lab: lab_state.json is larger than " + std::to_string(LAB_STATE_MAX_BYTES) +
-                     " bytes; the lab starts empty");
-    return false;
-  }
-  auto j = engine::io::read_json(LAB_STATE_FILE, engine::io::SETTINGS_FILE_LIMIT);
-  if (!j) return false;  // read_json logged it
+  // Missing (a first run): quietly. A folder, a pipe, a file too large or unreadable: read_json
+  // says which, and the lab starts empty.
+  auto j = engine::io::read_json(LAB_STATE_FILE, LAB_STATE_MAX_BYTES);
+  if (!j) return false;
   if (!j->is_object()) {
     engine::log_line("lab: lab_state.json is not an object; the lab starts empty");
     return false;

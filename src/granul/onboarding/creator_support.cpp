@@ -111,7 +111,7 @@ std::string format_creator_support(const CreatorSupportCycle& cycle) {
 
 SupportPick next_creator_support_pick(std::mt19937_64& rng) {
   CreatorSupportCycle cycle;
-  if (auto text = engine::io::read_data_file(CREATOR_SUPPORT_FILE, engine::io::MARKER_FILE_LIMIT))
+  if (auto text = engine::io::read_checked_text(CREATOR_SUPPORT_FILE, engine::io::MARKER_FILE_LIMIT))
     if (auto parsed = parse_creator_support(*text)) cycle = std::move(*parsed);
   auto refill = [&rng](std::vector<int>& list) {
     if (!list.empty()) return;
@@ -124,7 +124,7 @@ SupportPick next_creator_support_pick(std::mt19937_64& rng) {
   SupportPick pick{cycle.remaining_images.back(), cycle.remaining_messages.back()};
   cycle.remaining_images.pop_back();
   cycle.remaining_messages.pop_back();
-  if (!engine::io::write_data_file(CREATOR_SUPPORT_FILE, format_creator_support(cycle)))
+  if (!engine::io::write_checked_text(CREATOR_SUPPORT_FILE, format_creator_support(cycle)))
     engine::log_line("creator_support.cfg: could not be written; the cycle may repeat");
   return pick;
 }

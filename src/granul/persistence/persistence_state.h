@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class RectNode;
 
 constexpr int SAVE_SLOT_COUNT = 10;
 constexpr const char* ROTATION_CACHE_FILE = "rotation_cache.dat";
+// The world as it was when the game last went to the background or quit (not a slot).
+constexpr const char* AUTOSAVE_FILE = "autosave.dat";
 
 // What the writer thread reports back about one save.
 struct SaveOutcome {
@@ -30,6 +33,8 @@ struct SlotSummary {
   std::size_t bytes_hash = 0;
   std::size_t bytes_size = 0;
   bool filled = false;
+  bool damaged = false;
+  std::optional<std::uint32_t> checksum;  // the world file's, when it has one
   std::string name, date;
 };
 
@@ -43,6 +48,8 @@ struct PersistenceState {
   std::function<engine::platform::LocalDateTime()> save_clock;
   // A short line the save panel shows under its title (a save that failed); cleared on success.
   std::string save_panel_message;
+  // Whether the world is kept in the autosave file ("autosave" in tools_settings.json).
+  bool autosave_enabled = true;
   // The flip runs once: later size changes before the reload are ignored.
   bool _orientation_flip_pending = false;
   engine::RectNode* orientation_cover = nullptr;

@@ -13,12 +13,12 @@ void GranulGrid::_save_rotation_cache() {
     engine::log_line("rotation cache: could not be written; the world will start empty");
 }
 
-void GranulGrid::_load_rotation_cache() {
-  if (!engine::io::data_file_exists(ROTATION_CACHE_FILE)) return;  // the usual case
+bool GranulGrid::_load_rotation_cache() {
+  if (!engine::io::data_file_exists(ROTATION_CACHE_FILE)) return false;  // the usual case
   auto bytes = engine::io::read_data_file(ROTATION_CACHE_FILE, engine::io::SNAPSHOT_FILE_LIMIT);
   if (!bytes) {
     engine::log_line("rotation cache: cannot be opened; left in place");
-    return;
+    return false;
   }
   // Read once: deleted before it is mapped, so a cache that breaks the start-up cannot do it twice.
   if (!engine::io::remove_data_file(ROTATION_CACHE_FILE)) engine::log_line("rotation cache: could not be deleted");
@@ -26,7 +26,9 @@ void GranulGrid::_load_rotation_cache() {
   auto snapshot = decode_snapshot(*bytes, &reason);
   if (!snapshot) {
     engine::log_line("rotation cache: not decodable (" + reason + "); the world starts empty");
-    return;
+    return false;
   }
-  if (snapshot->size() > 0) _map_grid_data(*snapshot);
+  if (snapshot->size() == 0) return false;
+  _map_grid_data(*snapshot);
+  return true;
 }

@@ -94,13 +94,17 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   auto font = _get_safe_font();
   const SaveSlotData data = _get_slot_data(slot);
   const std::string prefix = "SaveSlot" + std::to_string(slot);
-  const std::string shown_name = data.filled ? data.name : _tr("empty");
+  // A damaged slot keeps the name its picture recorded, when the picture belongs to it.
+  const std::string shown_name = data.filled    ? data.name
+                                 : data.damaged ? (data.name.empty() ? _tr("slot_damaged") : data.name)
+                                                : _tr("empty");
 
   auto* card = container->add<PanelContainer>(prefix);
   card->style = _flat_style({0.15f, 0.15f, 0.18f, 1.0f}, {0.3f, 0.3f, 0.3f, 1.0f}, 2, 10);
   card->content_margin = 5 * s;
   card->custom_minimum_size = {235 * s, 0};
   card->set_meta("filled", data.filled);
+  card->set_meta("damaged", data.damaged);
   auto* col = card->add<VBox>(prefix + "Column");
   col->separation = 5 * s;
 
@@ -136,10 +140,18 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
       _confirm_save(slot, shown_name);
   });
 
-  auto* date = col->add<Label>(prefix + "Date", data.filled ? data.date : std::string());
+  auto* date = col->add<Label>(prefix + "Date", data.filled || data.damaged ? data.date : std::string());
   date->font = font;
   date->font_size = 18 * s;
   date->font_color = {0.6f, 0.6f, 0.6f, 1.0f};
+  if (data.damaged) {
+    auto* damaged = col->add<Label>(prefix + "Damaged", _tr("slot_damaged_caption"));
+    damaged->font = font;
+    damaged->font_size = 18 * s;
+    damaged->font_color = {1.0f, 0.45f, 0.4f, 1.0f};
+    damaged->autowrap = true;
+    damaged->custom_minimum_size = {215 * s, 0};
+  }
 
   auto* row = col->add<HBox>(prefix + "Buttons");
   row->separation = 5 * s;

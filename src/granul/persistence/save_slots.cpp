@@ -6,6 +6,7 @@
 #include "engine/io/variant.h"
 #include "engine/ui/control.h"
 #include "granul/granul_grid.h"
+#include "granul/persistence/slot_picture.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
 
@@ -16,6 +17,42 @@ namespace {
 constexpr int MAX_PICTURE_SIDE = MAX_SNAPSHOT_SIDE;
 
 bool valid_slot(int slot) { return slot >= 1 && slot <= SAVE_SLOT_COUNT; }
+
+// A slot is one unit: the picture (naming the world's checksum) and the world are both written
+// and flushed beside their files first, then put in place, the world last. A save cut short at
+// any point leaves the old world, with either its own picture or a newer one that names another
+// world and is therefore not shown.
+bool write_slot_files(int slot, const Variant& snapshot, const engine::Image& picture) {
+  const std::string where = "save slot " + std::to_string(slot) + ": ";
+  const std::string world = encode_snapshot(snapshot);
+  const auto checksum = snapshot_checksum(world);
+  std::string png;
+  if (world.empty() || !checksum) {
+    engine::log_line(where + "the world could not be encoded; the slot keeps what it had");
+    return false;
+  }
+  if (picture.empty() || !engine::encode_png(picture, png) ||
+      (png = png_with_record(png, {*checksum, snapshot.find("name")->as_string(), snapshot.find("date")->as_string()}))
+          .empty()) {
+    engine::log_line(where + "the picture could not be made; the slot keeps what it had");
+    return false;
+  }
+  std::vector<engine::io::StagedFile> files(2);
+  if (!engine::io::stage_data_file(slot_picture_file(slot), png, files[0])) {
+    engine::log_line(where + "the picture could not be written; the slot keeps what it had");
+    return false;
+  }
+  if (!engine::io::stage_data_file(slot_snapshot_file(slot), world, files[1])) {
+    engine::io::discard_staged(files[0]);
+    engine::log_line(where + "the world could not be written; the slot keeps what it had");
+    return false;
+  }
+  if (!engine::io::commit_staged(files)) {
+    engine::log_line(where + "the files could not be put in place; the slot keeps the world it had");
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::string format_placeholders(std::string format, const std::vector<std::string>& values) {
@@ -56,18 +93,28 @@ SaveSlotData GranulGrid::_get_slot_data(int slot) const {
   SaveSlotData out;
   if (!valid_slot(slot)) return out;
   save_writer.wait_idle();  // a save still being written is read once it is there
+  std::optional<engine::Image> picture;
+  std::optional<SlotPictureRecord> record;
   if (auto png = engine::io::read_data_file(slot_picture_file(slot), engine::io::PICTURE_FILE_LIMIT)) {
     engine::Image img;
-    if (engine::decode_png(*png, img, MAX_PICTURE_SIDE)) out.thumbnail = std::move(img);
+    if (engine::decode_png(*png, img, MAX_PICTURE_SIDE)) {
+      picture = std::move(img);
+      record = picture_record(*png);
+    }
   }
   auto bytes = engine::io::read_data_file(slot_snapshot_file(slot), engine::io::SNAPSHOT_FILE_LIMIT);
-  if (!bytes) return out;
+  if (!bytes) {
+    // No world: only a picture from before pictures named their world still shows (it always did).
+    if (!record) out.thumbnail = std::move(picture);
+    return out;
+  }
   const std::size_t hash = std::hash<std::string>{}(*bytes);
   auto known = _slot_summaries.find(slot);
   if (known == _slot_summaries.end() || known->second.bytes_hash != hash || known->second.bytes_size != bytes->size()) {
     SlotSummary summary;
     summary.bytes_hash = hash;
     summary.bytes_size = bytes->size();
+    summary.checksum = snapshot_checksum(*bytes);
     std::string reason;
     if (auto snapshot = decode_snapshot(*bytes, &reason)) {
       summary.filled = true;
@@ -76,13 +123,25 @@ SaveSlotData GranulGrid::_get_slot_data(int slot) const {
       const Variant* date = snapshot->find("date");
       summary.date = date ? *date->string_if() : "Unknown";
     } else {
-      engine::log_line("save slot " + std::to_string(slot) + ": not decodable (" + reason + "); shown as empty");
+      summary.damaged = true;
+      engine::log_line("save slot " + std::to_string(slot) + ": damaged (" + reason + "); shown as damaged");
     }
     known = _slot_summaries.insert_or_assign(slot, std::move(summary)).first;
   }
-  out.filled = known->second.filled;
-  out.name = known->second.name;
-  out.date = known->second.date;
+  const SlotSummary& summary = known->second;
+  out.filled = summary.filled;
+  out.damaged = summary.damaged;
+  out.name = summary.name;
+  out.date = summary.date;
+  // The picture shows when it was saved with this world: its record names the world's checksum,
+  // which a damaged world still ends with when the damage lies elsewhere. Both from before the
+  // checks existed: shown, as they always were.
+  const bool belongs = record ? summary.checksum == record->world : !summary.checksum;
+  if (belongs) out.thumbnail = std::move(picture);
+  if (summary.damaged && belongs && record) {
+    out.name = record->name;
+    out.date = record->date;
+  }
   return out;
 }
 
@@ -127,18 +186,7 @@ bool GranulGrid::_save_to_slot(int slot, const std::string& custom_name) {
   outcome->slot = slot;
   // Everything the job writes is its own: the world may change while it runs.
   auto job = [slot, snapshot = std::move(snapshot), picture = _compose_slot_picture(), outcome] {
-    const bool ok = engine::io::write_data_file(slot_snapshot_file(slot), encode_snapshot(snapshot));
-    if (ok) {
-      // The picture follows the world it shows: never a new picture over an old world.
-      std::string png;
-      if (picture.empty() || !engine::encode_png(picture, png) ||
-          !engine::io::write_data_file(slot_picture_file(slot), png))
-        engine::log_line("save slot " + std::to_string(slot) + ": the picture could not be written");
-    } else {
-      engine::log_line("save slot " + std::to_string(slot) +
-                       ": the world could not be written; the slot keeps what it had");
-    }
-    outcome->ok = ok;
+    outcome->ok = write_slot_files(slot, snapshot, picture);
     outcome->done = true;
   };
   pending_saves.push_back(outcome);

@@ -13,7 +13,12 @@ struct SaveSlotData {
   bool filled = false;
   std::string name;
   std::string date;
-  // The picture, when its file exists and loads (also for a slot whose snapshot is damaged).
+  // The snapshot file is there but fails its check or does not decode: the slot cannot be
+  // loaded. name and date are then the picture's record of them, when the picture belongs to it.
+  bool damaged = false;
+  // The picture, when its file loads and belongs to the world the slot holds: it records the
+  // checksum of the world saved with it (a picture of another world is not shown). A picture
+  // from before pictures carried the record shows beside a world from before files were checked.
   std::optional<engine::Image> thumbnail;
 };
 

@@ -190,6 +190,10 @@ std::optional<Variant> decode_snapshot(std::string_view bytes, std::string* reas
 
 std::string encode_snapshot(const Variant& snapshot) { return engine::io::compress_variant(snapshot); }
 
+std::optional<std::uint32_t> snapshot_checksum(std::string_view bytes) {
+  return engine::io::compressed_content_checksum(bytes);
+}
+
 // ---- NPC records, in the stored form the NPC code defines ------------------------------------
 
 Variant stored_npc_form(const NpcRecord& npc) { return npc_to_variant(npc); }

@@ -35,10 +35,16 @@ engine::io::Variant build_world_snapshot(const GranulGrid& g);
 // types. False with the reason.
 bool validate_snapshot(const engine::io::Variant& snapshot, std::string* reason);
 
+// The stored form: encode_snapshot's bytes end with Zstandard's checksum of their content, and
+// decode_snapshot refuses bytes whose checksum does not match (a damaged file, reason "damaged
+// compressed data: ..."). Bytes written before files carried the checksum decode as before.
 // Compressed bytes -> a validated snapshot, or nullopt with the reason.
 std::optional<engine::io::Variant> decode_snapshot(std::string_view bytes, std::string* reason,
                                                    std::size_t max_bytes = MAX_SNAPSHOT_BYTES);
 std::string encode_snapshot(const engine::io::Variant& snapshot);
+// The checksum a stored world ends with (what names it, for its picture); nullopt for bytes
+// without one. Read from the bytes as they are: decode_snapshot is what verifies it.
+std::optional<std::uint32_t> snapshot_checksum(std::string_view bytes);
 
 // The stored form of one NPC and back. The full NPC record brings its own conversion; until then
 // these carry the fields the record has today under their stored key names.

@@ -1,5 +1,6 @@
 // The player's preferences between runs: tools_settings.json (brush sizes, volume, mute,
-// language) and orientation.save (the orientation choice as one digit).
+// language, autosave) and orientation.save (the orientation choice as one digit, with the check
+// line every text file of the game carries).
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -39,7 +40,7 @@ void GranulGrid::_save_tool_settings() {
   nlohmann::json j = {
       {"brush_radius", brush_radius},         {"paint_brush_radius_idx", paint_brush_radius_idx},
       {"game_volume", game_volume},           {"is_muted", is_muted},
-      {"current_language", current_language},
+      {"current_language", current_language}, {"autosave", autosave_enabled},
   };
   if (!engine::io::write_json(TOOLS_SETTINGS_FILE, j)) engine::log_line("settings: could not save the tool settings");
 }
@@ -88,16 +89,22 @@ void GranulGrid::_load_tool_settings() {
       engine::log_line("settings: unsupported current_language; kept \"" + current_language + "\"");
     }
   }
+  if (auto it = j->find("autosave"); it != j->end()) {
+    if (it->is_boolean())
+      autosave_enabled = it->get<bool>();
+    else
+      engine::log_line(std::string("settings: autosave is not a boolean; kept ") + (autosave_enabled ? "on" : "off"));
+  }
 }
 
 void GranulGrid::_save_orientation_setting(int value) {
-  if (!engine::io::write_data_file(ORIENTATION_FILE, std::to_string(value)))
+  if (!engine::io::write_checked_text(ORIENTATION_FILE, std::to_string(value)))
     engine::log_line("settings: could not save the orientation choice");
 }
 
 void GranulGrid::_load_orientation_setting() {
   current_orientation_setting = 0;
-  if (auto text = engine::io::read_data_file(ORIENTATION_FILE, engine::io::MARKER_FILE_LIMIT))
+  if (auto text = engine::io::read_checked_text(ORIENTATION_FILE, engine::io::MARKER_FILE_LIMIT))
     current_orientation_setting = read_int(*text);
   if (current_orientation_setting < 0 || current_orientation_setting > 2) {
     engine::log_line("orientation.save: unknown choice " + std::to_string(current_orientation_setting) +

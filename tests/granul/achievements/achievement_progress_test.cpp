@@ -213,8 +213,8 @@ TEST_F(AchievementWorld, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
   g->_unlock_achievement("boom");
   const std::string before = data_text("achievements.cfg");
   ASSERT_NE(before.find("boom"), std::string::npos);
-  // The save writes beside the file first; with that place taken, it fails before touching it.
-  std::filesystem::create_directory(data.file("achievements.cfg.tmp" + std::to_string(::getpid())));
+  // The save writes beside the file first; stopped there, it fails before touching it.
+  engine::io::simulate_crash_before_rename(1);
   g->_unlock_achievement("god");
   EXPECT_TRUE(unlocked("god"));  // the game goes on; the write failed quietly (and was logged)
   EXPECT_EQ(data_text("achievements.cfg"), before);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,37 @@ TEST(CommandLine, AHeadlessScreenshotThatCannotBeWrittenFails) {
   engine::set_log_sink(keep_line);
   EXPECT_NE(granul_main(10, argv), 0);
   engine::set_log_sink(nullptr);
+}
+
+// GRANUL_ASSETS gets the check the folders looked in get: one without the game's assets is named
+// and the game stops before opening anything.
+TEST(CommandLine, AnAssetFolderWithoutTheAssetsStopsTheGameAndIsNamed) {
+  TempDataDir dir;
+  const std::filesystem::path empty = dir.path() / "empty_assets";
+  std::filesystem::create_directories(empty);
+  std::ofstream(dir.path() / "a_file") << "x";
+  struct Case {
+    std::string folder;
+    const char* says;
+  };
+  const Case cases[] = {{empty.string(), "holds no translations/en.json"},
+                        {(dir.path() / "missing").string(), "does not exist"},
+                        {(dir.path() / "a_file").string(), "is not a folder"}};
+  const char* argv[] = {"granul", "--headless", "--frames", "1"};
+  for (const Case& c : cases) {
+    setenv("GRANUL_ASSETS", c.folder.c_str(), 1);
+    testing::internal::CaptureStderr();
+    const int rc = granul_main(4, argv);
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("GRANUL_ASSETS");
+    EXPECT_EQ(rc, 1) << c.folder;
+    EXPECT_NE(err.find(c.folder), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+  // The real folder passes.
+  setenv("GRANUL_ASSETS", GRANUL_ASSET_DIR, 1);
+  EXPECT_EQ(granul_main(4, argv), 0);
+  unsetenv("GRANUL_ASSETS");
 }
 
 // Runs the real window under SDL's offscreen driver: the GL test group.

@@ -41,6 +41,7 @@ TEST_F(HudFixture, TheToolsPanelListsItsRowsTopToBottom) {
                                              "ResetBtnMargin",
                                              "Lbl",
                                              "VolumeRow",
+                                             "AutosaveBtn",
                                              "Header_coming_soon",
                                              "Lbl",
                                              "speed_row",
@@ -121,9 +122,9 @@ TEST_F(HudFixture, OptionRowsSetTheirChoiceSaveItAndLightIt) {
     std::function<bool()> took;
   } cases[] = {
       {"orient_2",
-       [&] { return g->current_orientation_setting == 2 && engine::io::read_data_file("orientation.save") == "2"; }},
+       [&] { return g->current_orientation_setting == 2 && engine::io::read_checked_text("orientation.save", 64) == "2\n"; }},
       {"orient_1",
-       [&] { return g->current_orientation_setting == 1 && engine::io::read_data_file("orientation.save") == "1"; }},
+       [&] { return g->current_orientation_setting == 1 && engine::io::read_checked_text("orientation.save", 64) == "1\n"; }},
       {"brush_5",
        [&] { return g->brush_radius == 12 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 12; }},
       {"brush_0",

@@ -132,3 +132,28 @@ TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
   EXPECT_NE(g.ui_tree->find("SavePanelMessage"), nullptr);
   EXPECT_EQ(g._get_slot_data(2).name, "Async");
 }
+
+// A slot whose world fails its check: the card says it is damaged, in the player's language, with
+// the name and picture saved beside it; it offers no load, and its picture opens the save dialog.
+TEST_F(SavePanel, ADamagedSlotIsShownAsDamagedWithItsNameAndPicture) {
+  ASSERT_TRUE(g->_save_to_slot(3, "Harbour"));
+  std::string world = engine::io::read_data_file("save_slot_3.dat").value();
+  world[world.size() / 2] = static_cast<char>(world[world.size() / 2] ^ 0x01);
+  ASSERT_TRUE(engine::io::write_data_file("save_slot_3.dat", world));
+  for (const char* lang : {"en", "de"}) {
+    g->current_language = lang;
+    g->_refresh_ui_text();
+    g->_setup_save_ui();
+    auto* caption = dynamic_cast<Label*>(find("SaveSlot3Damaged"));
+    ASSERT_NE(caption, nullptr) << lang;
+    EXPECT_EQ(caption->text, g->_tr("slot_damaged_caption")) << lang;
+    EXPECT_NE(caption->text, "slot_damaged_caption") << lang;
+    EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot3Name"))->text, "Harbour");
+    EXPECT_NE(find("SaveSlot3Image"), nullptr);
+    EXPECT_EQ(find("SaveSlot3Load"), nullptr);
+    EXPECT_EQ(find("SaveSlot2Damaged"), nullptr);
+  }
+  press("SaveSlot3Picture");
+  EXPECT_NE(find("ConfirmDialog"), nullptr);
+  EXPECT_EQ(find("ConfirmLoadDialog"), nullptr);
+}

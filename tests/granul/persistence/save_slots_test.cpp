@@ -138,8 +138,8 @@ TEST_F(SaveSlots, ThePictureIsTheHalfSizePlayfieldComposedAsTheScreen) {
   expect_px(15, 15, (Rgba8{0, 0, 0, 0}));
 }
 
-// Each way a slot file can be damaged: the slot shows as empty (its picture still shows), loading
-// it does nothing, the world and the other slots are untouched.
+// Each way a slot file can be damaged: the slot shows as damaged (its picture, saved with another
+// world, is not shown), loading it does nothing, the world and the other slots are untouched.
 TEST_F(SaveSlots, DamagedSnapshotFilesLeaveTheWorldAndTheOtherSlotsIntact) {
   g._set_cell(3, 3, 2);
   ASSERT_TRUE(g._save_to_slot(1, "good"));
@@ -193,7 +193,8 @@ TEST_F(SaveSlots, DamagedSnapshotFilesLeaveTheWorldAndTheOtherSlotsIntact) {
     EXPECT_EQ(build_world_snapshot(g), world_before) << c.what;
     const SaveSlotData d = g._get_slot_data(2);
     EXPECT_FALSE(d.filled) << c.what;
-    EXPECT_TRUE(d.thumbnail.has_value()) << c.what;
+    EXPECT_TRUE(d.damaged) << c.what;
+    EXPECT_FALSE(d.thumbnail.has_value()) << c.what;
     EXPECT_TRUE(g._get_slot_data(1).filled) << c.what;
   }
   EXPECT_EQ(file_bytes("save_slot_2.png"), picture_before);
@@ -234,10 +235,19 @@ TEST_F(SaveSlots, TheTypedNameNeverBecomesPartOfAPath) {
   EXPECT_FALSE(g._load_from_slot(-1));
 }
 
+// A picture of the game before pictures named their world still shows on its own; one that names
+// a world no longer there does not.
 TEST_F(SaveSlots, APictureWithoutASnapshotLeavesTheSlotEmpty) {
   ASSERT_TRUE(g._save_to_slot(6, "x"));
   ASSERT_TRUE(engine::io::remove_data_file("save_slot_6.dat"));
-  const SaveSlotData d = g._get_slot_data(6);
+  SaveSlotData d = g._get_slot_data(6);
+  EXPECT_FALSE(d.filled);
+  EXPECT_FALSE(d.damaged);
+  EXPECT_FALSE(d.thumbnail.has_value());
+  std::string plain_png;
+  ASSERT_TRUE(engine::encode_png(g._compose_slot_picture(), plain_png));
+  ASSERT_TRUE(engine::io::write_data_file("save_slot_6.png", plain_png));
+  d = g._get_slot_data(6);
   EXPECT_FALSE(d.filled);
   EXPECT_TRUE(d.thumbnail.has_value());
   EXPECT_FALSE(g._load_from_slot(6));

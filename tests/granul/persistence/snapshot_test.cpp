@@ -202,11 +202,12 @@ TEST(WorldSnapshot, TheFuzzSeedsStillDecode) {
     bool valid;
   };
   for (const Seed& s : {Seed{"slot_file", true}, Seed{"slot_raw", true}, Seed{"cache_raw", true},
-                        Seed{"sizeless_raw", true}, Seed{"bad_id_raw", false}}) {
+                        Seed{"sizeless_raw", true}, Seed{"bad_id_raw", false}, Seed{"slot_checked_flip", true}}) {
     auto bytes = engine::io::read_file_path(seeds + s.name);
     ASSERT_TRUE(bytes && !bytes->empty()) << s.name;
-    // First byte 0: a file as stored; otherwise the value's bytes still to be compressed.
-    std::string body = bytes->substr(1);
+    // First byte 0: a file as stored; otherwise the value's bytes still to be compressed (after
+    // the bit position, for 2).
+    std::string body = bytes->substr((*bytes)[0] == 2 ? 3 : 1);
     std::string file = body;
     if ((*bytes)[0] != 0) {
       auto v = engine::io::decode_variant(body);

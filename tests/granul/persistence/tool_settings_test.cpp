@@ -16,7 +16,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "world_fixture.h"
 
-TEST(ToolSettings, SavingWritesAllFiveKeysAndLoadingReadsThemBack) {
+TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   TempDataDir dir;
   auto w = make_world(32, 32);
   GranulGrid& g = w->grid();
@@ -25,10 +25,11 @@ TEST(ToolSettings, SavingWritesAllFiveKeysAndLoadingReadsThemBack) {
   g.game_volume = 0.65;
   g.is_muted = true;
   g.current_language = "fr";
+  g.autosave_enabled = false;
   g._save_tool_settings();
   auto j = engine::io::read_json("tools_settings.json");
   ASSERT_TRUE(j && j->is_object());
-  EXPECT_EQ(j->size(), 5u);
+  EXPECT_EQ(j->size(), 6u);
 
   auto w2 = make_world(32, 32);
   GranulGrid& h = w2->grid();
@@ -39,6 +40,7 @@ TEST(ToolSettings, SavingWritesAllFiveKeysAndLoadingReadsThemBack) {
   EXPECT_TRUE(h.is_muted);
   EXPECT_EQ(h.current_language, "fr");
   EXPECT_EQ(h._translations().locale(), "fr");
+  EXPECT_FALSE(h.autosave_enabled);
 }
 
 namespace {
@@ -93,12 +95,14 @@ TEST(ToolSettings, KeysPresentAreTakenAndTheRestKeepTheirDefaults) {
   EXPECT_EQ(g.brush_radius, 2);
   // Wrong types and unknown languages are refused one by one.
   std::ofstream(dir.file("tools_settings.json"))
-      << R"({"brush_radius": 5.9, "game_volume": "loud", "current_language": "../../etc", "paint_brush_radius_idx": 99})";
+      << R"({"brush_radius": 5.9, "game_volume": "loud", "current_language": "../../etc", "paint_brush_radius_idx": 99,)"
+      << R"( "autosave": "off"})";
   g._load_tool_settings();
   EXPECT_EQ(g.brush_radius, 5);
   EXPECT_EQ(g.game_volume, volume);
   EXPECT_EQ(g.paint_brush_radius_idx, 2);
   EXPECT_NE(g.current_language, "../../etc");
+  EXPECT_TRUE(g.autosave_enabled);
 }
 
 TEST(ToolSettings, ASettingsFileInItalianStartsTheInterfaceInItalian) {
@@ -114,11 +118,27 @@ TEST(ToolSettings, ASettingsFileInItalianStartsTheInterfaceInItalian) {
   EXPECT_EQ(g.ui_tree->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text, "Strumenti");
 }
 
-TEST(ToolSettings, TheOrientationChoiceIsOneDigit) {
+// One digit, then the check line every text file carries; a file of today's game, the bare digit,
+// reads as before.
+TEST(ToolSettings, TheOrientationChoiceIsOneDigitAndItsCheck) {
   TempDataDir dir;
   auto w = make_world(32, 32);
-  w->grid()._save_orientation_setting(2);
-  EXPECT_EQ(engine::io::read_data_file("orientation.save").value(), "2");
+  GranulGrid& g = w->grid();
+  g._save_orientation_setting(2);
+  const std::string text = engine::io::read_data_file("orientation.save").value();
+  EXPECT_EQ(text.substr(0, 2), "2\n");
+  EXPECT_EQ(engine::io::without_check_line(text, "test").value(), "2\n");
+  g._load_orientation_setting();
+  EXPECT_EQ(g.current_orientation_setting, 2);
+  // One bit away from "0": caught by the check, so the choice falls back to automatic with a line.
+  std::string flipped = text;
+  flipped[0] ^= 0x02;
+  ASSERT_TRUE(engine::io::write_data_file("orientation.save", flipped));
+  g._load_orientation_setting();
+  EXPECT_EQ(g.current_orientation_setting, 0);
+  ASSERT_TRUE(engine::io::write_data_file("orientation.save", "1"));
+  g._load_orientation_setting();
+  EXPECT_EQ(g.current_orientation_setting, 1);
 }
 
 namespace {
@@ -166,7 +186,8 @@ TEST(SettingsFiles, APipeOrDeviceInPlaceOfAFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(logged.size(), 1u) << c.file;
     EXPECT_NE(logged[0].find("not a regular file"), std::string::npos) << logged[0];
   }
-  // A link to a device reads as nothing too, and says so.
+  // A link to a device reads as nothing too, and says so: it leads out of the data folder, so the
+  // device is never opened.
   TempDataDir dir;
   std::filesystem::create_symlink("/dev/zero", dir.file("orientation.save"));
   auto w = make_world(32, 32);
@@ -176,7 +197,7 @@ TEST(SettingsFiles, APipeOrDeviceInPlaceOfAFileIsRefusedWithoutWaiting) {
   engine::set_log_sink(nullptr);
   EXPECT_EQ(w->grid().current_orientation_setting, 0);
   ASSERT_EQ(logged.size(), 1u);
-  EXPECT_NE(logged[0].find("not a regular file"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("outside the data folder"), std::string::npos) << logged[0];
 }
 
 TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
