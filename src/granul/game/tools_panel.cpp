@@ -234,6 +234,7 @@ void GranulGrid::_setup_tools_ui() {
   auto* autosave = rows->add<Button>("AutosaveBtn", _tr("autosave"));
   autosave->font = font;
   autosave->font_size = 22 * s;
+  autosave->shrink_to_fit = true;  // the longest caption of the rows in some languages
   autosave->toggle_mode = true;
   autosave->button_pressed = autosave_enabled;
   autosave->custom_minimum_size = {0, 50 * s};
