@@ -23,7 +23,7 @@ const types = {
 };
 
 // Files whose names carry the build's hash never change under that name.
-export const HASHED_NAME = /\.[0-9a-f]{10,}\.[a-z]+$/;
+export const HASHED_NAME = /\.[0-9a-f]{10,}(\.[a-z]+)+$/;
 
 // The encodings the client takes, best first, of those the build writes beside a file.
 export function acceptedEncodings(header = "") {
