@@ -22,9 +22,6 @@
 
   // ---- cross-origin isolation and the service worker ----
   var worker = "serviceWorker" in navigator && window.isSecureContext;
-  function registerWorker() {
-    return navigator.serviceWorker.register("sw.js").then(function () { return navigator.serviceWorker.ready; });
-  }
   if (!window.crossOriginIsolated) {
     if (!window.isSecureContext) {
       showMessage(granulText("isolationTitle"), granulText("isolationInsecure"));
@@ -38,17 +35,27 @@
       showMessage(granulText("isolationTitle"), granulText("isolationNoWorker"));
       return;
     }
-    registerWorker().then(function () {
-      sessionStorage.setItem("granul-isolation-reload", "1");
-      location.reload();
-    }, function () {
-      showMessage(granulText("isolationTitle"), granulText("isolationNoWorker"));
-    });
+    var noWorker = function () { showMessage(granulText("isolationTitle"), granulText("isolationNoWorker")); };
+    navigator.serviceWorker.register("sw.js").then(function (reg) {
+      // The worker installs (fetching the build's files once, for offline play too), then
+      // the page loads again through it. One that never comes, or fails to install, is explained.
+      var w = reg && (reg.installing || reg.waiting || reg.active);
+      if (!w) return noWorker();
+      var go = function () {
+        sessionStorage.setItem("granul-isolation-reload", "1");
+        location.reload();
+      };
+      if (w.state === "activated") return go();
+      w.addEventListener("statechange", function () {
+        if (w.state === "activated") go();
+        else if (w.state === "redundant") noWorker();
+      });
+    }).catch(noWorker);
     return;
   }
   sessionStorage.removeItem("granul-isolation-reload");
   // Served with the headers already: the worker still keeps the files for offline play.
-  if (worker) registerWorker().catch(function (e) { console.warn("granul: no offline copy: " + e); });
+  if (worker) navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("granul: no offline copy: " + e); });
 
   if (!granulBuild) {
     showMessage(granulText("isolationTitle"), "granulBuild is missing: build the page with scripts/build-web.");
@@ -197,8 +204,10 @@
   keyboard.addEventListener("keydown", function (e) {
     e.stopPropagation();
     if (e.key === "Enter" && !e.isComposing) {
+      // Submitted: the phone puts its keyboard away (a tap on the field brings it back).
       e.preventDefault();
       send("", 13);
+      keyboard.blur();
     } else if (e.key === "Escape") {
       send("", 27);
     }

@@ -11,7 +11,6 @@ var granulStrings = {
       "This address is not secure, so the browser does not let the game run its threads. Open Granul over https, or on this computer at http://localhost.",
     isolationNoWorker:
       "The browser refused the game's helper (its service worker), which the game needs when the site does not send its own security headers. Allow the site's storage and reload, or serve the game with scripts/serve-web.",
-    offlineReady: "Granul is ready to play offline.",
   },
   es: {
     loading: "Cargando Granul…",
@@ -23,7 +22,6 @@ var granulStrings = {
       "Esta dirección no es segura, así que el navegador no deja que el juego use sus hilos. Abre Granul por https, o en este ordenador en http://localhost.",
     isolationNoWorker:
       "El navegador rechazó el ayudante del juego (su service worker), que el juego necesita cuando el sitio no envía sus propias cabeceras de seguridad. Permite el almacenamiento del sitio y recarga, o sirve el juego con scripts/serve-web.",
-    offlineReady: "Granul ya se puede jugar sin conexión.",
   },
   it: {
     loading: "Caricamento di Granul…",
@@ -35,7 +33,6 @@ var granulStrings = {
       "Questo indirizzo non è sicuro, quindi il browser non lascia che il gioco usi i suoi thread. Apri Granul tramite https, oppure su questo computer a http://localhost.",
     isolationNoWorker:
       "Il browser ha rifiutato l'aiutante del gioco (il suo service worker), che serve quando il sito non invia le proprie intestazioni di sicurezza. Consenti l'archiviazione del sito e ricarica, oppure servi il gioco con scripts/serve-web.",
-    offlineReady: "Granul è pronto per giocare offline.",
   },
   fr: {
     loading: "Chargement de Granul…",
@@ -47,7 +44,6 @@ var granulStrings = {
       "Cette adresse n'est pas sécurisée, le navigateur ne laisse donc pas le jeu utiliser ses fils d'exécution. Ouvrez Granul en https, ou sur cet ordinateur à http://localhost.",
     isolationNoWorker:
       "Le navigateur a refusé l'assistant du jeu (son service worker), nécessaire quand le site n'envoie pas ses propres en-têtes de sécurité. Autorisez le stockage du site et rechargez, ou servez le jeu avec scripts/serve-web.",
-    offlineReady: "Granul est prêt à jouer hors ligne.",
   },
   de: {
     loading: "Granul wird geladen…",
@@ -59,7 +55,6 @@ var granulStrings = {
       "Diese Adresse ist nicht sicher, deshalb lässt der Browser das Spiel seine Threads nicht nutzen. Öffne Granul über https oder auf diesem Computer unter http://localhost.",
     isolationNoWorker:
       "Der Browser hat den Helfer des Spiels (seinen Service Worker) abgelehnt, den das Spiel braucht, wenn die Seite keine eigenen Sicherheits-Header sendet. Erlaube der Seite den Speicher und lade neu, oder stelle das Spiel mit scripts/serve-web bereit.",
-    offlineReady: "Granul kann jetzt offline gespielt werden.",
   },
   pt: {
     loading: "A carregar o Granul…",
@@ -71,7 +66,6 @@ var granulStrings = {
       "Este endereço não é seguro, por isso o navegador não deixa o jogo usar os seus fios de execução. Abre o Granul por https, ou neste computador em http://localhost.",
     isolationNoWorker:
       "O navegador recusou o ajudante do jogo (o seu service worker), de que o jogo precisa quando o site não envia os seus próprios cabeçalhos de segurança. Permite o armazenamento do site e recarrega, ou serve o jogo com scripts/serve-web.",
-    offlineReady: "O Granul já pode ser jogado sem ligação.",
   },
 };
 

@@ -1,0 +1,234 @@
+// The page as a player keeps it: saves from two tabs of one origin both survive, and so does one
+// made just before the page closed; the phone's keyboard types into the lab's name field; from a
+// plain static server (python3 -m http.server, no headers of its own) the service worker makes the
+// page cross-origin isolated, and a second visit plays offline; where no worker can help, the
+// page says so and keeps saying it. Run by scripts/test-web; exits non-zero on a failed check.
+//
+//   node web/test/page_test.mjs [--site build-web/site] [--shots DIR]
+import { spawn } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { chromium } from "playwright-core";
+import { startServer } from "../serve.mjs";
+import { findChromium, launchOptions } from "./chromium.mjs";
+import { option } from "../options.mjs";
+
+const site = resolve(option("--site", "build-web/site"));
+const shots = resolve(option("--shots", "build-web/test-shots"));
+mkdirSync(shots, { recursive: true });
+
+// The portrait page of the game's own browser test, and its places.
+const W = 405, H = 720;
+const at = (fx, fy) => ({ x: Math.round(W * fx), y: Math.round(H * fy) });
+const PLACES = {
+  welcomeButton: at(0.5, 0.708),
+  quickSave: at(0.931, 0.886),
+  slotButton: [null, at(0.304, 0.592), at(0.691, 0.592)],  // an empty slot's "Save / Load"
+  confirmYes: at(0.38, 0.5625),
+  labTab: at(0.247, 0.82),
+  labGotIt: at(0.5, 0.368),
+  labNameField: at(0.267, 0.507),
+};
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+}
+
+const files = (page) => page.evaluate(() => Module.FS.readdir("/userdata").filter((f) => f[0] !== "."));
+const hasSlot = (list, n) => list.includes(`save_slot_${n}.dat`) && list.includes(`save_slot_${n}.png`);
+
+async function openGame(context, url, firstRun) {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.log("page error: " + e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.granulFrames > 30, null, { timeout: 90000 });
+  // The first run's welcome, on the first page of an origin.
+  if (firstRun) {
+    await page.mouse.click(PLACES.welcomeButton.x, PLACES.welcomeButton.y);
+    await page.waitForTimeout(600);
+  }
+  return page;
+}
+
+// Slot n through the save panel, as a player saves; resolves once the game has written its files
+// (not waiting for the copy into the browser's storage).
+async function saveSlot(page, n) {
+  await page.mouse.click(PLACES.quickSave.x, PLACES.quickSave.y);
+  await page.waitForTimeout(600);
+  await page.mouse.click(PLACES.slotButton[n].x, PLACES.slotButton[n].y);
+  await page.waitForTimeout(600);
+  await page.mouse.click(PLACES.confirmYes.x, PLACES.confirmYes.y);
+  await page.waitForFunction((k) => Module.FS.readdir("/userdata").includes(`save_slot_${k}.dat`), n, {
+    timeout: 20000,
+    polling: 5,
+  }).catch(() => {});
+}
+
+const flushed = (page, n) => page.waitForFunction((k) => Module.granulFlushes > k, n, { timeout: 20000 }).catch(() => {});
+
+// A static server that sends no headers of its own.
+function plainServer() {
+  return new Promise((done, fail) => {
+    const child = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site], {
+      stdio: ["ignore", "pipe", "ignore"],
+    });
+    child.on("error", fail);
+    child.stdout.on("data", (d) => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) done({ port: Number(m[1]), close: () => child.kill() });
+    });
+  });
+}
+
+const browser = await chromium.launch(launchOptions(findChromium()));
+const server = await startServer(site, 0, "127.0.0.1");
+const url = `http://127.0.0.1:${server.address().port}/?seed=7`;
+try {
+  // ---- two tabs, one origin ----
+  {
+    const context = await browser.newContext({ viewport: { width: W, height: H } });
+    const a = await openGame(context, url, true);
+    const b = await openGame(context, url, false);
+    let n = await b.evaluate(() => Module.granulFlushes);
+    await saveSlot(b, 2);
+    await flushed(b, n);
+    // Tab A never loaded slot 2 from storage: its copy must not remove it.
+    n = await a.evaluate(() => Module.granulFlushes);
+    await saveSlot(a, 1);
+    await flushed(a, n);
+    await a.waitForTimeout(300);
+    check(hasSlot(await files(a), 2), "tab A was told of tab B's slot 2 and holds it too");
+    await a.close();
+    await b.close();
+    const c = await openGame(context, url, false);
+    const kept = await files(c);
+    check(hasSlot(kept, 1) && hasSlot(kept, 2), `a new tab finds both tabs' slots (${kept.join(", ")})`);
+    await context.close();
+  }
+
+  // ---- a page closed right after a save ----
+  {
+    const context = await browser.newContext({ viewport: { width: W, height: H } });
+    const page = await openGame(context, url, true);
+    await saveSlot(page, 1);
+    const written = await page.evaluate(() => Module.FS.stat("/userdata/save_slot_1.dat").size);
+    await page.close({ runBeforeUnload: true });
+    const again = await openGame(context, url, false);
+    const size = await again.evaluate(() => {
+      try {
+        return Module.FS.stat("/userdata/save_slot_1.dat").size;
+      } catch {
+        return -1;
+      }
+    });
+    check(size === written && hasSlot(await files(again), 1),
+          `a page closed as soon as its save was written keeps it (${written} bytes written, ${size} read back)`);
+    await context.close();
+  }
+
+  // ---- typing on a phone ----
+  {
+    const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true });
+    const page = await openGame(context, url, true);
+    await page.touchscreen.tap(PLACES.labTab.x, PLACES.labTab.y);
+    await page.waitForTimeout(700);
+    await page.touchscreen.tap(PLACES.labGotIt.x, PLACES.labGotIt.y);
+    await page.waitForTimeout(500);
+    await page.touchscreen.tap(PLACES.labNameField.x, PLACES.labNameField.y);
+    await page.waitForTimeout(500);
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    check(focused === "keyboard", `tapping the lab's name field focuses the page's text field (${focused})`);
+    await page.keyboard.type("Magmx");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type("a");
+    await page.keyboard.press("Enter");
+    await page.waitForTimeout(700);
+    writeFileSync(join(shots, "6-lab-name.png"), await page.screenshot());
+    const name = await page.evaluate(() => {
+      try {
+        return JSON.parse(new TextDecoder().decode(Module.FS.readFile("/userdata/lab_state.json"))).data[0].name;
+      } catch (e) {
+        return String(e);
+      }
+    });
+    check(name === "Magma", `typed, corrected and submitted, the name is the lab's ("${name}")`);
+    const after = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    check(after !== "keyboard", `Enter puts the keyboard away (focus on "${after}")`);
+    await context.close();
+  }
+
+  // ---- a plain static server: the service worker, then offline ----
+  {
+    const plain = await plainServer();
+    const base = `http://127.0.0.1:${plain.port}/`;
+    const context = await browser.newContext({ viewport: { width: W, height: H } });
+    const page = await openGame(context, base + "?seed=7", false);
+    const state = await page.evaluate(async () => ({
+      isolated: self.crossOriginIsolated,
+      controlled: !!navigator.serviceWorker.controller,
+      caches: await caches.keys(),
+      hash: granulBuild.hash,
+    }));
+    check(state.isolated && state.controlled, `from a server without headers the worker isolates the page (isolated ${state.isolated}, controlled ${state.controlled})`);
+    check(state.caches.length === 1 && state.caches[0] === "granul-" + state.hash, `one cache, named after the build (${state.caches.join(", ")})`);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const m = await (await fetch(link.href)).json();
+      const sizes = [];
+      for (const icon of m.icons || []) {
+        const img = new Image();
+        img.src = new URL(icon.src, link.href).href;
+        await img.decode();
+        sizes.push(`${icon.sizes}:${img.naturalWidth}x${img.naturalHeight}`);
+      }
+      return { ...m, sizes };
+    });
+    const iconsOk = ["192x192:192x192", "512x512:512x512"].every((s) => manifest.sizes.includes(s));
+    check(manifest.name && manifest.short_name && manifest.start_url && manifest.theme_color &&
+          ["fullscreen", "standalone"].includes(manifest.display) && iconsOk,
+          `the manifest names the game, its start, display and icons (${manifest.sizes.join(", ")})`);
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.granulFrames > 30, null, { timeout: 60000 }).catch(() => {});
+    const offline = await page.evaluate(() => ({ frames: window.Module ? Module.granulFrames : 0, isolated: self.crossOriginIsolated }));
+    check(offline.frames > 30 && offline.isolated, `offline, a reload plays the world (${offline.frames} frames, isolated ${offline.isolated})`);
+    writeFileSync(join(shots, "7-offline.png"), await page.screenshot());
+    await context.close();
+
+    // No worker allowed: the page explains, and the explanation stays.
+    const blocked = await browser.newContext({ viewport: { width: W, height: H }, serviceWorkers: "block" });
+    const bp = await blocked.newPage();
+    await bp.goto(base);
+    await bp.waitForTimeout(3000);
+    const shown = await bp.evaluate(() => ({ text: document.getElementById("loader-text").textContent, game: !!window.Module && !!Module.calledRun }));
+    check(/service worker/.test(shown.text) && !shown.game, `without a worker the page says why it cannot start ("${shown.text.slice(0, 60)}…")`);
+    await blocked.close();
+    plain.close();
+  }
+} finally {
+  await browser.close();
+}
+
+// ---- plain http at an address that is not this computer's loopback name ----
+{
+  const mapped = await chromium.launch({
+    ...launchOptions(findChromium()),
+    args: [...launchOptions(findChromium()).args, "--host-resolver-rules=MAP granul.test 127.0.0.1"],
+  });
+  try {
+    const page = await (await mapped.newContext({ viewport: { width: W, height: H } })).newPage();
+    await page.goto(`http://granul.test:${server.address().port}/`);
+    await page.waitForTimeout(3000);
+    const text = await page.evaluate(() => document.getElementById("loader-text").textContent);
+    const visible = await page.evaluate(() => getComputedStyle(document.getElementById("loader")).display !== "none");
+    writeFileSync(join(shots, "8-insecure.png"), await page.screenshot());
+    check(visible && /https/.test(text) && /localhost/.test(text), `over plain http elsewhere the page says to use https or localhost ("${text.slice(0, 60)}…")`);
+  } finally {
+    await mapped.close();
+  }
+}
+server.close();
+console.log(failures ? `page test: ${failures} check(s) failed; screenshots in ${shots}` : "page test: passed");
+process.exit(failures ? 1 : 0);
