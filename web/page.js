@@ -110,8 +110,9 @@
 
   // The canvas is backed at no more than MAX_SHORT_SIDE device pixels on its short side, scaled
   // up by the browser: the game's design is 1080 on that side, and a phone's full 3x scale costs
-  // the browser four times the pixels for nothing a player sees. ?fullres turns the cap off.
-  var MAX_SHORT_SIDE = 1080;
+  // the browser four times the pixels for nothing a player sees. ?fullres turns the cap off,
+  // ?backing=N sets another (for measuring).
+  var MAX_SHORT_SIDE = /^[0-9]{3,4}$/.test(query.get("backing") || "") ? Number(query.get("backing")) : 1080;
   var canvas = document.getElementById("canvas");
 
   window.Module = {
