@@ -54,8 +54,11 @@
     return;
   }
   sessionStorage.removeItem("granul-isolation-reload");
-  // Served with the headers already: the worker still keeps the files for offline play.
-  if (worker) navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("granul: no offline copy: " + e); });
+  // Served with the headers already, or through the worker: it keeps the files for offline play,
+  // and is asked each visit whether a new build is out (which installs beside this one).
+  if (worker)
+    navigator.serviceWorker.register("sw.js").then(function (reg) { return reg && reg.update(); })
+      .catch(function (e) { console.warn("granul: no offline copy: " + e); });
 
   if (!granulBuild) {
     showMessage(granulText("isolationTitle"), "granulBuild is missing: build the page with scripts/build-web.");

@@ -8,7 +8,10 @@ var BUILD = /*@build@*/null;
 var CACHE = "granul-" + BUILD.hash;
 
 self.addEventListener("install", function (event) {
-  event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(BUILD.precache); }));
+  // Past the HTTP cache, which may still hold the previous build's page under the same name (a
+  // hashed file only revalidates: a 304 costs no bytes).
+  var requests = BUILD.precache.map(function (url) { return new Request(url, { cache: "no-cache" }); });
+  event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(requests); }));
 });
 
 self.addEventListener("activate", function (event) {

@@ -6,7 +6,8 @@
 //
 //   node web/test/page_test.mjs [--site build-web/site] [--shots DIR]
 import { spawn } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, renameSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
 import { startServer } from "../serve.mjs";
@@ -69,9 +70,9 @@ async function saveSlot(page, n) {
 const flushed = (page, n) => page.waitForFunction((k) => Module.granulFlushes > k, n, { timeout: 20000 }).catch(() => {});
 
 // A static server that sends no headers of its own.
-function plainServer() {
+function plainServer(folder = site) {
   return new Promise((done, fail) => {
-    const child = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site], {
+    const child = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder], {
       stdio: ["ignore", "pipe", "ignore"],
     });
     child.on("error", fail);
@@ -206,6 +207,48 @@ try {
     check(/service worker/.test(shown.text) && !shown.game, `without a worker the page says why it cannot start ("${shown.text.slice(0, 60)}…")`);
     await blocked.close();
     plain.close();
+  }
+
+  // ---- a new build on the same host replaces the old one whole ----
+  {
+    // The same build under another hash stands in for the next one: its files renamed, the page
+    // and the worker rewritten to match.
+    const tmp = mkdtempSync(join(tmpdir(), "granul-builds-"));
+    const oldHash = JSON.parse(/granulBuild = (\{.*?\});/.exec(readFileSync(join(site, "index.html"), "utf8"))[1]).hash;
+    const newHash = "0123456789ab";
+    const next = join(tmp, "next");
+    cpSync(site, next, { recursive: true });
+    for (const f of readdirSync(next)) {
+      if (f.includes(oldHash)) renameSync(join(next, f), join(next, f.replace(oldHash, newHash)));
+      if (/^(index\.html|sw\.js)(\.gz|\.br)?$/.test(f)) rmSync(join(next, f));
+    }
+    for (const f of ["index.html", "sw.js"])
+      writeFileSync(join(next, f), readFileSync(join(site, f), "utf8").replaceAll(oldHash, newHash));
+    symlinkSync(site, join(tmp, "live"));
+    const plain = await plainServer(join(tmp, "live", "."));
+    const base = `http://127.0.0.1:${plain.port}/`;
+    const context = await browser.newContext({ viewport: { width: W, height: H } });
+    let page = await openGame(context, base, false);
+    const first = await page.evaluate(() => granulBuild.hash);
+    rmSync(join(tmp, "live"));
+    symlinkSync(next, join(tmp, "live"));
+    // A page open at the switch keeps its build while the next one installs beside it.
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.granulFrames > 30, null, { timeout: 90000 });
+    const during = await page.evaluate(() => granulBuild.hash);
+    await page.waitForFunction(async (h) => (await caches.keys()).includes("granul-" + h), newHash, { timeout: 60000, polling: 200 })
+      .catch(() => {});
+    await page.close();
+    // The next visit, once the browser has let the waiting worker take over.
+    await new Promise((d) => setTimeout(d, 2000));
+    page = await openGame(context, base, false);
+    const after = await page.evaluate(async () => ({ hash: granulBuild.hash, caches: await caches.keys(), isolated: self.crossOriginIsolated }));
+    check(first === oldHash && during === oldHash, `an open page keeps its build while the next installs (${first}, then ${during})`);
+    check(after.hash === newHash && after.isolated && after.caches.join() === "granul-" + newHash,
+          `once no page of it is open the new build takes over and the old cache is gone (${after.hash}; ${after.caches.join(", ")})`);
+    await context.close();
+    plain.close();
+    rmSync(tmp, { recursive: true, force: true });
   }
 } finally {
   await browser.close();
