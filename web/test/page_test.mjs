@@ -29,6 +29,9 @@ const PLACES = {
   labTab: at(0.247, 0.82),
   labGotIt: at(0.5, 0.368),
   labNameField: at(0.267, 0.507),
+  toolsTab: at(0.082, 0.82),
+  toolsGotIt: at(0.5, 0.461),
+  fullScreen: at(0.5, 0.625),  // Tools > Screen, once the panel's first note is read
 };
 
 let failures = 0;
@@ -132,7 +135,7 @@ try {
   // ---- typing on a phone ----
   {
     const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true });
-    const page = await openGame(context, url, true);
+    let page = await openGame(context, url, true);
     await page.touchscreen.tap(PLACES.labTab.x, PLACES.labTab.y);
     await page.waitForTimeout(700);
     await page.touchscreen.tap(PLACES.labGotIt.x, PLACES.labGotIt.y);
@@ -157,6 +160,18 @@ try {
     check(name === "Magma", `typed, corrected and submitted, the name is the lab's ("${name}")`);
     const after = await page.evaluate(() => document.activeElement && document.activeElement.id);
     check(after !== "keyboard", `Enter puts the keyboard away (focus on "${after}")`);
+
+    // Full screen from the Tools panel (a page of its own: the lab's tutorial holds the other).
+    page = await openGame(context, url, false);
+    await page.touchscreen.tap(PLACES.toolsTab.x, PLACES.toolsTab.y);
+    await page.waitForTimeout(700);
+    await page.touchscreen.tap(PLACES.toolsGotIt.x, PLACES.toolsGotIt.y);
+    await page.waitForTimeout(700);
+    writeFileSync(join(shots, "6b-tools.png"), await page.screenshot());
+    await page.touchscreen.tap(PLACES.fullScreen.x, PLACES.fullScreen.y);
+    await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
+    const full = await page.evaluate(() => ({ full: !!document.fullscreenElement, lock: typeof Module.granulLock }));
+    check(full.full && full.lock === "function", `Tools > Full screen puts the page in full screen, where the orientation is locked (${JSON.stringify(full)})`);
     await context.close();
   }
 

@@ -132,6 +132,9 @@ bool App::start() {
     return false;
   }
   set_window_icon();
+  // The system's text input (an input method's window) opens with a focused text field
+  // (platform::set_text_input), not before; SDL starts with it open.
+  if (!web::in_browser()) SDL_StopTextInput();
   backend_->context = SDL_GL_CreateContext(backend_->window);
   if (!backend_->context) {
     log_line(std::string("granul: cannot create an ") + (GL_IS_ES ? "OpenGL ES 3.0 (WebGL 2)" : "OpenGL 3.3 core") +
