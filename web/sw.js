@@ -34,11 +34,13 @@ function isolated(response) {
 self.addEventListener("fetch", function (event) {
   var request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  // The page itself under any query (?seed=7) is the cached page.
-  var navigation = request.mode === "navigate";
+  // The game's page under any query (?seed=7) is the cached page; other pages (probe.html) are
+  // their own.
+  var path = new URL(request.url).pathname, root = new URL("./", self.location).pathname;
+  var page = request.mode === "navigate" && (path === root || path === root + "index.html");
   event.respondWith(
     caches.open(CACHE).then(function (cache) {
-      return cache.match(navigation ? "./" : request, { ignoreSearch: navigation }).then(function (hit) {
+      return cache.match(page ? "./" : request, { ignoreSearch: page }).then(function (hit) {
         return hit || fetch(request);
       });
     }).then(isolated));

@@ -205,6 +205,11 @@ try {
     check(manifest.name && manifest.short_name && manifest.start_url && manifest.theme_color &&
           ["fullscreen", "standalone"].includes(manifest.display) && iconsOk,
           `the manifest names the game, its start, display and icons (${manifest.sizes.join(", ")})`);
+    const other = await context.newPage();
+    await other.goto(base + "probe.html?quick");
+    const title = await other.title();
+    check(title !== (await page.title()), `the worker answers another page of the folder with that page ("${title}")`);
+    await other.close();
     await context.setOffline(true);
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.granulFrames > 30, null, { timeout: 60000 }).catch(() => {});
