@@ -186,6 +186,10 @@
     if (on) {
       typed = text || "";
       keyboard.value = typed;
+      // A phone opens its keyboard for a focus the player's own touch allows: without it, the
+      // focus waits for the end of that touch (below).
+      var ua = navigator.userActivation;
+      if (ua && !ua.isActive) return;
       keyboard.focus({ preventScroll: true });
       keyboard.setSelectionRange(typed.length, typed.length);
     } else if (document.activeElement === keyboard) {

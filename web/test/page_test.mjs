@@ -118,6 +118,9 @@ try {
     const page = await openGame(context, url, true);
     await saveSlot(page, 1);
     const written = await page.evaluate(() => Module.FS.stat("/userdata/save_slot_1.dat").size);
+    // A file the game writes as the page goes (as at the lifecycle's "background" notice), with
+    // no copy asked for: the page's own pagehide copy keeps it.
+    await page.evaluate(() => Module.FS.writeFile("/userdata/last_words.txt", "bye"));
     await page.close({ runBeforeUnload: true });
     const again = await openGame(context, url, false);
     const size = await again.evaluate(() => {
@@ -129,6 +132,7 @@ try {
     });
     check(size === written && hasSlot(await files(again), 1),
           `a page closed as soon as its save was written keeps it (${written} bytes written, ${size} read back)`);
+    check((await files(again)).includes("last_words.txt"), "and so is a file written as the page closed");
     await context.close();
   }
 

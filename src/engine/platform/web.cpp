@@ -133,11 +133,11 @@ void lock_screen(ScreenLock lock) {
 
 void text_input(bool on, std::string_view text) {
   const std::string copy(text);
-  MAIN_THREAD_EM_ASM(
-      {
-        if (typeof Module.granulTextInput === "function") Module.granulTextInput($0 != 0, UTF8ToString($1));
-      },
-      on ? 1 : 0, copy.c_str());
+  // clang-format off
+  MAIN_THREAD_EM_ASM({
+    if (typeof Module.granulTextInput === "function") Module.granulTextInput($0 != 0, UTF8ToString($1));
+  }, on ? 1 : 0, copy.c_str());
+  // clang-format on
 }
 
 void take_typed(const std::function<void(const std::string&, int)>& fn) {
@@ -157,9 +157,11 @@ bool can_go_fullscreen() {
 }
 
 void toggle_fullscreen() {
+  // clang-format off
   MAIN_THREAD_ASYNC_EM_ASM({
     if (typeof Module.granulFullscreen === "function") Module.granulFullscreen();
   });
+  // clang-format on
 }
 
 namespace {
