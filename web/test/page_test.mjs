@@ -93,7 +93,26 @@ try {
   // ---- two tabs, one origin ----
   {
     const context = await browser.newContext({ viewport: { width: W, height: H } });
+    // A record as earlier pages stored one (emscripten's IDBFS: database "/userdata", version 21,
+    // store FILE_DATA keyed by path, a timestamp index), there before this page first runs.
+    const blank = await context.newPage();
+    await blank.goto(new URL("strings.js", url).href);
+    await blank.evaluate(() => new Promise((done, fail) => {
+      const req = indexedDB.open("/userdata", 21);
+      req.onupgradeneeded = () => req.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp", { unique: false });
+      req.onerror = () => fail(req.error);
+      req.onsuccess = () => {
+        const tx = req.result.transaction(["FILE_DATA"], "readwrite");
+        tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array([7, 1, 2, 3]) },
+                                         "/userdata/save_slot_9.dat");
+        tx.oncomplete = () => done();
+        tx.onerror = () => fail(tx.error);
+      };
+    }));
+    await blank.close();
     const a = await openGame(context, url, true);
+    const old = await a.evaluate(() => Array.from(Module.FS.readFile("/userdata/save_slot_9.dat")).join(","));
+    check(old === "7,1,2,3", `a file stored as earlier pages stored it is there for the game (${old})`);
     const b = await openGame(context, url, false);
     let n = await b.evaluate(() => Module.granulFlushes);
     await saveSlot(b, 2);
