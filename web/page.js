@@ -92,12 +92,13 @@
     return new Response(stream, { headers: response.headers });
   }
   var files = granulBuild.files;
-  var wasmModule = fetch(files.wasm, { credentials: "same-origin" }).then(function (r) {
+  // Low priority: the page's own few small files (its icon, the game's script) come first.
+  var wasmModule = fetch(files.wasm, { credentials: "same-origin", priority: "low" }).then(function (r) {
     var body = counted(r, "wasm");
     if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(body);
     return body.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
   });
-  var data = fetch(files.data, { credentials: "same-origin" }).then(function (r) { return counted(r, "data").arrayBuffer(); });
+  var data = fetch(files.data, { credentials: "same-origin", priority: "low" }).then(function (r) { return counted(r, "data").arrayBuffer(); });
   var failed = function (e) { showMessage(granulText("stopped").replace(/[: ]+$/, ""), String(e && e.message || e)); };
   wasmModule.catch(failed);
 
