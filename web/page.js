@@ -113,9 +113,9 @@
   if (query.has("demo")) args.push("--demo");
 
   // The canvas is backed at no more than MAX_SHORT_SIDE device pixels on its short side, scaled
-  // up by the browser: the game's design is 1080 on that side, and a phone's full 3x scale costs
-  // the browser four times the pixels for nothing a player sees. ?fullres turns the cap off,
-  // ?backing=N sets another (for measuring).
+  // up by the browser: the game's design is 1080 on that side, and pixels beyond it show nothing
+  // more of the pixel art or the text while a 3x screen pays for every one of them. ?fullres turns
+  // the cap off, ?backing=N sets another (for measuring).
   var MAX_SHORT_SIDE = /^[0-9]{3,4}$/.test(query.get("backing") || "") ? Number(query.get("backing")) : 1080;
   var canvas = document.getElementById("canvas");
 
@@ -133,7 +133,12 @@
       }).catch(failed);
       return {};
     },
-    getPreloadedPackage: function () { return Module.granulData; },
+    // Handed over once: the game's file system holds it from then on.
+    getPreloadedPackage: function () {
+      var d = Module.granulData;
+      Module.granulData = null;
+      return d;
+    },
     granulPixelRatio: function () {
       var dpr = window.devicePixelRatio || 1;
       if (query.has("fullres")) return dpr;
