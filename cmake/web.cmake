@@ -42,7 +42,7 @@ function(granul_web_page target)
     "-sPTHREAD_POOL_SIZE=navigator.hardwareConcurrency+1"
     -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web,worker
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
-    "-sEXPORTED_RUNTIME_METHODS=['FS']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${GRANUL_WEB_ASSETS}@/assets"
     "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans.ttf")

@@ -1,6 +1,6 @@
 // icongen: draws the game's application icon as PNG files at the usual sizes.
 //
-//   icongen OUT_DIR      writes OUT_DIR/granul_<N>.png for N in 16 24 32 48 64 128 256 512
+//   icongen OUT_DIR      writes OUT_DIR/granul_<N>.png for N in 16 24 32 48 64 128 192 256 512
 //
 // The picture is the game itself in 16 x 16 cells: a dusk sky, a stream of sand falling on a
 // mound, a pool of water beside it and a spark of fire above. Each size samples the cell map
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: icongen OUT_DIR\n");
     return 2;
   }
-  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+  for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512}) {
     const std::string path = std::string(argv[1]) + "/granul_" + std::to_string(size) + ".png";
     if (!engine::save_png(draw(size), path)) return 1;
   }

@@ -15,6 +15,7 @@
 #include "engine/gfx/image.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/web.h"
+#include "engine/ui/control.h"
 
 namespace engine {
 
@@ -133,6 +134,9 @@ bool App::start() {
     return false;
   }
   set_window_icon();
+  // The system's text input (an input method's window) opens with a focused text field
+  // (platform::set_text_input), not before; SDL starts with it open.
+  if (!web::in_browser()) SDL_StopTextInput();
   backend_->context = SDL_GL_CreateContext(backend_->window);
   if (!backend_->context) {
     log_line(std::string("granul: cannot create an ") + (GL_IS_ES ? "OpenGL ES 3.0 (WebGL 2)" : "OpenGL 3.3 core") +
@@ -197,6 +201,11 @@ void App::update_viewport() {
   if (letterboxed && !letterbox_logged_) log_line("granul: window aspect beyond 4:1; the picture is letterboxed");
   letterbox_logged_ = letterboxed;
   fit_ = f;
+  // A finger needs about 40 points (CSS pixels on a page) square to hit a control reliably.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(backend_->window, &ww, &wh);
+  const float logical_per_point = ww > 0 && f.scale > 0 ? static_cast<float>(dw) / ww / f.scale : 1.0f;
+  ui::set_touch_target(platform::is_mobile() ? TOUCH_TARGET_POINTS * logical_per_point : 0.0f);
 }
 
 void App::resize_headless(int width, int height) {
@@ -377,6 +386,16 @@ void App::pump_events() {
       default: break;
     }
   }
+  // What a phone's keyboard typed into the page's hidden text field.
+  if (web::in_browser())
+    web::take_typed([this](const std::string& text, int key) {
+      if (key == 0) {
+        input_.text_event(text);
+      } else {
+        input_.key_event({key, true});
+        input_.key_event({key, false});
+      }
+    });
 }
 
 void App::draw_frame() {

@@ -24,6 +24,9 @@ namespace engine {
 
 class FrameRateReadout;
 
+// The side of the square a finger hits reliably, in window points (CSS pixels in the browser).
+inline constexpr float TOUCH_TARGET_POINTS = 40.0f;
+
 struct AppOptions {
   std::string title = "Granul";
   // A PNG shown as the window's icon; empty or unreadable: the system's default icon.

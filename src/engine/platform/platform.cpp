@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -45,6 +46,30 @@ void request_orientation(Orientation o) {
   if (o == Orientation::SensorPortrait) hint = "Portrait PortraitUpsideDown";
   if (o == Orientation::SensorLandscape) hint = "LandscapeLeft LandscapeRight";
   SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
+}
+
+namespace {
+std::atomic<bool> g_text_input{false};
+}  // namespace
+
+void set_text_input(bool on, std::string_view text) {
+  g_text_input = on;
+  if (web::in_browser()) {
+    web::text_input(on, text);
+  } else if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    if (on)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+}
+
+bool text_input_on() { return g_text_input; }
+
+bool can_go_fullscreen() { return web::in_browser() && web::can_go_fullscreen(); }
+
+void toggle_fullscreen() {
+  if (web::in_browser()) web::toggle_fullscreen();
 }
 
 std::string gpu_adapter_name() {

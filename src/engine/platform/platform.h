@@ -17,6 +17,17 @@ enum class Orientation { SensorPortrait, SensorLandscape, Sensor };
 // Mobile systems rotate the screen as asked; a desktop window keeps its shape.
 void request_orientation(Orientation o);
 
+// A text field of the interface has the focus (on) or lost it: the system's text input (a phone's
+// on-screen keyboard, a desktop input method) opens with the field's text or closes. The last
+// call wins; text_input_on() says which it was.
+void set_text_input(bool on, std::string_view text = {});
+bool text_input_on();
+
+// Full screen for the page in the browser (a phone then lets the orientation be locked);
+// elsewhere there is no such control.
+bool can_go_fullscreen();
+void toggle_fullscreen();
+
 // The graphics adapter, as the driver names it; "none" with no GPU (headless runs).
 std::string gpu_adapter_name();
 void set_gpu_adapter_name(std::string name);

@@ -4,8 +4,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <mutex>
+#include <utility>
+
 // From web/library.js: calling it links in the JavaScript the page and SDL need.
 extern "C" void granul_web_library();
+
+// The page's hidden text field calls this with what the player typed: text, or a key (8, 13, 27).
+extern "C" EMSCRIPTEN_KEEPALIVE void granul_web_typed(const char* text, int key);
 
 // The browser's own text drawing stands in for an emoji font file the page would have to
 // download. One small 2D context (on an OffscreenCanvas where there is one) measures and draws
@@ -55,6 +61,18 @@ EM_JS(void, granul_emoji_draw, (const char* text, int len, int px, int w, int h,
 });
 
 namespace engine::web {
+namespace {
+std::mutex g_typed_mutex;
+std::vector<std::pair<std::string, int>> g_typed;
+}  // namespace
+}  // namespace engine::web
+
+extern "C" void granul_web_typed(const char* text, int key) {
+  const std::lock_guard<std::mutex> lock(engine::web::g_typed_mutex);
+  engine::web::g_typed.emplace_back(text ? text : "", key);
+}
+
+namespace engine::web {
 
 namespace {
 void frame_callback(void* arg) {
@@ -96,18 +114,54 @@ bool touch_screen() {
 
 void lock_screen(ScreenLock lock) {
   const int which = lock == ScreenLock::Portrait ? 1 : lock == ScreenLock::Landscape ? 2 : 0;
+  // Browsers lock only in full screen: the page asks again each time it goes full screen.
   MAIN_THREAD_ASYNC_EM_ASM(
       {
-        var o = screen.orientation;
-        if (!o) return;
-        if ($0 == 0) {
-          if (o.unlock) o.unlock();
-          return;
-        }
-        // Browsers lock only in full screen; elsewhere the page follows the device.
-        if (o.lock) o.lock($0 == 1 ? "portrait" : "landscape").catch(function(){});
+        Module.granulLock = function() {
+          var o = screen.orientation;
+          if (!o) return;
+          if ($0 == 0) {
+            if (o.unlock) o.unlock();
+            return;
+          }
+          if (o.lock) o.lock($0 == 1 ? "portrait" : "landscape").catch(function(){});
+        };
+        Module.granulLock();
       },
       which);
+}
+
+void text_input(bool on, std::string_view text) {
+  const std::string copy(text);
+  // clang-format off
+  MAIN_THREAD_EM_ASM({
+    if (typeof Module.granulTextInput === "function") Module.granulTextInput($0 != 0, UTF8ToString($1));
+  }, on ? 1 : 0, copy.c_str());
+  // clang-format on
+}
+
+void take_typed(const std::function<void(const std::string&, int)>& fn) {
+  std::vector<std::pair<std::string, int>> batch;
+  {
+    const std::lock_guard<std::mutex> lock(g_typed_mutex);
+    batch.swap(g_typed);
+  }
+  for (const auto& [text, key] : batch) fn(text, key);
+}
+
+bool can_go_fullscreen() {
+  return EM_ASM_INT({
+           var el = document.documentElement;
+           return document.fullscreenEnabled && (el.requestFullscreen || el.webkitRequestFullscreen) ? 1 : 0;
+         }) != 0;
+}
+
+void toggle_fullscreen() {
+  // clang-format off
+  MAIN_THREAD_ASYNC_EM_ASM({
+    if (typeof Module.granulFullscreen === "function") Module.granulFullscreen();
+  });
+  // clang-format on
 }
 
 namespace {
@@ -181,6 +235,10 @@ void page_size(int& w, int& h) { w = h = 0; }
 bool touch_screen() { return false; }
 void lock_screen(ScreenLock) {}
 void on_page_hidden(std::function<void(bool)>) {}
+void text_input(bool, std::string_view) {}
+void take_typed(const std::function<void(const std::string&, int)>&) {}
+bool can_go_fullscreen() { return false; }
+void toggle_fullscreen() {}
 void flush_user_files() {}
 bool has_colour_emoji() { return false; }
 EmojiBox measure_emoji(std::string_view, int) { return {}; }

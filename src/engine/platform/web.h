@@ -39,6 +39,17 @@ bool touch_screen();
 enum class ScreenLock { Portrait, Landscape, Any };
 void lock_screen(ScreenLock lock);
 
+// The page's hidden text field takes the focus with the game field's text, so a phone opens its
+// keyboard (on), or lets it go (off).
+void text_input(bool on, std::string_view text);
+// What the player typed into it since the last call: text (key 0), or a key of its own (8
+// backspace, 13 Enter, 27 Escape), in order. On the page's thread.
+void take_typed(const std::function<void(const std::string& text, int key)>& fn);
+
+// Whether the page can go full screen, and the switch in and out of it (from a player's tap).
+bool can_go_fullscreen();
+void toggle_fullscreen();
+
 // Tells fn when the page is hidden (true: another tab, the phone's home screen) or shown again.
 void on_page_hidden(std::function<void(bool hidden)> fn);
 

@@ -235,6 +235,22 @@ Vec2 Control::get_minimum_size() const {
 
 bool Control::has_point(Vec2 p) const { return global_rect().contains(p); }
 
+namespace {
+float g_touch_target = 0.0f;
+}  // namespace
+
+void set_touch_target(float size) { g_touch_target = size > 0.0f ? size : 0.0f; }
+float touch_target() { return g_touch_target; }
+
+Rect Control::touch_rect() const {
+  Rect r{0, 0, size.x, size.y};
+  if (!grows_hit_area() || g_touch_target <= 0.0f) return r;
+  const Xform& xf = global_xform();
+  const float gx = xf.s.x > 0 ? std::max(0.0f, g_touch_target / xf.s.x - size.x) / 2 : 0.0f;
+  const float gy = xf.s.y > 0 ? std::max(0.0f, g_touch_target / xf.s.y - size.y) / 2 : 0.0f;
+  return {-gx, -gy, size.x + 2 * gx, size.y + 2 * gy};
+}
+
 bool Control::is_visible_in_tree() const {
   for (const Control* c = this; c; c = c->parent_)
     if (!c->visible) return false;

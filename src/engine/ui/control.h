@@ -180,6 +180,10 @@ class Control {
   virtual void on_key(int) {}
   virtual bool wants_focus() const { return false; }
   virtual void on_focus_changed(bool) {}
+  // A control that takes presses (a button, a field, a slider) may be pressed a little beyond its
+  // drawn rect, up to the touch target (set_touch_target); its touch rect, in its own coordinates.
+  virtual bool grows_hit_area() const { return false; }
+  Rect touch_rect() const;
   // Scroll areas watch presses below them for drags.
   virtual bool is_scroll_area() const { return false; }
   // A control that drags by itself (slider, colour picker) keeps a drag from the scroll areas.
@@ -206,6 +210,12 @@ class Control {
   mutable Vec2 min_kept_{};
   mutable std::uint64_t min_kept_pass_ = 0;  // the layout pass min_kept_ belongs to; 0: none
 };
+
+// The smallest square, in screen (logical) pixels, that a finger can be expected to hit: controls
+// that take presses answer in a square this size around their centre where nothing else does
+// (their drawn rects first, the nearest one next). 0, the default, turns it off (a mouse).
+void set_touch_target(float size);
+float touch_target();
 
 // Layout passes keep each control's minimum size for the pass (on by default). Off, every
 // query works it out again: the reference the kept minimums are checked against.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/platform.h"
 #include "engine/ui/widgets.h"
 
 namespace engine::ui {
@@ -12,6 +13,7 @@ UiRoot::UiRoot() : root_(std::make_unique<Control>("Root")) {
 }
 
 UiRoot::~UiRoot() {
+  if (text_input_on_) platform::set_text_input(false);
   root_.reset();
   flush_freed_controls();
 }
@@ -43,6 +45,7 @@ void UiRoot::process(double dt) {
   flush_freed();
   layout();
   if (pointer_known_) update_hover(pointer_);
+  sync_text_input();
 }
 
 Control* UiRoot::hit(Control* c, Vec2 p) {
@@ -55,9 +58,39 @@ Control* UiRoot::hit(Control* c, Vec2 p) {
   return nullptr;
 }
 
+Control* UiRoot::pick(Vec2 p) {
+  Control* exact = hit(root_.get(), p);
+  // Over the world (no control at all) a press stays the world's, however near a button.
+  if (!exact || exact->grows_hit_area() || touch_target() <= 0.0f) return exact;
+  Control* best = nullptr;
+  float best_d = 0.0f;
+  auto visit = [&](auto&& self, Control* c) -> void {
+    for (const auto& ch : c->children()) {
+      Control* k = ch.get();
+      if (!k->visible || (k->clips_children() && !k->has_point(p))) continue;
+      if (k->grows_hit_area() && k->mouse_filter != MouseFilter::IGNORE) {
+        const Vec2 local = k->global_xform().inverse(p);
+        if (k->touch_rect().contains(local)) {
+          const Rect r = k->global_rect();
+          const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+          const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+          const float d = dx * dx + dy * dy;
+          if (!best || d <= best_d) {  // the later drawn wins a tie, as it would be hit first
+            best = k;
+            best_d = d;
+          }
+        }
+      }
+      self(self, k);
+    }
+  };
+  visit(visit, exact);
+  return best ? best : exact;
+}
+
 Control* UiRoot::control_at(Vec2 p) {
   layout();
-  return hit(root_.get(), p);
+  return pick(p);
 }
 
 void UiRoot::flush_freed() {
@@ -137,7 +170,7 @@ bool UiRoot::pointer_down(Vec2 p) {
   down_ = true;
   capture_.reset();
   watchers_.clear();
-  Control* target = hit(root_.get(), p);
+  Control* target = pick(p);
   Control* taker = nullptr;
   if (target) {
     // Scroll areas the press can reach watch it for a drag: a finger that starts on a button
@@ -235,6 +268,15 @@ void UiRoot::set_focus(Control* c) {
   if (Control* old = focus_.get()) old->on_focus_changed(false);
   focus_ = c;
   if (Control* now = focus_.get()) now->on_focus_changed(true);
+  sync_text_input();
+}
+
+void UiRoot::sync_text_input() {
+  const auto* field = dynamic_cast<const TextField*>(focused());
+  const bool want = field && field->editable && field->is_visible_in_tree();
+  if (want == text_input_on_) return;
+  text_input_on_ = want;
+  platform::set_text_input(want, want ? std::string_view(field->text) : std::string_view());
 }
 
 void UiRoot::text_input(std::string_view text) {

@@ -54,6 +54,12 @@ class UiRoot {
 
  private:
   Control* hit(Control* c, Vec2 p);
+  // hit() from the root, then, where that found no control that takes presses, the nearest one
+  // below it whose touch rect holds the point.
+  Control* pick(Vec2 p);
+  // Opens or closes the system's text input as a text field gains or loses the focus.
+  void sync_text_input();
+  bool text_input_on_ = false;
   void update_hover(Vec2 p);
   void flush_freed();
   void deliver(Control* target, PointerEvent e, Control** taker);

@@ -237,7 +237,7 @@ void Button::on_pointer(PointerEvent& e) {
       held_ = false;
       e.handled = was;
       // A press counts when it is let go over the button.
-      if (was && Rect{0, 0, size.x, size.y}.contains(e.local)) press();
+      if (was && touch_rect().contains(e.local)) press();
       break;
     }
   }

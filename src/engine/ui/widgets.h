@@ -134,6 +134,7 @@ class Button : public Control {
   void draw_self(DrawContext& ctx) override;
   void on_pointer(PointerEvent& e) override;
   void on_pointer_cancel() override { held_ = false; }
+  bool grows_hit_area() const override { return true; }
   // The caption's size as drawn in the current width, its widest line, and the room it has.
   float drawn_font_size() const;
   float drawn_text_width() const;
@@ -163,6 +164,7 @@ class Slider : public Control {
   void on_pointer(PointerEvent& e) override;
   void on_pointer_cancel() override { dragging_ = false; }
   bool keeps_drags() const override { return true; }
+  bool grows_hit_area() const override { return true; }
 
  private:
   double snap(double v) const;
@@ -197,6 +199,7 @@ class TextField : public Control {
   void on_key(int key) override;
   bool wants_focus() const override { return editable; }
   void on_focus_changed(bool f) override { focused_ = f; }
+  bool grows_hit_area() const override { return true; }
 
  private:
   bool focused_ = false;

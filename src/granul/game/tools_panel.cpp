@@ -117,6 +117,9 @@ void GranulGrid::_setup_tools_ui() {
     _update_menu_highlights();
     _apply_orientation_choice(i);
   });
+  // In the browser the orientation locks only in full screen: the switch sits below the choice.
+  if (engine::platform::can_go_fullscreen())
+    option_row("screen", {_tr("FULLSCREEN")}, [](int) { engine::platform::toggle_fullscreen(); });
   option_row("brush", std::vector<std::string>(BRUSH_CAPTIONS.begin(), BRUSH_CAPTIONS.end()), [this](int i) {
     brush_radius = BRUSH_RADII[static_cast<std::size_t>(i)];
     _save_tool_settings();
