@@ -92,7 +92,7 @@ class GranulGrid : public AchievementState,
   // Sound cues, note playback and unlocks asked for by workers run here at the end of the frame.
   engine::MainThreadQueue main_thread_queue;
 
-  // ---- Simulation core: catalogue (sim/catalogue.cpp) ----
+  // ---- Simulation core: catalogue (sim/catalogue.cpp; the musical blocks in music/music_blocks.cpp) ----
   void _register_material(int id, Color color1, std::int64_t tags, std::optional<Color> color2 = std::nullopt,
                           std::optional<Color> color3 = std::nullopt);
   void _register_builtin_materials();
@@ -178,7 +178,7 @@ class GranulGrid : public AchievementState,
   void _set_cell_with_charge(int x, int y, int id, std::int32_t charge);
   // The target of real-valued offsets: tested against the playfield before truncation.
   bool _real_target(double rx, double ry, int& tx, int& ty) const;
-  // Rules, in the order of the blocks they belong to.
+  // Rules, in the order a visit runs them (_process_interactions).
   void _rule_electricity_source(int idx);
   void _rule_metronome_self_pulse(int x, int y, int idx);
   void _rule_heat_source(int x, int y, int pure_id);
@@ -245,7 +245,7 @@ class GranulGrid : public AchievementState,
   void _bind_render_shader();
   void _update_texture();
   void _sync_palette_to_shader();
-  // Steps 2-3 of the upload: cell words, then sparks and rockets, into frame_bytes.
+  // The frame's picture in frame_bytes: the cell words, then the sparks and rockets over them.
   void _build_frame_bytes();
   void _draw_display(engine::Canvas& canvas);
   void _draw_overlay(engine::Canvas& canvas);
@@ -263,7 +263,8 @@ class GranulGrid : public AchievementState,
   void _run_after(double seconds, std::function<void()> fn);
   void _call_deferred(std::function<void()> fn);
 
-  // ---- Game loop: pointer, brush and camera (game/pointer_input.cpp, game/camera.cpp) ----
+  // ---- Game loop: pointer, brush, keys and camera (game/pointer_input.cpp, game/desktop_keys.cpp,
+  // game/camera.cpp) ----
   // One update's pointer handling; true when the update ends here (an NPC was picked).
   bool _handle_pointer_input();
   engine::Vec2 _pointer_world_position();
@@ -276,7 +277,7 @@ class GranulGrid : public AchievementState,
   // Tags of the selected material; none for ids outside the catalogue (-1 while painting).
   std::int64_t _selected_material_tags() const;
 
-  // ---- Game loop: tools and orientation (game/tools_panel.cpp, game/orientation.cpp) ----
+  // ---- Game loop: window and orientation (game/orientation.cpp) ----
   void _on_window_resized();
   // The orientation row of the tools panel: a phone turns as asked; a desktop window whose
   // longer side does not match is turned, which flips the world through _on_window_resized.
@@ -333,7 +334,7 @@ class GranulGrid : public AchievementState,
   static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
 
   // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp,
-  // npc/projectiles.cpp) ----
+  // npc/npc_control_view.cpp, npc/npc_panel.cpp, npc/projectiles.cpp) ----
   void _process_npcs(double delta);
   void _init_npc_spatial_hash();
   void _update_npc_spatial_hash();
@@ -463,7 +464,8 @@ class GranulGrid : public AchievementState,
   void _show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio);
 
   // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp,
-  //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp) ----
+  //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp,
+  //      persistence/lab_slot_data.cpp) ----
   void _load_tool_settings();
   void _save_rotation_cache();
   void _load_rotation_cache();
@@ -490,7 +492,8 @@ class GranulGrid : public AchievementState,
   engine::io::Variant _get_lab_data_for_save() const;
   void _restore_lab_data_from_save(const engine::io::Variant& lab_data);
 
-  // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp) ----
+  // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp; its menu
+  // entries in hud/material_menu.cpp) ----
   // The flags slot i registers with: state, gravity, its named flags, texture and mix.
   std::int64_t _lab_slot_tags(int i) const;
   void _apply_custom_material_to_engine(int i);
@@ -544,7 +547,8 @@ class GranulGrid : public AchievementState,
   void _on_music_instrument_pressed(int inst);
   void _on_music_note_pressed(int note);
 
-  // ---- NPCs: model, placement, sprites, queries (npc/npc_*.cpp) ----
+  // ---- NPCs: model, placement, sprites, queries (npc/npc_placement.cpp, npc_queries.cpp, npc_spawn.cpp,
+  // npc_sprite.cpp, npc_nearby.h) ----
   // Candidates near a point from the spatial grid, in bucket order; callers test distances.
   std::vector<NpcRef> _get_nearby_npcs(double px, double py, double radius) const;
   // The same candidates without building a list; fn returns true to stop.
@@ -598,7 +602,7 @@ class GranulGrid : public AchievementState,
   // The infection roll of a bitten or acid-burnt NPC.
   void _roll_zombie_infection(NpcRecord& npc);
 
-  // ---- Interface shell (hud/) ----
+  // ---- Interface shell (hud/; each panel's builder in its subsystem's panel file) ----
   bool _is_any_ui_blocking() const;
   double _get_ui_scale() const;
   std::shared_ptr<engine::Font> _get_safe_font();

@@ -62,10 +62,6 @@ bool is_scene(const std::string& scene) {
          std::find(std::begin(CELL_SCENES), std::end(CELL_SCENES), scene) != std::end(CELL_SCENES);
 }
 
-// The people menu's ids of each kind, as a press places them.
-constexpr int PLACE_WARRIOR = 1000, PLACE_ARCHER = 1010, PLACE_MINER = 1020, PLACE_MEDIC = 1040, PLACE_ZOMBIE = 1050,
-              PLACE_ZOMBIE_TANK = 1060;
-
 // Row of the first non-empty cell of a column from the top; the playfield's height when none.
 int surface_row(const GranulGrid& g, int x) {
   for (int y = 0; y < g.dynamic_grid_height; ++y)
@@ -88,7 +84,7 @@ void paint_hills(GranulGrid& g, const std::string& scene, SplitMix& r) {
 
   const bool battle = scene == "battle";
   const int per_team = battle ? 20 : 4;
-  const int kinds[] = {PLACE_WARRIOR, PLACE_WARRIOR, PLACE_ARCHER, PLACE_MEDIC, PLACE_MINER};
+  const int kinds[] = {NPC_MENU_WARRIOR, NPC_MENU_WARRIOR, NPC_MENU_ARCHER, NPC_MENU_MEDIC, NPC_MENU_MINER};
   auto place = [&](int menu_id, int team, int x) {
     g.selected_material = menu_id;
     g.selected_team = team;
@@ -100,8 +96,8 @@ void paint_hills(GranulGrid& g, const std::string& scene, SplitMix& r) {
     for (int i = 0; i < per_team; ++i) place(kinds[i % std::size(kinds)], team, x0 + r.below(w / 8));
   }
   const int zombies = battle ? 18 : 3;
-  for (int i = 0; i < zombies; ++i) place(PLACE_ZOMBIE, TEAM_ZOMBIES, w / 3 + r.below(w / 3));
-  for (int i = 0; i < (battle ? 2 : 1); ++i) place(PLACE_ZOMBIE_TANK, TEAM_ZOMBIES, w / 3 + r.below(w / 3));
+  for (int i = 0; i < zombies; ++i) place(NPC_MENU_ZOMBIE, TEAM_ZOMBIES, w / 3 + r.below(w / 3));
+  for (int i = 0; i < (battle ? 2 : 1); ++i) place(NPC_MENU_ZOMBIE_TANK, TEAM_ZOMBIES, w / 3 + r.below(w / 3));
   g.selected_material = mat::SAND;
 
   if (scene == "storm") g._apply_disaster_level("weather", 3);

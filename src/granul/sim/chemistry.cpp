@@ -6,7 +6,7 @@
 
 using M = GranulMaterial;
 
-// ---- Block 14: acid ----
+// ---- Acid ----
 
 bool GranulGrid::_rule_acid(int x, int y, int pure_id) {
   if (_get_lut_rand() >= ACID_EAT_CHANCE) return false;
@@ -28,7 +28,7 @@ bool GranulGrid::_rule_acid(int x, int y, int pure_id) {
   return spent;
 }
 
-// ---- Block 17: curing cement ----
+// ---- Curing cement ----
 
 void GranulGrid::_rule_curing_cement(int x, int y, int idx) {
   std::int32_t left = _charge_at(idx);

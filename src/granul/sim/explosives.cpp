@@ -94,7 +94,7 @@ void GranulGrid::_prime_explosive(int x, int y, int id, std::int32_t manual_flag
   charge_dirty.store(true, std::memory_order_relaxed);
 }
 
-// ---- Countdown and blinking (block 10) ----
+// ---- Countdown and blinking of a primed cell ----
 
 bool GranulGrid::_rule_primed_countdown(int x, int y, int idx, int pure_id) {
   const std::int32_t charge = _charge_at(idx);
@@ -181,7 +181,7 @@ void GranulGrid::_blast_npcs(int x, int y, int radius) {
     if (npc == controlled_npc) damage *= 0.5;
     npc->hp -= static_cast<float>(damage);
     npc->hit_flash = 12;
-    npc->hit_type = "explosive";
+    npc->hit_type = NpcHit::Explosive;
     const double ux = d > 0 ? dx / d : 0.0, uy = d > 0 ? dy / d : -1.0;  // on the centre: straight up
     npc->vx = static_cast<float>(ux * ratio * 15.0);
     npc->vy = static_cast<float>(uy * ratio * 15.0 - 6.0);

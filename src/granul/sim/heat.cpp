@@ -10,7 +10,7 @@
 
 using M = GranulMaterial;
 
-// ---- Block 7: heat sources ----
+// ---- Heat sources ----
 
 void GranulGrid::_rule_heat_source(int x, int y, int pure_id) {
   if (pure_id == mat::FIRE) _rule_fire(x, y);
@@ -91,7 +91,7 @@ void GranulGrid::_light_fireworks(int x, int y) {
   _set_cell_with_charge(x, y, mat::FIREWORKS_LIT, static_cast<std::int32_t>(_get_lut_rand_range(20, 70)));
 }
 
-// ---- Block 8: ignition ----
+// ---- Ignition ----
 
 void GranulGrid::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags) {
   const bool energised = _charge_at(idx) > ENERGISED_CHARGE;
@@ -123,7 +123,7 @@ void GranulGrid::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t
   }
 }
 
-// ---- Block 10: lit fireworks ----
+// ---- Lit fireworks ----
 
 void GranulGrid::_rule_lit_fireworks(int x, int y, int idx) {
   const std::int32_t fuse = _charge_at(idx) - 1;
@@ -140,7 +140,7 @@ void GranulGrid::_rule_lit_fireworks(int x, int y, int idx) {
   if (_charge_at(idx) <= 0) _launch_firework(x, y);
 }
 
-// ---- Block 11: ice ----
+// ---- Ice ----
 
 bool GranulGrid::_rule_ice(int x, int y) {
   bool done = false;

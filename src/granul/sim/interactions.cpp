@@ -1,4 +1,4 @@
-// Material interaction rules: the dispatcher that runs the blocks of one visit in their fixed
+// Material interaction rules: the dispatcher that runs the rules of one visit in their fixed
 // order, the neighbour queries the rules share, and the small rules of electricity and music.
 #include <algorithm>
 #include <cmath>
@@ -13,46 +13,47 @@
 using M = GranulMaterial;
 
 void GranulGrid::_process_interactions(int x, int y, int idx, std::int32_t, int pure_id, std::int64_t tags) {
-  // Most visits are of plain grains (sand, earth) for which only block 15 can act: one test
-  // sends them straight there, drawing the same numbers the blocks below would.
+  // Most visits are of plain grains (sand, earth) for which only the plants-and-wetting rule can
+  // act: one test sends them straight there, drawing the same numbers the rules below would.
   if (only_plant_block_acts(pure_id, tags)) [[likely]] {
     if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
     return;
   }
-  // Every block tests the id and tags read at the start of the visit, even after an earlier
-  // block changed the cell; blocks that end the visit return.
+  // Every rule is chosen by the id and tags read at the start of the visit, even after an
+  // earlier rule changed the cell; a rule that ends the visit returns. The order is fixed: the
+  // rules draw from one random stream, so moving one changes every world.
   const auto has = [tags](std::int64_t t) { return (tags & t) != 0; };
 
-  if (pure_id == mat::ELECTRICITY) _rule_electricity_source(idx);                  // 1
-  if (pure_id == METRONOME_ID) _rule_metronome_self_pulse(x, y, idx);              // 2
-  if (has(M::VIRUS)) _rule_virus(x, y, pure_id);                                   // 3
-  if (has(M::RADIOACTIVE)) _rule_radiation(x, y);                                  // 4
-  if (has(M::VORTEX)) _rule_vortex(x, y, pure_id);                                 // 5
-  if (has(M::REPEL)) _rule_repel(x, y, pure_id);                                   // 6
-  if (has(M::INCENDIARY)) _rule_heat_source(x, y, pure_id);                        // 7
-  if (has(M::FLAMMABLE | M::EXPLOSIVE)) _rule_ignition(x, y, idx, pure_id, tags);  // 8
-  if (has(M::MUSIC)) _rule_music_heat(x, y, pure_id);                              // 9
-  if (pure_id == mat::FIREWORKS_LIT) {                                             // 10
+  if (pure_id == mat::ELECTRICITY) _rule_electricity_source(idx);
+  if (pure_id == METRONOME_ID) _rule_metronome_self_pulse(x, y, idx);
+  if (has(M::VIRUS)) _rule_virus(x, y, pure_id);
+  if (has(M::RADIOACTIVE)) _rule_radiation(x, y);
+  if (has(M::VORTEX)) _rule_vortex(x, y, pure_id);
+  if (has(M::REPEL)) _rule_repel(x, y, pure_id);
+  if (has(M::INCENDIARY)) _rule_heat_source(x, y, pure_id);
+  if (has(M::FLAMMABLE | M::EXPLOSIVE)) _rule_ignition(x, y, idx, pure_id, tags);
+  if (has(M::MUSIC)) _rule_music_heat(x, y, pure_id);
+  if (pure_id == mat::FIREWORKS_LIT) {
     _rule_lit_fireworks(x, y, idx);
   } else if (mat::is_primed(pure_id)) {
     if (_rule_primed_countdown(x, y, idx, pure_id)) return;
   }
-  if (pure_id == mat::ICE && _rule_ice(x, y)) return;  // 11
-  if (has(M::VOLATILE)) {                              // 12
+  if (pure_id == mat::ICE && _rule_ice(x, y)) return;
+  if (has(M::VOLATILE)) {
     _rule_flying_spark(x, y, idx, pure_id);
     return;
   }
-  if (has(M::ELECTRICITY)) _rule_fading_electricity(x, y, tags);                           // 13
-  if (has(M::ACID) && _rule_acid(x, y, pure_id)) return;                                   // 14
-  if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);  // 15
-  if (pure_id == mat::VOLCANO) {                                                           // 16
+  if (has(M::ELECTRICITY)) _rule_fading_electricity(x, y, tags);
+  if (has(M::ACID) && _rule_acid(x, y, pure_id)) return;
+  if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
+  if (pure_id == mat::VOLCANO) {
     if (_rule_volcano(x, y, idx)) return;
   } else if (pure_id == mat::VOLCANO_ERUPTING) {
     if (_rule_erupting_volcano(x, y, idx)) return;
   } else if (pure_id == mat::LAVA_BOMB) {
     if (_rule_lava_bomb(x, y, idx)) return;
   }
-  if (pure_id == mat::CEMENT_FRESH) _rule_curing_cement(x, y, idx);  // 17
+  if (pure_id == mat::CEMENT_FRESH) _rule_curing_cement(x, y, idx);
 }
 
 // ---- Small shared helpers ----
@@ -189,7 +190,7 @@ void GranulGrid::_precalculate_optimization_tables() {
   oval_lookup_16x8 = _get_oval_offsets(16, 8, 4);
 }
 
-// ---- Block 1: electricity source ----
+// ---- Electricity source ----
 
 void GranulGrid::_rule_electricity_source(int idx) {
   // Drawn electricity fires again whenever its charge has run out.
@@ -198,7 +199,7 @@ void GranulGrid::_rule_electricity_source(int idx) {
   _register_charge(idx);
 }
 
-// ---- Block 2: metronome self-pulse ----
+// ---- Metronome self-pulse ----
 
 void GranulGrid::_rule_metronome_self_pulse(int x, int y, int idx) {
   if (x % 2 != 0 || y % 2 != 0 || music_tempo_frames <= 0) return;
@@ -209,7 +210,7 @@ void GranulGrid::_rule_metronome_self_pulse(int x, int y, int idx) {
   _register_charge(idx);
 }
 
-// ---- Block 9: a musical block next to heat plays ----
+// ---- A musical block next to heat plays ----
 
 void GranulGrid::_rule_music_heat(int x, int y, int pure_id) {
   // Only one cell of each 2 x 2 block has even coordinates: one note per block.
@@ -218,7 +219,7 @@ void GranulGrid::_rule_music_heat(int x, int y, int pure_id) {
   if (const auto n = music_note_of(pure_id)) _play_music_note(n->instrument, n->note);
 }
 
-// ---- Block 13: fading electricity ----
+// ---- Fading electricity ----
 
 void GranulGrid::_rule_fading_electricity(int x, int y, std::int64_t tags) {
   // Free-floating electricity fades quickly; inside a solid or liquid it does not.

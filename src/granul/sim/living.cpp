@@ -22,7 +22,7 @@ void reach_sample(GranulGrid& g, int x, int y, int reach, int& sx, int& sy) {
 }
 }  // namespace
 
-// ---- Block 3: virus ----
+// ---- Virus ----
 
 void GranulGrid::_rule_virus(int x, int y, int pure_id) {
   if (_get_lut_rand() >= VIRUS_CHANCE) return;
@@ -35,7 +35,7 @@ void GranulGrid::_rule_virus(int x, int y, int pure_id) {
   if ((ttags & M::VIRUS) != 0 || (ttags & (M::ANTI_ACID | M::INVINCIBLE)) == 0) _set_cell(tx, ty, pure_id);
 }
 
-// ---- Block 4: radiation ----
+// ---- Radiation ----
 
 void GranulGrid::_rule_radiation(int x, int y) {
   // A steady emitter: its rare bursts write no cell, so it keeps its own chunk awake.
@@ -57,7 +57,7 @@ void GranulGrid::_rule_radiation(int x, int y) {
     _set_cell(x, y - 1, mat::ELECTRIC_SPARK);
 }
 
-// ---- Block 5: vortex ----
+// ---- Vortex ----
 
 void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
   if (_get_lut_rand() < VORTEX_CHANCE) {
@@ -95,7 +95,7 @@ void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
   }
 }
 
-// ---- Block 6: repeller ----
+// ---- Repeller ----
 
 void GranulGrid::_rule_repel(int x, int y, int pure_id) {
   if (_get_lut_rand() < REPEL_CHANCE) {
@@ -130,7 +130,7 @@ void GranulGrid::_rule_repel(int x, int y, int pure_id) {
   }
 }
 
-// ---- Block 12: flying spark ----
+// ---- Flying spark ----
 
 void GranulGrid::_rule_flying_spark(int x, int y, int idx, int pure_id) {
   const std::int32_t charge = _charge_at(idx);
@@ -153,7 +153,7 @@ void GranulGrid::_rule_flying_spark(int x, int y, int idx, int pure_id) {
   }
 }
 
-// ---- Block 15: plants and wetting ----
+// ---- Plants and wetting ----
 
 bool GranulGrid::_is_wet(int idx, const OvalLookup& lookup) const {
   return current_weather > 0 || _has_id_in_lookup(idx, mat::WATER, lookup);
