@@ -40,6 +40,7 @@
 #include "granul/sim/grid_state.h"
 #include "granul/sim/interactions_state.h"
 #include "granul/sim/step_state.h"
+#include "granul/sim/world_events.h"
 
 namespace engine {
 class SoundPlayer;
@@ -92,6 +93,14 @@ class GranulGrid : public AchievementState,
   // Sound cues, note playback and unlocks asked for by workers run here at the end of the frame.
   engine::MainThreadQueue main_thread_queue;
 
+  // What the world's rules tell the other parts (sim/world_events.h); the parts subscribe in
+  // _subscribe_to_world_events, and what is posted is delivered by _drain_world_events.
+  WorldEvents world_events;
+  void _subscribe_to_world_events();
+  // The frame's one point of delivery for posted events: after the world's part of the frame,
+  // before the work queued for the main thread.
+  void _drain_world_events() { world_events.drain(); }
+
   // ---- Simulation core: catalogue (sim/catalogue.cpp; the musical blocks in music/music_blocks.cpp) ----
   void _register_material(int id, Color color1, std::int64_t tags, std::optional<Color> color2 = std::nullopt,
                           std::optional<Color> color3 = std::nullopt);
@@ -109,6 +118,10 @@ class GranulGrid : public AchievementState,
   void _activate_chunk(double gx, double gy);
   void _draw_circle(double cx, double cy, int radius, int mat_id);
   void _push_particle(double x, double y, double dx, double dy);
+  // A spark of the picture, told to whoever draws them.
+  void _raise_spark(float x, float y, float vx, float vy, Color color, float life) {
+    world_events.raise(SparkEvent{x, y, vx, vy, color, life});
+  }
   // The swap after its coordinates are known to lie in the playfield.
   void _swap_in_playfield(int x1, int y1, int x2, int y2);
   // Its part for the charge, glow and paint of cells i1 and i2 (of chunks ch1 and ch2).
@@ -207,7 +220,6 @@ class GranulGrid : public AchievementState,
   void _queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags);
   void _clear_tnt_buckets();
   void _count_chain_detonation(int x, int y, std::int32_t flags);
-  void _blast_npcs(int x, int y, int radius);
   void _blast_disc(int x, int y, int radius, std::int32_t flags);
   void _blast_effects(int x, int y, int radius, std::int32_t flags, bool heavy);
   // One scatter attempt: a random angle and the given distance; true when the target is a free
@@ -306,6 +318,8 @@ class GranulGrid : public AchievementState,
   void _process_earthquake(double delta);
   void _shuffle_quake_cells(int level);
   void _jolt_npcs(int level);
+  // A blast that shakes the ground (world event).
+  void _shake_from_blast(const QuakeEvent& e);
   // Tornado (disasters/tornado.cpp, tornado_swirl.cpp, tornado_visual.cpp).
   void _start_tornado(int level);
   void _process_tornado(double delta);
@@ -334,7 +348,7 @@ class GranulGrid : public AchievementState,
   static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
 
   // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp,
-  // npc/npc_control_view.cpp, npc/npc_panel.cpp, npc/projectiles.cpp) ----
+  // npc/npc_control_view.cpp, npc/npc_panel.cpp, npc/projectiles.cpp, npc/npc_world_events.cpp) ----
   void _process_npcs(double delta);
   void _init_npc_spatial_hash();
   void _update_npc_spatial_hash();
@@ -360,6 +374,13 @@ class GranulGrid : public AchievementState,
   // The people panel's contents (npc/npc_panel.cpp).
   void _fill_npc_panel();
   void _process_projectiles(double delta);
+  // The people's side of world events (npc/npc_world_events.cpp), each under sim_mutex where
+  // it writes records: a blast hurts and flings, an eraser's disc kills, a vortex pulls and a
+  // repeller pushes, a blast full of people sets new ones down.
+  void _blast_npcs(int x, int y, int radius);
+  void _kill_npcs_in_disc(int cx, int cy, int radius);
+  void _push_npcs_by_force(const ForceEvent& e);
+  void _spawn_blast_people(const PeopleBurstEvent& e);
 
   // ---- NPC war: projectiles (npc/projectiles.cpp) ----
   void _shoot_arrow(NpcRecord& npc, const NpcRecord& target);

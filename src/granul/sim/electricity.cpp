@@ -82,7 +82,7 @@ void GranulGrid::_process_electricity() {
       charge_array[i] = CONDUCTING_CHARGE;
       _register_charge(idx);
       if (M::has_tag(tags, M::MUSIC) && x % 2 == 0 && y % 2 == 0)
-        if (const auto n = music_note_of(m)) _play_music_note(n->instrument, n->note);
+        if (const auto n = music_note_of(m)) world_events.raise(NoteEvent{n->instrument, n->note});
       continue;
     }
     if (c == CONDUCTING_CHARGE && M::has_tag(tags, M::CONDUCTOR | M::ELECTRICITY)) {

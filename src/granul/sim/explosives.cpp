@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -69,7 +70,6 @@ int outward_direction(double angle) {
   return static_cast<int>((deg + 22.5 + 90.0) / 45.0) % 8;
 }
 
-const Color BLAST_DEBRIS_COLOR = Color::hex(0x3A3A3A);
 }  // namespace
 
 // ---- Priming ----
@@ -162,35 +162,13 @@ void GranulGrid::_explode(int x, int y, int radius, std::string_view sfx_action,
       play = true;
     }
   }
-  if (play && !sfx_action.empty()) _play_action_sound(sfx_action, 0.08, volume_boost);
+  if (play && !sfx_action.empty()) world_events.post(SoundCueEvent{std::string(sfx_action), 0.08, volume_boost});
 
-  _blast_npcs(x, y, radius);
+  // People in the blast are hurt and flung before the disc is walked: they draw from the
+  // world's random table, so the order is the world's.
+  if (radius > 0) world_events.raise(BlastEvent{x, y, radius, ignition_flags});
   _blast_disc(x, y, radius, ignition_flags);
   _blast_effects(x, y, radius, ignition_flags, heavy);
-}
-
-void GranulGrid::_blast_npcs(int x, int y, int radius) {
-  if (radius <= 0) return;
-  std::lock_guard lock(sim_mutex);
-  for (const NpcRef& npc : _get_nearby_npcs(x, y, radius + 5)) {
-    const double dx = npc->pos_x - x, dy = npc->pos_y - y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    if (d >= radius) continue;
-    const double ratio = 1.0 - d / radius;
-    double damage = 120.0 * ratio;
-    if (npc == controlled_npc) damage *= 0.5;
-    npc->hp -= static_cast<float>(damage);
-    npc->hit_flash = 12;
-    npc->hit_type = NpcHit::Explosive;
-    const double ux = d > 0 ? dx / d : 0.0, uy = d > 0 ? dy / d : -1.0;  // on the centre: straight up
-    npc->vx = static_cast<float>(ux * ratio * 15.0);
-    npc->vy = static_cast<float>(uy * ratio * 15.0 - 6.0);
-    for (int i = 0; i < 5; ++i) {
-      const auto vx = static_cast<float>(_get_lut_rand_range(-50, 50));
-      const auto vy = static_cast<float>(_get_lut_rand_range(-80, 0));
-      _add_spark(npc->pos_x, npc->pos_y, vx, vy, BLAST_DEBRIS_COLOR, 0.6f);
-    }
-  }
 }
 
 void GranulGrid::_blast_disc(int x, int y, int radius, std::int32_t flags) {
@@ -272,11 +250,8 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
     }
   }
   if (flags & BLAST_NPC) {
-    int team;
-    {
-      std::lock_guard lock(sim_mutex);
-      team = selected_team;
-    }
+    // Without a team flag the people join the team the people panel gives.
+    std::optional<int> team;
     if (flags & BLAST_TEAM_RED)
       team = 0;
     else if (flags & BLAST_TEAM_BLUE)
@@ -289,14 +264,12 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
     for (int i = 0; i < n; ++i) {
       const double angle = TWO_PI * _get_lut_rand();
       const double distance = _get_lut_rand_range(r, r + 5);
-      const int t = (flags & BLAST_TEAM_MIXED) ? static_cast<int>(_get_lut_rand_range(0, 3)) : team;
+      const std::optional<int> t =
+          (flags & BLAST_TEAM_MIXED) ? std::optional<int>(static_cast<int>(_get_lut_rand_range(0, 3))) : team;
       int px = 0, py = 0;
       if (!_real_target(x + std::cos(angle) * distance, y + std::sin(angle) * distance, px, py)) continue;
-      if (NpcRef npc = _spawn_explosion_npc(px, py, t)) {
-        std::lock_guard lock(sim_mutex);
-        npc->vx = static_cast<float>(std::cos(angle) * 15.0);
-        npc->vy = static_cast<float>(std::sin(angle) * 15.0);
-      }
+      world_events.raise(PeopleBurstEvent{px, py, t, static_cast<float>(std::cos(angle) * 15.0),
+                                          static_cast<float>(std::sin(angle) * 15.0)});
     }
   }
   if (flags & BLAST_LIFE)
@@ -305,19 +278,15 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
       _set_cell(tx, ty, v < 0.5f ? mat::EARTH : v < 0.8f ? mat::WET_SAND : mat::WATER);
     });
   if (flags & BLAST_GAS) scatter(150, 60, 0.4 * r, r + 15, [&] { _set_cell(tx, ty, mat::SMOKE); });
-  if (flags & BLAST_QUAKE) {
-    std::lock_guard lock(sim_mutex);
-    earthquake_intensity = 3;
-    earthquake_timer = 2.0;
-  }
+  if (flags & BLAST_QUAKE) world_events.raise(QuakeEvent{3, 2.0});
   if (flags & BLAST_PINATA) {
     for (int i = 0; i < 6; ++i) {
       const double angle = TWO_PI * _get_lut_rand();
       const int px = x + static_cast<int>(std::cos(angle) * r), py = y + static_cast<int>(std::sin(angle) * r);
       if (_get_lut_rand() < 0.5f)
-        _launch_firework(px, py);
+        world_events.raise(FireworkEvent{px, py, false, Color{}});
       else
-        _explode_firework(px, py, hsv_color(_get_lut_rand(), 0.8, 1.0));
+        world_events.raise(FireworkEvent{px, py, true, hsv_color(_get_lut_rand(), 0.8, 1.0)});
     }
   }
 }

@@ -18,7 +18,9 @@ int to_cell(double v) {
 }
 }  // namespace
 
-GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool) : frame_clock(clock), worker_pool(pool) {}
+GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool) : frame_clock(clock), worker_pool(pool) {
+  _subscribe_to_world_events();
+}
 
 GranulGrid::~GranulGrid() = default;
 
@@ -165,21 +167,8 @@ void GranulGrid::_draw_circle(double cxr, double cyr, int radius, int mat_id) {
   const long long r = std::max(radius, 0);
   const long long r2 = r * r;
 
-  if ((mat_id & CELL_ID_MASK) == 0) {
-    for (const NpcRef& npc : _get_nearby_npcs(cx, cy, r + 2)) {
-      const int px0 = static_cast<int>(npc->pos_x), py0 = static_cast<int>(npc->pos_y);
-      bool hit = false;
-      for (int py = py0; py < py0 + 5 && !hit; ++py)
-        for (int px = px0; px < px0 + 2 && !hit; ++px) {
-          const long long ddx = px - cx, ddy = py - cy;
-          hit = ddx * ddx + ddy * ddy <= r2;
-        }
-      if (hit) {
-        npc->hp = 0.0f;
-        npc->hit_flash = 1;
-      }
-    }
-  }
+  // An eraser's disc: people in it are told before the cells go.
+  if ((mat_id & CELL_ID_MASK) == 0) world_events.raise(CellsErasedEvent{cx, cy, static_cast<int>(r)});
 
   // Wake the brush's chunks as one rectangle instead of per cell.
   const long long chx0 = std::max<long long>(0, (cx - r) / CHUNK_SIZE - 1);

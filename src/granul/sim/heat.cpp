@@ -119,7 +119,7 @@ void GranulGrid::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t
   } else if (pure_id == mat::FIREWORKS) {
     _light_fireworks(x, y);
     _register_charge(idx);
-    _play_action_sound("fuse_burning", 0.1);
+    world_events.post(SoundCueEvent{"fuse_burning", 0.1, 0.0});
   }
 }
 
@@ -137,7 +137,7 @@ void GranulGrid::_rule_lit_fireworks(int x, int y, int idx) {
     _set_cell(x, y, mat::FIREWORKS);
   else if (phase == 2)
     _set_cell(x, y, mat::FIREWORKS_LIT);
-  if (_charge_at(idx) <= 0) _launch_firework(x, y);
+  if (_charge_at(idx) <= 0) world_events.raise(FireworkEvent{x, y, false, Color{}});
 }
 
 // ---- Ice ----

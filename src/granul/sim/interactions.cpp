@@ -216,7 +216,7 @@ void GranulGrid::_rule_music_heat(int x, int y, int pure_id) {
   // Only one cell of each 2 x 2 block has even coordinates: one note per block.
   if (x % 2 != 0 || y % 2 != 0) return;
   if (!_has_tag_neighbor(x, y, M::INCENDIARY)) return;
-  if (const auto n = music_note_of(pure_id)) _play_music_note(n->instrument, n->note);
+  if (const auto n = music_note_of(pure_id)) world_events.raise(NoteEvent{n->instrument, n->note});
 }
 
 // ---- Fading electricity ----

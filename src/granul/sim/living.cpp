@@ -73,7 +73,7 @@ void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
       const int ddx = x - sx, ddy = y - sy;
       if (ddx * ddx + ddy * ddy <= VORTEX_SWALLOW_DIST2) {
         _set_cell(sx, sy, mat::EMPTY);
-        if (_get_lut_rand() < 0.05f) _add_spark(sx, sy, 0.0f, 0.0f, Color{0, 0, 0, 1}, 0.4f);
+        if (_get_lut_rand() < 0.05f) _raise_spark(sx, sy, 0.0f, 0.0f, Color{0, 0, 0, 1}, 0.4f);
       } else if ((stags & M::GRAV_STATIC) == 0) {
         const int tx = sx + sign_of(ddx), ty = sy + sign_of(ddy);
         const int tid = _cell_id_at(tx, ty);
@@ -81,18 +81,7 @@ void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
       }
     }
   }
-  if (_get_lut_rand() < VORTEX_NPC_CHANCE) {
-    std::lock_guard lock(sim_mutex);
-    for (const NpcRef& npc : _get_nearby_npcs(x, y, VORTEX_NPC_RADIUS)) {
-      const double dx = x - npc->pos_x, dy = y - npc->pos_y;
-      const double len2 = dx * dx + dy * dy;
-      if (len2 > VORTEX_NPC_RADIUS * VORTEX_NPC_RADIUS) continue;
-      const double d = std::max(1.0, std::sqrt(len2));
-      npc->vx += static_cast<float>(dx / d * 0.1);
-      npc->vy += static_cast<float>(dy / d * 0.1);
-      if (len2 < VORTEX_SWALLOW_DIST2) npc->hp -= 10.0f;
-    }
-  }
+  if (_get_lut_rand() < VORTEX_NPC_CHANCE) world_events.raise(ForceEvent{ForceEvent::Vortex, x, y});
 }
 
 // ---- Repeller ----
@@ -113,21 +102,10 @@ void GranulGrid::_rule_repel(int x, int y, int pure_id) {
       if (!_real_target(sx + dx, sy + dy, tx, ty) || _cell_id_at(tx, ty) != mat::EMPTY) continue;
       _swap_in_playfield(sx, sy, tx, ty);
       if (_get_lut_rand() < FLING_SPARK_CHANCE)
-        _add_spark(sx, sy, static_cast<float>(dx), static_cast<float>(dy), Color{1, 1, 1, 1}, 0.4f);
+        _raise_spark(sx, sy, static_cast<float>(dx), static_cast<float>(dy), Color{1, 1, 1, 1}, 0.4f);
     }
   }
-  if (_get_lut_rand() < REPEL_NPC_CHANCE) {
-    std::lock_guard lock(sim_mutex);
-    for (const NpcRef& npc : _get_nearby_npcs(x, y, REPEL_NPC_RADIUS)) {
-      const double dx = npc->pos_x - x, dy = npc->pos_y - y;
-      if (dx * dx + dy * dy > REPEL_NPC_RADIUS * REPEL_NPC_RADIUS) continue;
-      const double q = std::max(dx * dx + dy * dy, 9.0), sq = std::sqrt(q);
-      const double force = 35.0 / sq;
-      npc->vx += static_cast<float>(dx / sq * force * 1.5);
-      npc->vy += static_cast<float>(dy / sq * force - 3.5);
-      if (_get_lut_rand() < 0.05f) npc->hp -= 1.0f;
-    }
-  }
+  if (_get_lut_rand() < REPEL_NPC_CHANCE) world_events.raise(ForceEvent{ForceEvent::Repel, x, y});
 }
 
 // ---- Flying spark ----

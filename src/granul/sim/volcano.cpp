@@ -74,7 +74,7 @@ bool GranulGrid::_rule_erupting_volcano(int x, int y, int idx) {
     // Blast first, lava after: the other order would blast the fresh lava away.
     _explode(x, y, 10, "volcan_burst");
     _draw_circle(x, y, 5, mat::LAVA);
-    _play_action_sound("explosion", 0.08, -10.0);
+    world_events.post(SoundCueEvent{"explosion", 0.08, -10.0});
     return true;
   }
   return false;
@@ -91,7 +91,7 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
     _explode(x, y, 12, "volcan_burst");
     _draw_circle(x, y, 6, mat::LAVA);
     _draw_circle(x, y, 4, mat::SMOKE);
-    _play_action_sound("explosion", 0.08, -8.0);
+    world_events.post(SoundCueEvent{"explosion", 0.08, -8.0});
     static const Color colours[] = {Color::hex(0xFFFF00), Color::hex(0xFFFFFF), ORANGE};
     for (int i = 0; i < 25; ++i) {
       const auto vx = static_cast<float>(_get_lut_rand_range(-120, 120));
@@ -101,7 +101,7 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
         std::lock_guard lock(sim_mutex);  // the ordinary generator is shared
         c = colours[rng() % 3];
       }
-      _add_spark(x, y, vx, vy, c, 0.3f);
+      world_events.raise(SparkEvent{static_cast<float>(x), static_cast<float>(y), vx, vy, c, 0.3f});
     }
     return true;
   }
@@ -126,8 +126,8 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
         fuel -= 2;
         _set_charge(idx, fuel);
         if (_get_lut_rand() < 0.2f)
-          _add_spark(x, y, static_cast<float>(_get_lut_rand_range(-40, 40)),
-                     static_cast<float>(_get_lut_rand_range(-30, 10)), ORANGE, 0.2f);
+          _raise_spark(x, y, static_cast<float>(_get_lut_rand_range(-40, 40)),
+                       static_cast<float>(_get_lut_rand_range(-30, 10)), ORANGE, 0.2f);
         continue;
       }
       fuel -= 5;
@@ -163,7 +163,7 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
   if (fuel > 5 && fuel < 60 && fuel % 20 == 0 && _get_lut_rand() < 0.15f) {
     _explode(x, y, 18, "volcan_burst");
     _draw_circle(x, y, 10, mat::LAVA);
-    _play_action_sound("explosion", 0.08, -6.0);
+    world_events.post(SoundCueEvent{"explosion", 0.08, -6.0});
   }
   return true;
 }
