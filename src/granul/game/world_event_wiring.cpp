@@ -2,6 +2,13 @@
 // blast, an erased disc or a note is raised, and the subscriptions here decide who hears it.
 #include "granul/granul_grid.h"
 
+GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool) : World(clock, pool) {
+  rain_source = &current_weather;
+  _subscribe_to_world_events();
+}
+
+GranulGrid::~GranulGrid() = default;
+
 void GranulGrid::_subscribe_to_world_events() {
   // People.
   world_events.subscribe<BlastEvent>([this](const BlastEvent& e) { _blast_npcs(e.x, e.y, e.radius); });
@@ -24,4 +31,14 @@ void GranulGrid::_subscribe_to_world_events() {
   world_events.subscribe<NoteEvent>([this](const NoteEvent& e) { _play_music_note(e.instrument, e.note); });
   world_events.subscribe<SoundCueEvent>(
       [this](const SoundCueEvent& e) { _play_action_sound(e.action, e.min_interval, e.volume_boost); });
+  world_events.subscribe<AmbienceEvent>([this](const AmbienceEvent& e) {
+    if (e.volcano_active)
+      _manage_looping_player(volcano_loop_player, "volcan_active");
+    else
+      _stop_looping_player(volcano_loop_player);
+    if (e.fire_active)
+      _manage_looping_player(fire_loop_player, "burn_loop");
+    else
+      _stop_looping_player(fire_loop_player);
+  });
 }

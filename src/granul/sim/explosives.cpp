@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
@@ -74,7 +74,7 @@ int outward_direction(double angle) {
 
 // ---- Priming ----
 
-void GranulGrid::_prime_explosive(int x, int y, int id, std::int32_t manual_flags) {
+void World::_prime_explosive(int x, int y, int id, std::int32_t manual_flags) {
   if (!_in_playfield(x, y)) return;  // rows under the interface are never primed
   const auto idx = static_cast<std::size_t>(y) * grid_width + x;
   if (mat::is_primed(cell_id(cell_load(cells, idx)))) return;  // a countdown is never restarted
@@ -96,7 +96,7 @@ void GranulGrid::_prime_explosive(int x, int y, int id, std::int32_t manual_flag
 
 // ---- Countdown and blinking of a primed cell ----
 
-bool GranulGrid::_rule_primed_countdown(int x, int y, int idx, int pure_id) {
+bool World::_rule_primed_countdown(int x, int y, int idx, int pure_id) {
   const std::int32_t charge = _charge_at(idx);
   const int left = countdown_of(charge) - 1;
   const std::int32_t flags = blast_flags_of(charge);
@@ -118,7 +118,7 @@ bool GranulGrid::_rule_primed_countdown(int x, int y, int idx, int pure_id) {
 
 // ---- Chain bookkeeping ----
 
-void GranulGrid::_count_chain_detonation(int x, int y, std::int32_t flags) {
+void World::_count_chain_detonation(int x, int y, std::int32_t flags) {
   std::lock_guard lock(sim_mutex);
   const int key = (y / 8) * 1000 + (x / 8);
   if (!_tnt_buckets_this_frame.insert(key).second) return;
@@ -127,15 +127,15 @@ void GranulGrid::_count_chain_detonation(int x, int y, std::int32_t flags) {
   _tnt_chain_timer = TNT_CHAIN_WINDOW;
 }
 
-void GranulGrid::_clear_tnt_buckets() {
+void World::_clear_tnt_buckets() {
   std::lock_guard lock(sim_mutex);
   _tnt_buckets_this_frame.clear();
 }
 
 // ---- A blast ----
 
-void GranulGrid::_explode(int x, int y, int radius, std::string_view sfx_action, std::int32_t ignition_flags,
-                          bool ignore_budget, double volume_boost) {
+void World::_explode(int x, int y, int radius, std::string_view sfx_action, std::int32_t ignition_flags,
+                     bool ignore_budget, double volume_boost) {
   // Far bigger than any grid; keeps the arithmetic below well inside int.
   radius = std::clamp(radius, 0, MAX_BLAST_RADIUS);
   if (std::abs(static_cast<long long>(x)) > MAX_BLAST_RADIUS || std::abs(static_cast<long long>(y)) > MAX_BLAST_RADIUS)
@@ -171,7 +171,7 @@ void GranulGrid::_explode(int x, int y, int radius, std::string_view sfx_action,
   _blast_effects(x, y, radius, ignition_flags, heavy);
 }
 
-void GranulGrid::_blast_disc(int x, int y, int radius, std::int32_t flags) {
+void World::_blast_disc(int x, int y, int radius, std::int32_t flags) {
   if (radius <= 0) return;
   const long long r2 = static_cast<long long>(radius) * radius;
   const double core2 = (0.4 * radius) * (0.4 * radius);
@@ -205,7 +205,7 @@ void GranulGrid::_blast_disc(int x, int y, int radius, std::int32_t flags) {
     }
 }
 
-bool GranulGrid::_scatter_target(int x, int y, double distance, int& tx, int& ty, double& angle) {
+bool World::_scatter_target(int x, int y, double distance, int& tx, int& ty, double& angle) {
   angle = TWO_PI * _get_lut_rand();
   const double ox = std::cos(angle) * distance, oy = std::sin(angle) * distance;
   if (!(std::abs(ox) <= MAX_BLAST_RADIUS * 2.0 && std::abs(oy) <= MAX_BLAST_RADIUS * 2.0)) return false;
@@ -214,7 +214,7 @@ bool GranulGrid::_scatter_target(int x, int y, double distance, int& tx, int& ty
   return _cell_id_at(tx, ty) == mat::EMPTY;
 }
 
-void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bool heavy) {
+void World::_blast_effects(int x, int y, int radius, std::int32_t flags, bool heavy) {
   const double r = radius;
   int tx = 0, ty = 0;
   double a = 0.0;
@@ -295,7 +295,7 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
 
 // Under sim_mutex. A blast already waiting at the same cell takes the new one in (the larger
 // radius and its cue; the effects of both); a new place is appended while there is room.
-void GranulGrid::_queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags) {
+void World::_queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags) {
   for (auto it = _explosion_queue.rbegin(); it != _explosion_queue.rend(); ++it) {
     if (it->x != x || it->y != y) continue;
     if (radius > it->radius) {
@@ -318,7 +318,7 @@ void GranulGrid::_queue_explosion(int x, int y, int radius, std::string_view sfx
 
 // ---- Per-frame: sound window and queue replay ----
 
-void GranulGrid::_update_explosion_budgets(double delta) {
+void World::_update_explosion_budgets(double delta) {
   std::vector<QueuedExplosion> batch;
   {
     std::lock_guard lock(sim_mutex);

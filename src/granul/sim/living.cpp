@@ -3,18 +3,18 @@
 #include <cmath>
 #include <mutex>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/living_constants.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
 namespace {
 // A random reach sample around (x, y): a table angle and a distance below `reach`.
-void reach_sample(GranulGrid& g, int x, int y, int reach, int& sx, int& sy) {
+void reach_sample(World& g, int x, int y, int reach, int& sx, int& sy) {
   const auto l = static_cast<std::size_t>(g._get_lut_rand() * (LUT_SIZE - 1));
   const int d = static_cast<int>(g._get_lut_rand() * reach);
   sx = x + static_cast<int>(g.cos_lut[l] * static_cast<float>(d));
@@ -24,7 +24,7 @@ void reach_sample(GranulGrid& g, int x, int y, int reach, int& sx, int& sy) {
 
 // ---- Virus ----
 
-void GranulGrid::_rule_virus(int x, int y, int pure_id) {
+void World::_rule_virus(int x, int y, int pure_id) {
   if (_get_lut_rand() >= VIRUS_CHANCE) return;
   const double a = _get_lut_rand_range(-1, 1), b = _get_lut_rand_range(-1, 1);
   int tx = 0, ty = 0;
@@ -37,7 +37,7 @@ void GranulGrid::_rule_virus(int x, int y, int pure_id) {
 
 // ---- Radiation ----
 
-void GranulGrid::_rule_radiation(int x, int y) {
+void World::_rule_radiation(int x, int y) {
   // A steady emitter: its rare bursts write no cell, so it keeps its own chunk awake.
   _activate_chunk(x, y);
   if (_get_lut_rand() >= RADIATION_CHANCE) return;
@@ -59,7 +59,7 @@ void GranulGrid::_rule_radiation(int x, int y) {
 
 // ---- Vortex ----
 
-void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
+void World::_rule_vortex(int x, int y, int pure_id) {
   if (_get_lut_rand() < VORTEX_CHANCE) {
     for (int i = 0; i < VORTEX_SAMPLES; ++i) {
       int sx = 0, sy = 0;
@@ -86,7 +86,7 @@ void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
 
 // ---- Repeller ----
 
-void GranulGrid::_rule_repel(int x, int y, int pure_id) {
+void World::_rule_repel(int x, int y, int pure_id) {
   if (_get_lut_rand() < REPEL_CHANCE) {
     for (int i = 0; i < REPEL_SAMPLES; ++i) {
       int sx = 0, sy = 0;
@@ -110,7 +110,7 @@ void GranulGrid::_rule_repel(int x, int y, int pure_id) {
 
 // ---- Flying spark ----
 
-void GranulGrid::_rule_flying_spark(int x, int y, int idx, int pure_id) {
+void World::_rule_flying_spark(int x, int y, int idx, int pure_id) {
   const std::int32_t charge = _charge_at(idx);
   const int energy = spark_energy_of(charge), dir = spark_direction_of(charge);
   if (energy <= 0) {
@@ -133,11 +133,11 @@ void GranulGrid::_rule_flying_spark(int x, int y, int idx, int pure_id) {
 
 // ---- Plants and wetting ----
 
-bool GranulGrid::_is_wet(int idx, const OvalLookup& lookup) const {
-  return current_weather > 0 || _has_id_in_lookup(idx, mat::WATER, lookup);
+bool World::_is_wet(int idx, const OvalLookup& lookup) const {
+  return _raining() || _has_id_in_lookup(idx, mat::WATER, lookup);
 }
 
-void GranulGrid::_rule_plants_and_wetting(int x, int y, int idx, int pure_id) {
+void World::_rule_plants_and_wetting(int x, int y, int idx, int pure_id) {
   // The ids of has_plant_rule().
   switch (pure_id) {
     case mat::GRASS: _rule_grass(x, y); break;
@@ -152,7 +152,7 @@ void GranulGrid::_rule_plants_and_wetting(int x, int y, int idx, int pure_id) {
   }
 }
 
-void GranulGrid::_rule_grass(int x, int y) {
+void World::_rule_grass(int x, int y) {
   if (!_is_wet(y * grid_width + x, oval_lookup_20x10)) return;
   if (_get_lut_rand() >= GRASS_SPREAD_CHANCE) return;
   const double u = _get_lut_rand_range(0, 4), v = _get_lut_rand_range(0, 4);
@@ -168,7 +168,7 @@ void GranulGrid::_rule_grass(int x, int y) {
   if (_count_neighbor_id(tx, ty, mat::GRASS) < GRASS_CROWD_LIMIT) _set_cell(tx, ty, mat::GRASS);
 }
 
-void GranulGrid::_rule_wet_soil(int x, int y, int idx, int pure_id) {
+void World::_rule_wet_soil(int x, int y, int idx, int pure_id) {
   if (!_is_wet(idx, oval_lookup_20x10)) {
     if (_get_lut_rand() < SOIL_DRY_CHANCE) _set_cell(x, y, pure_id == mat::WET_SAND ? mat::SAND : mat::EARTH);
     return;
@@ -181,7 +181,7 @@ void GranulGrid::_rule_wet_soil(int x, int y, int idx, int pure_id) {
   }
 }
 
-void GranulGrid::_rule_vine(int x, int y, int idx) {
+void World::_rule_vine(int x, int y, int idx) {
   const std::int32_t growth = _charge_at(idx);
   if (growth <= 0 || _get_lut_rand() >= VINE_GROW_CHANCE || y <= 0) return;
   // The growing vine itself is one of the neighbours counted.

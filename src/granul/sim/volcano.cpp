@@ -2,19 +2,19 @@
 // melt through what they break and burst.
 #include <mutex>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/living_constants.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
 namespace {
 // Offsets that are truncations of small table ranges: range(-1, 1) is 0 unless the table value is
 // exactly 0 or 1; range(-2, 2) gives -1, 0 or +1.
-int small_offset(GranulGrid& g, double half) { return static_cast<int>(g._get_lut_rand_range(-half, half)); }
+int small_offset(World& g, double half) { return static_cast<int>(g._get_lut_rand_range(-half, half)); }
 
 bool caps_a_volcano(int id) { return id == mat::ACID || id == mat::CEMENT || id == mat::TNT || id == mat::VOLCANO; }
 bool lava_bomb_passes(int id) {
@@ -26,7 +26,7 @@ const Color ORANGE = Color::hex(0xFF8C00);
 
 // ---- Volcano (27) ----
 
-bool GranulGrid::_rule_volcano(int x, int y, int idx) {
+bool World::_rule_volcano(int x, int y, int idx) {
   if (_charge_at(idx) <= 10 && !_has_tag_neighbor(x, y, M::INCENDIARY)) return false;
   if (_get_lut_rand() < VOLCANO_ERUPT_CHANCE) {
     _set_cell_with_charge(x, y, mat::VOLCANO_ERUPTING, static_cast<std::int32_t>(_get_lut_rand_range(80, 150)));
@@ -46,7 +46,7 @@ bool GranulGrid::_rule_volcano(int x, int y, int idx) {
 
 // ---- Erupting volcano (29) ----
 
-bool GranulGrid::_rule_erupting_volcano(int x, int y, int idx) {
+bool World::_rule_erupting_volcano(int x, int y, int idx) {
   is_volcano_active.store(true, std::memory_order_relaxed);
   // A capped vent writes no cell while it burns its fuel; it must stay visited to the end.
   _activate_chunk(x, y);
@@ -82,7 +82,7 @@ bool GranulGrid::_rule_erupting_volcano(int x, int y, int idx) {
 
 // ---- Lava bomb (28) ----
 
-bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
+bool World::_rule_lava_bomb(int x, int y, int idx) {
   is_volcano_active.store(true, std::memory_order_relaxed);
   std::int32_t fuel = _charge_at(idx);
 

@@ -73,6 +73,13 @@ struct SoundCueEvent {
   double volume_boost = 0.0;
 };
 
+// At the end of each step: whether any volcano erupts and anything burns, for the loops that
+// sound while they do. Raised on the main thread.
+struct AmbienceEvent {
+  bool volcano_active = false;
+  bool fire_active = false;
+};
+
 template <class... Events>
 class EventBus {
  public:
@@ -111,4 +118,4 @@ class EventBus {
 };
 
 using WorldEvents = EventBus<BlastEvent, CellsErasedEvent, ForceEvent, PeopleBurstEvent, QuakeEvent, SparkEvent,
-                             FireworkEvent, NoteEvent, SoundCueEvent>;
+                             FireworkEvent, NoteEvent, SoundCueEvent, AmbienceEvent>;
