@@ -165,13 +165,7 @@ void GranulGrid::_scan_volcano_weight() {
 }
 
 void GranulGrid::_scan_explosion_chain() {
-  int count = 0;
-  std::int32_t flags = 0;
-  {
-    std::lock_guard lock(sim_mutex);
-    count = _tnt_chain_count;
-    flags = _tnt_chain_flags;
-  }
+  const auto [count, flags] = _tnt_chain();
   if (!_is_achievement_unlocked("boom") && count >= 20) _unlock_achievement("boom");
   if (!_is_achievement_unlocked("special_boom") && count >= 25 && (flags & BLAST_ACID) && (flags & BLAST_ELECTRIC))
     _unlock_achievement("special_boom");

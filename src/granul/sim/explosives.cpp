@@ -127,6 +127,22 @@ void World::_count_chain_detonation(int x, int y, std::int32_t flags) {
   _tnt_chain_timer = TNT_CHAIN_WINDOW;
 }
 
+World::TntChain World::_tnt_chain() const {
+  std::lock_guard lock(sim_mutex);
+  return {_tnt_chain_count, _tnt_chain_flags};
+}
+
+void World::_fade_tnt_chain(double delta) {
+  std::lock_guard lock(sim_mutex);
+  if (_tnt_chain_timer <= 0.0) return;
+  _tnt_chain_timer -= delta;
+  if (_tnt_chain_timer <= 0.0) {
+    _tnt_chain_timer = 0.0;
+    _tnt_chain_count = 0;
+    _tnt_chain_flags = 0;
+  }
+}
+
 void World::_clear_tnt_buckets() {
   std::lock_guard lock(sim_mutex);
   _tnt_buckets_this_frame.clear();

@@ -34,7 +34,7 @@ class World : public CatalogueState,
 
   engine::FrameClock& frame_clock;
   engine::WorkerPool& worker_pool;
-  engine::SimMutex sim_mutex;
+  mutable engine::SimMutex sim_mutex;
 
   std::int64_t _drawn_frames() const { return frame_clock.frames_drawn(); }
 
@@ -163,6 +163,14 @@ class World : public CatalogueState,
   // while fewer than MAX_QUEUED_EXPLOSIONS wait. Under sim_mutex.
   void _queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags);
   void _clear_tnt_buckets();
+  // The chain of detonations the achievements read: its size and effect flags so far, and its
+  // fade, run once a frame (the chain ends TNT_CHAIN_WINDOW seconds after its last blast).
+  struct TntChain {
+    int count = 0;
+    std::int32_t flags = 0;
+  };
+  TntChain _tnt_chain() const;
+  void _fade_tnt_chain(double delta);
   void _count_chain_detonation(int x, int y, std::int32_t flags);
   void _blast_disc(int x, int y, int radius, std::int32_t flags);
   void _blast_effects(int x, int y, int radius, std::int32_t flags, bool heavy);
