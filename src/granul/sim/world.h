@@ -34,17 +34,20 @@ class World : public CatalogueState,
 
   engine::FrameClock& frame_clock;
   engine::WorkerPool& worker_pool;
-  mutable engine::SimMutex sim_mutex;
-
-  std::int64_t _drawn_frames() const { return frame_clock.frames_drawn(); }
-
-  // What the rules tell the other parts; they subscribe once, before the first step.
-  WorldEvents world_events;
 
   // The weather's rain level, read where the rules ask whether soil is wet (rain wets it);
   // null: no weather. Wired by the game to the disasters' current_weather.
   const int* rain_source = nullptr;
   bool _raining() const { return rain_source && *rain_source > 0; }
+
+  std::int64_t _drawn_frames() const { return frame_clock.frames_drawn(); }
+
+  // Workers take the lock often during a step: it has a cache line of its own, so taking it
+  // never evicts the fields every visit reads.
+  alignas(64) mutable engine::SimMutex sim_mutex;
+
+  // What the rules tell the other parts; they subscribe once, before the first step.
+  alignas(64) WorldEvents world_events;
 
   // ---- Catalogue (sim/catalogue.cpp) ----
   void _register_material(int id, Color color1, std::int64_t tags, std::optional<Color> color2 = std::nullopt,

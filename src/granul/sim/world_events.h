@@ -112,8 +112,8 @@ class EventBus {
   }
 
  private:
-  std::tuple<std::vector<std::function<void(const Events&)>>...> handlers_;
-  mutable std::mutex mutex_;
+  std::tuple<std::vector<std::function<void(const Events&)>>...> handlers_;  // read by every raise
+  alignas(64) mutable std::mutex mutex_;  // written by every post: a cache line of its own
   std::vector<std::variant<Events...>> queue_;
 };
 
