@@ -1,7 +1,9 @@
 #pragma once
-// The world node: owns every piece of game state for its whole life. State lives in one plain
-// struct per subsystem (inherited, so each field is a direct member under its own name);
-// operations are declared here, one section per subsystem, and defined in that subsystem's files.
+// The game node: owns every piece of game state for its whole life. The world (cells, catalogue,
+// chunks, the step and the material rules) is its own class, World (sim/world.h), in a library
+// of its own; the rest still lives in one plain struct per subsystem (inherited, so each field
+// is a direct member under its own name), with operations declared here, one section per
+// subsystem, and defined in that subsystem's files.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -34,12 +36,7 @@
 #include "granul/paint/paint_state.h"
 #include "granul/persistence/persistence_state.h"
 #include "granul/render/render_state.h"
-#include "granul/sim/catalogue_state.h"
-#include "granul/sim/electricity_state.h"
-#include "granul/sim/explosives_state.h"
-#include "granul/sim/grid_state.h"
-#include "granul/sim/interactions_state.h"
-#include "granul/sim/step_state.h"
+#include "granul/sim/world.h"
 
 namespace engine {
 class SoundPlayer;
@@ -51,16 +48,11 @@ struct CategoryPanel;
 struct NpcTurn;
 struct SaveSlotData;
 
-class GranulGrid : public AchievementState,
+class GranulGrid : public World,
+                   public AchievementState,
                    public AudioState,
                    public MusicState,
-                   public CatalogueState,
-                   public GridState,
-                   public StepState,
-                   public ElectricityState,
                    public NpcState,
-                   public InteractionsState,
-                   public ExplosivesState,
                    public DisasterState,
                    public RenderState,
                    public GameState,
@@ -83,152 +75,18 @@ class GranulGrid : public AchievementState,
   GranulGrid(const GranulGrid&) = delete;
   GranulGrid& operator=(const GranulGrid&) = delete;
 
-  engine::FrameClock& frame_clock;
-  engine::WorkerPool& worker_pool;
-  engine::SimMutex sim_mutex;
-
-  std::int64_t _drawn_frames() const { return frame_clock.frames_drawn(); }
-
   // Sound cues, note playback and unlocks asked for by workers run here at the end of the frame.
   engine::MainThreadQueue main_thread_queue;
 
-  // ---- Simulation core: catalogue (sim/catalogue.cpp) ----
-  void _register_material(int id, Color color1, std::int64_t tags, std::optional<Color> color2 = std::nullopt,
-                          std::optional<Color> color3 = std::nullopt);
-  void _register_builtin_materials();
+  // The parts subscribe to the world's events (game/world_event_wiring.cpp); what is posted is
+  // delivered by _drain_world_events.
+  void _subscribe_to_world_events();
+  // The frame's one point of delivery for posted events: after the world's part of the frame,
+  // before the work queued for the main thread.
+  void _drain_world_events() { world_events.drain(); }
+
+  // ---- Music: the musical blocks' catalogue entries (music/music_blocks.cpp) ----
   void _register_musical_materials();
-  int _roll_texture_variant(std::int64_t tags);
-
-  // ---- Simulation core: grid and primitives (sim/grid.cpp) ----
-  // Allocates every per-cell and chunk array once; the playfield starts as the whole grid.
-  void _allocate_grid(int width, int height);
-  bool _in_playfield(int x, int y) const { return x >= 0 && x < grid_width && y >= 0 && y < dynamic_grid_height; }
-  int _get_cell(double x, double y) const;
-  void _set_cell(double x, double y, int mat_id);
-  void _swap_cells(double x1, double y1, double x2, double y2);
-  void _activate_chunk(double gx, double gy);
-  void _draw_circle(double cx, double cy, int radius, int mat_id);
-  void _push_particle(double x, double y, double dx, double dy);
-  // The swap after its coordinates are known to lie in the playfield.
-  void _swap_in_playfield(int x1, int y1, int x2, int y2);
-  // Its part for the charge, glow and paint of cells i1 and i2 (of chunks ch1 and ch2).
-  void _swap_carried(std::size_t i1, std::size_t i2, std::size_t ch1, std::size_t ch2);
-  // After writing the per-cell arrays wholesale (undo, clear, a loaded world): every chunk may
-  // hold anything until the next falling pass has looked.
-  void _invalidate_chunk_presence();
-  // Step start: folds last step's sightings and older marks, opens this step's mark buffer.
-  void _begin_presence_epoch();
-  // Whether any chunk meeting the box [x - rx, x + rx] x [y - ry, y + ry] may hold these bits.
-  bool _may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits) const;
-  // What cells [x0, x1) of chunk row cy hold of the `claimed` bits of PRESENCE_RESCANNED:
-  // PRESENCE_CARRIED for a positive charge or paint, PRESENCE_OWN_TAGS for a tag word that is
-  // not the cell's material's.
-  std::uint8_t _rescan_chunk(int x0, int x1, int cy, std::uint8_t claimed) const;
-  bool _in_camera_window(int x, int y) const {
-    return x >= cam_min_x && x < cam_max_x && y >= cam_min_y && y < cam_max_y;
-  }
-
-  // ---- Simulation core: step and movement (sim/step.cpp) ----
-  void _init_random_tables();
-  float _get_lut_rand() {
-    std::uint32_t next;
-    if (std::uint32_t* own = _task_lut_cursor)
-      next = ++*own;
-    else
-      next = _lut_state.fetch_add(1, std::memory_order_relaxed) + 1;
-    return random_lut[next & (LUT_SIZE - 1)];
-  }
-  // While a worker runs a pass task it draws through a cursor of its own, started at a mixed
-  // position per task and step (sim/step.cpp): a single cursor written by every worker for every
-  // draw bounces its cache line between cores and made the threaded step slower than one thread
-  // on small grids. Defined inline with its constant initial value: every file then reads it
-  // directly, not through GCC's thread_local wrapper, which UBSan flags as a null load.
-  static inline thread_local std::uint32_t* _task_lut_cursor = nullptr;
-  double _get_lut_rand_range(double from, double to) { return from + (to - from) * _get_lut_rand(); }
-  void _step_simulation();
-  void _thread_pass2(std::size_t i, bool process_evens);
-  void _thread_pass3(std::size_t i, bool process_evens);
-  void _move_particle(int x, int y, int mat_id, std::int64_t tags, int v_dir);
-  void _fall_particle(int x, int y, std::int64_t tags);
-
-  // ---- Simulation core: electricity (sim/electricity.cpp) ----
-  void _register_charge(std::int32_t idx);
-  void _process_electricity();
-  // Drops the second and later entries of a cell from the list the phase works.
-  void _dedupe_active_charges();
-  void _pulse_metronomes();
-
-  // ---- Simulation core: interactions (sim/interactions.cpp, heat.cpp, chemistry.cpp) ----
-  void _process_interactions(int x, int y, int idx, std::int32_t raw_id, int pure_id, std::int64_t tags);
-  void _precalculate_optimization_tables();
-  OvalLookup _get_oval_offsets(int rx, int ry, int step) const;
-  // Neighbour queries; cells outside the playfield are absent.
-  bool _has_tag_neighbor(int x, int y, std::int64_t tag) const;
-  int _count_neighbor_id(int x, int y, int id) const;
-  int _count_neighbor_id_fast(int idx, int id) const;
-  int _count_neighbor_id_radius(int x, int y, int id, int radius) const;
-  bool _has_tag_within_oval(int x, int y, std::int64_t tag, int rx, int ry) const;
-  bool _has_id_in_lookup(int idx, int target_id, const OvalLookup& lookup) const;
-  // Small helpers of the rules.
-  int _cell_id_at(int x, int y) const;  // id in the playfield, -1 outside
-  std::int32_t _charge_at(int idx) const;
-  void _set_charge(int idx, std::int32_t charge);
-  void _set_glow(int idx, int glow);
-  void _replace_id_in_place(int idx, int id);
-  void _set_cell_with_charge(int x, int y, int id, std::int32_t charge);
-  // The target of real-valued offsets: tested against the playfield before truncation.
-  bool _real_target(double rx, double ry, int& tx, int& ty) const;
-  // Rules, in the order of the blocks they belong to.
-  void _rule_electricity_source(int idx);
-  void _rule_metronome_self_pulse(int x, int y, int idx);
-  void _rule_heat_source(int x, int y, int pure_id);
-  void _rule_fire(int x, int y);
-  void _rule_burning_coal(int x, int y);
-  void _check_neighbors_for_reaction(int x, int y, bool is_heat_source);
-  void _rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags);
-  void _rule_music_heat(int x, int y, int pure_id);
-  void _rule_lit_fireworks(int x, int y, int idx);
-  bool _rule_ice(int x, int y);
-  void _rule_fading_electricity(int x, int y, std::int64_t tags);
-  bool _rule_acid(int x, int y, int pure_id);
-  void _rule_curing_cement(int x, int y, int idx);
-  void _light_fireworks(int x, int y);
-
-  // ---- Simulation core: explosives (sim/explosives.cpp) ----
-  void _prime_explosive(int x, int y, int id, std::int32_t manual_flags = -1);
-  // Countdown and blinking of a primed cell; true when it went off (the visit ends).
-  bool _rule_primed_countdown(int x, int y, int idx, int pure_id);
-  void _explode(int x, int y, int radius, std::string_view sfx_action = "explosion", std::int32_t ignition_flags = 0,
-                bool ignore_budget = false, double volume_boost = 0.0);
-  // Per-frame: the blast sound window and the replay of up to 10 deferred blasts.
-  void _update_explosion_budgets(double delta);
-  // A blast over the budget, deferred: merged with one waiting at the same cell, else appended
-  // while fewer than MAX_QUEUED_EXPLOSIONS wait. Under sim_mutex.
-  void _queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags);
-  void _clear_tnt_buckets();
-  void _count_chain_detonation(int x, int y, std::int32_t flags);
-  void _blast_npcs(int x, int y, int radius);
-  void _blast_disc(int x, int y, int radius, std::int32_t flags);
-  void _blast_effects(int x, int y, int radius, std::int32_t flags, bool heavy);
-  // One scatter attempt: a random angle and the given distance; true when the target is a free
-  // playfield cell.
-  bool _scatter_target(int x, int y, double distance, int& tx, int& ty, double& angle);
-
-  // ---- Simulation core: living and volcanic (sim/living.cpp, sim/volcano.cpp) ----
-  void _rule_virus(int x, int y, int pure_id);
-  void _rule_radiation(int x, int y);
-  void _rule_vortex(int x, int y, int pure_id);
-  void _rule_repel(int x, int y, int pure_id);
-  void _rule_flying_spark(int x, int y, int idx, int pure_id);
-  void _rule_plants_and_wetting(int x, int y, int idx, int pure_id);
-  void _rule_grass(int x, int y);
-  void _rule_wet_soil(int x, int y, int idx, int pure_id);
-  void _rule_vine(int x, int y, int idx);
-  bool _is_wet(int idx, const OvalLookup& lookup) const;
-  // Volcano family; true when the visit ends.
-  bool _rule_volcano(int x, int y, int idx);
-  bool _rule_erupting_volcano(int x, int y, int idx);
-  bool _rule_lava_bomb(int x, int y, int idx);
 
   // ---- Rendering: rockets and sparks (render/sparks.cpp) ----
   void _reset_visual_sparks();  // an empty ring of its full size
@@ -245,7 +103,7 @@ class GranulGrid : public AchievementState,
   void _bind_render_shader();
   void _update_texture();
   void _sync_palette_to_shader();
-  // Steps 2-3 of the upload: cell words, then sparks and rockets, into frame_bytes.
+  // The frame's picture in frame_bytes: the cell words, then the sparks and rockets over them.
   void _build_frame_bytes();
   void _draw_display(engine::Canvas& canvas);
   void _draw_overlay(engine::Canvas& canvas);
@@ -263,7 +121,8 @@ class GranulGrid : public AchievementState,
   void _run_after(double seconds, std::function<void()> fn);
   void _call_deferred(std::function<void()> fn);
 
-  // ---- Game loop: pointer, brush and camera (game/pointer_input.cpp, game/camera.cpp) ----
+  // ---- Game loop: pointer, brush, keys and camera (game/pointer_input.cpp, game/desktop_keys.cpp,
+  // game/camera.cpp) ----
   // One update's pointer handling; true when the update ends here (an NPC was picked).
   bool _handle_pointer_input();
   engine::Vec2 _pointer_world_position();
@@ -276,7 +135,7 @@ class GranulGrid : public AchievementState,
   // Tags of the selected material; none for ids outside the catalogue (-1 while painting).
   std::int64_t _selected_material_tags() const;
 
-  // ---- Game loop: tools and orientation (game/tools_panel.cpp, game/orientation.cpp) ----
+  // ---- Game loop: window and orientation (game/orientation.cpp) ----
   void _on_window_resized();
   // The orientation row of the tools panel: a phone turns as asked; a desktop window whose
   // longer side does not match is turned, which flips the world through _on_window_resized.
@@ -305,6 +164,8 @@ class GranulGrid : public AchievementState,
   void _process_earthquake(double delta);
   void _shuffle_quake_cells(int level);
   void _jolt_npcs(int level);
+  // A blast that shakes the ground (world event).
+  void _shake_from_blast(const QuakeEvent& e);
   // Tornado (disasters/tornado.cpp, tornado_swirl.cpp, tornado_visual.cpp).
   void _start_tornado(int level);
   void _process_tornado(double delta);
@@ -333,7 +194,7 @@ class GranulGrid : public AchievementState,
   static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
 
   // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp,
-  // npc/projectiles.cpp) ----
+  // npc/npc_control_view.cpp, npc/npc_panel.cpp, npc/projectiles.cpp, npc/npc_world_events.cpp) ----
   void _process_npcs(double delta);
   void _init_npc_spatial_hash();
   void _update_npc_spatial_hash();
@@ -359,6 +220,13 @@ class GranulGrid : public AchievementState,
   // The people panel's contents (npc/npc_panel.cpp).
   void _fill_npc_panel();
   void _process_projectiles(double delta);
+  // The people's side of world events (npc/npc_world_events.cpp), each under sim_mutex where
+  // it writes records: a blast hurts and flings, an eraser's disc kills, a vortex pulls and a
+  // repeller pushes, a blast full of people sets new ones down.
+  void _blast_npcs(int x, int y, int radius);
+  void _kill_npcs_in_disc(int cx, int cy, int radius);
+  void _push_npcs_by_force(const ForceEvent& e);
+  void _spawn_blast_people(const PeopleBurstEvent& e);
 
   // ---- NPC war: projectiles (npc/projectiles.cpp) ----
   void _shoot_arrow(NpcRecord& npc, const NpcRecord& target);
@@ -481,7 +349,8 @@ class GranulGrid : public AchievementState,
   void _show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio);
 
   // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp,
-  //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp) ----
+  //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp,
+  //      persistence/lab_slot_data.cpp) ----
   void _load_tool_settings();
   void _save_rotation_cache();
   // True when a kept world was mapped.
@@ -515,7 +384,8 @@ class GranulGrid : public AchievementState,
   engine::io::Variant _get_lab_data_for_save() const;
   void _restore_lab_data_from_save(const engine::io::Variant& lab_data);
 
-  // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp) ----
+  // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp; its menu
+  // entries in hud/material_menu.cpp) ----
   // The flags slot i registers with: state, gravity, its named flags, texture and mix.
   std::int64_t _lab_slot_tags(int i) const;
   void _apply_custom_material_to_engine(int i);
@@ -575,7 +445,8 @@ class GranulGrid : public AchievementState,
   void _on_music_instrument_pressed(int inst);
   void _on_music_note_pressed(int note);
 
-  // ---- NPCs: model, placement, sprites, queries (npc/npc_*.cpp) ----
+  // ---- NPCs: model, placement, sprites, queries (npc/npc_placement.cpp, npc_queries.cpp, npc_spawn.cpp,
+  // npc_sprite.cpp, npc_nearby.h) ----
   // Candidates near a point from the spatial grid, in bucket order; callers test distances.
   std::vector<NpcRef> _get_nearby_npcs(double px, double py, double radius) const;
   // The same candidates without building a list; fn returns true to stop.
@@ -629,7 +500,7 @@ class GranulGrid : public AchievementState,
   // The infection roll of a bitten or acid-burnt NPC.
   void _roll_zombie_infection(NpcRecord& npc);
 
-  // ---- Interface shell (hud/) ----
+  // ---- Interface shell (hud/; each panel's builder in its subsystem's panel file) ----
   bool _is_any_ui_blocking() const;
   double _get_ui_scale() const;
   // The bottom strip's own height and scale: in portrait HUD_HEIGHT and the interface scale; in

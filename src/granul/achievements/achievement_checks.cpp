@@ -207,17 +207,7 @@ void GranulGrid::_count_composition_note() {
 void GranulGrid::_check_achievement_conditions(double delta) {
   achievement_check_timer += delta;
   _advance_retro_time(delta);
-  {
-    std::lock_guard lock(sim_mutex);
-    if (_tnt_chain_timer > 0.0) {
-      _tnt_chain_timer -= delta;
-      if (_tnt_chain_timer <= 0.0) {
-        _tnt_chain_timer = 0.0;
-        _tnt_chain_count = 0;
-        _tnt_chain_flags = 0;
-      }
-    }
-  }
+  _fade_tnt_chain(delta);
   if (achievement_check_timer >= ACHIEVEMENT_SCAN_INTERVAL) {
     achievement_check_timer = 0.0;
     achievement_sequence_step = 0;

@@ -21,7 +21,7 @@ std::string replace_all(std::string text, const std::string& what, const std::st
 void GranulGrid::_setup_achievement_menu() {
   if (!ui_tree || !control_alive(ui_root)) return;
   const float s = static_cast<float>(_get_ui_scale());
-  // 1. The button goes still and white.
+  // The button goes still and white.
   _play_action_sound("ui_click");
   _stop_achievement_pulse();
   if (control_alive(achievement_btn)) {
@@ -37,13 +37,13 @@ void GranulGrid::_setup_achievement_menu() {
         0.0, 1.0, 0.1);
     btn->modulate = {from.r, from.g, from.b, 1};
   }
-  // 2. A second press closes it.
+  // A second press closes it.
   if (control_alive(achievement_panel) && achievement_panel->visible) {
     achievement_panel->visible = false;
     _update_menu_highlights();
     return;
   }
-  // 3. Everything unlocked is seen now.
+  // Everything unlocked is seen now.
   bool changed = false;
   for (AchievementRecord& a : achievements)
     if (a.unseen()) {
@@ -51,10 +51,10 @@ void GranulGrid::_setup_achievement_menu() {
       changed = true;
     }
   if (changed) _save_global_achievements();
-  // 4. Closes every other panel and stops the paint tool.
+  // Closes every other panel and stops the paint tool.
   _toggle_category_panel(nullptr);
 
-  // 5. The panel, made once.
+  // The panel, made once.
   if (!control_alive(achievement_panel)) {
     auto* panel = ui_root->add<Panel>("AchievementPanel");
     panel->style = _flat_style({0.12f, 0.12f, 0.14f, 0.98f}, {0.35f, 0.35f, 0.4f, 1.0f}, 4 * s, 0);
@@ -88,7 +88,7 @@ void GranulGrid::_setup_achievement_menu() {
     achievement_panel = panel;
   }
 
-  // 6. Shown, with the title in the current language.
+  // Shown, with the title in the current language.
   achievement_panel->visible = true;
   if (auto* title = achievement_panel->find_as<Label>("AchievementMenuTitle"))
     title->text = _tr("achievement_menu_title");

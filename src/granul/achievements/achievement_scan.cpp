@@ -4,7 +4,6 @@
 #include <array>
 #include <unordered_map>
 
-#include "granul/achievements/landing_fields.h"
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
@@ -139,7 +138,7 @@ void GranulGrid::_scan_paint() {
 }
 
 void GranulGrid::_scan_tsunami_mix() {
-  if (_is_achievement_unlocked("tsunami_master") || tsunami_level(*this) <= 0) return;
+  if (_is_achievement_unlocked("tsunami_master") || tsunami_intensity <= 0) return;
   if (_sampled_cells_hold_all(std::array<int, 4>{mat::WATER, mat::OIL, mat::LAVA, mat::ACID}))
     _unlock_achievement("tsunami_master");
 }
@@ -148,7 +147,7 @@ void GranulGrid::_scan_sleepers() {
   if (_is_achievement_unlocked("good_night")) return;
   int asleep = 0;
   for (const NpcRef& n : active_npcs)
-    if (living(n) && npc_is_lying(*n) && n->current_emoji == SLEEP_EMOJI && ++asleep >= 12) {
+    if (living(n) && n->is_lying && n->current_emoji == SLEEP_EMOJI && ++asleep >= 12) {
       _unlock_achievement("good_night");
       return;
     }
@@ -166,13 +165,7 @@ void GranulGrid::_scan_volcano_weight() {
 }
 
 void GranulGrid::_scan_explosion_chain() {
-  int count = 0;
-  std::int32_t flags = 0;
-  {
-    std::lock_guard lock(sim_mutex);
-    count = _tnt_chain_count;
-    flags = _tnt_chain_flags;
-  }
+  const auto [count, flags] = _tnt_chain();
   if (!_is_achievement_unlocked("boom") && count >= 20) _unlock_achievement("boom");
   if (!_is_achievement_unlocked("special_boom") && count >= 25 && (flags & BLAST_ACID) && (flags & BLAST_ELECTRIC))
     _unlock_achievement("special_boom");
@@ -182,7 +175,7 @@ void GranulGrid::_scan_short_circuit() {
   if (_is_achievement_unlocked("short_circuit")) return;
   int flashing = 0;
   for (const NpcRef& n : active_npcs)
-    if (living(n) && n->hit_flash > 0 && n->hit_type == "electric" && ++flashing >= 10) {
+    if (living(n) && n->hit_flash > 0 && n->hit_type == NpcHit::Electric && ++flashing >= 10) {
       _unlock_achievement("short_circuit");
       return;
     }
@@ -200,7 +193,8 @@ void GranulGrid::_scan_world_war() {
 
 void GranulGrid::_scan_alchemist() {
   if (_is_achievement_unlocked("supreme_alchemist")) return;
-  if (_sampled_cells_hold_all(std::array<int, 3>{900, 901, 902})) _unlock_achievement("supreme_alchemist");
+  if (_sampled_cells_hold_all(std::array<int, 3>{LAB_ID_START, LAB_ID_START + 1, LAB_ID_START + 2}))
+    _unlock_achievement("supreme_alchemist");
 }
 
 void GranulGrid::_scan_war_z() {
@@ -223,7 +217,7 @@ void GranulGrid::_scan_war_z() {
 }
 
 void GranulGrid::_scan_dancing_rain() {
-  if (_is_achievement_unlocked("dancing-rain") || acid_rain_level(*this) <= 0) return;
+  if (_is_achievement_unlocked("dancing-rain") || acid_rain_intensity <= 0) return;
   for (const NpcRef& n : active_npcs)
     if (living(n)) {
       _unlock_achievement("dancing-rain");

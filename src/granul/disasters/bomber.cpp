@@ -58,7 +58,7 @@ void GranulGrid::_process_bombardero(double delta) {
 
 void GranulGrid::_spawn_bomber_bomb(double x, double y) {
   ProjectileRecord bomb;
-  bomb.type = "bomber_bomb";
+  bomb.type = ProjectileKind::BomberBomb;
   bomb.x = static_cast<float>(x);
   bomb.y = static_cast<float>(y);
   bomb.vx = bombardero_dir * BOMB_DRIFT;

@@ -2,6 +2,7 @@
 // jolted, for a few seconds.
 #include <array>
 #include <cmath>
+#include <mutex>
 
 #include "granul/disasters/disaster_tables.h"
 #include "granul/granul_grid.h"
@@ -22,6 +23,13 @@ void GranulGrid::_start_earthquake(int level) {
   }
   earthquake_timer = _get_lut_rand_range(5.0, 7.0);
   _play_action_sound("earthquake");
+}
+
+void GranulGrid::_shake_from_blast(const QuakeEvent& e) {
+  // Raised inside the step, on a worker.
+  std::lock_guard lock(sim_mutex);
+  earthquake_intensity = e.level;
+  earthquake_timer = e.seconds;
 }
 
 void GranulGrid::_process_earthquake(double delta) {

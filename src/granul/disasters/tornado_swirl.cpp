@@ -90,7 +90,7 @@ void GranulGrid::_swirl_tornado_point() {
 
 void GranulGrid::_swirl_tornado_npcs(int rx, int ry, int dx, int dy, double pull) {
   static constexpr float DAMAGE[4] = {0.0f, 0.6f, 1.0f, 0.5f};
-  static const char* const HIT_TYPE[4] = {"none", "fire", "acid", "electric"};
+  static constexpr NpcHit HIT_TYPE[4] = {NpcHit::None, NpcHit::Fire, NpcHit::Acid, NpcHit::Electric};
   const int element = std::clamp(tornado_element, 0, 3);
   for (const NpcRef& npc : _get_nearby_npcs(rx, ry, 15.0)) {
     if (!npc || std::abs(npc->pos_x - rx) > 3.0f || ry < npc->pos_y || ry > npc->pos_y + 6.0f) continue;

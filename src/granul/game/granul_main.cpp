@@ -20,7 +20,10 @@ void GranulWorldNode::process(double delta) {
   grid_->_process(delta);
   // Work the simulation handed to the main thread runs once the frame is over.
   GranulGrid* g = grid_.get();
-  app_.call_deferred([g] { g->main_thread_queue.run_pending(); });
+  app_.call_deferred([g] {
+    g->_drain_world_events();
+    g->main_thread_queue.run_pending();
+  });
 }
 
 void GranulWorldNode::draw(engine::Canvas& canvas) { grid_->_draw_overlay(canvas); }

@@ -60,6 +60,7 @@ void HeadlessWorld::step(int frames) {
     ++g._frame_count;
     g._update_explosion_budgets(FRAME);
     if (!g.is_paused) g._advance_world(FRAME);
+    g._drain_world_events();
     g.main_thread_queue.run_pending();
     clock.advance();
   }

@@ -6,7 +6,8 @@
 //   zombie flag, TNT chain buckets cleared, _frame_count + 1, blast sound window and the replay
 //   of up to 10 queued blasts; then, unless is_paused: the NPC grid (every second frame), one
 //   simulation step, NPCs, projectiles, weather, earthquake, tornado, tsunami, bomber, rockets
-//   and sparks; then the work queued for the main thread, then the drawn-frame count + 1.
+//   and sparks; then the world events posted in the frame (sound cues), the work queued for the
+//   main thread, then the drawn-frame count + 1.
 // Not run: achievement checks, the rating timer, the camera window, the lab tutorial pulse,
 // keys, pointer, controlled-NPC input and the frame upload.
 // With full_startup the world lives in a headless App's main scene, runs the whole start-up,

@@ -21,6 +21,9 @@ constexpr float MOVE_SPEED = 2.1f;
 constexpr float MANUAL_DIG_SECONDS = 0.14f;
 constexpr Color HEAL_GREEN = Color::hex(0x00FF00);
 constexpr Color BLOCK_FALLBACK = Color::hex(0xBEBEBE);
+// The skins of the zombie kinds (materials 1051 and 1061), the colour of their choice.
+constexpr Color ZOMBIE_SKIN = Color::hex(0x5D9C36);
+constexpr Color ZOMBIE_TANK_SKIN = Color::hex(0x4E822E);
 constexpr std::array<Color, 4> TEAM_COLORS = {Color::hex(0xFF0000), Color::hex(0x6495ED), Color::hex(0xFFD700),
                                               Color::hex(0x00FF00)};
 constexpr std::array<const char*, 5> LEVEL_KEYS = {"off", "light", "med", "heavy", "violent"};
@@ -29,18 +32,18 @@ constexpr std::array<const char*, 6> BRUSH_LABELS = {"1", "3", "5", "10", "15", 
 
 const char* kind_key_for_menu_id(int id) {
   switch (id) {
-    case 1000:
-    case 1001: return "warrior";
-    case 1010:
-    case 1011: return "archer";
-    case 1020:
-    case 1021: return "miner";
-    case 1040:
-    case 1041: return "medic";
-    case 1050:
-    case 1051: return "zombie";
-    case 1060:
-    case 1061: return "zombie_tank";
+    case NPC_MENU_WARRIOR:
+    case NPC_MENU_WARRIOR + 1: return "warrior";
+    case NPC_MENU_ARCHER:
+    case NPC_MENU_ARCHER + 1: return "archer";
+    case NPC_MENU_MINER:
+    case NPC_MENU_MINER + 1: return "miner";
+    case NPC_MENU_MEDIC:
+    case NPC_MENU_MEDIC + 1: return "medic";
+    case NPC_MENU_ZOMBIE:
+    case NPC_MENU_ZOMBIE + 1: return "zombie";
+    case NPC_MENU_ZOMBIE_TANK:
+    case NPC_MENU_ZOMBIE_TANK + 1: return "zombie_tank";
     default: return nullptr;
   }
 }
@@ -177,7 +180,7 @@ void GranulGrid::_trigger_controlled_npc_action() {
       } else {
         int block = _tear_out_block(npc.pos_x, npc.pos_y);
         ProjectileRecord rock;
-        rock.type = "thrown_rock";
+        rock.type = ProjectileKind::ThrownRock;
         rock.x = static_cast<float>(npc.pos_x + 3 * facing);
         rock.y = static_cast<float>(npc.pos_y + 1);
         rock.vx = 120.0f * facing;
@@ -319,14 +322,15 @@ ArcadeChoice GranulGrid::_arcade_choice() {
   for (std::size_t i = 0; i < BRUSH_RADII.size(); ++i)
     if (BRUSH_RADII[i] == brush_radius) brush = BRUSH_LABELS[i];
   c.detail = "🖌️:" + brush;
-  if (selected_material >= 1000) {
+  if (selected_material >= NPC_ID_FIRST) {
     c.kind = ArcadeChoice::NPC_KIND;
     const char* key = kind_key_for_menu_id(selected_material);
     c.name = key ? _tr(key) : "Mat." + std::to_string(selected_material);
-    if (selected_material == 1060 || selected_material == 1061)
-      c.color = Color::hex(0x4E822E);
-    else if (selected_material == 1050 || selected_material == 1051)
-      c.color = Color::hex(0x5D9C36);
+    const NpcKind kind = npc_kind_for_menu_id(selected_material);
+    if (kind == NpcKind::ZombieTank)
+      c.color = ZOMBIE_TANK_SKIN;
+    else if (kind == NpcKind::Zombie)
+      c.color = ZOMBIE_SKIN;
     else
       c.color = TEAM_COLORS[static_cast<std::size_t>(std::clamp(selected_team, 0, 3))];
     return c;

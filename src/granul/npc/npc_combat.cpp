@@ -41,7 +41,7 @@ void GranulGrid::_attack_npc(NpcRecord& attacker, NpcRecord& victim) {
   const bool controlled = controlled_npc.get() == &victim;
   victim.hp -= 15.0f * attacker.atk_dmg * (controlled ? 0.6f : 1.0f);
   victim.hit_flash = 5;
-  victim.hit_type = "normal";
+  victim.hit_type = NpcHit::Normal;
   const bool zombie_attacker = _is_zombie(attacker);
   if (zombie_attacker) victim.zombie_infected = true;
   if (!victim.alive() && !_is_zombie(victim) && zombie_attacker) _convert_to_zombie(victim);

@@ -35,16 +35,16 @@ std::string_view npc_type_name(NpcKind kind) {
 
 NpcKind npc_kind_for_menu_id(int mat_id) {
   switch (mat_id) {
-    case 1010:
-    case 1011: return NpcKind::Archer;
-    case 1020:
-    case 1021: return NpcKind::Miner;
-    case 1040:
-    case 1041: return NpcKind::Medic;
-    case 1050:
-    case 1051: return NpcKind::Zombie;
-    case 1060:
-    case 1061: return NpcKind::ZombieTank;
+    case NPC_MENU_ARCHER:
+    case NPC_MENU_ARCHER + 1: return NpcKind::Archer;
+    case NPC_MENU_MINER:
+    case NPC_MENU_MINER + 1: return NpcKind::Miner;
+    case NPC_MENU_MEDIC:
+    case NPC_MENU_MEDIC + 1: return NpcKind::Medic;
+    case NPC_MENU_ZOMBIE:
+    case NPC_MENU_ZOMBIE + 1: return NpcKind::Zombie;
+    case NPC_MENU_ZOMBIE_TANK:
+    case NPC_MENU_ZOMBIE_TANK + 1: return NpcKind::ZombieTank;
     default: return NpcKind::Warrior;
   }
 }
@@ -94,10 +94,10 @@ NpcSpriteRoles npc_sprite_roles(const NpcRecord& npc) {
 
 int npc_status_material(const NpcRecord& npc) {
   if (!npc.alive()) return NPC_STATUS_DEAD;
-  if (npc.hit_type == "acid") return NPC_STATUS_ACID;
-  if (npc.hit_type == "fire") return NPC_STATUS_FIRE;
-  if (npc.hit_type == "explosive") return NPC_STATUS_EXPLOSIVE;
-  if (npc.hit_type == "electric") return NPC_STATUS_ELECTRIC;
+  if (npc.hit_type == NpcHit::Acid) return NPC_STATUS_ACID;
+  if (npc.hit_type == NpcHit::Fire) return NPC_STATUS_FIRE;
+  if (npc.hit_type == NpcHit::Explosive) return NPC_STATUS_EXPLOSIVE;
+  if (npc.hit_type == NpcHit::Electric) return NPC_STATUS_ELECTRIC;
   return NPC_STATUS_HIT;
 }
 

@@ -19,7 +19,16 @@ inline NpcBox npc_box(const NpcRecord& npc) {
   return npc_kind(npc) == NpcKind::ZombieTank ? NpcBox{3, 6} : NpcBox{2, 5};
 }
 
-// The kind an NPC menu id places.
+// The people menu's ids: with one selected, a press places that kind. The id after each also
+// selects it (it is the kind's first sprite material).
+constexpr int NPC_MENU_WARRIOR = 1000;
+constexpr int NPC_MENU_ARCHER = 1010;
+constexpr int NPC_MENU_MINER = 1020;
+constexpr int NPC_MENU_MEDIC = 1040;
+constexpr int NPC_MENU_ZOMBIE = 1050;
+constexpr int NPC_MENU_ZOMBIE_TANK = 1060;
+
+// The kind an NPC menu id places (a warrior for any other id).
 NpcKind npc_kind_for_menu_id(int mat_id);
 
 // Permissions and combat presentation of a kind.

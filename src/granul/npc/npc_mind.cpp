@@ -60,7 +60,7 @@ void GranulGrid::_npc_mind(NpcTurn& t) {
   }
 }
 
-// M1: sleep lasts until the peace breaks; injured rest until its timer runs out.
+// Sleep lasts until the peace breaks; injured rest until its timer runs out.
 void GranulGrid::_npc_mind_lying(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (!npc.is_lying) return;
@@ -80,7 +80,7 @@ void GranulGrid::_npc_mind_lying(NpcTurn& t) {
   }
 }
 
-// M2: a running chat.
+// A running chat.
 void GranulGrid::_npc_mind_chat(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (npc.social_timer > 0.0f) {
@@ -124,7 +124,7 @@ void GranulGrid::_npc_mind_chat(NpcTurn& t) {
   }
 }
 
-// M3: five team-mates close together raise a leader, who keeps the others' spirits up.
+// Five team-mates close together raise a leader, who keeps the others' spirits up.
 void GranulGrid::_npc_mind_leadership(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (npc.is_leader) {
@@ -160,7 +160,7 @@ void GranulGrid::_npc_start_celebration(NpcRecord& npc, double fw_timer) {
   _set_npc_emoji(npc, "😎", 5.0);
 }
 
-// M4: a dance caught from a neighbour starts when its fuse burns down.
+// A dance caught from a neighbour starts when its fuse burns down.
 void GranulGrid::_npc_mind_celebration_fuse(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (npc.contagion_wait_timer <= 0.0f) return;
@@ -187,7 +187,7 @@ void GranulGrid::_npc_celebration_fireworks(NpcRecord& npc, int x, int y) {
   npc.celebration_fw_timer = static_cast<float>(_get_lut_rand_range(0.8, 2.0));
 }
 
-// M5: dancing sways left and right to the NPC's own rhythm, with hops and fireworks.
+// Dancing sways left and right to the NPC's own rhythm, with hops and fireworks.
 void GranulGrid::_npc_mind_dance(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (npc.dance_timer <= 0.0f) return;
@@ -203,7 +203,7 @@ void GranulGrid::_npc_mind_dance(NpcTurn& t) {
   t.dancing = true;
 }
 
-// M6: dances and fear spread among team-mates.
+// Dances and fear spread among team-mates.
 void GranulGrid::_npc_mind_contagion(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   _for_each_nearby_npc(t.px, t.py, 80.0, [&](const NpcRef& other) {
@@ -225,7 +225,7 @@ void GranulGrid::_npc_mind_contagion(NpcTurn& t) {
   });
 }
 
-// M7: the closest enemy, searched on thinking ticks and remembered in between.
+// The closest enemy, searched on thinking ticks and remembered in between.
 void GranulGrid::_npc_acquire_target(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (t.thinking) {
@@ -264,7 +264,7 @@ bool GranulGrid::_npc_tsunami_wave_x(double& wave_x) const {
   return true;
 }
 
-// M8: tornadoes, tsunamis and strong quakes make NPCs run.
+// Tornadoes, tsunamis and strong quakes make NPCs run.
 void GranulGrid::_npc_mind_disasters(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   bool near = false, has_point = false;
@@ -293,7 +293,7 @@ void GranulGrid::_npc_mind_disasters(NpcTurn& t) {
   }
 }
 
-// M9: idle moods, chats, yawns and sleep.
+// Idle moods, chats, yawns and sleep.
 void GranulGrid::_npc_mind_moods(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   const float c = _get_lut_rand();
@@ -362,7 +362,7 @@ void GranulGrid::_npc_mind_moods(NpcTurn& t) {
   }
 }
 
-// M10: at a third of its hit points an NPC's morale breaks; a coward runs crying.
+// At a third of its hit points an NPC's morale breaks; a coward runs crying.
 void GranulGrid::_npc_mind_morale(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (!t.can_flee() || npc.hp > 0.3f * npc.max_hp || npc.morale_broken) return;

@@ -23,10 +23,10 @@ void GranulGrid::_run_miner_rules(NpcTurn& t) {
   npc.dig_timer = 0.0f;
   if (_can_npc_fit(t.px, t.py + 1, &npc)) return;  // only from solid footing
 
-  const bool saboteur = npc.mine_state == "saboteur";
+  const bool saboteur = npc.mine_state == MineState::Saboteur;
   if (!saboteur) npc.state_steps -= 1.0f;
-  if (npc.mine_state == "gallery" && _get_cell(t.px, t.py - 4) == mat::EMPTY) {
-    npc.mine_state = "ramp";
+  if (npc.mine_state == MineState::Gallery && _get_cell(t.px, t.py - 4) == mat::EMPTY) {
+    npc.mine_state = MineState::Ramp;
     npc.state_steps = 25.0f;
   }
   if (npc.state_steps <= 0.0f) {
@@ -37,29 +37,29 @@ void GranulGrid::_run_miner_rules(NpcTurn& t) {
       _unlock_achievement("miner_plan");
       return;
     }
-    if (npc.mine_state == "ramp") {
-      npc.mine_state = "gallery";
+    if (npc.mine_state == MineState::Ramp) {
+      npc.mine_state = MineState::Gallery;
       npc.state_steps = static_cast<float>(static_cast<int>(_get_lut_rand_range(60, 101)));
     } else {
-      npc.mine_state = "ramp";
+      npc.mine_state = MineState::Ramp;
       npc.state_steps = static_cast<float>(static_cast<int>(_get_lut_rand_range(15, 26)));
     }
   }
 
-  const bool down = npc.mine_state == "ramp";
+  const bool down = npc.mine_state == MineState::Ramp;
   npc.pos_x = t.px;
   npc.pos_y = t.py;
   _miner_dig(npc, down);
   int nx = t.px + npc.dir, ny = down ? t.py + 1 : t.py;
-  if (ny >= dynamic_grid_height - SABOTEUR_DEPTH && npc.mine_state != "saboteur") {
-    npc.mine_state = "saboteur";
+  if (ny >= dynamic_grid_height - SABOTEUR_DEPTH && npc.mine_state.value() != MineState::Saboteur) {
+    npc.mine_state = MineState::Saboteur;
     npc.saboteur_start_x = t.px;
     npc.saboteur_bounces = 0;
     npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
     nx = t.px + npc.dir;
     ny = t.py;
   }
-  const bool now_saboteur = npc.mine_state == "saboteur";
+  const bool now_saboteur = npc.mine_state == MineState::Saboteur;
   if (now_saboteur && npc.saboteur_bounces >= 3) {
     for (int x = t.px - 2; x <= t.px + 2; ++x)
       if (x >= 0 && x < grid_width) {
@@ -109,7 +109,7 @@ void GranulGrid::_miner_dig(NpcRecord& npc, bool dig_down) {
   const int x = npc.pos_x, y = npc.pos_y;
   const int d = npc.dir != 0 ? npc.dir : (npc.last_dir != 0 ? npc.last_dir : 1);
   const int top = y - 2 + (dig_down ? 1 : 0), bottom = y + 5 + (dig_down ? 1 : 0);
-  const bool saboteur = npc.mine_state == "saboteur";
+  const bool saboteur = npc.mine_state == MineState::Saboteur;
   const auto in_grid = [&](int cx, int cy) { return cx >= 0 && cx < grid_width && cy >= 0 && cy < grid_height; };
 
   // Ceiling beams over the loose parts of the roof.

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "granul/granul_grid.h"
+#include "granul/npc/npc_kinds.h"
 
 using namespace engine::ui;
 
@@ -11,8 +12,9 @@ struct KindButton {
   int menu_id;
 };
 constexpr std::array<KindButton, 4> TEAM_KINDS = {
-    {{"warrior", 1000}, {"archer", 1010}, {"miner", 1020}, {"medic", 1040}}};
-constexpr std::array<KindButton, 2> ZOMBIE_KINDS = {{{"zombie", 1050}, {"zombie_tank", 1060}}};
+    {{"warrior", NPC_MENU_WARRIOR}, {"archer", NPC_MENU_ARCHER}, {"miner", NPC_MENU_MINER}, {"medic", NPC_MENU_MEDIC}}};
+constexpr std::array<KindButton, 2> ZOMBIE_KINDS = {
+    {{"zombie", NPC_MENU_ZOMBIE}, {"zombie_tank", NPC_MENU_ZOMBIE_TANK}}};
 constexpr std::array<const char*, 4> TEAM_KEYS = {"team_red", "team_blue", "team_yellow", "team_green"};
 constexpr std::array<const char*, 5> COMING_KINDS = {"summoner", "bomber", "mage", "kamikaze", "builder"};
 }  // namespace

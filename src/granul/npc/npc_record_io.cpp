@@ -72,9 +72,7 @@ const Field<bool> BOOL_FIELDS[] = {
 };
 
 const Field<std::string> STRING_FIELDS[] = {
-    {"hit_type", &NpcRecord::hit_type},
     {"current_emoji", &NpcRecord::current_emoji},
-    {"mine_state", &NpcRecord::mine_state},
     {"social_topic", &NpcRecord::social_topic},
 };
 
@@ -109,6 +107,8 @@ Variant npc_to_variant(const NpcRecord& npc) {
   for (const auto& f : BOOL_FIELDS) out.set(f.key, npc.*f.member);
   for (const auto& f : STRING_FIELDS) out.set(f.key, npc.*f.member);
   out.set("type", npc.type.str());
+  out.set("hit_type", npc.hit_type.str());
+  out.set("mine_state", npc.mine_state.str());
   out.set("pos", engine::io::Point2i{npc.pos_x, npc.pos_y});
   out.set("last_dig_time", static_cast<long long>(npc.last_dig_time));
   if (npc.last_render_x) out.set("last_render_x", *npc.last_render_x);
@@ -130,6 +130,8 @@ NpcRef npc_from_variant(const Variant& stored) {
   for (const auto& f : STRING_FIELDS)
     if (const Variant* v = stored.find(f.key); v && v->is_string()) (*npc).*f.member = v->as_string();
   if (const Variant* v = stored.find("type"); v && v->is_string()) npc->type = v->as_string();
+  if (const Variant* v = stored.find("hit_type"); v && v->is_string()) npc->hit_type = v->as_string();
+  if (const Variant* v = stored.find("mine_state"); v && v->is_string()) npc->mine_state = v->as_string();
   if (const Variant* v = stored.find("pos"); v && v->is_point()) {
     npc->pos_x = v->as_point().x;
     npc->pos_y = v->as_point().y;

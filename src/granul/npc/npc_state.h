@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -6,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "granul/npc/stored_state.h"
 
 struct NpcRecord;
 // Records are shared: the world list, the spatial grid and the controlled slot hold them strongly.
@@ -48,6 +51,22 @@ class NpcType {
   NpcKind kind_ = NpcKind::Warrior;
 };
 
+// What last hurt an NPC, for the colour of its flash.
+enum class NpcHit { None, Normal, Acid, Fire, Explosive, Electric, Unknown };
+struct NpcHitNames {
+  static constexpr std::array<std::string_view, 6> names = {"none", "normal", "acid", "fire", "explosive", "electric"};
+  static constexpr std::string_view initial = "none";
+};
+using NpcHitType = StoredState<NpcHit, NpcHitNames>;
+
+// A miner's plan: dig a ramp down, a gallery along, or (near the bottom) lay a floor of TNT.
+enum class MineState { Ramp, Gallery, Saboteur, Unknown };
+struct MineStateNames {
+  static constexpr std::array<std::string_view, 3> names = {"ramp", "gallery", "saboteur"};
+  static constexpr std::string_view initial = "ramp";
+};
+using NpcMineState = StoredState<MineState, MineStateNames>;
+
 // One NPC. Field names are the stored keys; reals are the values the behaviour counts with.
 struct NpcRecord {
   // Set when the record is created.
@@ -67,8 +86,8 @@ struct NpcRecord {
   bool is_fire_variant = false;
   float attack_cooldown = 0.0f;
   int hit_flash = 0;
-  std::string hit_type = "none";  // "none", "normal", "acid", "fire", "explosive", "electric"
-  float vx = 0.0f;                // cells per NPC tick, y downward
+  NpcHitType hit_type;  // "none", "normal", "acid", "fire", "explosive", "electric"
+  float vx = 0.0f;      // cells per NPC tick, y downward
   float vy = 0.0f;
   int fall_depth = 0;
   float stuck_timer = 0.0f;
@@ -78,7 +97,7 @@ struct NpcRecord {
   bool has_spotted_enemy = false;
   int miss_counter = 0;
   float dig_timer = 0.0f;
-  std::string mine_state = "ramp";  // "ramp", "gallery" or "saboteur"
+  NpcMineState mine_state;  // "ramp", "gallery" or "saboteur"
   float state_steps = 25.0f;
   std::int64_t last_dig_time = 0;
   int spawn_y = 0;

@@ -68,7 +68,7 @@ void GranulGrid::_npc_choose_bubble(NpcRecord& npc, bool winning, bool losing) {
       c.push_back("😡");
       if (winning) c.push_back("😎");
     }
-    if (npc.mine_state == "saboteur") {
+    if (npc.mine_state == MineState::Saboteur) {
       c.push_back("⭐");
       c.push_back("😄");
     }
@@ -99,7 +99,7 @@ void GranulGrid::_npc_take_turn(const NpcRef& ref, int winning_team, bool domina
   const bool losing = dominance && npc.team != winning_team;
 
   _npc_choose_bubble(npc, winning, losing);
-  if (npc.hit_flash > 0 && --npc.hit_flash == 0) npc.hit_type = "none";
+  if (npc.hit_flash > 0 && --npc.hit_flash == 0) npc.hit_type = NpcHit::None;
   _draw_npc_pixels(npc, 0);
   _check_npc_environment_damage(npc);
   _roll_zombie_infection(npc);
@@ -122,7 +122,7 @@ void GranulGrid::_npc_take_turn(const NpcRef& ref, int winning_team, bool domina
   if (!npc.alive() && npc.hit_flash <= 0) {
     _draw_npc_pixels(npc, 0);
     _play_action_sound("npc_death");
-    if (npc_kind(npc) == NpcKind::Miner && npc.mine_state == "saboteur")
+    if (npc_kind(npc) == NpcKind::Miner && npc.mine_state == MineState::Saboteur)
       for (int x = t.px - 2; x <= t.px + 2; ++x)
         if (x >= 0 && x < grid_width) {
           _set_cell(x, t.py + 5, mat::FIRE);
@@ -137,10 +137,10 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
   if (!npc.alive()) return false;
   const float f = controlled_npc.get() == &npc ? 0.5f : 1.0f;
   bool hurt = false;
-  const auto hit = [&](float amount, int flash, const char* type) {
+  const auto hit = [&](float amount, int flash, std::optional<NpcHit> type) {
     npc.hp -= amount;
     npc.hit_flash = flash;
-    if (type) npc.hit_type = type;
+    if (type) npc.hit_type = *type;
     hurt = true;
   };
   for (const auto& probe : PROBES) {
@@ -149,7 +149,7 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
     const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
     const std::int64_t tags = cell_load(tags_array, idx);
     if (tags & GranulMaterial::ACID) {
-      hit(3.5f * f, 5, "acid");
+      hit(3.5f * f, 5, NpcHit::Acid);
       if (_get_lut_rand() < 0.4f)
         _add_spark(static_cast<float>(x + _get_lut_rand_range(-2, 2)), static_cast<float>(y),
                    static_cast<float>(_get_lut_rand_range(-10, 10)), static_cast<float>(_get_lut_rand_range(-40, -20)),
@@ -157,9 +157,9 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
     } else if (tags & GranulMaterial::INCENDIARY) {
       npc.hp -= 1.2f * f;
       hurt = true;
-      if (npc.hit_type != "acid") {
+      if (npc.hit_type.value() != NpcHit::Acid) {
         npc.hit_flash = 5;
-        npc.hit_type = "fire";
+        npc.hit_type = NpcHit::Fire;
       }
       if (_get_lut_rand() < 0.3f)
         _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(_get_lut_rand_range(-15, 15)),
@@ -169,7 +169,7 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
     // materials shock, and a volcano's word is its heat.
     const bool electric = (tags & ELECTRIC_FLAGS) && !mat::is_volcano_family(cell_id(cell_load(cells, idx)));
     if (electric && cell_load(charge_array, idx) > 50) {
-      hit(2.5f * f, 5, "electric");
+      hit(2.5f * f, 5, NpcHit::Electric);
       if (_get_lut_rand() < 0.4f)
         _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(_get_lut_rand_range(-20, 20)),
                    static_cast<float>(_get_lut_rand_range(-40, -10)), ELECTRIC_SPARK_COLOR, 0.4f);
@@ -184,7 +184,7 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
       const int id = _get_cell(npc.pos_x + dx, npc.pos_y + dy);
       air = id == mat::EMPTY || id == mat::SMOKE || id == mat::STEAM;
     }
-  if (!air) hit(f < 1.0f ? 1.0f : 3.0f, 4, nullptr);
+  if (!air) hit(f < 1.0f ? 1.0f : 3.0f, 4, std::nullopt);
   if (hurt) _play_action_sound("damage_npc", 0.4);
   return hurt;
 }

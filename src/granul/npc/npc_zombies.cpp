@@ -90,7 +90,7 @@ void GranulGrid::_zombie_tank_throw(NpcTurn& t, const NpcRecord& target) {
   const float flight = std::clamp(std::abs(dx) / 120.0f, 0.4f, 2.5f);
   const int side = dx > 0 ? 1 : -1;
   ProjectileRecord rock;
-  rock.type = "thrown_rock";
+  rock.type = ProjectileKind::ThrownRock;
   rock.x = static_cast<float>(t.px + 3 * side);
   rock.y = static_cast<float>(t.py + 1);
   rock.vx = dx / flight;
@@ -107,7 +107,7 @@ void GranulGrid::_zombie_tank_throw(NpcTurn& t, const NpcRecord& target) {
 
 void GranulGrid::_roll_zombie_infection(NpcRecord& npc) {
   if (!npc.alive() || _is_zombie(npc) || npc.zombie_checked || npc.hp >= 0.2f * npc.max_hp) return;
-  if (!npc.zombie_infected && npc.hit_type != "acid") return;
+  if (!npc.zombie_infected && npc.hit_type.value() != NpcHit::Acid) return;
   npc.zombie_checked = true;
   if (_get_lut_rand() < 0.5f) _convert_to_zombie(npc);
 }

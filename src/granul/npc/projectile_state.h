@@ -1,12 +1,22 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "granul/npc/stored_state.h"
+
+enum class ProjectileKind { Arrow, ThrownRock, BomberBomb, Unknown };
+struct ProjectileKindNames {
+  static constexpr std::array<std::string_view, 3> names = {"arrow", "thrown_rock", "bomber_bomb"};
+  static constexpr std::string_view initial = "";
+};
+using ProjectileType = StoredState<ProjectileKind, ProjectileKindNames>;
 
 // Arrows, thrown rocks and bomber bombs in flight.
 struct ProjectileRecord {
-  std::string type;  // "arrow", "thrown_rock" or "bomber_bomb"
-  float x = 0.0f;    // cells ("pos")
+  ProjectileType type;  // "arrow", "thrown_rock" or "bomber_bomb"
+  float x = 0.0f;       // cells ("pos")
   float y = 0.0f;
   float vx = 0.0f;  // cells per second, y downward ("vel")
   float vy = 0.0f;

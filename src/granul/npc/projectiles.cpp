@@ -38,7 +38,7 @@ void GranulGrid::_shoot_arrow(NpcRecord& npc, const NpcRecord& target) {
   const float t = std::max(std::abs(dx) / speed, 0.1f);
   if (!npc.morale_broken) _set_npc_emoji(npc, "🏹", std::clamp(t + 0.2f, 0.5f, 1.5f));
   ProjectileRecord a;
-  a.type = "arrow";
+  a.type = ProjectileKind::Arrow;
   a.x = static_cast<float>(npc.pos_x + 2 * side);
   a.y = static_cast<float>(npc.pos_y + 1);
   a.vx = side * speed;
@@ -64,7 +64,7 @@ void GranulGrid::_lift_projectiles() {
 }
 
 void GranulGrid::_draw_projectile(ProjectileRecord& p, int gx, int gy) {
-  const bool rock = p.type == "thrown_rock";
+  const bool rock = p.type == ProjectileKind::ThrownRock;
   p.drawn_id = rock ? p.block_material : ARROW_ID;
   const int size = rock ? 2 : 1;
   for (int dy = 0; dy < size; ++dy)
@@ -78,7 +78,7 @@ void GranulGrid::_draw_projectile(ProjectileRecord& p, int gx, int gy) {
 
 NpcRef GranulGrid::_projectile_victim(const ProjectileRecord& p, int gx, int gy) const {
   const bool zombies = _has_active_zombies();
-  const bool bomb = p.type == "bomber_bomb";
+  const bool bomb = p.type == ProjectileKind::BomberBomb;
   NpcRef hit;
   _for_each_nearby_npc(gx, gy, 12.0, [&](const NpcRef& npc) {
     if (!npc->alive() || !_is_projectile_enemy(p.team, *npc, zombies)) return false;
@@ -91,13 +91,13 @@ NpcRef GranulGrid::_projectile_victim(const ProjectileRecord& p, int gx, int gy)
 }
 
 bool GranulGrid::_projectile_blocked(const ProjectileRecord& p, int gx, int gy) const {
-  const int size = p.type == "thrown_rock" ? 2 : 1;
+  const int size = p.type == ProjectileKind::ThrownRock ? 2 : 1;
   for (int dy = 0; dy < size; ++dy)
     for (int dx = 0; dx < size; ++dx) {
       const int id = _get_cell(gx + dx, gy + dy);
       // Outside the playfield is nothing to hit; NPC pixels are met through the NPC test.
       if (id < 0) continue;
-      if (p.type == "arrow" && (catalogue_tags(*this, id) & GranulMaterial::NPC) != 0) continue;
+      if (p.type == ProjectileKind::Arrow && (catalogue_tags(*this, id) & GranulMaterial::NPC) != 0) continue;
       if (!is_flown_through(id)) return true;
     }
   return false;
@@ -108,7 +108,7 @@ void GranulGrid::_process_projectiles(double delta) {
   kept.reserve(active_projectiles.size());
   const float dt = static_cast<float>(delta);
   for (ProjectileRecord& p : active_projectiles) {
-    if (p.type == "bomber_bomb") {
+    if (p.type == ProjectileKind::BomberBomb) {
       if (!_step_bomber_bomb(p, delta)) kept.push_back(std::move(p));
       continue;
     }
@@ -122,12 +122,12 @@ void GranulGrid::_process_projectiles(double delta) {
     if (!_in_playfield(gx, gy) || p.life <= 0.0f) continue;
 
     if (NpcRef victim = _projectile_victim(p, gx, gy)) {
-      if (p.type == "thrown_rock") {
+      if (p.type == ProjectileKind::ThrownRock) {
         _trigger_rock_impact(gx, gy, p);
       } else {
         victim->hp -= 40.0f * p.atk_dmg;
         victim->hit_flash = 4;
-        victim->hit_type = "normal";
+        victim->hit_type = NpcHit::Normal;
         if (p.is_fire && _get_cell(gx, gy) == mat::EMPTY) _set_cell(gx, gy, mat::FIRE);
         _play_action_sound("npc_hit");
         for (int i = 0; i < 5; ++i)
@@ -137,7 +137,7 @@ void GranulGrid::_process_projectiles(double delta) {
       continue;
     }
     if (_projectile_blocked(p, gx, gy)) {
-      if (p.type == "thrown_rock") {
+      if (p.type == ProjectileKind::ThrownRock) {
         _trigger_rock_impact(gx, gy, p);
       } else if (p.is_fire) {
         // Fire lights the cell just before what the arrow struck.
@@ -166,7 +166,7 @@ void GranulGrid::_trigger_rock_impact(int gx, int gy, const ProjectileRecord& p)
     if (d >= 18.0) return false;
     npc->hp -= static_cast<float>(50.0 * (1.0 - d / 18.0) * p.atk_dmg);
     npc->hit_flash = 5;
-    npc->hit_type = "explosive";
+    npc->hit_type = NpcHit::Explosive;
     return false;
   });
   _play_action_sound("explosion", 0.1);

@@ -72,7 +72,7 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
 
   // Bombs: a dark body with a red fuse light, sized by the blast they carry.
   for (const ProjectileRecord& p : active_projectiles) {
-    if (p.type != "bomber_bomb") continue;
+    if (p.type.value() != ProjectileKind::BomberBomb) continue;
     const float f = p.explosion_radius == 12 ? 1.0f : p.explosion_radius == 20 ? 1.35f : 0.75f;
     const engine::Vec2 c{p.x * g, p.y * g};
     canvas.disc(c, g * f, engine::Rgba::hex(0x202020));

@@ -1,5 +1,5 @@
 // The material catalogue: registration and the table of built-in materials.
-#include "granul/granul_grid.h"
+#include "granul/sim/world.h"
 
 namespace {
 using M = GranulMaterial;
@@ -78,8 +78,8 @@ const std::pair<int, std::uint32_t> NPC_SPRITE_COLORS[] = {
 };
 }  // namespace
 
-void GranulGrid::_register_material(int id, Color color1, std::int64_t tags, std::optional<Color> color2,
-                                    std::optional<Color> color3) {
+void World::_register_material(int id, Color color1, std::int64_t tags, std::optional<Color> color2,
+                               std::optional<Color> color3) {
   if (id < 0 || id >= MATERIAL_COUNT) return;
   const auto i = static_cast<std::size_t>(id);
   mat_colors_1[i] = color1;
@@ -91,7 +91,7 @@ void GranulGrid::_register_material(int id, Color color1, std::int64_t tags, std
   material_routes.set(id, tags);
 }
 
-void GranulGrid::_register_builtin_materials() {
+void World::_register_builtin_materials() {
   for (const BuiltinRow& row : BUILTIN_MATERIALS) _register_material(row.id, row.c1, row.tags, row.c2, row.c3);
   material_tags_raw[1] |= M::FERTILE;
   material_tags_raw[6] |= M::FERTILE;
@@ -107,7 +107,7 @@ void GranulGrid::_register_builtin_materials() {
   _register_material(1012, Color::hex(0xD46E00), M::SOLID | M::GRAV_STATIC);
 }
 
-int GranulGrid::_roll_texture_variant(std::int64_t tags) {
+int World::_roll_texture_variant(std::int64_t tags) {
   if (!M::has_tag(tags, M::TEXTURE_DOUBLE | M::TEXTURE_TRIPLE)) return 0;
   float p = 0.35f;
   if (M::has_tag(tags, M::MIX_LOW))

@@ -1,14 +1,14 @@
 // Chemistry: acid eating its neighbours and fresh cement curing.
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
-// ---- Block 14: acid ----
+// ---- Acid ----
 
-bool GranulGrid::_rule_acid(int x, int y, int pure_id) {
+bool World::_rule_acid(int x, int y, int pure_id) {
   if (_get_lut_rand() >= ACID_EAT_CHANCE) return false;
   bool spent = false;
   for_each_playfield_neighbor(*this, x, y, [&](int nx, int ny) {
@@ -28,9 +28,9 @@ bool GranulGrid::_rule_acid(int x, int y, int pure_id) {
   return spent;
 }
 
-// ---- Block 17: curing cement ----
+// ---- Curing cement ----
 
-void GranulGrid::_rule_curing_cement(int x, int y, int idx) {
+void World::_rule_curing_cement(int x, int y, int idx) {
   std::int32_t left = _charge_at(idx);
   if (left == 0) left = static_cast<std::int32_t>(_get_lut_rand_range(60, 120));
   --left;

@@ -19,10 +19,10 @@
 // one chunk in eight each step. Every write of a positive charge or of paint marks its chunk.
 #include <cstdint>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/material_routes.h"
+#include "granul/sim/world.h"
 
 constexpr std::uint8_t PRESENCE_ANY = 0x7F;
 // Bits of PRESENCE_ANY that no sighting sets: the chunk's bookkeeping was forgotten.
@@ -35,7 +35,7 @@ constexpr std::size_t PRESENCE_RESCAN_PERIOD = 8;
 // In chunk_presence_next: the falling pass visited the chunk this step.
 constexpr std::uint8_t PRESENCE_VISITED = 0x80;
 
-inline std::size_t presence_chunk_of(const GranulGrid& g, int x, int y) {
+inline std::size_t presence_chunk_of(const World& g, int x, int y) {
   return static_cast<std::size_t>(y / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_x) +
          static_cast<std::size_t>(x / CHUNK_SIZE);
 }
@@ -43,14 +43,14 @@ inline std::size_t presence_chunk_of(const GranulGrid& g, int x, int y) {
 // Any thread; (x, y) inside the grid.
 // Where chunk `chunk` (row-major) keeps its marks: column by column, so the workers of a pass,
 // one chunk column each, mostly write cache lines of their own.
-inline std::size_t presence_mark_slot(const GranulGrid& g, std::size_t chunk) {
+inline std::size_t presence_mark_slot(const World& g, std::size_t chunk) {
   const std::size_t cx = chunk % static_cast<std::size_t>(g.chunks_x),
                     cy = chunk / static_cast<std::size_t>(g.chunks_x);
   return cx * static_cast<std::size_t>(g.chunks_y) + cy;
 }
 
 // Marks the chunk whose marks live at `slot` (presence_mark_slot).
-inline void mark_presence_slot(GranulGrid& g, std::size_t slot, std::uint8_t bits) {
+inline void mark_presence_slot(World& g, std::size_t slot, std::uint8_t bits) {
   if (bits == 0) return;
   std::uint8_t& m = g.chunk_presence_marks[static_cast<std::size_t>(g.presence_epoch & 1)][slot];
   if ((cell_word_load(m) & bits) == bits) return;
@@ -59,39 +59,39 @@ inline void mark_presence_slot(GranulGrid& g, std::size_t slot, std::uint8_t bit
 }
 
 // The same for a chunk index already known.
-inline void mark_presence_in(GranulGrid& g, std::size_t chunk, std::uint8_t bits) {
+inline void mark_presence_in(World& g, std::size_t chunk, std::uint8_t bits) {
   if (bits != 0) mark_presence_slot(g, presence_mark_slot(g, chunk), bits);
 }
 
-inline void mark_presence(GranulGrid& g, int x, int y, std::uint8_t bits) {
+inline void mark_presence(World& g, int x, int y, std::uint8_t bits) {
   if (bits != 0)
     mark_presence_slot(
         g, static_cast<std::size_t>(x / CHUNK_SIZE) * static_cast<std::size_t>(g.chunks_y) + y / CHUNK_SIZE, bits);
 }
 
-inline void mark_presence_at(GranulGrid& g, std::size_t idx, std::uint8_t bits) {
+inline void mark_presence_at(World& g, std::size_t idx, std::uint8_t bits) {
   const int w = g.grid_width;
   mark_presence(g, static_cast<int>(idx % static_cast<std::size_t>(w)),
                 static_cast<int>(idx / static_cast<std::size_t>(w)), bits);
 }
 
 // After writing a charge: marks the chunk when the value is one a swap carries.
-inline void mark_charge(GranulGrid& g, std::size_t idx, std::int32_t charge) {
+inline void mark_charge(World& g, std::size_t idx, std::int32_t charge) {
   if (charge > 0) mark_presence_at(g, idx, PRESENCE_CARRIED);
 }
 
 // The tag word the catalogue gives the cell word `word` (the mask is the one swaps use).
-inline std::int64_t material_tags_of(const GranulGrid& g, std::int32_t word) {
+inline std::int64_t material_tags_of(const World& g, std::int32_t word) {
   return g.material_tags_raw[static_cast<std::size_t>(cell_id(word) & (MATERIAL_COUNT - 1))];
 }
 
 // presence_bits() of a cell word whose tag word is its material's; for an id beyond the
 // catalogue (which swaps tag as its masked id) a superset.
-inline std::uint8_t material_presence_of(const GranulGrid& g, std::int32_t word) {
+inline std::uint8_t material_presence_of(const World& g, std::int32_t word) {
   return g.material_routes.presence[static_cast<std::size_t>(cell_id(word) & (MATERIAL_COUNT - 1))];
 }
 
-inline std::uint8_t chunk_may_hold(const GranulGrid& g, std::size_t c) {
+inline std::uint8_t chunk_may_hold(const World& g, std::size_t c) {
   const std::size_t slot = presence_mark_slot(g, c);
   return static_cast<std::uint8_t>(cell_load(g.chunk_presence, c) | cell_load(g.chunk_presence_marks[0], slot) |
                                    cell_load(g.chunk_presence_marks[1], slot));

@@ -1,18 +1,18 @@
 // Charge propagation: the queue of cells whose charge needs attention, worked once per step.
 #include <algorithm>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 using M = GranulMaterial;
 constexpr std::int64_t CARRIES_CHARGE = M::CONDUCTOR | M::ELECTRICITY | M::ELECTRIC_ACTIVATED;
 }  // namespace
 
-void GranulGrid::_register_charge(std::int32_t idx) {
+void World::_register_charge(std::int32_t idx) {
   if (idx < 0 || static_cast<std::size_t>(idx) >= charge_queued_frame.size()) return;
   // Whatever is queued holds (or is about to hold) a charge that swaps must carry.
   mark_presence_at(*this, static_cast<std::size_t>(idx), PRESENCE_CARRIED);
@@ -24,7 +24,7 @@ void GranulGrid::_register_charge(std::int32_t idx) {
   next_charge_indices.push_back(idx);
 }
 
-void GranulGrid::_pulse_metronomes() {
+void World::_pulse_metronomes() {
   std::lock_guard lock(sim_mutex);
   // A swap, blast or restore may have moved a metronome away without telling the set: only
   // cells that still hold one are pulsed, the rest are forgotten.
@@ -42,7 +42,7 @@ void GranulGrid::_pulse_metronomes() {
   }
 }
 
-void GranulGrid::_dedupe_active_charges() {
+void World::_dedupe_active_charges() {
   // The collecting list takes each cell once per drawn frame, but it collects over two frames
   // (the passes of one step, then the edits, pulse and phase before the next flip): a cell can
   // sit in it twice. Working it twice would fade it twice or skip a state.
@@ -59,7 +59,7 @@ void GranulGrid::_dedupe_active_charges() {
   for (const std::int32_t idx : active_charge_indices) _charge_seen[static_cast<std::size_t>(idx)] = 0;
 }
 
-void GranulGrid::_process_electricity() {
+void World::_process_electricity() {
   _dedupe_active_charges();
   for (const std::int32_t idx : active_charge_indices) {
     if (idx < 0 || static_cast<std::size_t>(idx) >= cells.size()) continue;
@@ -82,7 +82,7 @@ void GranulGrid::_process_electricity() {
       charge_array[i] = CONDUCTING_CHARGE;
       _register_charge(idx);
       if (M::has_tag(tags, M::MUSIC) && x % 2 == 0 && y % 2 == 0)
-        if (const auto n = music_note_of(m)) _play_music_note(n->instrument, n->note);
+        if (const auto n = music_note_of(m)) world_events.raise(NoteEvent{n->instrument, n->note});
       continue;
     }
     if (c == CONDUCTING_CHARGE && M::has_tag(tags, M::CONDUCTOR | M::ELECTRICITY)) {

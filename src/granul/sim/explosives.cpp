@@ -4,15 +4,16 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
@@ -69,12 +70,11 @@ int outward_direction(double angle) {
   return static_cast<int>((deg + 22.5 + 90.0) / 45.0) % 8;
 }
 
-const Color BLAST_DEBRIS_COLOR = Color::hex(0x3A3A3A);
 }  // namespace
 
 // ---- Priming ----
 
-void GranulGrid::_prime_explosive(int x, int y, int id, std::int32_t manual_flags) {
+void World::_prime_explosive(int x, int y, int id, std::int32_t manual_flags) {
   if (!_in_playfield(x, y)) return;  // rows under the interface are never primed
   const auto idx = static_cast<std::size_t>(y) * grid_width + x;
   if (mat::is_primed(cell_id(cell_load(cells, idx)))) return;  // a countdown is never restarted
@@ -94,9 +94,9 @@ void GranulGrid::_prime_explosive(int x, int y, int id, std::int32_t manual_flag
   charge_dirty.store(true, std::memory_order_relaxed);
 }
 
-// ---- Countdown and blinking (block 10) ----
+// ---- Countdown and blinking of a primed cell ----
 
-bool GranulGrid::_rule_primed_countdown(int x, int y, int idx, int pure_id) {
+bool World::_rule_primed_countdown(int x, int y, int idx, int pure_id) {
   const std::int32_t charge = _charge_at(idx);
   const int left = countdown_of(charge) - 1;
   const std::int32_t flags = blast_flags_of(charge);
@@ -118,7 +118,7 @@ bool GranulGrid::_rule_primed_countdown(int x, int y, int idx, int pure_id) {
 
 // ---- Chain bookkeeping ----
 
-void GranulGrid::_count_chain_detonation(int x, int y, std::int32_t flags) {
+void World::_count_chain_detonation(int x, int y, std::int32_t flags) {
   std::lock_guard lock(sim_mutex);
   const int key = (y / 8) * 1000 + (x / 8);
   if (!_tnt_buckets_this_frame.insert(key).second) return;
@@ -127,15 +127,31 @@ void GranulGrid::_count_chain_detonation(int x, int y, std::int32_t flags) {
   _tnt_chain_timer = TNT_CHAIN_WINDOW;
 }
 
-void GranulGrid::_clear_tnt_buckets() {
+World::TntChain World::_tnt_chain() const {
+  std::lock_guard lock(sim_mutex);
+  return {_tnt_chain_count, _tnt_chain_flags};
+}
+
+void World::_fade_tnt_chain(double delta) {
+  std::lock_guard lock(sim_mutex);
+  if (_tnt_chain_timer <= 0.0) return;
+  _tnt_chain_timer -= delta;
+  if (_tnt_chain_timer <= 0.0) {
+    _tnt_chain_timer = 0.0;
+    _tnt_chain_count = 0;
+    _tnt_chain_flags = 0;
+  }
+}
+
+void World::_clear_tnt_buckets() {
   std::lock_guard lock(sim_mutex);
   _tnt_buckets_this_frame.clear();
 }
 
 // ---- A blast ----
 
-void GranulGrid::_explode(int x, int y, int radius, std::string_view sfx_action, std::int32_t ignition_flags,
-                          bool ignore_budget, double volume_boost) {
+void World::_explode(int x, int y, int radius, std::string_view sfx_action, std::int32_t ignition_flags,
+                     bool ignore_budget, double volume_boost) {
   // Far bigger than any grid; keeps the arithmetic below well inside int.
   radius = std::clamp(radius, 0, MAX_BLAST_RADIUS);
   if (std::abs(static_cast<long long>(x)) > MAX_BLAST_RADIUS || std::abs(static_cast<long long>(y)) > MAX_BLAST_RADIUS)
@@ -162,38 +178,16 @@ void GranulGrid::_explode(int x, int y, int radius, std::string_view sfx_action,
       play = true;
     }
   }
-  if (play && !sfx_action.empty()) _play_action_sound(sfx_action, 0.08, volume_boost);
+  if (play && !sfx_action.empty()) world_events.post(SoundCueEvent{std::string(sfx_action), 0.08, volume_boost});
 
-  _blast_npcs(x, y, radius);
+  // People in the blast are hurt and flung before the disc is walked: they draw from the
+  // world's random table, so the order is the world's.
+  if (radius > 0) world_events.raise(BlastEvent{x, y, radius, ignition_flags});
   _blast_disc(x, y, radius, ignition_flags);
   _blast_effects(x, y, radius, ignition_flags, heavy);
 }
 
-void GranulGrid::_blast_npcs(int x, int y, int radius) {
-  if (radius <= 0) return;
-  std::lock_guard lock(sim_mutex);
-  for (const NpcRef& npc : _get_nearby_npcs(x, y, radius + 5)) {
-    const double dx = npc->pos_x - x, dy = npc->pos_y - y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    if (d >= radius) continue;
-    const double ratio = 1.0 - d / radius;
-    double damage = 120.0 * ratio;
-    if (npc == controlled_npc) damage *= 0.5;
-    npc->hp -= static_cast<float>(damage);
-    npc->hit_flash = 12;
-    npc->hit_type = "explosive";
-    const double ux = d > 0 ? dx / d : 0.0, uy = d > 0 ? dy / d : -1.0;  // on the centre: straight up
-    npc->vx = static_cast<float>(ux * ratio * 15.0);
-    npc->vy = static_cast<float>(uy * ratio * 15.0 - 6.0);
-    for (int i = 0; i < 5; ++i) {
-      const auto vx = static_cast<float>(_get_lut_rand_range(-50, 50));
-      const auto vy = static_cast<float>(_get_lut_rand_range(-80, 0));
-      _add_spark(npc->pos_x, npc->pos_y, vx, vy, BLAST_DEBRIS_COLOR, 0.6f);
-    }
-  }
-}
-
-void GranulGrid::_blast_disc(int x, int y, int radius, std::int32_t flags) {
+void World::_blast_disc(int x, int y, int radius, std::int32_t flags) {
   if (radius <= 0) return;
   const long long r2 = static_cast<long long>(radius) * radius;
   const double core2 = (0.4 * radius) * (0.4 * radius);
@@ -227,7 +221,7 @@ void GranulGrid::_blast_disc(int x, int y, int radius, std::int32_t flags) {
     }
 }
 
-bool GranulGrid::_scatter_target(int x, int y, double distance, int& tx, int& ty, double& angle) {
+bool World::_scatter_target(int x, int y, double distance, int& tx, int& ty, double& angle) {
   angle = TWO_PI * _get_lut_rand();
   const double ox = std::cos(angle) * distance, oy = std::sin(angle) * distance;
   if (!(std::abs(ox) <= MAX_BLAST_RADIUS * 2.0 && std::abs(oy) <= MAX_BLAST_RADIUS * 2.0)) return false;
@@ -236,7 +230,7 @@ bool GranulGrid::_scatter_target(int x, int y, double distance, int& tx, int& ty
   return _cell_id_at(tx, ty) == mat::EMPTY;
 }
 
-void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bool heavy) {
+void World::_blast_effects(int x, int y, int radius, std::int32_t flags, bool heavy) {
   const double r = radius;
   int tx = 0, ty = 0;
   double a = 0.0;
@@ -272,11 +266,8 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
     }
   }
   if (flags & BLAST_NPC) {
-    int team;
-    {
-      std::lock_guard lock(sim_mutex);
-      team = selected_team;
-    }
+    // Without a team flag the people join the team the people panel gives.
+    std::optional<int> team;
     if (flags & BLAST_TEAM_RED)
       team = 0;
     else if (flags & BLAST_TEAM_BLUE)
@@ -289,14 +280,12 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
     for (int i = 0; i < n; ++i) {
       const double angle = TWO_PI * _get_lut_rand();
       const double distance = _get_lut_rand_range(r, r + 5);
-      const int t = (flags & BLAST_TEAM_MIXED) ? static_cast<int>(_get_lut_rand_range(0, 3)) : team;
+      const std::optional<int> t =
+          (flags & BLAST_TEAM_MIXED) ? std::optional<int>(static_cast<int>(_get_lut_rand_range(0, 3))) : team;
       int px = 0, py = 0;
       if (!_real_target(x + std::cos(angle) * distance, y + std::sin(angle) * distance, px, py)) continue;
-      if (NpcRef npc = _spawn_explosion_npc(px, py, t)) {
-        std::lock_guard lock(sim_mutex);
-        npc->vx = static_cast<float>(std::cos(angle) * 15.0);
-        npc->vy = static_cast<float>(std::sin(angle) * 15.0);
-      }
+      world_events.raise(PeopleBurstEvent{px, py, t, static_cast<float>(std::cos(angle) * 15.0),
+                                          static_cast<float>(std::sin(angle) * 15.0)});
     }
   }
   if (flags & BLAST_LIFE)
@@ -305,19 +294,15 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
       _set_cell(tx, ty, v < 0.5f ? mat::EARTH : v < 0.8f ? mat::WET_SAND : mat::WATER);
     });
   if (flags & BLAST_GAS) scatter(150, 60, 0.4 * r, r + 15, [&] { _set_cell(tx, ty, mat::SMOKE); });
-  if (flags & BLAST_QUAKE) {
-    std::lock_guard lock(sim_mutex);
-    earthquake_intensity = 3;
-    earthquake_timer = 2.0;
-  }
+  if (flags & BLAST_QUAKE) world_events.raise(QuakeEvent{3, 2.0});
   if (flags & BLAST_PINATA) {
     for (int i = 0; i < 6; ++i) {
       const double angle = TWO_PI * _get_lut_rand();
       const int px = x + static_cast<int>(std::cos(angle) * r), py = y + static_cast<int>(std::sin(angle) * r);
       if (_get_lut_rand() < 0.5f)
-        _launch_firework(px, py);
+        world_events.raise(FireworkEvent{px, py, false, Color{}});
       else
-        _explode_firework(px, py, hsv_color(_get_lut_rand(), 0.8, 1.0));
+        world_events.raise(FireworkEvent{px, py, true, hsv_color(_get_lut_rand(), 0.8, 1.0)});
     }
   }
 }
@@ -326,7 +311,7 @@ void GranulGrid::_blast_effects(int x, int y, int radius, std::int32_t flags, bo
 
 // Under sim_mutex. A blast already waiting at the same cell takes the new one in (the larger
 // radius and its cue; the effects of both); a new place is appended while there is room.
-void GranulGrid::_queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags) {
+void World::_queue_explosion(int x, int y, int radius, std::string_view sfx_action, std::int32_t flags) {
   for (auto it = _explosion_queue.rbegin(); it != _explosion_queue.rend(); ++it) {
     if (it->x != x || it->y != y) continue;
     if (radius > it->radius) {
@@ -349,7 +334,7 @@ void GranulGrid::_queue_explosion(int x, int y, int radius, std::string_view sfx
 
 // ---- Per-frame: sound window and queue replay ----
 
-void GranulGrid::_update_explosion_budgets(double delta) {
+void World::_update_explosion_budgets(double delta) {
   std::vector<QueuedExplosion> batch;
   {
     std::lock_guard lock(sim_mutex);

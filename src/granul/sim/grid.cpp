@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
 #include "granul/sim/swap_cells.h"
+#include "granul/sim/world.h"
 
 namespace {
 // Coordinates arrive as reals; every primitive truncates toward zero. Values far outside any
@@ -18,11 +18,7 @@ int to_cell(double v) {
 }
 }  // namespace
 
-GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool) : frame_clock(clock), worker_pool(pool) {}
-
-GranulGrid::~GranulGrid() = default;
-
-void GranulGrid::_allocate_grid(int width, int height) {
+void World::_allocate_grid(int width, int height) {
   grid_width = std::max(1, width);
   grid_height = std::max(1, height);
   dynamic_grid_height = grid_height;
@@ -54,13 +50,13 @@ void GranulGrid::_allocate_grid(int width, int height) {
   next_charge_indices.clear();
 }
 
-int GranulGrid::_get_cell(double xr, double yr) const {
+int World::_get_cell(double xr, double yr) const {
   const int x = to_cell(xr), y = to_cell(yr);
   if (!_in_playfield(x, y)) return -1;
   return cell_id(cell_load(cells, static_cast<std::size_t>(y) * grid_width + x));
 }
 
-void GranulGrid::_set_cell(double xr, double yr, int mat_id) {
+void World::_set_cell(double xr, double yr, int mat_id) {
   const int x = to_cell(xr), y = to_cell(yr);
   if (!_in_playfield(x, y)) return;
   const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
@@ -115,15 +111,15 @@ void GranulGrid::_set_cell(double xr, double yr, int mat_id) {
   }
 }
 
-void GranulGrid::_swap_cells(double x1r, double y1r, double x2r, double y2r) {
+void World::_swap_cells(double x1r, double y1r, double x2r, double y2r) {
   const int x1 = to_cell(x1r), y1 = to_cell(y1r), x2 = to_cell(x2r), y2 = to_cell(y2r);
   if (!_in_playfield(x1, y1) || !_in_playfield(x2, y2)) return;
   _swap_in_playfield(x1, y1, x2, y2);
 }
 
-void GranulGrid::_swap_in_playfield(int x1, int y1, int x2, int y2) { swap_in_playfield(*this, x1, y1, x2, y2); }
+void World::_swap_in_playfield(int x1, int y1, int x2, int y2) { swap_in_playfield(*this, x1, y1, x2, y2); }
 
-void GranulGrid::_swap_carried(std::size_t i1, std::size_t i2, std::size_t ch1, std::size_t ch2) {
+void World::_swap_carried(std::size_t i1, std::size_t i2, std::size_t ch1, std::size_t ch2) {
   const std::int32_t c1 = cell_load(charge_array, i1);
   const std::int32_t c2 = cell_load(charge_array, i2);
   if (c1 > 0 || c2 > 0) {
@@ -149,7 +145,7 @@ void GranulGrid::_swap_carried(std::size_t i1, std::size_t i2, std::size_t ch1, 
   }
 }
 
-void GranulGrid::_activate_chunk(double gxr, double gyr) {
+void World::_activate_chunk(double gxr, double gyr) {
   const int gx = to_cell(gxr), gy = to_cell(gyr);
   if (gx < 0 || gy < 0) return;  // -1..-15 would truncate into chunk 0
   const int cx = gx / CHUNK_SIZE, cy = gy / CHUNK_SIZE;
@@ -160,26 +156,13 @@ void GranulGrid::_activate_chunk(double gxr, double gyr) {
       cell_store(next_chunks_active, static_cast<std::size_t>(ny) * chunks_x + nx, CHUNK_AWAKE_STEPS);
 }
 
-void GranulGrid::_draw_circle(double cxr, double cyr, int radius, int mat_id) {
+void World::_draw_circle(double cxr, double cyr, int radius, int mat_id) {
   const int cx = to_cell(cxr), cy = to_cell(cyr);
   const long long r = std::max(radius, 0);
   const long long r2 = r * r;
 
-  if ((mat_id & CELL_ID_MASK) == 0) {
-    for (const NpcRef& npc : _get_nearby_npcs(cx, cy, r + 2)) {
-      const int px0 = static_cast<int>(npc->pos_x), py0 = static_cast<int>(npc->pos_y);
-      bool hit = false;
-      for (int py = py0; py < py0 + 5 && !hit; ++py)
-        for (int px = px0; px < px0 + 2 && !hit; ++px) {
-          const long long ddx = px - cx, ddy = py - cy;
-          hit = ddx * ddx + ddy * ddy <= r2;
-        }
-      if (hit) {
-        npc->hp = 0.0f;
-        npc->hit_flash = 1;
-      }
-    }
-  }
+  // An eraser's disc: people in it are told before the cells go.
+  if ((mat_id & CELL_ID_MASK) == 0) world_events.raise(CellsErasedEvent{cx, cy, static_cast<int>(r)});
 
   // Wake the brush's chunks as one rectangle instead of per cell.
   const long long chx0 = std::max<long long>(0, (cx - r) / CHUNK_SIZE - 1);
@@ -203,7 +186,7 @@ void GranulGrid::_draw_circle(double cxr, double cyr, int radius, int mat_id) {
   }
 }
 
-void GranulGrid::_push_particle(double xr, double yr, double dx, double dy) {
+void World::_push_particle(double xr, double yr, double dx, double dy) {
   const int x = to_cell(xr), y = to_cell(yr);
   const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
   const int tx = x + 2 * sx, ty = y + 2 * sy;
@@ -211,13 +194,13 @@ void GranulGrid::_push_particle(double xr, double yr, double dx, double dy) {
   _swap_in_playfield(x, y, tx, ty);
 }
 
-void GranulGrid::_invalidate_chunk_presence() {
+void World::_invalidate_chunk_presence() {
   std::fill(chunk_presence.begin(), chunk_presence.end(), PRESENCE_ANY);
   presence_invalidated = true;
   presence_carried_anywhere = 1;
 }
 
-void GranulGrid::_begin_presence_epoch() {
+void World::_begin_presence_epoch() {
   // Rows that came out from under the interface were never looked at.
   if (presence_playfield_height != dynamic_grid_height) {
     presence_playfield_height = dynamic_grid_height;
@@ -242,7 +225,7 @@ void GranulGrid::_begin_presence_epoch() {
   ++presence_epoch;
 }
 
-bool GranulGrid::_may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits) const {
+bool World::_may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits) const {
   const int cx0 = std::max(0, x - rx) / CHUNK_SIZE, cx1 = std::min(grid_width - 1, x + rx) / CHUNK_SIZE;
   const int cy0 = std::max(0, y - ry) / CHUNK_SIZE, cy1 = std::min(grid_height - 1, y + ry) / CHUNK_SIZE;
   for (int cy = cy0; cy <= cy1; ++cy)
@@ -251,7 +234,7 @@ bool GranulGrid::_may_hold_near(int x, int y, int rx, int ry, std::uint8_t bits)
   return false;
 }
 
-std::uint8_t GranulGrid::_rescan_chunk(int x0, int x1, int cy, std::uint8_t claimed) const {
+std::uint8_t World::_rescan_chunk(int x0, int x1, int cy, std::uint8_t claimed) const {
   // Only a write marks a chunk as holding either kind: a kind the chunk is not known to hold
   // needs no looking for.
   const bool want_carried = (claimed & PRESENCE_CARRIED) != 0, want_own = (claimed & PRESENCE_OWN_TAGS) != 0;

@@ -41,11 +41,13 @@ struct GridState {
 
   std::unordered_set<std::int32_t> active_metronome_indices;  // under sim_mutex
 
-  std::atomic<bool> charge_dirty{false};
+  // Stored by the workers as they write charges and paint: a cache line of their own, so the
+  // camera window every swap reads is not evicted by them.
+  alignas(64) std::atomic<bool> charge_dirty{false};
   std::atomic<bool> element_paint_dirty{false};
 
   // Visible window of the zoomed camera in cells, half-open; set every frame by pointer input.
-  int cam_min_x = 0;
+  alignas(64) int cam_min_x = 0;
   int cam_max_x = 0;
   int cam_min_y = 0;
   int cam_max_y = 0;

@@ -2,29 +2,29 @@
 // ignition of flammable and explosive cells, lit fireworks and ice.
 #include <algorithm>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
-// ---- Block 7: heat sources ----
+// ---- Heat sources ----
 
-void GranulGrid::_rule_heat_source(int x, int y, int pure_id) {
+void World::_rule_heat_source(int x, int y, int pure_id) {
   if (pure_id == mat::FIRE) _rule_fire(x, y);
   if (pure_id == mat::BURNING_COAL) _rule_burning_coal(x, y);
   // A fire that just went out still runs its reaction this visit.
   if (_get_lut_rand() < HEAT_REACTION_CHANCE) _check_neighbors_for_reaction(x, y, true);
 }
 
-void GranulGrid::_rule_fire(int x, int y) {
+void World::_rule_fire(int x, int y) {
   is_fire_active.store(true, std::memory_order_relaxed);
   if (_get_lut_rand() < FIRE_OUT_CHANCE) _set_cell(x, y, mat::EMPTY);
 }
 
-void GranulGrid::_rule_burning_coal(int x, int y) {
+void World::_rule_burning_coal(int x, int y) {
   is_fire_active.store(true, std::memory_order_relaxed);
   if (_get_lut_rand() < COAL_OUT_CHANCE) {
     _set_cell(x, y, mat::EMPTY);
@@ -35,7 +35,7 @@ void GranulGrid::_rule_burning_coal(int x, int y) {
 
 namespace {
 // What a flammable neighbour of a heat source turns into.
-void burn_neighbor(GranulGrid& g, int nx, int ny, int nid, std::int64_t ntags) {
+void burn_neighbor(World& g, int nx, int ny, int nid, std::int64_t ntags) {
   if (nid == mat::FIREWORKS) {
     g._light_fireworks(nx, ny);
   } else if ((ntags & M::BURN_COAL) != 0) {
@@ -49,7 +49,7 @@ void burn_neighbor(GranulGrid& g, int nx, int ny, int nid, std::int64_t ntags) {
 }
 }  // namespace
 
-void GranulGrid::_check_neighbors_for_reaction(int x, int y, bool) {
+void World::_check_neighbors_for_reaction(int x, int y, bool) {
   if (!_in_playfield(x, y)) return;
   const auto idx = static_cast<std::size_t>(y) * grid_width + x;
   // The centre as it is now: an earlier block may have changed it.
@@ -87,13 +87,13 @@ void GranulGrid::_check_neighbors_for_reaction(int x, int y, bool) {
   });
 }
 
-void GranulGrid::_light_fireworks(int x, int y) {
+void World::_light_fireworks(int x, int y) {
   _set_cell_with_charge(x, y, mat::FIREWORKS_LIT, static_cast<std::int32_t>(_get_lut_rand_range(20, 70)));
 }
 
-// ---- Block 8: ignition ----
+// ---- Ignition ----
 
-void GranulGrid::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags) {
+void World::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags) {
   const bool energised = _charge_at(idx) > ENERGISED_CHARGE;
   if (!energised && !_has_tag_neighbor(x, y, M::INCENDIARY)) return;
 
@@ -119,13 +119,13 @@ void GranulGrid::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t
   } else if (pure_id == mat::FIREWORKS) {
     _light_fireworks(x, y);
     _register_charge(idx);
-    _play_action_sound("fuse_burning", 0.1);
+    world_events.post(SoundCueEvent{"fuse_burning", 0.1, 0.0});
   }
 }
 
-// ---- Block 10: lit fireworks ----
+// ---- Lit fireworks ----
 
-void GranulGrid::_rule_lit_fireworks(int x, int y, int idx) {
+void World::_rule_lit_fireworks(int x, int y, int idx) {
   const std::int32_t fuse = _charge_at(idx) - 1;
   _set_charge(idx, fuse);
   if (fuse > 0) _register_charge(idx);
@@ -137,12 +137,12 @@ void GranulGrid::_rule_lit_fireworks(int x, int y, int idx) {
     _set_cell(x, y, mat::FIREWORKS);
   else if (phase == 2)
     _set_cell(x, y, mat::FIREWORKS_LIT);
-  if (_charge_at(idx) <= 0) _launch_firework(x, y);
+  if (_charge_at(idx) <= 0) world_events.raise(FireworkEvent{x, y, false, Color{}});
 }
 
-// ---- Block 11: ice ----
+// ---- Ice ----
 
-bool GranulGrid::_rule_ice(int x, int y) {
+bool World::_rule_ice(int x, int y) {
   bool done = false;
   int water_x = -1, water_y = -1;
   for_each_grid_neighbor(*this, x, y, [&](int nx, int ny) {

@@ -3,10 +3,10 @@
 // and the rule probabilities.
 #include <cstdint>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/material_routes.h"
+#include "granul/sim/world.h"
 
 // Probabilities of the rules, per visit.
 constexpr float FIRE_OUT_CHANCE = 0.1f;
@@ -27,14 +27,14 @@ constexpr float ACID_SPENT_CHANCE = 0.3f;
 constexpr float ACID_SPENT_ON_SOLID_CHANCE = 0.1f;
 constexpr float PLANT_BLOCK_CHANCE = 0.02f;
 
-inline std::int64_t catalogue_tags(const GranulGrid& g, int id) {
+inline std::int64_t catalogue_tags(const World& g, int id) {
   return id >= 0 && id < MATERIAL_COUNT ? g.material_tags_raw[static_cast<std::size_t>(id)] : 0;
 }
 
 // Visits the 8 neighbours in the fixed order (row above, own row, row below; left to right)
 // that lie in the playfield; stops early when fn returns true.
 template <class Fn>
-inline void for_each_playfield_neighbor(const GranulGrid& g, int x, int y, Fn&& fn) {
+inline void for_each_playfield_neighbor(const World& g, int x, int y, Fn&& fn) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       if (dx == 0 && dy == 0) continue;
@@ -48,7 +48,7 @@ inline void for_each_playfield_neighbor(const GranulGrid& g, int x, int y, Fn&& 
 // playfield's edges (nearly all of them) takes the eight offsets without a bounds test; the order
 // is the same either way.
 template <class Fn>
-inline void for_each_playfield_neighbor_at(const GranulGrid& g, int x, int y, Fn&& fn) {
+inline void for_each_playfield_neighbor_at(const World& g, int x, int y, Fn&& fn) {
   const int w = g.grid_width;
   if (x >= 1 && x < w - 1 && y >= 1 && y < g.dynamic_grid_height - 1) {
     const std::size_t row = static_cast<std::size_t>(w);
@@ -65,11 +65,11 @@ inline void for_each_playfield_neighbor_at(const GranulGrid& g, int x, int y, Fn
 }
 
 // The id of the playfield cell at index i, as read now.
-inline int id_at_index(const GranulGrid& g, std::size_t i) { return cell_id(cell_load(g.cells, i)); }
+inline int id_at_index(const World& g, std::size_t i) { return cell_id(cell_load(g.cells, i)); }
 
 // The same walk over the whole grid, rows under the interface included.
 template <class Fn>
-inline void for_each_grid_neighbor(const GranulGrid& g, int x, int y, Fn&& fn) {
+inline void for_each_grid_neighbor(const World& g, int x, int y, Fn&& fn) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       if (dx == 0 && dy == 0) continue;

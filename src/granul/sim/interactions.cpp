@@ -1,80 +1,81 @@
-// Material interaction rules: the dispatcher that runs the blocks of one visit in their fixed
+// Material interaction rules: the dispatcher that runs the rules of one visit in their fixed
 // order, the neighbour queries the rules share, and the small rules of electricity and music.
 #include <algorithm>
 #include <cmath>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
-void GranulGrid::_process_interactions(int x, int y, int idx, std::int32_t, int pure_id, std::int64_t tags) {
-  // Most visits are of plain grains (sand, earth) for which only block 15 can act: one test
-  // sends them straight there, drawing the same numbers the blocks below would.
+void World::_process_interactions(int x, int y, int idx, std::int32_t, int pure_id, std::int64_t tags) {
+  // Most visits are of plain grains (sand, earth) for which only the plants-and-wetting rule can
+  // act: one test sends them straight there, drawing the same numbers the rules below would.
   if (only_plant_block_acts(pure_id, tags)) [[likely]] {
     if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
     return;
   }
-  // Every block tests the id and tags read at the start of the visit, even after an earlier
-  // block changed the cell; blocks that end the visit return.
+  // Every rule is chosen by the id and tags read at the start of the visit, even after an
+  // earlier rule changed the cell; a rule that ends the visit returns. The order is fixed: the
+  // rules draw from one random stream, so moving one changes every world.
   const auto has = [tags](std::int64_t t) { return (tags & t) != 0; };
 
-  if (pure_id == mat::ELECTRICITY) _rule_electricity_source(idx);                  // 1
-  if (pure_id == METRONOME_ID) _rule_metronome_self_pulse(x, y, idx);              // 2
-  if (has(M::VIRUS)) _rule_virus(x, y, pure_id);                                   // 3
-  if (has(M::RADIOACTIVE)) _rule_radiation(x, y);                                  // 4
-  if (has(M::VORTEX)) _rule_vortex(x, y, pure_id);                                 // 5
-  if (has(M::REPEL)) _rule_repel(x, y, pure_id);                                   // 6
-  if (has(M::INCENDIARY)) _rule_heat_source(x, y, pure_id);                        // 7
-  if (has(M::FLAMMABLE | M::EXPLOSIVE)) _rule_ignition(x, y, idx, pure_id, tags);  // 8
-  if (has(M::MUSIC)) _rule_music_heat(x, y, pure_id);                              // 9
-  if (pure_id == mat::FIREWORKS_LIT) {                                             // 10
+  if (pure_id == mat::ELECTRICITY) _rule_electricity_source(idx);
+  if (pure_id == METRONOME_ID) _rule_metronome_self_pulse(x, y, idx);
+  if (has(M::VIRUS)) _rule_virus(x, y, pure_id);
+  if (has(M::RADIOACTIVE)) _rule_radiation(x, y);
+  if (has(M::VORTEX)) _rule_vortex(x, y, pure_id);
+  if (has(M::REPEL)) _rule_repel(x, y, pure_id);
+  if (has(M::INCENDIARY)) _rule_heat_source(x, y, pure_id);
+  if (has(M::FLAMMABLE | M::EXPLOSIVE)) _rule_ignition(x, y, idx, pure_id, tags);
+  if (has(M::MUSIC)) _rule_music_heat(x, y, pure_id);
+  if (pure_id == mat::FIREWORKS_LIT) {
     _rule_lit_fireworks(x, y, idx);
   } else if (mat::is_primed(pure_id)) {
     if (_rule_primed_countdown(x, y, idx, pure_id)) return;
   }
-  if (pure_id == mat::ICE && _rule_ice(x, y)) return;  // 11
-  if (has(M::VOLATILE)) {                              // 12
+  if (pure_id == mat::ICE && _rule_ice(x, y)) return;
+  if (has(M::VOLATILE)) {
     _rule_flying_spark(x, y, idx, pure_id);
     return;
   }
-  if (has(M::ELECTRICITY)) _rule_fading_electricity(x, y, tags);                           // 13
-  if (has(M::ACID) && _rule_acid(x, y, pure_id)) return;                                   // 14
-  if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);  // 15
-  if (pure_id == mat::VOLCANO) {                                                           // 16
+  if (has(M::ELECTRICITY)) _rule_fading_electricity(x, y, tags);
+  if (has(M::ACID) && _rule_acid(x, y, pure_id)) return;
+  if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
+  if (pure_id == mat::VOLCANO) {
     if (_rule_volcano(x, y, idx)) return;
   } else if (pure_id == mat::VOLCANO_ERUPTING) {
     if (_rule_erupting_volcano(x, y, idx)) return;
   } else if (pure_id == mat::LAVA_BOMB) {
     if (_rule_lava_bomb(x, y, idx)) return;
   }
-  if (pure_id == mat::CEMENT_FRESH) _rule_curing_cement(x, y, idx);  // 17
+  if (pure_id == mat::CEMENT_FRESH) _rule_curing_cement(x, y, idx);
 }
 
 // ---- Small shared helpers ----
 
-int GranulGrid::_cell_id_at(int x, int y) const {
+int World::_cell_id_at(int x, int y) const {
   if (!_in_playfield(x, y)) return -1;
   return cell_id(cell_load(cells, static_cast<std::size_t>(y) * grid_width + x));
 }
 
-std::int32_t GranulGrid::_charge_at(int idx) const { return cell_load(charge_array, static_cast<std::size_t>(idx)); }
+std::int32_t World::_charge_at(int idx) const { return cell_load(charge_array, static_cast<std::size_t>(idx)); }
 
-void GranulGrid::_set_charge(int idx, std::int32_t charge) {
+void World::_set_charge(int idx, std::int32_t charge) {
   cell_store(charge_array, static_cast<std::size_t>(idx), charge);
   mark_charge(*this, static_cast<std::size_t>(idx), charge);
 }
 
-void GranulGrid::_set_glow(int idx, int glow) {
+void World::_set_glow(int idx, int glow) {
   cell_store(charge_visual_buffer, static_cast<std::size_t>(idx), static_cast<std::uint8_t>(std::clamp(glow, 0, 255)));
   charge_dirty.store(true, std::memory_order_relaxed);
 }
 
-void GranulGrid::_replace_id_in_place(int idx, int id) {
+void World::_replace_id_in_place(int idx, int id) {
   const auto i = static_cast<std::size_t>(idx);
   const std::int32_t word = with_cell_id(cell_load(cells, i), id);
   cell_store(cells, i, word);
@@ -84,7 +85,7 @@ void GranulGrid::_replace_id_in_place(int idx, int id) {
   mark_presence(*this, idx % grid_width, idx / grid_width, static_cast<std::uint8_t>(presence_bits(id, tags) | own));
 }
 
-void GranulGrid::_set_cell_with_charge(int x, int y, int id, std::int32_t charge) {
+void World::_set_cell_with_charge(int x, int y, int id, std::int32_t charge) {
   if (!_in_playfield(x, y)) return;
   _set_cell(x, y, id);
   const auto i = static_cast<std::size_t>(y) * grid_width + x;
@@ -94,7 +95,7 @@ void GranulGrid::_set_cell_with_charge(int x, int y, int id, std::int32_t charge
   }
 }
 
-bool GranulGrid::_real_target(double rx, double ry, int& tx, int& ty) const {
+bool World::_real_target(double rx, double ry, int& tx, int& ty) const {
   if (!(rx >= 0.0 && rx < grid_width && ry >= 0.0 && ry < dynamic_grid_height)) return false;
   tx = static_cast<int>(rx);
   ty = static_cast<int>(ry);
@@ -103,7 +104,7 @@ bool GranulGrid::_real_target(double rx, double ry, int& tx, int& ty) const {
 
 // ---- Neighbour queries ----
 
-bool GranulGrid::_has_tag_neighbor(int x, int y, std::int64_t tag) const {
+bool World::_has_tag_neighbor(int x, int y, std::int64_t tag) const {
   bool found = false;
   for_each_playfield_neighbor_at(*this, x, y, [&](int, int, std::size_t i) {
     const int id = id_at_index(*this, i);
@@ -113,7 +114,7 @@ bool GranulGrid::_has_tag_neighbor(int x, int y, std::int64_t tag) const {
   return found;
 }
 
-int GranulGrid::_count_neighbor_id(int x, int y, int id) const {
+int World::_count_neighbor_id(int x, int y, int id) const {
   int n = 0;
   for_each_playfield_neighbor_at(*this, x, y, [&](int, int, std::size_t i) {
     n += id_at_index(*this, i) == id;
@@ -122,14 +123,14 @@ int GranulGrid::_count_neighbor_id(int x, int y, int id) const {
   return n;
 }
 
-int GranulGrid::_count_neighbor_id_fast(int idx, int id) const {
+int World::_count_neighbor_id_fast(int idx, int id) const {
   // From the index to (x, y) first: a cell on the left or right edge must not see the
   // other edge's row as its neighbour.
   if (idx < 0 || grid_width <= 0) return 0;
   return _count_neighbor_id(idx % grid_width, idx / grid_width, id);
 }
 
-int GranulGrid::_count_neighbor_id_radius(int x, int y, int id, int radius) const {
+int World::_count_neighbor_id_radius(int x, int y, int id, int radius) const {
   int n = 0;
   const int y0 = std::max(0, y - radius), y1 = std::min(dynamic_grid_height - 1, y + radius);
   const int x0 = std::max(0, x - radius), x1 = std::min(grid_width - 1, x + radius);
@@ -139,7 +140,7 @@ int GranulGrid::_count_neighbor_id_radius(int x, int y, int id, int radius) cons
   return n;
 }
 
-bool GranulGrid::_has_tag_within_oval(int x, int y, std::int64_t tag, int rx, int ry) const {
+bool World::_has_tag_within_oval(int x, int y, std::int64_t tag, int rx, int ry) const {
   if (rx <= 0 || ry <= 0) return false;
   const double rx2 = static_cast<double>(rx) * rx, ry2 = static_cast<double>(ry) * ry;
   for (int oy = -ry; oy <= ry; oy += 3)
@@ -151,7 +152,7 @@ bool GranulGrid::_has_tag_within_oval(int x, int y, std::int64_t tag, int rx, in
   return false;
 }
 
-bool GranulGrid::_has_id_in_lookup(int idx, int target_id, const OvalLookup& lookup) const {
+bool World::_has_id_in_lookup(int idx, int target_id, const OvalLookup& lookup) const {
   if (idx < 0 || grid_width <= 0) return false;
   const int x = idx % grid_width, y = idx / grid_width;
   // Looking for water where no chunk near may hold any is answered without the scan.
@@ -167,7 +168,7 @@ bool GranulGrid::_has_id_in_lookup(int idx, int target_id, const OvalLookup& loo
   return false;
 }
 
-OvalLookup GranulGrid::_get_oval_offsets(int rx, int ry, int step) const {
+OvalLookup World::_get_oval_offsets(int rx, int ry, int step) const {
   OvalLookup out;
   if (rx <= 0 || ry <= 0 || step <= 0) return out;
   const double rx2 = static_cast<double>(rx) * rx, ry2 = static_cast<double>(ry) * ry;
@@ -184,23 +185,23 @@ OvalLookup GranulGrid::_get_oval_offsets(int rx, int ry, int step) const {
   return out;
 }
 
-void GranulGrid::_precalculate_optimization_tables() {
+void World::_precalculate_optimization_tables() {
   oval_lookup_20x10 = _get_oval_offsets(20, 10, 5);
   oval_lookup_16x8 = _get_oval_offsets(16, 8, 4);
 }
 
-// ---- Block 1: electricity source ----
+// ---- Electricity source ----
 
-void GranulGrid::_rule_electricity_source(int idx) {
+void World::_rule_electricity_source(int idx) {
   // Drawn electricity fires again whenever its charge has run out.
   if (_charge_at(idx) != 0) return;
   _set_charge(idx, FRESH_CHARGE);
   _register_charge(idx);
 }
 
-// ---- Block 2: metronome self-pulse ----
+// ---- Metronome self-pulse ----
 
-void GranulGrid::_rule_metronome_self_pulse(int x, int y, int idx) {
+void World::_rule_metronome_self_pulse(int x, int y, int idx) {
   if (x % 2 != 0 || y % 2 != 0 || music_tempo_frames <= 0) return;
   // The tempo is counted on the step's counter, as the step's own pulse is: on the drawn-frame
   // count the two triggers fall on different frames and the metronome ticks twice per beat.
@@ -209,18 +210,18 @@ void GranulGrid::_rule_metronome_self_pulse(int x, int y, int idx) {
   _register_charge(idx);
 }
 
-// ---- Block 9: a musical block next to heat plays ----
+// ---- A musical block next to heat plays ----
 
-void GranulGrid::_rule_music_heat(int x, int y, int pure_id) {
+void World::_rule_music_heat(int x, int y, int pure_id) {
   // Only one cell of each 2 x 2 block has even coordinates: one note per block.
   if (x % 2 != 0 || y % 2 != 0) return;
   if (!_has_tag_neighbor(x, y, M::INCENDIARY)) return;
-  if (const auto n = music_note_of(pure_id)) _play_music_note(n->instrument, n->note);
+  if (const auto n = music_note_of(pure_id)) world_events.raise(NoteEvent{n->instrument, n->note});
 }
 
-// ---- Block 13: fading electricity ----
+// ---- Fading electricity ----
 
-void GranulGrid::_rule_fading_electricity(int x, int y, std::int64_t tags) {
+void World::_rule_fading_electricity(int x, int y, std::int64_t tags) {
   // Free-floating electricity fades quickly; inside a solid or liquid it does not.
   if ((tags & (M::LIQUID | M::SOLID | M::VOLATILE)) != 0) return;
   if (_get_lut_rand() < ELECTRICITY_FADE_CHANCE) _set_cell(x, y, mat::EMPTY);

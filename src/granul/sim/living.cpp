@@ -3,18 +3,18 @@
 #include <cmath>
 #include <mutex>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/living_constants.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
 namespace {
 // A random reach sample around (x, y): a table angle and a distance below `reach`.
-void reach_sample(GranulGrid& g, int x, int y, int reach, int& sx, int& sy) {
+void reach_sample(World& g, int x, int y, int reach, int& sx, int& sy) {
   const auto l = static_cast<std::size_t>(g._get_lut_rand() * (LUT_SIZE - 1));
   const int d = static_cast<int>(g._get_lut_rand() * reach);
   sx = x + static_cast<int>(g.cos_lut[l] * static_cast<float>(d));
@@ -22,9 +22,9 @@ void reach_sample(GranulGrid& g, int x, int y, int reach, int& sx, int& sy) {
 }
 }  // namespace
 
-// ---- Block 3: virus ----
+// ---- Virus ----
 
-void GranulGrid::_rule_virus(int x, int y, int pure_id) {
+void World::_rule_virus(int x, int y, int pure_id) {
   if (_get_lut_rand() >= VIRUS_CHANCE) return;
   const double a = _get_lut_rand_range(-1, 1), b = _get_lut_rand_range(-1, 1);
   int tx = 0, ty = 0;
@@ -35,9 +35,9 @@ void GranulGrid::_rule_virus(int x, int y, int pure_id) {
   if ((ttags & M::VIRUS) != 0 || (ttags & (M::ANTI_ACID | M::INVINCIBLE)) == 0) _set_cell(tx, ty, pure_id);
 }
 
-// ---- Block 4: radiation ----
+// ---- Radiation ----
 
-void GranulGrid::_rule_radiation(int x, int y) {
+void World::_rule_radiation(int x, int y) {
   // A steady emitter: its rare bursts write no cell, so it keeps its own chunk awake.
   _activate_chunk(x, y);
   if (_get_lut_rand() >= RADIATION_CHANCE) return;
@@ -57,9 +57,9 @@ void GranulGrid::_rule_radiation(int x, int y) {
     _set_cell(x, y - 1, mat::ELECTRIC_SPARK);
 }
 
-// ---- Block 5: vortex ----
+// ---- Vortex ----
 
-void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
+void World::_rule_vortex(int x, int y, int pure_id) {
   if (_get_lut_rand() < VORTEX_CHANCE) {
     for (int i = 0; i < VORTEX_SAMPLES; ++i) {
       int sx = 0, sy = 0;
@@ -73,7 +73,7 @@ void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
       const int ddx = x - sx, ddy = y - sy;
       if (ddx * ddx + ddy * ddy <= VORTEX_SWALLOW_DIST2) {
         _set_cell(sx, sy, mat::EMPTY);
-        if (_get_lut_rand() < 0.05f) _add_spark(sx, sy, 0.0f, 0.0f, Color{0, 0, 0, 1}, 0.4f);
+        if (_get_lut_rand() < 0.05f) _raise_spark(sx, sy, 0.0f, 0.0f, Color{0, 0, 0, 1}, 0.4f);
       } else if ((stags & M::GRAV_STATIC) == 0) {
         const int tx = sx + sign_of(ddx), ty = sy + sign_of(ddy);
         const int tid = _cell_id_at(tx, ty);
@@ -81,23 +81,12 @@ void GranulGrid::_rule_vortex(int x, int y, int pure_id) {
       }
     }
   }
-  if (_get_lut_rand() < VORTEX_NPC_CHANCE) {
-    std::lock_guard lock(sim_mutex);
-    for (const NpcRef& npc : _get_nearby_npcs(x, y, VORTEX_NPC_RADIUS)) {
-      const double dx = x - npc->pos_x, dy = y - npc->pos_y;
-      const double len2 = dx * dx + dy * dy;
-      if (len2 > VORTEX_NPC_RADIUS * VORTEX_NPC_RADIUS) continue;
-      const double d = std::max(1.0, std::sqrt(len2));
-      npc->vx += static_cast<float>(dx / d * 0.1);
-      npc->vy += static_cast<float>(dy / d * 0.1);
-      if (len2 < VORTEX_SWALLOW_DIST2) npc->hp -= 10.0f;
-    }
-  }
+  if (_get_lut_rand() < VORTEX_NPC_CHANCE) world_events.raise(ForceEvent{ForceEvent::Vortex, x, y});
 }
 
-// ---- Block 6: repeller ----
+// ---- Repeller ----
 
-void GranulGrid::_rule_repel(int x, int y, int pure_id) {
+void World::_rule_repel(int x, int y, int pure_id) {
   if (_get_lut_rand() < REPEL_CHANCE) {
     for (int i = 0; i < REPEL_SAMPLES; ++i) {
       int sx = 0, sy = 0;
@@ -113,26 +102,15 @@ void GranulGrid::_rule_repel(int x, int y, int pure_id) {
       if (!_real_target(sx + dx, sy + dy, tx, ty) || _cell_id_at(tx, ty) != mat::EMPTY) continue;
       _swap_in_playfield(sx, sy, tx, ty);
       if (_get_lut_rand() < FLING_SPARK_CHANCE)
-        _add_spark(sx, sy, static_cast<float>(dx), static_cast<float>(dy), Color{1, 1, 1, 1}, 0.4f);
+        _raise_spark(sx, sy, static_cast<float>(dx), static_cast<float>(dy), Color{1, 1, 1, 1}, 0.4f);
     }
   }
-  if (_get_lut_rand() < REPEL_NPC_CHANCE) {
-    std::lock_guard lock(sim_mutex);
-    for (const NpcRef& npc : _get_nearby_npcs(x, y, REPEL_NPC_RADIUS)) {
-      const double dx = npc->pos_x - x, dy = npc->pos_y - y;
-      if (dx * dx + dy * dy > REPEL_NPC_RADIUS * REPEL_NPC_RADIUS) continue;
-      const double q = std::max(dx * dx + dy * dy, 9.0), sq = std::sqrt(q);
-      const double force = 35.0 / sq;
-      npc->vx += static_cast<float>(dx / sq * force * 1.5);
-      npc->vy += static_cast<float>(dy / sq * force - 3.5);
-      if (_get_lut_rand() < 0.05f) npc->hp -= 1.0f;
-    }
-  }
+  if (_get_lut_rand() < REPEL_NPC_CHANCE) world_events.raise(ForceEvent{ForceEvent::Repel, x, y});
 }
 
-// ---- Block 12: flying spark ----
+// ---- Flying spark ----
 
-void GranulGrid::_rule_flying_spark(int x, int y, int idx, int pure_id) {
+void World::_rule_flying_spark(int x, int y, int idx, int pure_id) {
   const std::int32_t charge = _charge_at(idx);
   const int energy = spark_energy_of(charge), dir = spark_direction_of(charge);
   if (energy <= 0) {
@@ -153,13 +131,13 @@ void GranulGrid::_rule_flying_spark(int x, int y, int idx, int pure_id) {
   }
 }
 
-// ---- Block 15: plants and wetting ----
+// ---- Plants and wetting ----
 
-bool GranulGrid::_is_wet(int idx, const OvalLookup& lookup) const {
-  return current_weather > 0 || _has_id_in_lookup(idx, mat::WATER, lookup);
+bool World::_is_wet(int idx, const OvalLookup& lookup) const {
+  return _raining() || _has_id_in_lookup(idx, mat::WATER, lookup);
 }
 
-void GranulGrid::_rule_plants_and_wetting(int x, int y, int idx, int pure_id) {
+void World::_rule_plants_and_wetting(int x, int y, int idx, int pure_id) {
   // The ids of has_plant_rule().
   switch (pure_id) {
     case mat::GRASS: _rule_grass(x, y); break;
@@ -174,7 +152,7 @@ void GranulGrid::_rule_plants_and_wetting(int x, int y, int idx, int pure_id) {
   }
 }
 
-void GranulGrid::_rule_grass(int x, int y) {
+void World::_rule_grass(int x, int y) {
   if (!_is_wet(y * grid_width + x, oval_lookup_20x10)) return;
   if (_get_lut_rand() >= GRASS_SPREAD_CHANCE) return;
   const double u = _get_lut_rand_range(0, 4), v = _get_lut_rand_range(0, 4);
@@ -190,7 +168,7 @@ void GranulGrid::_rule_grass(int x, int y) {
   if (_count_neighbor_id(tx, ty, mat::GRASS) < GRASS_CROWD_LIMIT) _set_cell(tx, ty, mat::GRASS);
 }
 
-void GranulGrid::_rule_wet_soil(int x, int y, int idx, int pure_id) {
+void World::_rule_wet_soil(int x, int y, int idx, int pure_id) {
   if (!_is_wet(idx, oval_lookup_20x10)) {
     if (_get_lut_rand() < SOIL_DRY_CHANCE) _set_cell(x, y, pure_id == mat::WET_SAND ? mat::SAND : mat::EARTH);
     return;
@@ -203,7 +181,7 @@ void GranulGrid::_rule_wet_soil(int x, int y, int idx, int pure_id) {
   }
 }
 
-void GranulGrid::_rule_vine(int x, int y, int idx) {
+void World::_rule_vine(int x, int y, int idx) {
   const std::int32_t growth = _charge_at(idx);
   if (growth <= 0 || _get_lut_rand() >= VINE_GROW_CHANCE || y <= 0) return;
   // The growing vine itself is one of the neighbours counted.

@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
@@ -15,6 +14,7 @@
 #include "granul/sim/material_ids.h"
 #include "granul/sim/random_picks.h"
 #include "granul/sim/swap_cells.h"
+#include "granul/sim/world.h"
 
 namespace {
 using M = GranulMaterial;
@@ -29,15 +29,15 @@ struct ColumnSpan {
 // cursor moves on by what the task drew, so the main thread's draws follow the world's.
 class TaskLutCursor {
  public:
-  TaskLutCursor(GranulGrid& g, std::size_t task)
+  TaskLutCursor(World& g, std::size_t task)
       : g_(g),
         start_(task_lut_start(g._lut_group_serial, task, static_cast<std::size_t>((g.chunks_x + 1) / 2))),
         cursor_(start_) {
-    if (!g._lut_single_cursor) GranulGrid::_task_lut_cursor = &cursor_;
+    if (!g._lut_single_cursor) World::_task_lut_cursor = &cursor_;
   }
   ~TaskLutCursor() {
     if (g_._lut_single_cursor) return;
-    GranulGrid::_task_lut_cursor = nullptr;
+    World::_task_lut_cursor = nullptr;
     // Exact modulo the table size, which is all a cursor position means.
     g_._lut_state.fetch_add(cursor_ - start_, std::memory_order_relaxed);
   }
@@ -45,12 +45,12 @@ class TaskLutCursor {
   TaskLutCursor& operator=(const TaskLutCursor&) = delete;
 
  private:
-  GranulGrid& g_;
+  World& g_;
   std::uint32_t start_;
   std::uint32_t cursor_;
 };
 
-bool task_column(const GranulGrid& g, std::size_t i, bool process_evens, ColumnSpan& span) {
+bool task_column(const World& g, std::size_t i, bool process_evens, ColumnSpan& span) {
   span.cx = static_cast<int>(2 * i + (process_evens ? 0 : 1));
   if (span.cx >= g.chunks_x) return false;
   span.x0 = span.cx * CHUNK_SIZE;
@@ -69,7 +69,7 @@ std::uint32_t task_lut_start(std::uint64_t group_serial, std::size_t task, std::
   return static_cast<std::uint32_t>(z + task * spacing);
 }
 
-void GranulGrid::_init_random_tables() {
+void World::_init_random_tables() {
   for (int i = 0; i < LUT_SIZE; ++i) {
     const float r = random_unit_float(rng);
     random_lut[static_cast<std::size_t>(i)] = r;
@@ -80,7 +80,7 @@ void GranulGrid::_init_random_tables() {
   _lut_group_serial = 0;
 }
 
-void GranulGrid::_step_simulation() {
+void World::_step_simulation() {
   // Per-cell arrays are plain vectors that are never shared or resized while workers run, so
   // no copy can be pending here.
   is_volcano_active.store(false, std::memory_order_relaxed);
@@ -149,14 +149,8 @@ void GranulGrid::_step_simulation() {
     group([&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
   }
 
-  if (is_volcano_active.load(std::memory_order_relaxed))
-    _manage_looping_player(volcano_loop_player, "volcan_active");
-  else
-    _stop_looping_player(volcano_loop_player);
-  if (is_fire_active.load(std::memory_order_relaxed))
-    _manage_looping_player(fire_loop_player, "burn_loop");
-  else
-    _stop_looping_player(fire_loop_player);
+  world_events.raise(
+      AmbienceEvent{is_volcano_active.load(std::memory_order_relaxed), is_fire_active.load(std::memory_order_relaxed)});
 }
 
 // Asks the cache for the part of row `row` (a cell index) one task works on, in every per-cell
@@ -164,7 +158,7 @@ void GranulGrid::_step_simulation() {
 // and paint only where the chunk may hold some (elsewhere a swap does not look at them). A task's
 // rows lie a whole grid row apart, each in a memory page of its own, which the hardware
 // prefetcher does not follow; without this every row starts with a cache miss in each array.
-inline void prefetch_row(const GranulGrid& g, std::size_t row, const ColumnSpan& span, bool carried) {
+inline void prefetch_row(const World& g, std::size_t row, const ColumnSpan& span, bool carried) {
   const std::size_t a = row + static_cast<std::size_t>(span.x0), b = row + static_cast<std::size_t>(span.x1 - 1);
   __builtin_prefetch(g.cells.data() + a, 1);
   __builtin_prefetch(g.cells.data() + b, 1);
@@ -215,7 +209,7 @@ inline std::uint32_t occupied_mask16(const std::int32_t* p) {
 // row) the next cells are read one by one instead, as a vector load of words just stored waits
 // for the stores to land.
 template <class Visit>
-inline void sweep_row(const GranulGrid& g, const ColumnSpan& span, int y, std::size_t row, bool right_to_left,
+inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t row, bool right_to_left,
                       Visit&& visit) {
   const int dir = right_to_left ? -1 : 1;
   const int first = right_to_left ? span.x1 - 1 : span.x0, end = right_to_left ? span.x0 - 1 : span.x1;
@@ -240,7 +234,7 @@ inline void sweep_row(const GranulGrid& g, const ColumnSpan& span, int y, std::s
 // `enter(chunk)` is told of each active chunk first and may skip it by answering false. Empty
 // cells have nothing to do in either pass, so they are passed over here.
 template <class Enter, class Visit>
-void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, Enter&& enter, Visit&& visit) {
+void sweep_column(const World& g, const ColumnSpan& span, bool top_down, Enter&& enter, Visit&& visit) {
   const bool frame_even = is_even(g._drawn_frames());
   const int step = top_down ? 1 : -1;
   for (int k = 0; k < g.chunks_y; ++k) {
@@ -259,7 +253,7 @@ void sweep_column(const GranulGrid& g, const ColumnSpan& span, bool top_down, En
   }
 }
 
-void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
+void World::_thread_pass2(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
@@ -282,7 +276,7 @@ void GranulGrid::_thread_pass2(std::size_t i, bool process_evens) {
   });
 }
 
-void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
+void World::_thread_pass3(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
@@ -348,7 +342,7 @@ void GranulGrid::_thread_pass3(std::size_t i, bool process_evens) {
   flush_seen();
 }
 
-void GranulGrid::_fall_particle(int x, int y, std::int64_t tags) {
+void World::_fall_particle(int x, int y, std::int64_t tags) {
   if (M::has_tag(tags, M::GRAV_SLOW) && _get_lut_rand() > 0.3f) return;
   const int ny = y + 1;
   if (ny >= dynamic_grid_height) return;
@@ -371,7 +365,7 @@ void GranulGrid::_fall_particle(int x, int y, std::int64_t tags) {
   }
 }
 
-void GranulGrid::_move_particle(int x, int y, int, std::int64_t tags, int v_dir) {
+void World::_move_particle(int x, int y, int, std::int64_t tags, int v_dir) {
   if (M::has_tag(tags, M::GAS) && _get_lut_rand() < 0.3f) {
     const int rx = x + (_get_lut_rand() > 0.5f ? 1 : -1);
     const int ry = y + (_get_lut_rand() > 0.5f ? 1 : -1);

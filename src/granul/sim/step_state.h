@@ -31,9 +31,11 @@ struct StepState {
 
   std::int64_t _frame_count = 0;
 
-  std::atomic<bool> is_volcano_active{false};
+  // Set by the workers at every burning or erupting cell they visit: a cache line of their own,
+  // so those stores never evict the counters the rules read beside them.
+  alignas(64) std::atomic<bool> is_volcano_active{false};
   std::atomic<bool> is_fire_active{false};
-  int explosions_this_frame = 0;  // under sim_mutex
+  alignas(64) int explosions_this_frame = 0;  // under sim_mutex
 
   int music_tempo_frames = 30;
 

@@ -1,10 +1,10 @@
 #pragma once
-// The swap of two playfield cells, inline for the moves of the step (GranulGrid::_swap_in_playfield
+// The swap of two playfield cells, inline for the moves of the step (World::_swap_in_playfield
 // is the same for everyone else).
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/chunk_wake.h"
+#include "granul/sim/world.h"
 
 #include <cstddef>
 
@@ -25,7 +25,7 @@ class TaskAwakeChunk {
   TaskAwakeChunk& operator=(const TaskAwakeChunk&) = delete;
 };
 
-[[gnu::always_inline]] inline void swap_in_playfield(GranulGrid& g, int x1, int y1, int x2, int y2) {
+[[gnu::always_inline]] inline void swap_in_playfield(World& g, int x1, int y1, int x2, int y2) {
   if (g.view_zoom > 1.0 && g._in_camera_window(x1, y1) != g._in_camera_window(x2, y2)) return;
   const std::size_t i1 = static_cast<std::size_t>(y1) * g.grid_width + x1;
   const std::size_t i2 = static_cast<std::size_t>(y2) * g.grid_width + x2;

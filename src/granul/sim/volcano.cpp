@@ -2,19 +2,19 @@
 // melt through what they break and burst.
 #include <mutex>
 
-#include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/living_constants.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 using M = GranulMaterial;
 
 namespace {
 // Offsets that are truncations of small table ranges: range(-1, 1) is 0 unless the table value is
 // exactly 0 or 1; range(-2, 2) gives -1, 0 or +1.
-int small_offset(GranulGrid& g, double half) { return static_cast<int>(g._get_lut_rand_range(-half, half)); }
+int small_offset(World& g, double half) { return static_cast<int>(g._get_lut_rand_range(-half, half)); }
 
 bool caps_a_volcano(int id) { return id == mat::ACID || id == mat::CEMENT || id == mat::TNT || id == mat::VOLCANO; }
 bool lava_bomb_passes(int id) {
@@ -26,7 +26,7 @@ const Color ORANGE = Color::hex(0xFF8C00);
 
 // ---- Volcano (27) ----
 
-bool GranulGrid::_rule_volcano(int x, int y, int idx) {
+bool World::_rule_volcano(int x, int y, int idx) {
   if (_charge_at(idx) <= 10 && !_has_tag_neighbor(x, y, M::INCENDIARY)) return false;
   if (_get_lut_rand() < VOLCANO_ERUPT_CHANCE) {
     _set_cell_with_charge(x, y, mat::VOLCANO_ERUPTING, static_cast<std::int32_t>(_get_lut_rand_range(80, 150)));
@@ -46,7 +46,7 @@ bool GranulGrid::_rule_volcano(int x, int y, int idx) {
 
 // ---- Erupting volcano (29) ----
 
-bool GranulGrid::_rule_erupting_volcano(int x, int y, int idx) {
+bool World::_rule_erupting_volcano(int x, int y, int idx) {
   is_volcano_active.store(true, std::memory_order_relaxed);
   // A capped vent writes no cell while it burns its fuel; it must stay visited to the end.
   _activate_chunk(x, y);
@@ -74,7 +74,7 @@ bool GranulGrid::_rule_erupting_volcano(int x, int y, int idx) {
     // Blast first, lava after: the other order would blast the fresh lava away.
     _explode(x, y, 10, "volcan_burst");
     _draw_circle(x, y, 5, mat::LAVA);
-    _play_action_sound("explosion", 0.08, -10.0);
+    world_events.post(SoundCueEvent{"explosion", 0.08, -10.0});
     return true;
   }
   return false;
@@ -82,7 +82,7 @@ bool GranulGrid::_rule_erupting_volcano(int x, int y, int idx) {
 
 // ---- Lava bomb (28) ----
 
-bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
+bool World::_rule_lava_bomb(int x, int y, int idx) {
   is_volcano_active.store(true, std::memory_order_relaxed);
   std::int32_t fuel = _charge_at(idx);
 
@@ -91,7 +91,7 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
     _explode(x, y, 12, "volcan_burst");
     _draw_circle(x, y, 6, mat::LAVA);
     _draw_circle(x, y, 4, mat::SMOKE);
-    _play_action_sound("explosion", 0.08, -8.0);
+    world_events.post(SoundCueEvent{"explosion", 0.08, -8.0});
     static const Color colours[] = {Color::hex(0xFFFF00), Color::hex(0xFFFFFF), ORANGE};
     for (int i = 0; i < 25; ++i) {
       const auto vx = static_cast<float>(_get_lut_rand_range(-120, 120));
@@ -101,7 +101,7 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
         std::lock_guard lock(sim_mutex);  // the ordinary generator is shared
         c = colours[rng() % 3];
       }
-      _add_spark(x, y, vx, vy, c, 0.3f);
+      world_events.raise(SparkEvent{static_cast<float>(x), static_cast<float>(y), vx, vy, c, 0.3f});
     }
     return true;
   }
@@ -126,8 +126,8 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
         fuel -= 2;
         _set_charge(idx, fuel);
         if (_get_lut_rand() < 0.2f)
-          _add_spark(x, y, static_cast<float>(_get_lut_rand_range(-40, 40)),
-                     static_cast<float>(_get_lut_rand_range(-30, 10)), ORANGE, 0.2f);
+          _raise_spark(x, y, static_cast<float>(_get_lut_rand_range(-40, 40)),
+                       static_cast<float>(_get_lut_rand_range(-30, 10)), ORANGE, 0.2f);
         continue;
       }
       fuel -= 5;
@@ -163,7 +163,7 @@ bool GranulGrid::_rule_lava_bomb(int x, int y, int idx) {
   if (fuel > 5 && fuel < 60 && fuel % 20 == 0 && _get_lut_rand() < 0.15f) {
     _explode(x, y, 18, "volcan_burst");
     _draw_circle(x, y, 10, mat::LAVA);
-    _play_action_sound("explosion", 0.08, -6.0);
+    world_events.post(SoundCueEvent{"explosion", 0.08, -6.0});
   }
   return true;
 }

@@ -9,35 +9,6 @@
 
 namespace {
 
-// Fields that arrive with the disasters and the NPC behaviour loop; false while they are not there.
-template <class W>
-bool set_tsunami(W& w, int level) {
-  if constexpr (requires { w.tsunami_intensity = level; }) {
-    w.tsunami_intensity = level;
-    return true;
-  } else {
-    return false;
-  }
-}
-template <class W>
-bool set_acid_rain(W& w, int level) {
-  if constexpr (requires { w.acid_rain_intensity = level; }) {
-    w.acid_rain_intensity = level;
-    return true;
-  } else {
-    return false;
-  }
-}
-template <class N>
-bool set_lying(N& n, bool lying) {
-  if constexpr (requires { n.is_lying = lying; }) {
-    n.is_lying = lying;
-    return true;
-  } else {
-    return false;
-  }
-}
-
 void teams(GranulGrid& g, int team, int count, const std::string& type = "warrior") {
   for (int i = 0; i < count; ++i) add_npc(g, team, type);
 }
@@ -53,8 +24,7 @@ void dancers(GranulGrid& g, int team, int count) {
 // Lattice cell k: the k-th sampled cell of a 64-wide grid (every 4th column of every 4th row).
 void put_sampled(GranulGrid& g, int k, int id) { put(g, (k % 16) * 4, (k / 16) * 4, id); }
 
-// Sets up a world; returns false when a field it needs has not landed yet.
-using Setup = std::function<bool(GranulGrid&)>;
+using Setup = std::function<void(GranulGrid&)>;
 
 struct Case {
   const char* id;
@@ -69,31 +39,23 @@ const std::vector<Case>& cases() {
        [](GranulGrid& g) {
          teams(g, -1, 10, "zombie");  // the zombies count as a team
          teams(g, 0, 10);
-         return true;
        },
        [](GranulGrid& g) {
          teams(g, -1, 10, "zombie");
          teams(g, 0, 9);
          add_npc(g, 0, "warrior", 0.0f);  // the dead do not fight
-         return true;
        }},
-      {"party_rock", 0,
-       [](GranulGrid& g) {
-         dancers(g, 1, 20);
-         return true;
-       },
+      {"party_rock", 0, [](GranulGrid& g) { dancers(g, 1, 20); },
        [](GranulGrid& g) {
          dancers(g, 1, 19);
          dancers(g, 2, 19);
          NpcRef tired = add_npc(g, 1);
          tired->dance_timer = 1.0f;  // dancing, but not after a celebration
-         return true;
        }},
       {"electrifying", 0,
        [](GranulGrid& g) {
          put(g, 8, 12, mat::WATER);
          g.charge_array[12 * 64 + 8] = 3;
-         return true;
        },
        [](GranulGrid& g) {
          put(g, 9, 12, mat::WATER);  // charged water off the lattice
@@ -101,20 +63,17 @@ const std::vector<Case>& cases() {
          put(g, 8, 12, MUSIC_ID_START + 2);  // a music block is never water
          g.charge_array[12 * 64 + 8] = 90;
          put(g, 12, 12, mat::WATER);  // water on the lattice without charge
-         return true;
        }},
       {"god", 1,
        [](GranulGrid& g) {
          for (std::size_t k = 0; k < GOD_MATERIALS.size(); ++k)
            put_sampled(g, static_cast<int>(k) * 3, GOD_MATERIALS[k]);
-         return true;
        },
        [](GranulGrid& g) {
          for (std::size_t k = 0; k + 1 < GOD_MATERIALS.size(); ++k)
            put_sampled(g, static_cast<int>(k) * 3, GOD_MATERIALS[k]);
          put_sampled(g, 100, MUSIC_ID_START + GOD_MATERIALS.back());  // a note whose offset is the last id
          put(g, 1, 1, GOD_MATERIALS.back());                          // and the id itself off the lattice
-         return true;
        }},
       {"paint", 2,
        [](GranulGrid& g) {
@@ -125,7 +84,6 @@ const std::vector<Case>& cases() {
            px[0] = static_cast<std::uint8_t>(60 * k + 20);
            px[3] = 255;
          }
-         return true;
        },
        [](GranulGrid& g) {
          g.background_img = engine::Image(64, 64);
@@ -141,67 +99,51 @@ const std::vector<Case>& cases() {
          faint[3] = 20;                        // nor a nearly transparent pixel
          g.background_img.at(25, 8)[0] = 200;  // nor one off the lattice
          g.background_img.at(25, 8)[3] = 255;
-         return true;
        }},
       {"tsunami_master", 3,
        [](GranulGrid& g) {
          for (int k = 0; k < 4; ++k) put_sampled(g, k, std::array{mat::WATER, mat::OIL, mat::LAVA, mat::ACID}[k]);
-         return set_tsunami(g, 2);
+         g.tsunami_intensity = 2;
        },
        [](GranulGrid& g) {
          for (int k = 0; k < 4; ++k) put_sampled(g, k, std::array{mat::WATER, mat::OIL, mat::LAVA, mat::ACID}[k]);
-         return true;  // the four liquids, but no tsunami
+         // the four liquids, but no tsunami
        }},
       {"good_night", 4,
        [](GranulGrid& g) {
-         bool landed = true;
          for (int i = 0; i < 12; ++i) {
            NpcRef n = add_npc(g, i % 4);
            n->current_emoji = "\xF0\x9F\x98\xB4";
-           landed = set_lying(*n, true) && landed;
+           n->is_lying = true;
          }
-         return landed;
        },
        [](GranulGrid& g) {
          for (int i = 0; i < 12; ++i) {
            NpcRef n = add_npc(g, i % 4, "warrior", i == 0 ? 0.0f : 100.0f);
            n->current_emoji = "\xF0\x9F\x98\xB4";
-           set_lying(*n, true);
+           n->is_lying = true;
          }
-         return true;
        }},
       {"volcano_giant", 5,
        [](GranulGrid& g) {
          for (int k = 0; k < 175; ++k) put(g, (k % 32) * 2, (k / 32) * 2, k % 2 ? mat::VOLCANO : mat::VOLCANO_ERUPTING);
          g.is_volcano_active = true;
-         return true;
        },
        [](GranulGrid& g) {
          for (int k = 0; k < 174; ++k) put(g, (k % 32) * 2, (k / 32) * 2, mat::VOLCANO);
          for (int k = 0; k < 50; ++k) put(g, 1, 2 * k % 64, mat::VOLCANO);  // odd columns are not weighed
          put(g, 40, 40, mat::LAVA_BOMB);
          g.is_volcano_active = true;
-         return true;
        }},
-      {"boom", 6,
-       [](GranulGrid& g) {
-         g._tnt_chain_count = 20;
-         return true;
-       },
-       [](GranulGrid& g) {
-         g._tnt_chain_count = 19;
-         return true;
-       }},
+      {"boom", 6, [](GranulGrid& g) { g._tnt_chain_count = 20; }, [](GranulGrid& g) { g._tnt_chain_count = 19; }},
       {"special_boom", 6,
        [](GranulGrid& g) {
          g._tnt_chain_count = 25;
          g._tnt_chain_flags = BLAST_ACID | BLAST_ELECTRIC | BLAST_WATER;
-         return true;
        },
        [](GranulGrid& g) {
          g._tnt_chain_count = 30;
          g._tnt_chain_flags = BLAST_ACID;
-         return true;
        }},
       {"short_circuit", 7,
        [](GranulGrid& g) {
@@ -210,7 +152,6 @@ const std::vector<Case>& cases() {
            n->hit_flash = 3;
            n->hit_type = "electric";
          }
-         return true;
        },
        [](GranulGrid& g) {
          for (int i = 0; i < 10; ++i) {
@@ -219,36 +160,30 @@ const std::vector<Case>& cases() {
            n->hit_type = "electric";
            if (i == 1) n->hit_type = "fire";
          }
-         return true;
        }},
       {"world_war", 8,
        [](GranulGrid& g) {
          for (int t = 0; t < 4; ++t) teams(g, t, 5);
-         return true;
        },
        [](GranulGrid& g) {
          for (int t = 0; t < 3; ++t) teams(g, t, 9);
          teams(g, 3, 4);
          add_npc(g, 3, "warrior", -5.0f);
-         return true;
        }},
       {"supreme_alchemist", 9,
        [](GranulGrid& g) {
          for (int k = 0; k < 3; ++k) put_sampled(g, 40 + k, 900 + k);
-         return true;
        },
        [](GranulGrid& g) {
          put_sampled(g, 40, 900);
          put_sampled(g, 41, 901);
          put(g, 2, 2, 902);
-         return true;
        }},
       {"war-z", 10,
        [](GranulGrid& g) {
          teams(g, -1, 3, "zombie");
          teams(g, -1, 3, "zombie_tank");
          for (int t = 0; t < 4; ++t) teams(g, t, 3);
-         return true;
        },
        [](GranulGrid& g) {
          teams(g, -1, 3, "zombie");
@@ -256,27 +191,18 @@ const std::vector<Case>& cases() {
          add_npc(g, -1, "zombie_tank", 0.0f);
          for (int t = 0; t < 3; ++t) teams(g, t, 3);
          teams(g, 3, 2);
-         return true;
        }},
       {"dancing-rain", 11,
        [](GranulGrid& g) {
          add_npc(g, 2);
-         return set_acid_rain(g, 1);
+         g.acid_rain_intensity = 1;
        },
        [](GranulGrid& g) {
          teams(g, 1, 5);  // NPCs alive, but no acid rain
-         set_acid_rain(g, 0);
-         return true;
+         g.acid_rain_intensity = 0;
        }},
-      {"great-bomber", 12,
-       [](GranulGrid& g) {
-         g.bombardero_intensity = 3;
-         return true;
-       },
-       [](GranulGrid& g) {
-         g.bombardero_intensity = 2;
-         return true;
-       }},
+      {"great-bomber", 12, [](GranulGrid& g) { g.bombardero_intensity = 3; },
+       [](GranulGrid& g) { g.bombardero_intensity = 2; }},
   };
   return all;
 }
@@ -284,16 +210,10 @@ const std::vector<Case>& cases() {
 }  // namespace
 
 TEST_F(AchievementWorld, EachScanStepFindsItsAchievementAndNoOtherStepDoes) {
-  std::vector<std::string> waiting;
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.id);
     blank_world();
-    if (!c.meets(*g)) {
-      waiting.push_back(c.id);  // its field has not landed: nothing may unlock it yet
-      for (int step = 0; step < ACHIEVEMENT_SCAN_STEPS; ++step) g->_check_achievement_step(step);
-      EXPECT_FALSE(unlocked(c.id));
-      continue;
-    }
+    c.meets(*g);
     for (int step = 0; step < ACHIEVEMENT_SCAN_STEPS; ++step)
       if (step != c.step) g->_check_achievement_step(step);
     EXPECT_FALSE(unlocked(c.id)) << "found by another step";
@@ -302,18 +222,13 @@ TEST_F(AchievementWorld, EachScanStepFindsItsAchievementAndNoOtherStepDoes) {
     // A chain long enough for "special_boom" is long enough for "boom" as well.
     EXPECT_EQ(unlocked_count(), std::string(c.id) == "special_boom" ? 2 : 1);
   }
-  if (!waiting.empty()) {
-    std::string list;
-    for (const auto& id : waiting) list += " " + id;
-    std::cout << "[ note ] waiting for their fields:" << list << "\n";
-  }
 }
 
 TEST_F(AchievementWorld, ANearMissUnlocksNothing) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.id);
     blank_world();
-    ASSERT_TRUE(c.misses(*g));
+    c.misses(*g);
     for (int step = 0; step < ACHIEVEMENT_SCAN_STEPS; ++step) g->_check_achievement_step(step);
     EXPECT_FALSE(unlocked(c.id));
   }

@@ -1,6 +1,5 @@
 // The disasters through the real GL backend (offscreen): the tornado's own shader builds and
-// draws its funnel. The pictures in docs/ are made by the disabled tests below:
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='GlDisasterShots*'
+// draws its funnel. The pictures of the disasters in docs/ are made by tools/pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -80,85 +79,4 @@ TEST(GlDisasters, TornadoFunnelIsDrawnThroughItsShader) {
     }
   EXPECT_GT(changed, total / 2);
   EXPECT_GT(reddish, total / 3) << "a fire tornado is drawn in fire colours";
-}
-
-// ---- pictures for the docs ----
-
-namespace {
-std::string docs(const std::string& name) {
-  return (std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / name).string();
-}
-
-void picture(const std::string& file, const std::function<void(GlWorld&)>& stage) {
-  GlWorld w;
-  if (!w.start(540, 960)) GTEST_SKIP() << "no GL context here";
-  paint_demo_scene(*w.g);
-  w.app->run(20);
-  stage(w);
-  EXPECT_TRUE(engine::save_png(w.shot(), docs(file))) << file;
-}
-}  // namespace
-
-TEST(GlDisasterShots, DISABLED_StormWithLightning) {
-  picture("disaster_storm.png", [](GlWorld& w) {
-    w.g->current_weather = 3;
-    w.app->run(240);
-    w.g->_strike_lightning();
-    w.g->_strike_lightning();
-  });
-}
-
-TEST(GlDisasterShots, DISABLED_FireTornado) {
-  picture("disaster_fire_tornado.png", [](GlWorld& w) {
-    w.g->_apply_disaster_level("tornado", 3);
-    w.g->tornado_x = w.g->tornado_target_x = 60;
-    w.app->run(100);
-    w.g->tornado_element = TORNADO_FIRE;
-    w.g->tornado_element_timer = 6.0;
-    w.app->run(50);
-  });
-}
-
-TEST(GlDisasterShots, DISABLED_Tsunami) {
-  picture("disaster_tsunami.png", [](GlWorld& w) {
-    GranulGrid& g = *w.g;
-    const int floor_y = g.dynamic_grid_height - 6;
-    for (int y = floor_y - 40; y < floor_y; ++y)
-      for (int x = 0; x < g.grid_width; ++x)
-        if (g._get_cell(x, y) == 0) g._set_cell(x, y, mat::WATER);
-    w.app->run(60);
-    g._apply_disaster_level("tsunami", 3);
-    w.app->run(36);
-  });
-}
-
-TEST(GlDisasterShots, DISABLED_Bomber) {
-  picture("disaster_bomber.png", [](GlWorld& w) {
-    w.g->bombardero_intensity = 3;
-    w.g->_start_bombardero();
-    w.g->bombardero_dir = 1.0f;
-    w.g->bombardero_x = -40.0f;
-    w.g->bombardero_pending_checks.clear();
-    for (int i = 0; i < 12; ++i) w.g->bombardero_pending_checks.push_back(15.0f + 105.0f * (i + 0.5f) / 12);
-    w.g->bombardero_drop_prob = 1.0f;
-    w.app->run(180);
-  });
-}
-
-TEST(GlDisasterShots, DISABLED_PanelWithAStormAndATornado) {
-  picture("disaster_panel.png", [](GlWorld& w) {
-    GranulGrid& g = *w.g;
-    g._apply_disaster_level("weather", 3);
-    g._apply_disaster_level("tornado", 2);
-    w.app->run(90);
-    g.ui_tree->layout();
-    engine::Rect r = g.ui_tree->find("DisasterBtn")->global_rect();
-    engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-    w.app->input().move(p);
-    w.app->input().press(p);
-    w.app->run(1);
-    w.app->input().release(p);
-    w.app->run(10);
-    ASSERT_TRUE(g.disaster_panel->visible);
-  });
 }

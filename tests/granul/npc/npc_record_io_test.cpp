@@ -181,3 +181,41 @@ TEST(NpcRecordIo, AbsentOrMistypedKeysReadAsDefaults) {
   EXPECT_EQ(n->social_topic, "🍎");
   EXPECT_EQ(npc_from_variant(Variant(5)), nullptr);
 }
+
+// The states the tick branches on are enums inside and their names in a file, both ways; a
+// name the game does not know keeps its text and branches as none of the known ones.
+TEST(NpcRecordIo, StoredStatesReadAsTheirEnumsAndWriteBackTheirNames) {
+  struct Case {
+    const char* hit;
+    NpcHit hit_value;
+    const char* mine;
+    MineState mine_value;
+  };
+  for (const Case& c :
+       {Case{"none", NpcHit::None, "ramp", MineState::Ramp}, Case{"acid", NpcHit::Acid, "gallery", MineState::Gallery},
+        Case{"electric", NpcHit::Electric, "saboteur", MineState::Saboteur},
+        Case{"frost", NpcHit::Unknown, "tunnel", MineState::Unknown}}) {
+    SCOPED_TRACE(c.hit);
+    Variant stored = Variant::Map{};
+    stored.set("hit_type", c.hit);
+    stored.set("mine_state", c.mine);
+    const NpcRef n = npc_from_variant(stored);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->hit_type.value(), c.hit_value);
+    EXPECT_EQ(n->mine_state.value(), c.mine_value);
+    const Variant back = npc_to_variant(*n);
+    EXPECT_EQ(back.find("hit_type")->as_string(), c.hit);
+    EXPECT_EQ(back.find("mine_state")->as_string(), c.mine);
+  }
+  NpcRecord r;
+  r.hit_type = NpcHit::Explosive;
+  r.mine_state = MineState::Gallery;
+  EXPECT_EQ(npc_to_variant(r).find("hit_type")->as_string(), "explosive");
+  EXPECT_EQ(npc_to_variant(r).find("mine_state")->as_string(), "gallery");
+  ProjectileRecord p;
+  EXPECT_EQ(p.type.value(), ProjectileKind::Unknown);
+  p.type = ProjectileKind::ThrownRock;
+  EXPECT_EQ(p.type, "thrown_rock");
+  p.type = "bomber_bomb";
+  EXPECT_EQ(p.type.value(), ProjectileKind::BomberBomb);
+}

@@ -1,6 +1,5 @@
 // The first-run screens and the thank-you popup through the real GL backend (offscreen).
-// The pictures for the docs are made by the disabled tests:
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='GlOnboardingPictures*'
+// The pictures of them in docs/ are made by tools/pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,10 +73,6 @@ float hue_of(const std::uint8_t* p) {
   h /= 6;
   return h < 0 ? h + 1 : h;
 }
-
-std::string docs(const std::string& name) {
-  return (std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / name).string();
-}
 }  // namespace
 
 TEST(GlOnboarding, TheThankYouFrameGlowsInHuesThatTurnAroundThePanel) {
@@ -113,26 +108,4 @@ TEST(GlOnboarding, TheThankYouFrameGlowsInHuesThatTurnAroundThePanel) {
   // The centre of the panel is its own dark background, not the glow.
   const std::uint8_t* inside = px(panel.x + 30 * s, mid_y);
   EXPECT_LT(inside[0] + inside[1] + inside[2], 120);
-}
-
-TEST(GlOnboardingPictures, DISABLED_WelcomeTourAndThankYou) {
-  GlGame game;
-  if (!game.start(true)) GTEST_SKIP() << "no GL context here";
-  GranulGrid& g = *game.g;
-  paint_demo_scene(g);
-  game.app->run(40);
-  ASSERT_NE(g.ui_root->find("WelcomeOverlay"), nullptr);
-  EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_welcome.png")));
-  game.tap("WelcomeCloseBtn");
-  game.app->run(8 * 60);  // two seconds and three volleys of fireworks
-  ASSERT_NE(g.ui_root->find("MainTutorialOverlay"), nullptr);
-  game.tap("TutorialOkBtn");
-  game.app->run(20);
-  EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_tour_step.png")));
-  game.tap("TutorialSkipBtn");
-  engine::io::write_data_file("creator_support.cfg",
-                              "[creator_support]\nremaining_images=[2]\nremaining_messages=[0]\n");
-  g._show_thank_you_popup(false);
-  game.app->run(30);
-  EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_thank_you.png")));
 }

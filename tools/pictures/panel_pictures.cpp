@@ -1,6 +1,6 @@
 // Pictures of the lab, paint and music panels drawn by the real GL backend (offscreen).
-// Not part of the default run; make them with
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='PanelScreenshots*'
+// Made with
+//   SDL_VIDEODRIVER=offscreen build/tools/granul_pictures --gtest_filter='PanelScreenshots*'
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +58,7 @@ void picture(const std::string& file, const std::function<void(engine::App&, Gra
 }
 }  // namespace
 
-TEST(PanelScreenshots, DISABLED_TheLabWithACustomMaterial) {
+TEST(PanelScreenshots, TheLabWithACustomMaterial) {
   picture(docs("lab_panel.png"), [](engine::App& app, GranulGrid& g) {
     g.is_lab_tutorial_done = true;
     LabSlot& d = g.lab_custom_data[0];
@@ -84,7 +84,7 @@ TEST(PanelScreenshots, DISABLED_TheLabWithACustomMaterial) {
   });
 }
 
-TEST(PanelScreenshots, DISABLED_ThePaintPanelOverAPaintedScene) {
+TEST(PanelScreenshots, ThePaintPanelOverAPaintedScene) {
   picture(docs("paint_panel.png"), [](engine::App& app, GranulGrid& g) {
     paint_demo_scene(g);
     app.run(30);
@@ -103,7 +103,7 @@ TEST(PanelScreenshots, DISABLED_ThePaintPanelOverAPaintedScene) {
   });
 }
 
-TEST(PanelScreenshots, DISABLED_TheMusicPanelWithATune) {
+TEST(PanelScreenshots, TheMusicPanelWithATune) {
   picture(docs("music_panel.png"), [](engine::App& app, GranulGrid& g) {
     // A metronome whose pulse runs along a metal wire under a row of piano blocks.
     const int row = 21;

@@ -1,6 +1,6 @@
 // A picture of the four teams and the zombies on hilly ground, drawn by the real GL backend
-// (offscreen). Not part of the default run; make it with
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*'
+// (offscreen). Made with
+//   SDL_VIDEODRIVER=offscreen build/tools/granul_pictures --gtest_filter='NpcScreenshot*'
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,7 +55,7 @@ struct ShotWorld {
 };
 }  // namespace
 
-TEST(NpcScreenshot, DISABLED_TeamsAndZombiesOnTheHills) {
+TEST(NpcScreenshot, TeamsAndZombiesOnTheHills) {
   ShotWorld shot(3);
   if (!shot.started) GTEST_SKIP() << "no GL context here";
   engine::App& app = shot.app;
@@ -106,8 +106,8 @@ TEST(NpcScreenshot, DISABLED_TeamsAndZombiesOnTheHills) {
 
 // A battle in progress: two armies with archers and medics, a zombie horde with a tank, and a
 // miner's gallery under the ground.
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*Battle*'
-TEST(NpcScreenshot, DISABLED_ABattleInProgress) {
+//   SDL_VIDEODRIVER=offscreen build/tools/granul_pictures --gtest_filter='NpcScreenshot*Battle*'
+TEST(NpcScreenshot, ABattleInProgress) {
   ShotWorld shot(11);
   if (!shot.started) GTEST_SKIP() << "no GL context here";
   engine::App& app = shot.app;
@@ -143,8 +143,8 @@ TEST(NpcScreenshot, DISABLED_ABattleInProgress) {
 }
 
 // A controlled archer with the direction pad and the action button.
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='NpcScreenshot*Controlled*'
-TEST(NpcScreenshot, DISABLED_AControlledArcher) {
+//   SDL_VIDEODRIVER=offscreen build/tools/granul_pictures --gtest_filter='NpcScreenshot*Controlled*'
+TEST(NpcScreenshot, AControlledArcher) {
   ShotWorld shot(5);
   if (!shot.started) GTEST_SKIP() << "no GL context here";
   engine::App& app = shot.app;

@@ -1,6 +1,6 @@
 // Pictures of the HUD with the tools panel open, drawn by the real GL backend (offscreen).
-// Not part of the default run; make them with
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='HudScreenshots*'
+// Made with
+//   SDL_VIDEODRIVER=offscreen build/tools/granul_pictures --gtest_filter='HudScreenshots*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,6 +58,6 @@ std::string docs(const std::string& name) {
 }
 }  // namespace
 
-TEST(HudScreenshots, DISABLED_PortraitWithTheToolsPanelOpen) { picture(540, 960, docs("hud_portrait.png")); }
+TEST(HudScreenshots, PortraitWithTheToolsPanelOpen) { picture(540, 960, docs("hud_portrait.png")); }
 
-TEST(HudScreenshots, DISABLED_LandscapeWithTheToolsPanelOpen) { picture(960, 540, docs("hud_landscape.png")); }
+TEST(HudScreenshots, LandscapeWithTheToolsPanelOpen) { picture(960, 540, docs("hud_landscape.png")); }

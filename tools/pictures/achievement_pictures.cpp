@@ -1,6 +1,5 @@
-// Pictures of the achievements drawn by the real GL backend (offscreen). Not part of the default
-// run; make them with
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='AchievementScreenshots*'
+// Pictures of the achievements drawn by the real GL backend (offscreen). Made with
+//   SDL_VIDEODRIVER=offscreen build/tools/granul_pictures --gtest_filter='AchievementScreenshots*'
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,7 +60,7 @@ struct Shot {
 };
 }  // namespace
 
-TEST(AchievementScreenshots, DISABLED_TheToastOfAFirstUnlock) {
+TEST(AchievementScreenshots, TheToastOfAFirstUnlock) {
   Shot s;
   if (!s.start()) GTEST_SKIP() << "no GL context here";
   s.g->_unlock_achievement("boom");
@@ -70,7 +69,7 @@ TEST(AchievementScreenshots, DISABLED_TheToastOfAFirstUnlock) {
   s.save(docs("achievement_toast.png"));
 }
 
-TEST(AchievementScreenshots, DISABLED_TheMenuWithAFewUnlocked) {
+TEST(AchievementScreenshots, TheMenuWithAFewUnlocked) {
   Shot s;
   if (!s.start()) GTEST_SKIP() << "no GL context here";
   for (const char* id : {"boom", "god", "paint", "electrifying"}) s.g->_unlock_achievement(id);

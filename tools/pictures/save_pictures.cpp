@@ -1,6 +1,6 @@
 // Pictures of the save panel with filled slots, and of a world before and after an orientation
-// flip, drawn by the real GL backend (offscreen). Not part of the default run; make them with
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='SaveScreenshots*'
+// flip, drawn by the real GL backend (offscreen). Made with
+//   SDL_VIDEODRIVER=offscreen build/tools/granul_pictures --gtest_filter='SaveScreenshots*'
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,7 +48,7 @@ struct RealApp {
 
 }  // namespace
 
-TEST(SaveScreenshots, DISABLED_ThePanelWithThreeFilledSlots) {
+TEST(SaveScreenshots, ThePanelWithThreeFilledSlots) {
   RealApp r;
   if (!r.start(540, 960)) GTEST_SKIP() << "no GL context here";
   GranulGrid& g = r.grid();
@@ -72,7 +72,7 @@ TEST(SaveScreenshots, DISABLED_ThePanelWithThreeFilledSlots) {
   EXPECT_TRUE(r.shoot(docs("save_panel.png")));
 }
 
-TEST(SaveScreenshots, DISABLED_AWorldBeforeAndAfterTheFlip) {
+TEST(SaveScreenshots, AWorldBeforeAndAfterTheFlip) {
   RealApp r;
   if (!r.start(540, 960)) GTEST_SKIP() << "no GL context here";
   paint_demo_scene(r.grid());

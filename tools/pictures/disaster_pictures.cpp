@@ -1,0 +1,130 @@
+// Pictures of the disasters for the README, drawn by the real GL backend (offscreen):
+//   SDL_VIDEODRIVER=offscreen build/tools/granul_pictures --gtest_filter='GlDisasterShots*'
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/app.h"
+#include "engine/gfx/image.h"
+#include "engine/io/temp_data_dir.h"
+#include "engine/jobs/worker_pool.h"
+#include "granul/game/demo_scene.h"
+#include "granul/game/granul_main.h"
+#include "granul/sim/material_ids.h"
+
+namespace {
+
+struct GlWorld {
+  TempDataDir data;
+  std::unique_ptr<engine::App> app;
+  engine::WorkerPool pool{2};
+  GranulGrid* g = nullptr;
+
+  bool start(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::AppOptions ao;
+    ao.window_width = width;
+    ao.window_height = height;
+    app = std::make_unique<engine::App>(ao);
+    if (!app->start()) return false;
+    SceneOptions so;
+    so.pool = &pool;
+    so.seeded = true;
+    so.seed = 5;
+    app->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
+    app->run(30);
+    GranulWorldNode* node = find_world_node(app->scene());
+    if (!node || !node->grid().is_grid_ready) return false;
+    g = &node->grid();
+    return true;
+  }
+  engine::Image shot() {
+    engine::Image img;
+    app->request_screenshot([&](const engine::Image& i) { img = i; });
+    app->run(1);
+    return img;
+  }
+};
+
+}  // namespace
+
+namespace {
+std::string docs(const std::string& name) {
+  return (std::filesystem::path(GRANUL_ASSET_DIR).parent_path() / "docs" / name).string();
+}
+
+void picture(const std::string& file, const std::function<void(GlWorld&)>& stage) {
+  GlWorld w;
+  if (!w.start(540, 960)) GTEST_SKIP() << "no GL context here";
+  paint_demo_scene(*w.g);
+  w.app->run(20);
+  stage(w);
+  EXPECT_TRUE(engine::save_png(w.shot(), docs(file))) << file;
+}
+}  // namespace
+
+TEST(GlDisasterShots, StormWithLightning) {
+  picture("disaster_storm.png", [](GlWorld& w) {
+    w.g->current_weather = 3;
+    w.app->run(240);
+    w.g->_strike_lightning();
+    w.g->_strike_lightning();
+  });
+}
+
+TEST(GlDisasterShots, FireTornado) {
+  picture("disaster_fire_tornado.png", [](GlWorld& w) {
+    w.g->_apply_disaster_level("tornado", 3);
+    w.g->tornado_x = w.g->tornado_target_x = 60;
+    w.app->run(100);
+    w.g->tornado_element = TORNADO_FIRE;
+    w.g->tornado_element_timer = 6.0;
+    w.app->run(50);
+  });
+}
+
+TEST(GlDisasterShots, Tsunami) {
+  picture("disaster_tsunami.png", [](GlWorld& w) {
+    GranulGrid& g = *w.g;
+    const int floor_y = g.dynamic_grid_height - 6;
+    for (int y = floor_y - 40; y < floor_y; ++y)
+      for (int x = 0; x < g.grid_width; ++x)
+        if (g._get_cell(x, y) == 0) g._set_cell(x, y, mat::WATER);
+    w.app->run(60);
+    g._apply_disaster_level("tsunami", 3);
+    w.app->run(36);
+  });
+}
+
+TEST(GlDisasterShots, Bomber) {
+  picture("disaster_bomber.png", [](GlWorld& w) {
+    w.g->bombardero_intensity = 3;
+    w.g->_start_bombardero();
+    w.g->bombardero_dir = 1.0f;
+    w.g->bombardero_x = -40.0f;
+    w.g->bombardero_pending_checks.clear();
+    for (int i = 0; i < 12; ++i) w.g->bombardero_pending_checks.push_back(15.0f + 105.0f * (i + 0.5f) / 12);
+    w.g->bombardero_drop_prob = 1.0f;
+    w.app->run(180);
+  });
+}
+
+TEST(GlDisasterShots, PanelWithAStormAndATornado) {
+  picture("disaster_panel.png", [](GlWorld& w) {
+    GranulGrid& g = *w.g;
+    g._apply_disaster_level("weather", 3);
+    g._apply_disaster_level("tornado", 2);
+    w.app->run(90);
+    g.ui_tree->layout();
+    engine::Rect r = g.ui_tree->find("DisasterBtn")->global_rect();
+    engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    w.app->input().move(p);
+    w.app->input().press(p);
+    w.app->run(1);
+    w.app->input().release(p);
+    w.app->run(10);
+    ASSERT_TRUE(g.disaster_panel->visible);
+  });
+}
