@@ -1,5 +1,6 @@
 // The page as a player keeps it: saves from two tabs of one origin both survive, and so does one
-// made just before the page closed; the phone's keyboard types into the lab's name field; from a
+// made just before the page closed; the world itself is there again after the page is closed
+// without a save; the phone's keyboard types into the lab's name field; from a
 // plain static server (python3 -m http.server, no headers of its own) the service worker makes the
 // page cross-origin isolated, and a second visit plays offline; where no worker can help, the
 // page says so and keeps saying it. Run by scripts/test-web; exits non-zero on a failed check.
@@ -10,6 +11,7 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, renameSync, 
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
+import { PNG } from "pngjs";
 import { startServer } from "../serve.mjs";
 import { findChromium, launchOptions } from "./chromium.mjs";
 import { option } from "../options.mjs";
@@ -68,6 +70,25 @@ async function saveSlot(page, n) {
     timeout: 20000,
     polling: 5,
   }).catch(() => {});
+}
+
+// Pale yellow grains (the sand's colours) above the interface, as in the game's browser test.
+const PLAYFIELD_BOTTOM = Math.round(H * 0.79);
+async function sandOnScreen(page, name) {
+  const bytes = await page.screenshot();
+  writeFileSync(join(shots, name + ".png"), bytes);
+  const png = PNG.sync.read(bytes);
+  let count = 0, sumY = 0;
+  for (let y = 0; y < PLAYFIELD_BOTTOM; y++)
+    for (let x = 0; x < png.width; x++) {
+      const i = (y * png.width + x) * 4;
+      const [r, g, b] = [png.data[i], png.data[i + 1], png.data[i + 2]];
+      if (r > 200 && g > 180 && b > 110 && b < 235 && r - b > 18) {
+        count++;
+        sumY += y;
+      }
+    }
+  return { count, meanY: count ? sumY / count : 0 };
 }
 
 const flushed = (page, n) => page.waitForFunction((k) => Module.granulFlushes > k, n, { timeout: 20000 }).catch(() => {});
@@ -152,6 +173,32 @@ try {
     check(size === written && hasSlot(await files(again), 1),
           `a page closed as soon as its save was written keeps it (${written} bytes written, ${size} read back)`);
     check((await files(again)).includes("last_words.txt"), "and so is a file written as the page closed");
+    await context.close();
+  }
+
+  // ---- the world is there when the player comes back ----
+  {
+    const context = await browser.newContext({ viewport: { width: W, height: H } });
+    const page = await openGame(context, url, true);
+    // A heap poured low over the floor (sand is the chosen material), left to settle.
+    await page.mouse.move(W * 0.2, H * 0.6);
+    await page.mouse.down();
+    for (let i = 1; i <= 20; i++) await page.mouse.move(W * (0.2 + 0.6 * i / 20), H * 0.6);
+    await page.mouse.up();
+    await page.waitForTimeout(4000);
+    const played = await sandOnScreen(page, "autosave-1-played");
+    // Closed without a save: the page's pagehide tells the game, which keeps the world.
+    await page.close({ runBeforeUnload: true });
+    const back = await openGame(context, url, false);
+    await back.waitForTimeout(1500);
+    const kept = await sandOnScreen(back, "autosave-2-back");
+    const list = await files(back);
+    check(list.includes("autosave.dat") && !list.some((f) => f.startsWith("save_slot_")),
+          `the world was kept in its own file, not a slot (${list.join(", ")})`);
+    check(played.count > 400 && Math.abs(kept.count - played.count) < played.count * 0.1 &&
+            Math.abs(kept.meanY - played.meanY) < 4,
+          `the page opened again shows the world it was closed on (${played.count} sand pixels at mean height ` +
+            `${played.meanY.toFixed(0)}, then ${kept.count} at ${kept.meanY.toFixed(0)})`);
     await context.close();
   }
 
