@@ -1,80 +1,13 @@
 // The HUD and its panels drawn by the real GL backend (offscreen) in both orientations: the world
 // keeps its share of the screen and every panel stands between the top and the HUD.
-// Pictures of every panel in both orientations, for a look by eye, are made by the disabled test
-// (into $GRANUL_PICTURES, or the temporary folder):
-//   SDL_VIDEODRIVER=offscreen granul_tests --gtest_also_run_disabled_tests --gtest_filter='GlLayoutPictures*'
+// Pictures of every panel in both orientations, for a look by eye, are made by the pictures tool
+// (tools/pictures/layout_pictures.cpp).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/core/app.h"
-#include "engine/gfx/image.h"
-#include "engine/io/files.h"
-#include "engine/io/temp_data_dir.h"
-#include "engine/jobs/worker_pool.h"
-#include "granul/game/demo_scene.h"
-#include "granul/game/granul_main.h"
+#include "gl_screen.h"
 #include "granul/sim/material_ids.h"
 
-namespace {
-// A game on an offscreen GL context from a fresh data folder (the panels' first-open notes show).
-struct GlScreen {
-  TempDataDir data;
-  engine::WorkerPool pool{2};
-  std::unique_ptr<engine::App> app;
-  GranulGrid* g = nullptr;
-
-  bool start(int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::io::write_data_file("welcome_shown.save", "shown");
-    engine::io::write_data_file("main_tutorial_shown.save", "shown");
-    engine::AppOptions ao;
-    ao.window_width = width;
-    ao.window_height = height;
-    app = std::make_unique<engine::App>(ao);
-    if (!app->start()) return false;
-    SceneOptions so;
-    so.pool = &pool;
-    so.seeded = true;
-    so.seed = 7;
-    app->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-    app->run(30);
-    GranulWorldNode* node = find_world_node(app->scene());
-    if (!node || !node->grid().is_grid_ready) return false;
-    g = &node->grid();
-    paint_demo_scene(*g);
-    app->run(10);
-    return true;
-  }
-  void tap(const std::string& name) {
-    g->ui_tree->layout();
-    engine::ui::Control* c = g->ui_tree->find(name);
-    ASSERT_NE(c, nullptr) << name;
-    const engine::Rect r = c->global_rect();
-    const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-    app->input().move(p);
-    app->input().press(p);
-    app->run(1);
-    app->input().release(p);
-    app->run(4);
-  }
-  engine::Image picture() {
-    engine::Image img;
-    app->request_screenshot([&](const engine::Image& i) { img = i; });
-    app->run(1);
-    return img;
-  }
-  ~GlScreen() { app.reset(); }
-};
-
-struct Orientation {
-  const char* name;
-  int width, height;
-};
-constexpr Orientation ORIENTATIONS[] = {{"portrait", 540, 960}, {"landscape", 960, 540}};
-const char* const CATEGORY_BUTTONS[] = {"ToolsBtn", "LabBtn", "DisasterBtn", "NPCBtn", "PaintBtn", "MusicBtn"};
-}  // namespace
+using namespace gl_screen;
 
 // The picture itself: a world full of stone reaches down to the HUD, which starts where the
 // layout says; in landscape that leaves the world at least 70 % of the height.
@@ -112,40 +45,5 @@ TEST(GlLayout, TheWorldReachesDownToAShortHudInBothOrientations) {
     const int columns = (img.width - 2 + 15) / 16;
     EXPECT_GT(stone_above, columns * 8 / 10) << o.name << ": the world ends above the HUD";
     EXPECT_EQ(stone_below, 0) << o.name << ": the HUD starts at " << hud_top;
-  }
-}
-
-TEST(GlLayoutPictures, DISABLED_EveryPanelInBothOrientations) {
-  const char* env = std::getenv("GRANUL_PICTURES");
-  const std::string dir = env ? env : std::filesystem::temp_directory_path().string();
-  for (const Orientation& o : ORIENTATIONS) {
-    for (const char* button : CATEGORY_BUTTONS) {
-      GlScreen screen;
-      if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
-      screen.tap(button);
-      const std::string file = std::string(o.name) + "_" + button + ".png";
-      EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + file)) << dir;
-    }
-    // The save panel in French, whose words are the longest on the cards.
-    {
-      GlScreen screen;
-      if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
-      screen.g->current_language = "fr";
-      screen.g->_refresh_ui_text();
-      screen.g->_setup_main_ui_containers();
-      screen.g->_save_to_slot(2, "Une tour au bord de la mer");
-      screen.g->save_writer.wait_idle();
-      screen.g->_setup_save_ui();
-      screen.app->run(5);
-      EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + o.name + "_save_fr.png")) << dir;
-    }
-    // The control view of a driven NPC.
-    GlScreen screen;
-    if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
-    screen.g->_place_npc(40, 20);
-    ASSERT_FALSE(screen.g->active_npcs.empty());
-    screen.g->_take_control_of(screen.g->active_npcs.back());
-    screen.app->run(5);
-    EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + o.name + "_control_view.png")) << dir;
   }
 }
