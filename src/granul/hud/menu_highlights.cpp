@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
+#include "granul/npc/npc_kinds.h"
 
 using namespace engine::ui;
 
@@ -46,12 +47,12 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
   if (has_prefix(key, "tornado_btn_")) return i == tornado_intensity && not_selecting;
   if (has_prefix(key, "tsunami_btn_")) return i == tsunami_intensity && not_selecting;
   if (has_prefix(key, "bomber_btn_")) return i == bombardero_intensity && not_selecting;
-  static const std::array<std::pair<std::string_view, int>, 6> kinds = {{{"warrior_btn", 1000},
-                                                                         {"archer_btn", 1010},
-                                                                         {"miner_btn", 1020},
-                                                                         {"medic_btn", 1040},
-                                                                         {"zombie_btn", 1050},
-                                                                         {"zombie_tank_btn", 1060}}};
+  static const std::array<std::pair<std::string_view, int>, 6> kinds = {{{"warrior_btn", NPC_MENU_WARRIOR},
+                                                                         {"archer_btn", NPC_MENU_ARCHER},
+                                                                         {"miner_btn", NPC_MENU_MINER},
+                                                                         {"medic_btn", NPC_MENU_MEDIC},
+                                                                         {"zombie_btn", NPC_MENU_ZOMBIE},
+                                                                         {"zombie_tank_btn", NPC_MENU_ZOMBIE_TANK}}};
   for (const auto& [k, id] : kinds)
     if (key == k) return selected_material == id && not_selecting;
   if (has_prefix(key, "team_btn_")) return i == selected_team;
@@ -107,7 +108,7 @@ void GranulGrid::_update_menu_highlights() {
     }
   }
   // The zombies have no team.
-  const bool zombie_kind = selected_material == 1050 || selected_material == 1060;
+  const bool zombie_kind = selected_material == NPC_MENU_ZOMBIE || selected_material == NPC_MENU_ZOMBIE_TANK;
   for (const char* key : {"team_lbl", "team_flow"})
     if (Control* c = _ui(key)) c->visible = !zombie_kind;
 }
