@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
+
 // From web/library.js: calling it links in the JavaScript the page and SDL need.
 extern "C" void granul_web_library();
 
@@ -149,6 +151,67 @@ std::vector<std::uint8_t> draw_emoji(std::string_view cluster, int px, int w, in
   return rgba;
 }
 
+std::string page_address() {
+  char* text = static_cast<char*>(EM_ASM_PTR({
+    var a = location.href.split("#")[0];
+    return stringToNewUTF8(a);
+  }));
+  std::string out = text ? text : "";
+  std::free(text);
+  return out;
+}
+
+void offer_file(const std::string& name, const char* mime, const std::string& bytes) {
+  EM_ASM(
+      {
+        if (typeof Module.granulOfferFile == = "function")
+          Module.granulOfferFile(UTF8ToString($0), UTF8ToString($1), HEAPU8.slice($2, $2 + $3));
+      },
+      name.c_str(), mime, bytes.data(), bytes.size());
+}
+
+bool copy_text(const std::string& text) {
+  return EM_ASM_INT(
+             {
+               if (typeof Module.granulCopyText != = "function") return 0;
+               return Module.granulCopyText(UTF8ToString($0)) ? 1 : 0;
+             },
+             text.c_str()) != 0;
+}
+
+void pick_file(const char* accept) {
+  EM_ASM(
+      {
+        if (typeof Module.granulPickFile == = "function") Module.granulPickFile(UTF8ToString($0));
+      },
+      accept);
+}
+
+bool take_received(std::string& data, bool& is_link, std::size_t max_bytes) {
+  // Size first, so the copy goes straight into the string.
+  const int size = EM_ASM_INT(
+      {
+        var box = Module.granulInbox;
+        if (!box || !box.length) return -1;
+        while (box.length && box[0].data.length > $0) {
+          console.warn("granul: a file of " + box[0].data.length + " bytes is too large to open");
+          box.shift();
+        }
+        return box.length ? box[0].data.length : -1;
+      },
+      max_bytes);
+  if (size < 0) return false;
+  data.resize(static_cast<std::size_t>(size));
+  is_link = EM_ASM_INT(
+                {
+                  var item = Module.granulInbox.shift();
+                  HEAPU8.set(item.data, $0);
+                  return item.link ? 1 : 0;
+                },
+                data.data()) != 0;
+  return true;
+}
+
 }  // namespace engine::web
 
 #else
@@ -166,6 +229,11 @@ void flush_user_files() {}
 bool has_colour_emoji() { return false; }
 EmojiBox measure_emoji(std::string_view, int) { return {}; }
 std::vector<std::uint8_t> draw_emoji(std::string_view, int, int, int, float, float) { return {}; }
+std::string page_address() { return {}; }
+void offer_file(const std::string&, const char*, const std::string&) {}
+bool copy_text(const std::string&) { return false; }
+void pick_file(const char*) {}
+bool take_received(std::string&, bool&, std::size_t) { return false; }
 }  // namespace engine::web
 
 #endif

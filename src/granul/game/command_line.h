@@ -23,6 +23,11 @@ struct CommandLine {
   std::string screenshot;
   int width = 0, height = 0;  // 0: the default size
   int threads = 0;            // 0: every CPU
+  // A world to open once the game has started: a ".granul" file's path or a "#w=" link.
+  std::string open_world;
+  // --share-link: a ".granul" file or a save slot (1-10) whose link is printed; the game does
+  // not start.
+  std::string share_link_of;
   // Set when the program must stop before it starts: 0 after --help or --version, 2 for a
   // usage error.
   int exit_code = -1;

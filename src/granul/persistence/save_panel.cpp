@@ -75,6 +75,7 @@ void GranulGrid::_setup_save_ui() {
     msg->horizontal_alignment = HAlign::CENTER;
     msg->autowrap = true;
   }
+  _add_share_row(column);
   auto* scroll = column->add<ScrollArea>("SaveScroll");
   scroll->size_flags_vertical = SIZE_EXPAND_FILL;
   scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
@@ -154,6 +155,7 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   };
   add_button(prefix + "Save", "save_btn_ui", [this, slot, shown_name] { _confirm_save(slot, shown_name); });
   if (data.filled) add_button(prefix + "Load", "load", [this, slot, shown_name] { _confirm_load(slot, shown_name); });
+  if (data.filled) add_button(prefix + "Export", "share_export_slot", [this, slot] { _export_world(slot); });
 }
 
 namespace {
