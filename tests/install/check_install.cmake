@@ -11,7 +11,7 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f bin/granul share/granul/shaders/render.frag share/granul/translations/en.json
           share/applications/org.granul.Granul.desktop share/metainfo/org.granul.Granul.metainfo.xml
-          share/icons/hicolor/256x256/apps/org.granul.Granul.png)
+          share/icons/hicolor/256x256/apps/org.granul.Granul.png share/mime/packages/org.granul.Granul.xml)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "the installed tree lacks ${f}")
   endif()
@@ -25,6 +25,16 @@ if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/shot.png)
 endif()
 if("${out}${err}" MATCHES "no usable table|cannot read|not found")
   message(FATAL_ERROR "the installed game missed some of its assets:\n${out}${err}")
+endif()
+
+# The world file's type reads as the desktop's MIME database would read it.
+find_program(UPDATE_MIME_DATABASE update-mime-database)
+if(UPDATE_MIME_DATABASE)
+  execute_process(COMMAND ${UPDATE_MIME_DATABASE} ${prefix}/share/mime RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${prefix}/share/mime/application/x-granul-world.xml)
+    message(FATAL_ERROR "the world file's MIME type did not register (${rc}):\n${out}${err}")
+  endif()
 endif()
 
 file(MAKE_DIRECTORY ${WORK}/lone)

@@ -22,6 +22,7 @@
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
+#include "granul/share/clip_encoder.h"
 #include "granul/share/world_file.h"
 #include "services/admob_manager.h"
 #include "services/reminder_notifications.h"
@@ -106,6 +107,8 @@ const char* command_line_help() {
          "  --screenshot F.png  after the last frame write the picture to F.png: through the GPU\n"
          "                      with a window, through the same per-cell composition as the\n"
          "                      save-slot pictures when headless\n"
+         "  --clip F.webp       after the last frame write the clip of the last 10 seconds (the\n"
+         "                      game's \"share a clip\") to F.webp\n"
          "  --demo              paint a small scene: a sand pile, water, fire on wood, fireworks\n"
          "  --size WxH          window size in screen points (default: portrait, fitted to the\n"
          "                      screen); the pretend screen of headless runs (default 1080x1920);\n"
@@ -124,7 +127,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   for (int i = 1; i < argc && c.exit_code < 0; ++i) {
     const std::string arg = argv[i] ? argv[i] : "";
     const bool takes_value = arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--size" ||
-                             arg == "--threads" || arg == "--share-link";
+                             arg == "--threads" || arg == "--share-link" || arg == "--clip";
     if (takes_value && i + 1 >= argc) {
       say(arg + " needs a value");
       c.exit_code = 2;
@@ -198,6 +201,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         c.threads = static_cast<int>(n);
       } else {
         say("--threads " + std::string(v) + " is not from 1 to " + std::to_string(MAX_THREADS) + "; using every CPU");
+      }
+    } else if (arg == "--clip") {
+      if (!*v) {
+        say("--clip needs a file name (for example --clip clip.webp)");
+        c.exit_code = 2;
+      } else {
+        c.clip = v;
       }
     } else if (arg == "--share-link") {
       if (!*v) {
@@ -402,6 +412,24 @@ int granul_main(int argc, const char* const* argv) {
     std::snprintf(work, sizeof work, "%.2f", app.mean_frame_seconds() * 1000.0);
     engine::log_line("granul: ran " + std::to_string(app.clock().frames_drawn()) + " frames (" +
                      std::to_string(node->grid()._frame_count) + " world updates), " + work + " ms of work a frame");
+  }
+  if (!cl.clip.empty()) {
+    std::string error = "no world";
+    std::string bytes;
+    if (node) {
+      const auto frames = node->grid().clip_recorder.frames();
+      if (!frames.empty())
+        bytes = encode_clip_webp(frames, clip_scale_for(frames.front().width, frames.front().height), nullptr, &error);
+      else
+        error = "no frame was recorded";
+    }
+    if (bytes.empty() || !engine::io::replace_file_atomically(cl.clip, bytes)) {
+      engine::log_line("granul: the clip could not be written to " + cl.clip + " (" +
+                       (bytes.empty() ? error : "cannot write") + ")");
+      if (rc == 0) rc = 1;
+    } else {
+      engine::log_line("granul: wrote " + cl.clip + " (" + std::to_string(bytes.size()) + " bytes)");
+    }
   }
   if (!cl.screenshot.empty() && !shot_written) {
     engine::log_line("granul: the picture could not be written to " + cl.screenshot);

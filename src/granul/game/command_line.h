@@ -21,6 +21,7 @@ struct CommandLine {
   bool seeded = false;
   std::uint64_t seed = 0;
   std::string screenshot;
+  std::string clip;           // --clip: the last seconds as an animated WebP, written after the last frame
   int width = 0, height = 0;  // 0: the default size
   int threads = 0;            // 0: every CPU
   // A world to open once the game has started: a ".granul" file's path or a "#w=" link.
