@@ -235,3 +235,20 @@ TEST_F(WorldFiles, ALinkCarriesTheWorldAndTheDemoOnAPhoneFits) {
   fill_busy_world(big->grid(), 1);
   EXPECT_TRUE(big->grid()._share_link().empty());
 }
+
+TEST(WorldLinks, TheFuzzSeedsStillOpen) {
+  const std::string seeds = std::string(GRANUL_ASSET_DIR) + "/../fuzz/corpus/share/";
+  for (const char* name : {"world_file", "link", "after_header"}) {
+    auto bytes = engine::io::read_file_path(seeds + name);
+    ASSERT_TRUE(bytes && bytes->size() > 1) << name;
+    // The first byte picks the door, as in the fuzz target.
+    std::string body = bytes->substr(1);
+    ShareError e;
+    if ((*bytes)[0] == 1) body = world_file_from_link(body, &e).value_or("");
+    if ((*bytes)[0] == 2) body = std::string(WORLD_FILE_MAGIC) + "1\n" + body;
+    auto file = decode_world_file(body, &e, nullptr);
+    ASSERT_TRUE(file) << name;
+    EXPECT_EQ(file->width, 8);
+    EXPECT_EQ(file->snapshot.find("npcs")->size(), 1u);
+  }
+}
