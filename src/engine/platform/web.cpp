@@ -4,8 +4,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdlib>
-
 // From web/library.js: calling it links in the JavaScript the page and SDL need.
 extern "C" void granul_web_library();
 
@@ -152,12 +150,10 @@ std::vector<std::uint8_t> draw_emoji(std::string_view cluster, int px, int w, in
 }
 
 std::string page_address() {
-  char* text = static_cast<char*>(EM_ASM_PTR({
-    var a = location.href.split("#")[0];
-    return stringToNewUTF8(a);
-  }));
-  std::string out = text ? text : "";
-  std::free(text);
+  const int n = EM_ASM_INT({ return lengthBytesUTF8(location.href.split("#")[0]); });
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  EM_ASM({ stringToUTF8(location.href.split("#")[0], $0, $1); }, out.data(), n + 1);
+  out.resize(static_cast<std::size_t>(n));
   return out;
 }
 

@@ -13,6 +13,13 @@
 
 #include "granul/share/clip_recorder.h"
 
+#if GRANUL_CLIPS
+inline constexpr bool CLIPS_AVAILABLE = true;
+#else
+// The browser build without libwebp in its libraries: no clip is recorded or offered.
+inline constexpr bool CLIPS_AVAILABLE = false;
+#endif
+
 // The block size for a frame: at least 2, more for a small world, so the shorter side of the
 // picture reaches 270 pixels where 8 a cell allow it.
 int clip_scale_for(int width, int height);

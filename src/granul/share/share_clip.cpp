@@ -8,12 +8,16 @@
 #include "granul/persistence/save_slots.h"
 
 void GranulGrid::_record_clip_frame() {
-  if (_frame_count % (60 / CLIP_FPS) != 0) return;
+  if (!CLIPS_AVAILABLE || _frame_count % (60 / CLIP_FPS) != 0) return;
   clip_recorder.capture(*this);
 }
 
 bool GranulGrid::_share_clip() {
   if (clip_job) return false;  // one clip at a time; the bar shows the one on its way
+  if (!CLIPS_AVAILABLE) {
+    _show_share_notice(_tr("share_clip_unavailable"));
+    return false;
+  }
   if (clip_recorder.size() == 0) {
     _show_share_notice(_tr("share_clip_failed"));
     return false;
