@@ -74,6 +74,14 @@ int print_share_link(const std::string& w) {
     const auto sw = snapshot->find("width")->as_int(), sh = snapshot->find("height")->as_int();
     file =
         decode_world_file(encode_world_file(static_cast<int>(sw), static_cast<int>(sh), *bytes, {}), &error, &reason);
+  } else if (w.find(LINK_MARKER) != std::string::npos) {
+    // A link (the browser's, say): read back and printed for this build's page.
+    auto bytes = world_file_from_link(w, &error);
+    if (!bytes) {
+      std::fprintf(stderr, "granul: the link holds no readable world\n");
+      return 1;
+    }
+    file = decode_world_file(*bytes, &error, &reason);
   } else {
     auto bytes = engine::io::read_file_path(w, MAX_WORLD_FILE_BYTES);
     if (!bytes) {
@@ -114,8 +122,8 @@ const char* command_line_help() {
          "                      screen); the pretend screen of headless runs (default 1080x1920);\n"
          "                      at most 16384 a side and 7680x4320 in area\n"
          "  --threads N         simulation worker threads (default: every CPU the process may use)\n"
-         "  --share-link W      print the link that holds the world W (a .granul file, or a save\n"
-         "                      slot from 1 to 10) and quit\n"
+         "  --share-link W      print the link that holds the world W (a .granul file, a save slot\n"
+         "                      from 1 to 10, or a link to read back) and quit\n"
          "  WORLD               a .granul world file (or a link holding one) to open once started\n"
          "  --version           print the version\n"
          "  --help              this text";

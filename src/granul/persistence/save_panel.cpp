@@ -155,7 +155,17 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   };
   add_button(prefix + "Save", "save_btn_ui", [this, slot, shown_name] { _confirm_save(slot, shown_name); });
   if (data.filled) add_button(prefix + "Load", "load", [this, slot, shown_name] { _confirm_load(slot, shown_name); });
-  if (data.filled) add_button(prefix + "Export", "share_export_slot", [this, slot] { _export_world(slot); });
+  if (data.filled) {
+    // The slot as a world file to share: an icon only, so the card keeps its width.
+    auto* b = row->add<Button>(prefix + "Export", "\xF0\x9F\x93\xA4");  // 📤
+    b->font = font;
+    b->font_size = 20 * s;
+    b->custom_minimum_size = {45 * s, 45 * s};
+    b->pressed.connect([this, slot] {
+      _play_action_sound("ui_click");
+      _export_world(slot);
+    });
+  }
 }
 
 namespace {

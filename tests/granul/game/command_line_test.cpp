@@ -183,4 +183,6 @@ TEST(CommandLine, AWorldFileGivenIsOpenedAndADamagedOneIsSaidAndSkipped) {
   const char* share_bad[] = {"granul", "--share-link", bad.c_str()};
   EXPECT_EQ(granul_main(3, share_good), 0);
   EXPECT_EQ(granul_main(3, share_bad), 1);
+  const char* share_link[] = {"granul", "--share-link", "http://127.0.0.1:8080/#w=R1JBTlVMIFdPUkxE"};
+  EXPECT_EQ(granul_main(3, share_link), 1);  // a link cut short
 }
