@@ -436,7 +436,10 @@ int granul_main(int argc, const char* const* argv) {
                        (bytes.empty() ? error : "cannot write") + ")");
       if (rc == 0) rc = 1;
     } else {
-      engine::log_line("granul: wrote " + cl.clip + " (" + std::to_string(bytes.size()) + " bytes)");
+      const ClipRecorder& ring = node->grid().clip_recorder;
+      engine::log_line("granul: wrote " + cl.clip + " (" + std::to_string(bytes.size()) + " bytes, " +
+                       std::to_string(ring.size()) + " frames, held in " + std::to_string(ring.memory_bytes()) +
+                       " bytes)");
     }
   }
   if (!cl.screenshot.empty() && !shot_written) {

@@ -212,6 +212,7 @@ TEST_F(WorldFiles, ALinkCarriesTheWorldAndTheDemoOnAPhoneFits) {
   phone->step(120);  // the scene moving: water spread, fire burning, NPCs about
   const std::string link = p._share_link();
   ASSERT_FALSE(link.empty());
+  std::printf("the demo's link on a phone: %zu characters\n", link.size());
   EXPECT_EQ(link.rfind(GRANUL_SHARE_PAGE_URL, 0), 0u);
   EXPECT_LT(link.size(), 16u * 1024u) << "the demo's link: " << link.size() << " characters";
   auto other = make_world(135, 191, 142, 9, 1);
