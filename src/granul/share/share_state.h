@@ -19,6 +19,14 @@ struct ClipJob {
 };
 
 struct ShareState {
+  ShareState() = default;
+  ShareState(const ShareState&) = delete;
+  ShareState& operator=(const ShareState&) = delete;
+  // A clip still on its way when the world goes is dropped rather than waited for.
+  ~ShareState() {
+    if (clip_job) clip_job->progress.cancel = true;
+  }
+
   ClipRecorder clip_recorder;
   // Clips are encoded on a thread of their own, so a slow clip never holds a save back.
   SaveWriter clip_writer;
