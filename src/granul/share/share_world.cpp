@@ -1,5 +1,6 @@
 // World files and links: the current world or a slot out, a world from outside in.
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
@@ -109,8 +110,12 @@ bool GranulGrid::_import_world_bytes(std::string_view bytes) {
 bool GranulGrid::_import_world_path(const std::string& path) {
   auto bytes = engine::io::read_file_path(path, MAX_WORLD_FILE_BYTES);
   if (!bytes) {
-    // Too large, not a regular file, or unreadable: the reader has logged which.
-    share_message = _tr(share_message_key(ShareError::Unreadable));
+    // Not a regular file, unreadable or too large: the reader has logged which; the player is
+    // told whether size was the reason.
+    std::error_code ec;
+    const bool too_large = std::filesystem::is_regular_file(path, ec) &&
+                           std::filesystem::file_size(path, ec) > MAX_WORLD_FILE_BYTES && !ec;
+    share_message = _tr(share_message_key(too_large ? ShareError::TooLarge : ShareError::Unreadable));
     _show_share_notice(share_message, 8.0);
     return false;
   }

@@ -187,6 +187,11 @@ TEST_F(WorldFiles, AFileOnDiskIsReadWithinItsLimit) {
   EXPECT_FALSE(to._import_world_path((folder / "missing.granul").string()));
   EXPECT_FALSE(to._import_world_path(folder.string()));  // a folder is not read
   EXPECT_EQ(to.share_message, to._tr("share_unreadable"));
+  const std::string huge = (folder / "huge.granul").string();
+  std::ofstream(huge) << "GRANUL WORLD 1\n";
+  std::filesystem::resize_file(huge, MAX_WORLD_FILE_BYTES + 1);  // sparse: costs no disk
+  EXPECT_FALSE(to._import_world_path(huge));
+  EXPECT_EQ(to.share_message, to._tr("share_too_large"));
   EXPECT_FALSE(to._world_has_content());
 }
 
