@@ -6,9 +6,9 @@
   if (typeof document === "undefined") return;  // the worker threads load this file too
   var MAX_BYTES = 16 << 20;  // the game's own limit for a world file
   var inbox = (Module.granulInbox = Module.granulInbox || []);
-  function receive(data, link) {
+  function receive(data, link, tooLarge) {
     if (inbox.length >= 4) inbox.shift();  // the game takes one a frame; older ones give way
-    inbox.push({ data: data, link: link });
+    inbox.push({ data: data, link: link, tooLarge: !!tooLarge });
   }
 
   // A "#w=" address: taken once, then the fragment is dropped, so a reload does not open it again.
@@ -25,7 +25,7 @@
     if (!file) return;
     if (file.size > MAX_BYTES) {
       console.warn("granul: " + file.name + " is too large to be a world (" + file.size + " bytes)");
-      receive(new Uint8Array(0), false);  // the game then says the file is not a world
+      receive(new Uint8Array(0), false, true);  // the game says so
       return;
     }
     file.arrayBuffer().then(function (buffer) { receive(new Uint8Array(buffer), false); },

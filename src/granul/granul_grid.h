@@ -506,6 +506,8 @@ class GranulGrid : public AchievementState,
   bool _import_world_bytes(std::string_view bytes);
   bool _import_world_path(const std::string& path);
   bool _import_world_link(std::string_view link);
+  // Says why a world from outside was not opened (translated); the world stays as it is.
+  void _refuse_import(ShareError error);
   // Into the current world, bottom-aligned and centred; undo brings the cells before it back.
   void _apply_import(const WorldFile& file);
   void _answer_import(bool yes);

@@ -63,6 +63,7 @@ try {
   await waitForWorld(a, 30);
   await a.mouse.click(PLACES.welcomeButton.x, PLACES.welcomeButton.y);
   await waitForWorld(a, 240);
+  const shared = sandCount(await picture(a, "share-0-scene"));
   await a.mouse.click(PLACES.quickSave.x, PLACES.quickSave.y);
   await a.waitForTimeout(600);
   await picture(a, "share-1-panel");
@@ -70,7 +71,7 @@ try {
   await a.waitForFunction(() => typeof Module.granulLastCopied === "string", null, { timeout: 10000 }).catch(() => {});
   const link = await a.evaluate(() => Module.granulLastCopied || "");
   check(link.startsWith(base + "?seed=3&demo#w="), `the page copied a link to itself holding the world (${link.length} characters)`);
-  const shared = sandCount(await picture(a, "share-2-shared"));
+  await picture(a, "share-2-shared");
 
   // The desktop build reads it back and writes the same world.
   let again = "";
@@ -91,8 +92,12 @@ try {
   await b.waitForTimeout(300);
   const opened = logs.find((l) => l.includes("share: opened a world of"));
   check(!!opened, `the page at the link opened the world (${opened || logs.filter((l) => l.includes("share")).join(" | ")})`);
-  const shown = sandCount(await picture(b, "share-3-opened"));
-  check(shown > 100 && shown > shared * 0.5, `and shows its sand (${shared} sand pixels shared, ${shown} shown)`);
+  await picture(b, "share-3-opened");
+  // The first run's welcome covers it: closed, it pours a small heap of its own beside the world.
+  await b.mouse.click(PLACES.welcomeButton.x, PLACES.welcomeButton.y);
+  await b.waitForTimeout(300);
+  const shown = sandCount(await picture(b, "share-4-shown"));
+  check(shared > 500 && shown > shared * 0.7, `and shows its sand (${shared} sand pixels shared, ${shown} shown)`);
   check(!(await b.evaluate(() => location.hash)), "the address no longer holds the world, so a reload keeps the player's");
 } finally {
   await browser.close();

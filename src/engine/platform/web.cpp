@@ -160,7 +160,7 @@ std::string page_address() {
 void offer_file(const std::string& name, const char* mime, const std::string& bytes) {
   EM_ASM(
       {
-        if (typeof Module.granulOfferFile == = "function")
+        if (typeof Module.granulOfferFile == "function")
           Module.granulOfferFile(UTF8ToString($0), UTF8ToString($1), HEAPU8.slice($2, $2 + $3));
       },
       name.c_str(), mime, bytes.data(), bytes.size());
@@ -169,7 +169,7 @@ void offer_file(const std::string& name, const char* mime, const std::string& by
 bool copy_text(const std::string& text) {
   return EM_ASM_INT(
              {
-               if (typeof Module.granulCopyText != = "function") return 0;
+               if (typeof Module.granulCopyText != "function") return 0;
                return Module.granulCopyText(UTF8ToString($0)) ? 1 : 0;
              },
              text.c_str()) != 0;
@@ -178,34 +178,35 @@ bool copy_text(const std::string& text) {
 void pick_file(const char* accept) {
   EM_ASM(
       {
-        if (typeof Module.granulPickFile == = "function") Module.granulPickFile(UTF8ToString($0));
+        if (typeof Module.granulPickFile == "function") Module.granulPickFile(UTF8ToString($0));
       },
       accept);
 }
 
-bool take_received(std::string& data, bool& is_link, std::size_t max_bytes) {
-  // Size first, so the copy goes straight into the string.
+Received take_received(std::string& data, std::size_t max_bytes) {
+  // Size first, so the copy goes straight into the string; -2 for a file over the limit.
   const int size = EM_ASM_INT(
       {
         var box = Module.granulInbox;
         if (!box || !box.length) return -1;
-        while (box.length && box[0].data.length > $0) {
-          console.warn("granul: a file of " + box[0].data.length + " bytes is too large to open");
+        if (box[0].tooLarge || box[0].data.length > $0) {
           box.shift();
+          return -2;
         }
-        return box.length ? box[0].data.length : -1;
+        return box[0].data.length;
       },
       max_bytes);
-  if (size < 0) return false;
+  if (size == -1) return Received::None;
+  if (size == -2) return Received::TooLarge;
   data.resize(static_cast<std::size_t>(size));
-  is_link = EM_ASM_INT(
-                {
-                  var item = Module.granulInbox.shift();
-                  HEAPU8.set(item.data, $0);
-                  return item.link ? 1 : 0;
-                },
-                data.data()) != 0;
-  return true;
+  const bool link = EM_ASM_INT(
+                        {
+                          var item = Module.granulInbox.shift();
+                          HEAPU8.set(item.data, $0);
+                          return item.link ? 1 : 0;
+                        },
+                        data.data()) != 0;
+  return link ? Received::Link : Received::File;
 }
 
 }  // namespace engine::web
@@ -229,7 +230,7 @@ std::string page_address() { return {}; }
 void offer_file(const std::string&, const char*, const std::string&) {}
 bool copy_text(const std::string&) { return false; }
 void pick_file(const char*) {}
-bool take_received(std::string&, bool&, std::size_t) { return false; }
+Received take_received(std::string&, std::size_t) { return Received::None; }
 }  // namespace engine::web
 
 #endif

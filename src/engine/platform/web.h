@@ -71,9 +71,10 @@ void offer_file(const std::string& name, const char* mime, const std::string& by
 bool copy_text(const std::string& text);
 // Opens the browser's file picker for files of these extensions (".granul").
 void pick_file(const char* accept);
-// What the page received since the last call: a file picked or dropped (is_link false, its
-// bytes), or a "#w=" address opened (is_link true, the fragment). False when nothing waits. The
-// page keeps at most a few, each within max_bytes (larger ones are dropped with a console line).
-bool take_received(std::string& data, bool& is_link, std::size_t max_bytes);
+// What the page received since the last call: a file picked or dropped (its bytes), a "#w="
+// address opened (the fragment), or a file too large to take (over max_bytes: no bytes). The
+// page keeps at most a few; None when nothing waits.
+enum class Received { None, File, Link, TooLarge };
+Received take_received(std::string& data, std::size_t max_bytes);
 
 }  // namespace engine::web

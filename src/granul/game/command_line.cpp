@@ -377,12 +377,12 @@ int granul_main(int argc, const char* const* argv) {
       GranulWorldNode* node = find_world_node(app.scene());
       if (!node || !node->grid().is_grid_ready) return;  // the page keeps it until the world is there
       std::string data;
-      bool is_link = false;
-      if (!engine::web::take_received(data, is_link, MAX_WORLD_FILE_BYTES)) return;
-      if (is_link)
-        node->grid()._import_world_link(data);
-      else
-        node->grid()._import_world_bytes(data);
+      switch (engine::web::take_received(data, MAX_WORLD_FILE_BYTES)) {
+        case engine::web::Received::None: break;
+        case engine::web::Received::File: node->grid()._import_world_bytes(data); break;
+        case engine::web::Received::Link: node->grid()._import_world_link(data); break;
+        case engine::web::Received::TooLarge: node->grid()._refuse_import(ShareError::TooLarge); break;
+      }
     });
 
   int rc = 0;

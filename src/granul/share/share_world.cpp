@@ -87,14 +87,18 @@ bool GranulGrid::_world_has_content() const {
   return std::any_of(cells.begin(), cells.end(), [](std::int32_t w) { return w != 0; });
 }
 
+void GranulGrid::_refuse_import(ShareError error) {
+  share_message = _tr(share_message_key(error));
+  _show_share_notice(share_message, 8.0);
+}
+
 bool GranulGrid::_import_world_bytes(std::string_view bytes) {
   ShareError error = ShareError::None;
   std::string reason;
   auto file = decode_world_file(bytes, &error, &reason);
   if (!file) {
     engine::log_line("share: the world was not opened (" + reason + ")");
-    share_message = _tr(share_message_key(error));
-    _show_share_notice(share_message, 8.0);
+    _refuse_import(error);
     return false;
   }
   if (_world_has_content()) {
@@ -115,8 +119,7 @@ bool GranulGrid::_import_world_path(const std::string& path) {
     std::error_code ec;
     const bool too_large = std::filesystem::is_regular_file(path, ec) &&
                            std::filesystem::file_size(path, ec) > MAX_WORLD_FILE_BYTES && !ec;
-    share_message = _tr(share_message_key(too_large ? ShareError::TooLarge : ShareError::Unreadable));
-    _show_share_notice(share_message, 8.0);
+    _refuse_import(too_large ? ShareError::TooLarge : ShareError::Unreadable);
     return false;
   }
   return _import_world_bytes(*bytes);
@@ -127,8 +130,7 @@ bool GranulGrid::_import_world_link(std::string_view link) {
   auto bytes = world_file_from_link(link, &error);
   if (!bytes) {
     engine::log_line("share: the link holds no readable world");
-    share_message = _tr(share_message_key(error));
-    _show_share_notice(share_message, 8.0);
+    _refuse_import(error);
     return false;
   }
   return _import_world_bytes(*bytes);

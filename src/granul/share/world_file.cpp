@@ -107,7 +107,7 @@ std::optional<WorldFile> decode_world_file(std::string_view bytes, ShareError* e
   std::uint32_t w = 0, h = 0, n = 0, m = 0;
   if (!r.u16(w) || !r.u16(h)) return refuse(ShareError::Damaged, "the header is cut short", error, reason);
   if (w < 1 || h < 1) return refuse(ShareError::Damaged, "an empty world size", error, reason);
-  if (w > MAX_SHARED_SIDE || h > MAX_SHARED_SIDE || long{w} * long{h} > MAX_SHARED_CELLS)
+  if (w > MAX_SHARED_SIDE || h > MAX_SHARED_SIDE || std::uint64_t{w} * h > std::uint64_t{MAX_SHARED_CELLS})
     return refuse(ShareError::TooLarge, std::to_string(w) + " x " + std::to_string(h) + " cells", error, reason);
   std::string_view world, picture;
   if (!r.u32(n) || !r.bytes(n, world)) return refuse(ShareError::Damaged, "the world is cut short", error, reason);
