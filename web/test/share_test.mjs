@@ -3,9 +3,13 @@
 // --share-link`), and a fresh page opened at the link shows the world. Run by scripts/test-web
 // after browser_test.mjs; exits non-zero on the first failed check.
 //
-//   node web/test/share_test.mjs [--site build-web/site] [--native build/granul] [--shots DIR]
+// With --clips (a build whose libraries include libwebp) the page's 🎞️ also makes a clip, which
+// Debian's Pillow must read as an animated WebP of the playfield.
+//
+//   node web/test/share_test.mjs [--site build-web/site] [--native build/granul] [--shots DIR] [--clips]
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
@@ -24,8 +28,10 @@ const at = (fx, fy) => ({ x: Math.round(W * fx), y: Math.round(H * fy) });
 const PLACES = {
   welcomeButton: at(0.5, 0.708),
   quickSave: at(0.931, 0.886),
-  linkButton: at(0.802, 0.305),  // the save panel's 🔗, last of its top row
+  clipButton: at(0.198, 0.305),  // the save panel's 🎞️, first of its top row
+  linkButton: at(0.802, 0.305),  // and its 🔗, the last
 };
+const clips = process.argv.includes("--clips");
 const PLAYFIELD_BOTTOM = Math.round(H * 0.79);
 
 let failures = 0;
@@ -72,6 +78,40 @@ try {
   const link = await a.evaluate(() => Module.granulLastCopied || "");
   check(link.startsWith(base + "?seed=3&demo#w="), `the page copied a link to itself holding the world (${link.length} characters)`);
   await picture(a, "share-2-shared");
+
+  if (clips) {
+    // The clip: encoded on a thread of the page's while the world runs, then offered as a file.
+    const framesBefore = await a.evaluate(() => Module.granulFrames);
+    await a.mouse.click(PLACES.clipButton.x, PLACES.clipButton.y);
+    await a.waitForFunction(() => Module.granulLastOffered, null, { timeout: 60000 }).catch(() => {});
+    const offered = await a.evaluate(async () => {
+      const f = Module.granulLastOffered;
+      if (!f) return null;
+      const bytes = new Uint8Array(await f.arrayBuffer());
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return { name: f.name, type: f.type, frames: Module.granulFrames, data: btoa(text) };
+    });
+    check(offered && offered.type === "image/webp" && /^granul-.*\.webp$/.test(offered.name),
+          `the page offered the clip as a file (${offered ? offered.name + ", " + offered.type : "nothing"})`);
+    check(offered && offered.frames > framesBefore + 5, "and the world ran on while it was made");
+    if (offered) {
+      const file = join(tmpdir(), offered.name);
+      writeFileSync(file, Buffer.from(offered.data, "base64"));
+      let report = "";
+      try {
+        report = execFileSync("/usr/bin/python3", ["-c",
+          "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1])\nprint(im.format, im.n_frames, im.size[0], im.size[1])",
+          file], { encoding: "utf8" }).trim();
+      } catch (e) {
+        report = "failed: " + e.message;
+      }
+      const [format, n, w, h] = report.split(" ");
+      check(format === "WEBP" && Number(n) > 20 && Number(w) === 270 && Number(h) >= 2 * 130,
+            `Pillow reads it as an animated WebP of the playfield, twice its cells (${report})`);
+    }
+    await picture(a, "share-clip");
+  }
 
   // The desktop build reads it back and writes the same world.
   let again = "";
