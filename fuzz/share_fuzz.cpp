@@ -31,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
       }
       break;
-    default:
-      file = std::string(WORLD_FILE_MAGIC) + "1\n" + rest;
-      break;
+    default: file = std::string(WORLD_FILE_MAGIC) + "1\n" + rest; break;
   }
   auto world = decode_world_file(*file, &error, &reason);
   if (!world) {
