@@ -21,6 +21,18 @@ foreach(lib SDL2_ttf freetype SDL2 sndfile vorbisenc vorbis FLAC opus ogg png16 
   endif()
   target_link_libraries(granul_platform_libs INTERFACE ${GRANUL_WEB_LIB_${lib}})
 endforeach()
+# Clips need libwebp (with libwebpmux); scripts/setup-web does not build it, so the browser build
+# makes clips only when it finds one in its prefix, and says otherwise when asked for a clip.
+find_library(GRANUL_WEB_LIB_webpmux NAMES webpmux PATHS ${GRANUL_WEB_PREFIX}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_library(GRANUL_WEB_LIB_webp NAMES webp PATHS ${GRANUL_WEB_PREFIX}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_library(GRANUL_WEB_LIB_sharpyuv NAMES sharpyuv PATHS ${GRANUL_WEB_PREFIX}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(GRANUL_WEB_LIB_webpmux AND GRANUL_WEB_LIB_webp)
+  target_link_libraries(granul_platform_libs INTERFACE ${GRANUL_WEB_LIB_webpmux} ${GRANUL_WEB_LIB_webp})
+  if(GRANUL_WEB_LIB_sharpyuv)
+    target_link_libraries(granul_platform_libs INTERFACE ${GRANUL_WEB_LIB_sharpyuv})
+  endif()
+  target_compile_definitions(granul_platform_libs INTERFACE GRANUL_CLIPS=1)
+endif()
 target_include_directories(granul_platform_libs SYSTEM INTERFACE
   ${GRANUL_WEB_PREFIX}/include ${GRANUL_WEB_PREFIX}/include/SDL2 ${GRANUL_WEB_PREFIX}/include/freetype2)
 # GLES 3.0 over WebGL 2, the plain-thread pool (no TBB), fonts from the assets (no fontconfig).
@@ -44,10 +56,11 @@ function(granul_web_page target)
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/share.js"
     "SHELL:--preload-file ${GRANUL_WEB_ASSETS}@/assets"
     "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
-               ${CMAKE_SOURCE_DIR}/web/library.js)
+               ${CMAKE_SOURCE_DIR}/web/share.js ${CMAKE_SOURCE_DIR}/web/library.js)
   if(EXISTS ${GRANUL_WEB_ASSETS}/../assets.stamp)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${GRANUL_WEB_ASSETS}/../assets.stamp)
   endif()

@@ -14,7 +14,7 @@ endif()
 foreach(f bin/granul share/granul/shaders/render.frag share/granul/translations/en.json
           share/applications/org.granul.Granul.desktop share/metainfo/org.granul.Granul.metainfo.xml
           share/icons/hicolor/256x256/apps/org.granul.Granul.png share/man/man6/granul.6
-          share/doc/granul/copyright)
+          share/doc/granul/copyright share/mime/packages/org.granul.Granul.xml)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "the installed tree lacks ${f}")
   endif()
@@ -40,6 +40,16 @@ file(COPY ${prefix}/bin/granul DESTINATION ${debian}/games)
 file(COPY ${prefix}/share/granul/ DESTINATION ${debian}/share/games/granul)
 file(WRITE ${debian}/share/granul/translations/en.json "")
 run_installed(${debian}/games/granul "as the Debian package lays it out")
+
+# The world file's type reads as the desktop's MIME database would read it.
+find_program(UPDATE_MIME_DATABASE update-mime-database)
+if(UPDATE_MIME_DATABASE)
+  execute_process(COMMAND ${UPDATE_MIME_DATABASE} ${prefix}/share/mime RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${prefix}/share/mime/application/x-granul-world.xml)
+    message(FATAL_ERROR "the world file's MIME type did not register (${rc}):\n${out}${err}")
+  endif()
+endif()
 
 file(MAKE_DIRECTORY ${WORK}/lone)
 file(COPY ${prefix}/bin/granul DESTINATION ${WORK}/lone)

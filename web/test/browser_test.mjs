@@ -159,7 +159,7 @@ try {
   await page.waitForTimeout(800);
   const panel = await picture(page, "5-after-reload");
   // Slot 1's picture: a saved world shows its sand, an empty slot a flat dark card.
-  const card = sandIn(panel, Math.round(H * 0.33), Math.round(H * 0.54));
+  const card = sandIn(panel, Math.round(H * 0.38), Math.round(H * 0.61));  // below the panel's share row
   check(card.count > 20, `slot 1 shows the saved world's picture (${card.count} sand pixels in it)`);
 
   const errors = logs.filter((l) => /page error|abort|exception|cannot|could not|failed/i.test(l));

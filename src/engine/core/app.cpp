@@ -383,6 +383,13 @@ void App::pump_events() {
         break;
       }
       case SDL_TEXTINPUT: input_.text_event(e.text.text); break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          const std::string path = e.drop.file;
+          SDL_free(e.drop.file);
+          drop_file(path);
+        }
+        break;
       default: break;
     }
   }

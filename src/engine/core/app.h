@@ -102,6 +102,11 @@ class App {
   // The window changed size (the viewport is already updated when this runs).
   int add_resize_listener(std::function<void()> fn);
   void remove_resize_listener(int id);
+  // A file dropped on the window, by its path (the desktop's drag and drop).
+  void set_file_drop_listener(std::function<void(const std::string& path)> fn) { file_drop_ = std::move(fn); }
+  void drop_file(const std::string& path) {
+    if (file_drop_) file_drop_(path);
+  }
   // Every frame, after the timers, with the frame time: services that live beside the scene.
   int add_frame_listener(std::function<void(double)> fn);
   void remove_frame_listener(int id);
@@ -165,6 +170,7 @@ class App {
   std::vector<std::function<void()>> deferred_;
   std::vector<std::pair<int, DrawLayer>> layers_;
   std::vector<std::pair<int, std::function<void()>>> resize_listeners_;
+  std::function<void(const std::string&)> file_drop_;
   std::vector<std::pair<int, std::function<void(double)>>> frame_listeners_;
   std::vector<std::pair<int, std::function<void(bool)>>> lifecycle_listeners_;
   int next_id_ = 1;

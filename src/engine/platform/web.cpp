@@ -222,6 +222,66 @@ std::vector<std::uint8_t> draw_emoji(std::string_view cluster, int px, int w, in
   return rgba;
 }
 
+std::string page_address() {
+  const int n = EM_ASM_INT({ return lengthBytesUTF8(location.href.split("#")[0]); });
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  EM_ASM({ stringToUTF8(location.href.split("#")[0], $0, $1); }, out.data(), n + 1);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+void offer_file(const std::string& name, const char* mime, const std::string& bytes) {
+  EM_ASM(
+      {
+        if (typeof Module.granulOfferFile == "function")
+          Module.granulOfferFile(UTF8ToString($0), UTF8ToString($1), HEAPU8.slice($2, $2 + $3));
+      },
+      name.c_str(), mime, bytes.data(), bytes.size());
+}
+
+bool copy_text(const std::string& text) {
+  return EM_ASM_INT(
+             {
+               if (typeof Module.granulCopyText != "function") return 0;
+               return Module.granulCopyText(UTF8ToString($0)) ? 1 : 0;
+             },
+             text.c_str()) != 0;
+}
+
+void pick_file(const char* accept) {
+  EM_ASM(
+      {
+        if (typeof Module.granulPickFile == "function") Module.granulPickFile(UTF8ToString($0));
+      },
+      accept);
+}
+
+Received take_received(std::string& data, std::size_t max_bytes) {
+  // Size first, so the copy goes straight into the string; -2 for a file over the limit.
+  const int size = EM_ASM_INT(
+      {
+        var box = Module.granulInbox;
+        if (!box || !box.length) return -1;
+        if (box[0].tooLarge || box[0].data.length > $0) {
+          box.shift();
+          return -2;
+        }
+        return box[0].data.length;
+      },
+      max_bytes);
+  if (size == -1) return Received::None;
+  if (size == -2) return Received::TooLarge;
+  data.resize(static_cast<std::size_t>(size));
+  const bool link = EM_ASM_INT(
+                        {
+                          var item = Module.granulInbox.shift();
+                          HEAPU8.set(item.data, $0);
+                          return item.link ? 1 : 0;
+                        },
+                        data.data()) != 0;
+  return link ? Received::Link : Received::File;
+}
+
 }  // namespace engine::web
 
 #else
@@ -243,6 +303,11 @@ void flush_user_files() {}
 bool has_colour_emoji() { return false; }
 EmojiBox measure_emoji(std::string_view, int) { return {}; }
 std::vector<std::uint8_t> draw_emoji(std::string_view, int, int, int, float, float) { return {}; }
+std::string page_address() { return {}; }
+void offer_file(const std::string&, const char*, const std::string&) {}
+bool copy_text(const std::string&) { return false; }
+void pick_file(const char*) {}
+Received take_received(std::string&, std::size_t) { return Received::None; }
 }  // namespace engine::web
 
 #endif

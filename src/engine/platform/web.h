@@ -2,6 +2,7 @@
 // What only the browser build does: its frame loop, its page, and the data folder kept in the
 // browser's IndexedDB. Elsewhere these do nothing (and in_browser() is false), so callers need
 // no build switches of their own.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,5 +72,20 @@ EmojiBox measure_emoji(std::string_view cluster, int px);
 
 // The cluster drawn at px into a w×h image with its pen at (x, baseline), as straight-alpha RGBA.
 std::vector<std::uint8_t> draw_emoji(std::string_view cluster, int px, int w, int h, float x, float baseline);
+
+// Sharing, through web/share.js. The page's address without its fragment ("" elsewhere).
+std::string page_address();
+// Hands a file to the player: the Web Share API with the file where the browser has it (phones),
+// else a download. Nothing elsewhere.
+void offer_file(const std::string& name, const char* mime, const std::string& bytes);
+// Puts text on the clipboard; false where the page may not.
+bool copy_text(const std::string& text);
+// Opens the browser's file picker for files of these extensions (".granul").
+void pick_file(const char* accept);
+// What the page received since the last call: a file picked or dropped (its bytes), a "#w="
+// address opened (the fragment), or a file too large to take (over max_bytes: no bytes). The
+// page keeps at most a few; None when nothing waits.
+enum class Received { None, File, Link, TooLarge };
+Received take_received(std::string& data, std::size_t max_bytes);
 
 }  // namespace engine::web

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -11,13 +12,18 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/gfx/image.h"
+#include "engine/io/files.h"
 #include "engine/jobs/worker_pool.h"
 #include "engine/platform/mobile_plugins.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/web.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/persistence/save_slots.h"
+#include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
+#include "granul/share/clip_encoder.h"
+#include "granul/share/world_file.h"
 #include "services/admob_manager.h"
 #include "services/reminder_notifications.h"
 
@@ -51,10 +57,57 @@ Num parse_seed(const char* s, std::uint64_t& out) {
   return Num::Ok;
 }
 
+// --share-link: the world file of w (a path, or a save slot's number) re-encoded for a link.
+int print_share_link(const std::string& w) {
+  long long slot = 0;
+  std::optional<WorldFile> file;
+  ShareError error = ShareError::None;
+  std::string reason;
+  if (parse_whole(w.c_str(), 1, SAVE_SLOT_COUNT, slot) == Num::Ok) {
+    auto bytes =
+        engine::io::read_data_file(slot_snapshot_file(static_cast<int>(slot)), engine::io::SNAPSHOT_FILE_LIMIT);
+    auto snapshot = bytes ? decode_snapshot(*bytes, &reason) : std::nullopt;
+    if (!snapshot || !snapshot->has("width")) {
+      std::fprintf(stderr, "granul: save slot %lld holds no world\n", slot);
+      return 1;
+    }
+    const auto sw = snapshot->find("width")->as_int(), sh = snapshot->find("height")->as_int();
+    file =
+        decode_world_file(encode_world_file(static_cast<int>(sw), static_cast<int>(sh), *bytes, {}), &error, &reason);
+  } else if (w.find(LINK_MARKER) != std::string::npos) {
+    // A link (the browser's, say): read back and printed for this build's page.
+    auto bytes = world_file_from_link(w, &error);
+    if (!bytes) {
+      std::fprintf(stderr, "granul: the link holds no readable world\n");
+      return 1;
+    }
+    file = decode_world_file(*bytes, &error, &reason);
+  } else {
+    auto bytes = engine::io::read_file_path(w, MAX_WORLD_FILE_BYTES);
+    if (!bytes) {
+      std::fprintf(stderr, "granul: %s cannot be read\n", w.c_str());
+      return 1;
+    }
+    file = decode_world_file(*bytes, &error, &reason);
+  }
+  if (!file) {
+    std::fprintf(stderr, "granul: %s is not a world that can be shared (%s)\n", w.c_str(), reason.c_str());
+    return 1;
+  }
+  const std::string link = world_link(GRANUL_SHARE_PAGE_URL, link_file_of(*file));
+  if (link.empty()) {
+    std::fprintf(stderr, "granul: the world of %s is too large for a link (at most %zu characters)\n", w.c_str(),
+                 MAX_LINK_CHARS);
+    return 1;
+  }
+  std::puts(link.c_str());
+  return 0;
+}
+
 }  // namespace
 
 const char* command_line_help() {
-  return "usage: granul [options]\n"
+  return "usage: granul [options] [WORLD]\n"
          "  --headless          run without a window, GPU or sound device\n"
          "  --frames N          run N frames, then quit (default: until the window closes;\n"
          "                      headless runs default to 60)\n"
@@ -62,6 +115,8 @@ const char* command_line_help() {
          "  --screenshot F.png  after the last frame write the picture to F.png: through the GPU\n"
          "                      with a window, through the same per-cell composition as the\n"
          "                      save-slot pictures when headless\n"
+         "  --clip F.webp       after the last frame write the clip of the last 10 seconds (the\n"
+         "                      game's \"share a clip\") to F.webp\n"
          "  --demo              paint a small scene: a sand pile, water, fire on wood, fireworks\n"
          "  --size WxH          window size in screen points (default: portrait, fitted to the\n"
          "                      screen); the pretend screen of headless runs (default 1080x1920);\n"
@@ -69,6 +124,9 @@ const char* command_line_help() {
          "  --threads N         simulation worker threads (default: every CPU the process may use)\n"
          "  --fps               show the frame rate and the mean work per frame in the top-left\n"
          "                      corner (F3 shows or hides it while playing)\n"
+         "  --share-link W      print the link that holds the world W (a .granul file, a save slot\n"
+         "                      from 1 to 10, or a link to read back) and quit\n"
+         "  WORLD               a .granul world file (or a link holding one) to open once started\n"
          "  --version           print the version\n"
          "  --help              this text";
 }
@@ -78,8 +136,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   auto say = [&](std::string line) { c.messages.push_back("granul: " + std::move(line)); };
   for (int i = 1; i < argc && c.exit_code < 0; ++i) {
     const std::string arg = argv[i] ? argv[i] : "";
-    const bool takes_value =
-        arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--size" || arg == "--threads";
+    const bool takes_value = arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--size" ||
+                             arg == "--threads" || arg == "--share-link" || arg == "--clip";
     if (takes_value && i + 1 >= argc) {
       say(arg + " needs a value");
       c.exit_code = 2;
@@ -156,6 +214,22 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       } else {
         say("--threads " + std::string(v) + " is not from 1 to " + std::to_string(MAX_THREADS) + "; using every CPU");
       }
+    } else if (arg == "--clip") {
+      if (!*v) {
+        say("--clip needs a file name (for example --clip clip.webp)");
+        c.exit_code = 2;
+      } else {
+        c.clip = v;
+      }
+    } else if (arg == "--share-link") {
+      if (!*v) {
+        say("--share-link needs a world file or a save slot (for example --share-link 3)");
+        c.exit_code = 2;
+      } else {
+        c.share_link_of = v;
+      }
+    } else if (!arg.empty() && arg[0] != '-' && c.open_world.empty()) {
+      c.open_world = arg;
     } else {
       say("unknown option " + arg + " (see --help)");
       c.exit_code = 2;
@@ -171,6 +245,7 @@ int granul_main(int argc, const char* const* argv) {
   if (cl.help) std::puts(command_line_help());
   if (cl.version) std::printf("granul %s\n", GRANUL_VERSION);
   if (cl.exit_code >= 0) return cl.exit_code;
+  if (!cl.share_link_of.empty()) return print_share_link(cl.share_link_of);
   if (!cl.seeded) cl.seed = std::random_device{}();
   if (const char* env = std::getenv("GRANUL_ASSETS"); env && *env) {
     const std::string problem = engine::platform::asset_folder_problem(env);
@@ -291,6 +366,39 @@ int granul_main(int argc, const char* const* argv) {
     app.start_timer(0.25, [&app] { Demo::tick(app, 0); });
   }
 
+  // A world to open: from the command line once the world is ready, from the window or the page
+  // whenever one arrives.
+  struct Opener {
+    static void tick(engine::App& a, std::string world) {
+      GranulWorldNode* node = find_world_node(a.scene());
+      if (!node || !node->grid().is_grid_ready) {
+        a.start_timer(0.05, [&a, world] { tick(a, world); });
+        return;
+      }
+      if (world.find(LINK_MARKER) != std::string::npos)
+        node->grid()._import_world_link(world);
+      else
+        node->grid()._import_world_path(world);
+    }
+  };
+  if (!cl.open_world.empty()) app.start_timer(0.25, [&app, w = cl.open_world] { Opener::tick(app, w); });
+  app.set_file_drop_listener([&app](const std::string& path) {
+    GranulWorldNode* node = find_world_node(app.scene());
+    if (node && node->grid().is_grid_ready) node->grid()._import_world_path(path);
+  });
+  if (engine::web::in_browser())
+    app.add_frame_listener([&app](double) {
+      GranulWorldNode* node = find_world_node(app.scene());
+      if (!node || !node->grid().is_grid_ready) return;  // the page keeps it until the world is there
+      std::string data;
+      switch (engine::web::take_received(data, MAX_WORLD_FILE_BYTES)) {
+        case engine::web::Received::None: break;
+        case engine::web::Received::File: node->grid()._import_world_bytes(data); break;
+        case engine::web::Received::Link: node->grid()._import_world_link(data); break;
+        case engine::web::Received::TooLarge: node->grid()._refuse_import(ShareError::TooLarge); break;
+      }
+    });
+
   int rc = 0;
   bool shot_written = false;
   if (cl.frames < 0) {
@@ -328,6 +436,27 @@ int granul_main(int argc, const char* const* argv) {
     std::snprintf(work, sizeof work, "%.2f", app.mean_frame_seconds() * 1000.0);
     engine::log_line("granul: ran " + std::to_string(app.clock().frames_drawn()) + " frames (" +
                      std::to_string(node->grid()._frame_count) + " world updates), " + work + " ms of work a frame");
+  }
+  if (!cl.clip.empty()) {
+    std::string error = "no world";
+    std::string bytes;
+    if (node) {
+      const auto frames = node->grid().clip_recorder.frames();
+      if (!frames.empty())
+        bytes = encode_clip_webp(frames, clip_scale_for(frames.front().width, frames.front().height), nullptr, &error);
+      else
+        error = "no frame was recorded";
+    }
+    if (bytes.empty() || !engine::io::replace_file_atomically(cl.clip, bytes)) {
+      engine::log_line("granul: the clip could not be written to " + cl.clip + " (" +
+                       (bytes.empty() ? error : "cannot write") + ")");
+      if (rc == 0) rc = 1;
+    } else {
+      const ClipRecorder& ring = node->grid().clip_recorder;
+      engine::log_line("granul: wrote " + cl.clip + " (" + std::to_string(bytes.size()) + " bytes, " +
+                       std::to_string(ring.size()) + " frames, held in " + std::to_string(ring.memory_bytes()) +
+                       " bytes)");
+    }
   }
   if (!cl.screenshot.empty() && !shot_written) {
     engine::log_line("granul: the picture could not be written to " + cl.screenshot);

@@ -21,9 +21,15 @@ struct CommandLine {
   bool seeded = false;
   std::uint64_t seed = 0;
   std::string screenshot;
+  std::string clip;           // --clip: the last seconds as an animated WebP, written after the last frame
   int width = 0, height = 0;  // 0: the default size
   int threads = 0;            // 0: every CPU
   bool fps = false;           // the frame-rate readout in the corner from the start
+  // A world to open once the game has started: a ".granul" file's path or a "#w=" link.
+  std::string open_world;
+  // --share-link: a ".granul" file or a save slot (1-10) whose link is printed; the game does
+  // not start.
+  std::string share_link_of;
   // Set when the program must stop before it starts: 0 after --help or --version, 2 for a
   // usage error.
   int exit_code = -1;

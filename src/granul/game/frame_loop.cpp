@@ -35,6 +35,7 @@ void GranulGrid::_process(double delta) {
     _advance_world(delta);
   }
   _update_texture();
+  _record_clip_frame();
   _overlay_requested = true;
 }
 

@@ -75,6 +75,7 @@ void GranulGrid::_setup_save_ui() {
     msg->horizontal_alignment = HAlign::CENTER;
     msg->autowrap = true;
   }
+  _add_share_row(column);
   auto* scroll = column->add<ScrollArea>("SaveScroll");
   scroll->size_flags_vertical = SIZE_EXPAND_FILL;
   scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
@@ -170,6 +171,17 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   // The card's own button only saves: its caption says so ("save_btn_ui" reads "Save / Load").
   add_button(prefix + "Save", "save_slot_save", [this, slot, shown_name] { _confirm_save(slot, shown_name); });
   if (data.filled) add_button(prefix + "Load", "load", [this, slot, shown_name] { _confirm_load(slot, shown_name); });
+  if (data.filled) {
+    // The slot as a world file to share: an icon only, so the card keeps its width.
+    auto* b = row->add<Button>(prefix + "Export", "\xF0\x9F\x93\xA4");  // 📤
+    b->font = font;
+    b->font_size = 20 * s;
+    b->custom_minimum_size = {45 * s, 45 * s};
+    b->pressed.connect([this, slot] {
+      _play_action_sound("ui_click");
+      _export_world(slot);
+    });
+  }
 }
 
 namespace {

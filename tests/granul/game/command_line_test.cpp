@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/io/temp_data_dir.h"
+#include "world_fixture.h"
 
 namespace {
 CommandLine parse(std::vector<const char*> args) {
@@ -162,4 +164,60 @@ TEST(CommandLine, VideoDriversThatShowNoWindowAreKnown) {
   for (const char* d : {"x11", "wayland", "KMSDRM", "windows", "cocoa", "android"})
     EXPECT_TRUE(engine::video_driver_shows_window(d)) << d;
   for (const char* d : {"offscreen", "dummy", "evdev"}) EXPECT_FALSE(engine::video_driver_shows_window(d)) << d;
+}
+
+TEST(CommandLine, AWorldToOpenAndTheShareOptions) {
+  const CommandLine open = parse({"castle.granul", "--seed", "3"});
+  EXPECT_EQ(open.exit_code, -1);
+  EXPECT_EQ(open.open_world, "castle.granul");
+  EXPECT_EQ(parse({"http://127.0.0.1:8080/#w=R1JB"}).open_world, "http://127.0.0.1:8080/#w=R1JB");
+  const CommandLine link = parse({"--share-link", "3"});
+  EXPECT_EQ(link.share_link_of, "3");
+  EXPECT_EQ(parse({"--clip", "c.webp", "--headless"}).clip, "c.webp");
+  // A second world, an empty value or a missing one is a usage error.
+  for (const auto& args : std::vector<std::vector<const char*>>{
+           {"a.granul", "b.granul"}, {"--share-link", ""}, {"--share-link"}, {"--clip", ""}, {"--clip"}}) {
+    const CommandLine c = parse(args);
+    EXPECT_EQ(c.exit_code, 2) << args.front();
+    EXPECT_FALSE(c.messages.empty());
+  }
+  EXPECT_NE(std::string(command_line_help()).find("--share-link"), std::string::npos);
+  EXPECT_NE(std::string(command_line_help()).find("--clip"), std::string::npos);
+}
+
+TEST(CommandLine, AWorldFileGivenIsOpenedAndADamagedOneIsSaidAndSkipped) {
+  TempDataDir dir;
+  const std::string good = (dir.path() / "castle.granul").string();
+  const std::string bad = (dir.path() / "broken.granul").string();
+  {
+    auto w = make_world(60, 40, -1, 1, 1);
+    w->grid()._set_cell(30, 30, 1);
+    const std::string bytes = w->grid()._export_world_bytes();
+    std::ofstream(good, std::ios::binary) << bytes;
+    std::ofstream(bad, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  const std::string shot = (dir.path() / "shot.png").string();
+  auto run = [&](const std::string& world) {
+    const char* argv[] = {"granul", "--headless", "--frames", "30", "--seed", "1", "--size", "240x320", world.c_str()};
+    logged.clear();
+    engine::set_log_sink(keep_line);
+    const int rc = granul_main(9, argv);
+    engine::set_log_sink(nullptr);
+    return rc;
+  };
+  auto logged_has = [](const std::string& part) {
+    return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+  };
+  EXPECT_EQ(run(good), 0);
+  EXPECT_TRUE(logged_has("share: opened a world of 60 x 40 cells"));
+  EXPECT_EQ(run(bad), 0);  // the game runs on with its own world
+  EXPECT_TRUE(logged_has("share: the world was not opened"));
+
+  // --share-link prints a link for a good file and refuses a damaged one.
+  const char* share_good[] = {"granul", "--share-link", good.c_str()};
+  const char* share_bad[] = {"granul", "--share-link", bad.c_str()};
+  EXPECT_EQ(granul_main(3, share_good), 0);
+  EXPECT_EQ(granul_main(3, share_bad), 1);
+  const char* share_link[] = {"granul", "--share-link", "http://127.0.0.1:8080/#w=R1JBTlVMIFdPUkxE"};
+  EXPECT_EQ(granul_main(3, share_link), 1);  // a link cut short
 }

@@ -1,0 +1,129 @@
+#include "granul/share/clip_recorder.h"
+
+#include <zstd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "granul/granul_grid.h"
+#include "granul/render/cell_composition.h"
+
+namespace {
+// The window's clear colour (0.08, 0.08, 0.1), behind transparent cells.
+constexpr std::uint8_t CLEAR_RGB[3] = {20, 20, 26};
+
+ClipBytes pack(std::span<const std::uint8_t> raw) {
+  std::string out(ZSTD_compressBound(raw.size()), '\0');
+  const std::size_t got = ZSTD_compress(out.data(), out.size(), raw.data(), raw.size(), 1);
+  if (ZSTD_isError(got)) return nullptr;
+  out.resize(got);
+  out.shrink_to_fit();
+  return std::make_shared<const std::string>(std::move(out));
+}
+
+// The unpacked bytes, exactly n of them; empty for none or a damaged one.
+std::vector<std::uint8_t> unpack(const ClipBytes& packed, std::size_t n) {
+  if (!packed || packed->empty()) return {};
+  std::vector<std::uint8_t> out(n);
+  const std::size_t got = ZSTD_decompress(out.data(), n, packed->data(), packed->size());
+  if (ZSTD_isError(got) || got != n) return {};
+  return out;
+}
+
+template <class T>
+std::span<const std::uint8_t> bytes_of(std::span<const T> v) {
+  return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size() * sizeof(T)};
+}
+}  // namespace
+
+ClipBytes ClipRecorder::share_layer(Layer& layer, std::span<const std::uint8_t> now) {
+  if (layer.packed && layer.raw.size() == now.size() &&
+      (now.empty() || std::memcmp(layer.raw.data(), now.data(), now.size()) == 0))
+    return layer.packed;
+  layer.raw.assign(reinterpret_cast<const char*>(now.data()), now.size());
+  layer.packed = now.empty() ? std::make_shared<const std::string>() : pack(now);
+  return layer.packed;
+}
+
+void ClipRecorder::capture(const GranulGrid& g) {
+  const int rows = std::clamp(g.dynamic_grid_height, 0, g.grid_height);
+  const std::size_t n = static_cast<std::size_t>(g.grid_width) * rows;
+  std::span<const std::uint8_t> frame(g.frame_bytes);
+  if (g.frame_bytes.size() < n * 4) {
+    if (g.cells.size() < n) return;
+    frame = {reinterpret_cast<const std::uint8_t*>(g.cells.data()), n * 4};  // little-endian words
+  }
+  std::vector<std::uint8_t> own_palette;
+  std::span<const std::uint8_t> palette(g.palette_bytes);
+  if (palette.empty()) {
+    build_palette_bytes(g, own_palette);
+    palette = own_palette;
+  }
+  std::span<const std::uint8_t> bg;
+  if (g.background_img.width == g.grid_width && g.background_img.pixels.size() >= n * 4)
+    bg = std::span(g.background_img.pixels).first(n * 4);
+  std::span<const std::int32_t> paint;
+  if (g.cell_paint_colors.size() >= n) paint = std::span(g.cell_paint_colors).first(n);
+  capture(g.grid_width, rows, frame, palette, bg, paint);
+}
+
+void ClipRecorder::capture(int width, int rows, std::span<const std::uint8_t> frame_bytes,
+                           std::span<const std::uint8_t> palette, std::span<const std::uint8_t> background,
+                           std::span<const std::int32_t> paint) {
+  if (width <= 0 || rows <= 0) return;
+  const std::size_t n = static_cast<std::size_t>(width) * rows;
+  if (frame_bytes.size() < n * 4) return;
+  ClipFrame f;
+  f.width = width;
+  f.height = rows;
+  f.cells = pack(frame_bytes.first(n * 4));
+  f.paint = share_layer(paint_, paint.size() >= n ? bytes_of(paint.first(n)) : std::span<const std::uint8_t>());
+  f.background =
+      share_layer(background_, background.size() >= n * 4 ? background.first(n * 4) : std::span<const std::uint8_t>());
+  f.palette = share_layer(palette_, palette);
+  if (!f.cells || !f.paint || !f.background || !f.palette) return;
+  ring_.push_back(std::move(f));
+  while (ring_.size() > static_cast<std::size_t>(CLIP_FRAMES) ||
+         (ring_.size() > 1 && memory_bytes() > CLIP_MEMORY_BUDGET))
+    ring_.pop_front();
+}
+
+std::size_t ClipRecorder::memory_bytes() const {
+  std::size_t total = paint_.raw.size() + background_.raw.size() + palette_.raw.size();
+  const std::string* last[3] = {nullptr, nullptr, nullptr};
+  for (const ClipFrame& f : ring_) {
+    total += sizeof(ClipFrame) + f.cells->size();
+    // A layer shared by a run of frames counts once.
+    const ClipBytes* layers[3] = {&f.paint, &f.background, &f.palette};
+    for (int k = 0; k < 3; ++k)
+      if (layers[k]->get() != last[k]) {
+        total += (*layers[k])->size();
+        last[k] = layers[k]->get();
+      }
+  }
+  return total;
+}
+
+std::vector<std::uint8_t> compose_clip_frame(const ClipFrame& f) {
+  if (f.width <= 0 || f.height <= 0) return {};
+  const std::size_t n = static_cast<std::size_t>(f.width) * f.height;
+  const std::vector<std::uint8_t> cells = unpack(f.cells, n * 4);
+  const std::vector<std::uint8_t> palette = unpack(f.palette, static_cast<std::size_t>(MATERIAL_COUNT) * 3 * 4);
+  if (cells.empty() || palette.empty()) return {};
+  const std::vector<std::uint8_t> bg = unpack(f.background, n * 4);
+  const std::vector<std::uint8_t> paint_bytes = unpack(f.paint, n * 4);
+  std::vector<std::uint8_t> out(n * 4);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Rgba8 cell{cells[i * 4], cells[i * 4 + 1], cells[i * 4 + 2], cells[i * 4 + 3]};
+    Rgba8 b{0, 0, 0, 0};
+    if (!bg.empty()) std::copy_n(bg.data() + i * 4, 4, b.begin());
+    std::int32_t paint = 0;
+    if (!paint_bytes.empty()) std::memcpy(&paint, paint_bytes.data() + i * 4, 4);
+    const Rgba8 px = compose_cell_pixel(cell, b, paint, palette);
+    // Straight alpha over the clear colour, rounded.
+    for (int c = 0; c < 3; ++c)
+      out[i * 4 + c] = static_cast<std::uint8_t>((px[c] * px[3] + CLEAR_RGB[c] * (255 - px[3]) + 127) / 255);
+    out[i * 4 + 3] = 255;
+  }
+  return out;
+}
