@@ -75,12 +75,16 @@ void GranulGrid::_setup_save_ui() {
     msg->horizontal_alignment = HAlign::CENTER;
     msg->autowrap = true;
   }
-  _add_share_row(column);
   auto* scroll = column->add<ScrollArea>("SaveScroll");
   scroll->size_flags_vertical = SIZE_EXPAND_FILL;
   scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
   scroll->scroll_deadzone = 25;
-  auto* centre = scroll->add<CenterContainer>("SaveCentre");
+  // The sharing row scrolls with the cards: a short landscape panel keeps its height for them.
+  auto* content = scroll->add<VBox>("SaveScrollColumn");
+  content->separation = 15 * s;
+  content->size_flags_horizontal = SIZE_EXPAND_FILL;
+  _add_share_row(content);
+  auto* centre = content->add<CenterContainer>("SaveCentre");
   auto* grid = centre->add<GridContainer>("SaveGrid");
   grid->columns = 2;
   grid->h_separation = 10 * s;

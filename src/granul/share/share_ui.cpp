@@ -136,19 +136,19 @@ void GranulGrid::_add_share_row(Control* column) {
   const float s = static_cast<float>(_get_ui_scale());
   auto* row = column->add<HBox>("ShareRow");
   row->separation = 6 * s;
-  struct Action {
+  struct ShareAction {
     const char* name;
     const char* icon;
     const char* key;
     void (GranulGrid::*run)();
   };
-  static constexpr Action ACTIONS[] = {
+  static constexpr ShareAction ACTIONS[] = {
       {"ShareClipBtn", "\xF0\x9F\x8E\x9E\xEF\xB8\x8F", "share_clip", &GranulGrid::_on_share_clip_pressed},  // 🎞️
       {"ShareWorldBtn", "\xF0\x9F\x93\xA4", "share_world", &GranulGrid::_on_share_world_pressed},           // 📤
       {"ShareOpenBtn", "\xF0\x9F\x93\xA5", "share_open", &GranulGrid::_on_share_open_pressed},              // 📥
       {"ShareLinkBtn", "\xF0\x9F\x94\x97", "share_link", &GranulGrid::_on_share_link_pressed},              // 🔗
   };
-  for (const Action& a : ACTIONS) {
+  for (const ShareAction& a : ACTIONS) {
     auto* b = row->add<Button>(a.name, std::string(a.icon) + " " + _tr(a.key));
     b->font = _get_safe_font();
     b->font_size = 17 * s;
