@@ -277,7 +277,16 @@ try {
     await page.waitForTimeout(700);
     const dimmed = await dark("9-back-2-tutorial");
     check(held, "the lab tutorial running, the page holds a history entry of its own for back");
-    const frames = await page.evaluate(() => Module.granulFrames);
+    // Escapes the page sends the game: one a back press, none for the page's own step back.
+    const frames = await page.evaluate(() => {
+      const ccall = Module.ccall;
+      window.escapesSent = 0;
+      Module.ccall = (name, ret, types, args) => {
+        if (name === "granul_web_typed" && args[1] === 27) window.escapesSent++;
+        return ccall(name, ret, types, args);
+      };
+      return Module.granulFrames;
+    });
     await page.goBack();
     const left = await page.waitForFunction(() => window.Module && !Module.granulBackWanted && !(history.state && history.state.granulBack), null,
                                             { timeout: 5000 }).then(() => true, () => false);
@@ -288,6 +297,17 @@ try {
           `back leaves the tutorial, not the page (game still running ${still.running}, at ${still.url})`);
     check(dimmed < open * 0.5 && Math.abs(after - open) < open * 0.2,
           `the dim goes with it (mean brightness ${open.toFixed(0)}, ${dimmed.toFixed(0)} dimmed, ${after.toFixed(0)} after)`);
+    // Started again (it was left, not finished), it holds back again.
+    await page.touchscreen.tap(PLACES.labTab.x, PLACES.labTab.y);
+    const again = await page.waitForFunction(() => Module.granulBackWanted && history.state && history.state.granulBack, null,
+                                             { timeout: 5000 }).then(() => true, () => false);
+    await page.goBack();
+    const leftAgain = await page.waitForFunction(() => window.Module && !Module.granulBackWanted && !(history.state && history.state.granulBack),
+                                                 null, { timeout: 5000 }).then(() => true, () => false);
+    await page.waitForTimeout(300);
+    const sent = await page.evaluate(() => window.escapesSent);
+    check(again && leftAgain && page.url() === url && sent === 2,
+          `a second tutorial is left by back the same way, one Escape a press (${sent} for two)`);
     // With nothing for back to close, it is the browser's again: the page does not trap the player.
     await page.goBack();
     await page.waitForTimeout(500);
