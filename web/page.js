@@ -237,6 +237,46 @@
     });
   });
 
+  // ---- a phone's back gesture or button, while the game has something it should close ----
+  // The game says so (Module.granulCatchBack); the page then holds one history entry of its own
+  // above the game's, so back pops that entry instead of leaving the page, and the game gets an
+  // Escape. While the game still wants them the entry is pushed again; once it does not, the page
+  // steps back over the entry itself (that popstate is its own, not the player's).
+  var backWanted = false, backHeld = false, backLeaving = false;
+  function holdBack() {
+    if (backHeld) return;
+    history.pushState({ granulBack: true }, "");
+    backHeld = true;
+  }
+  function releaseBack() {
+    if (!backHeld || backLeaving) return;
+    backLeaving = true;
+    history.back();
+  }
+  Module.granulBackWanted = false;
+  Module.granulCatchBack = function (on) {
+    backWanted = Module.granulBackWanted = on;
+    if (on) holdBack();
+    else releaseBack();
+  };
+  window.addEventListener("popstate", function () {
+    if (backLeaving) {
+      backLeaving = false;
+      backHeld = false;
+      if (backWanted) holdBack();  // wanted again meanwhile
+      return;
+    }
+    if (!backHeld) return;  // not the page's entry: a back the player meant for the page
+    backHeld = false;
+    send("", 27);
+    if (backWanted) holdBack();
+  });
+  // A reload while the entry was held lands on it: it is let go, so back is not lost once.
+  if (history.state && history.state.granulBack) {
+    backHeld = true;
+    releaseBack();
+  }
+
   // ---- full screen, where the screen's orientation may then be locked ----
   Module.granulFullscreen = function () {
     var el = document.documentElement;

@@ -1,6 +1,7 @@
 // The page as a player keeps it: saves from two tabs of one origin both survive, and so does one
 // made just before the page closed; the world itself is there again after the page is closed
-// without a save; the phone's keyboard types into the lab's name field; from a
+// without a save; the phone's keyboard types into the lab's name field; a phone's back leaves the
+// lab tutorial and not the page, and without a tutorial leaves the page as usual; from a
 // plain static server (python3 -m http.server, no headers of its own) the service worker makes the
 // page cross-origin isolated, and a second visit plays offline; where no worker can help, the
 // page says so and keeps saying it. Run by scripts/test-web; exits non-zero on a failed check.
@@ -242,6 +243,75 @@ try {
     await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
     const full = await page.evaluate(() => ({ full: !!document.fullscreenElement, lock: typeof Module.granulLock }));
     check(full.full && full.lock === "function", `Tools > Full screen puts the page in full screen, where the orientation is locked (${JSON.stringify(full)})`);
+    await context.close();
+  }
+
+  // ---- a phone's back while the lab tutorial runs ----
+  {
+    const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    page.on("pageerror", (e) => console.log("page error: " + e.message));
+    // A page before the game's in the tab's history: where a back press the game does not want goes.
+    const before = new URL("strings.js", url).href;
+    await page.goto(before);
+    await page.goto(url);
+    await page.waitForFunction(() => window.Module && Module.granulFrames > 30, null, { timeout: 90000 });
+    await page.touchscreen.tap(PLACES.welcomeButton.x, PLACES.welcomeButton.y);
+    await page.waitForTimeout(600);
+    const dark = async (name) => {
+      const bytes = await page.screenshot();
+      writeFileSync(join(shots, name + ".png"), bytes);
+      const png = PNG.sync.read(bytes);
+      let sum = 0, n = 0;
+      for (let y = 0; y < PLAYFIELD_BOTTOM; y += 2)
+        for (let x = 0; x < png.width; x += 2, n++) {
+          const i = (y * png.width + x) * 4;
+          sum += png.data[i] + png.data[i + 1] + png.data[i + 2];
+        }
+      return sum / n / 3;
+    };
+    const open = await dark("9-back-1-game");
+    await page.touchscreen.tap(PLACES.labTab.x, PLACES.labTab.y);
+    const held = await page.waitForFunction(() => Module.granulBackWanted && history.state && history.state.granulBack, null,
+                                            { timeout: 5000 }).then(() => true, () => false);
+    await page.waitForTimeout(700);
+    const dimmed = await dark("9-back-2-tutorial");
+    check(held, "the lab tutorial running, the page holds a history entry of its own for back");
+    // Escapes the page sends the game: one a back press, none for the page's own step back.
+    const frames = await page.evaluate(() => {
+      const ccall = Module.ccall;
+      window.escapesSent = 0;
+      Module.ccall = (name, ret, types, args) => {
+        if (name === "granul_web_typed" && args[1] === 27) window.escapesSent++;
+        return ccall(name, ret, types, args);
+      };
+      return Module.granulFrames;
+    });
+    await page.goBack();
+    const left = await page.waitForFunction(() => window.Module && !Module.granulBackWanted && !(history.state && history.state.granulBack), null,
+                                            { timeout: 5000 }).then(() => true, () => false);
+    await page.waitForTimeout(700);
+    const after = await dark("9-back-3-left");
+    const still = await page.evaluate((n) => ({ url: location.href, running: !!window.Module && Module.granulFrames > n + 10 }), frames);
+    check(left && still.url === url && still.running,
+          `back leaves the tutorial, not the page (game still running ${still.running}, at ${still.url})`);
+    check(dimmed < open * 0.5 && Math.abs(after - open) < open * 0.2,
+          `the dim goes with it (mean brightness ${open.toFixed(0)}, ${dimmed.toFixed(0)} dimmed, ${after.toFixed(0)} after)`);
+    // Started again (it was left, not finished), it holds back again.
+    await page.touchscreen.tap(PLACES.labTab.x, PLACES.labTab.y);
+    const again = await page.waitForFunction(() => Module.granulBackWanted && history.state && history.state.granulBack, null,
+                                             { timeout: 5000 }).then(() => true, () => false);
+    await page.goBack();
+    const leftAgain = await page.waitForFunction(() => window.Module && !Module.granulBackWanted && !(history.state && history.state.granulBack),
+                                                 null, { timeout: 5000 }).then(() => true, () => false);
+    await page.waitForTimeout(300);
+    const sent = await page.evaluate(() => window.escapesSent);
+    check(again && leftAgain && page.url() === url && sent === 2,
+          `a second tutorial is left by back the same way, one Escape a press (${sent} for two)`);
+    // With nothing for back to close, it is the browser's again: the page does not trap the player.
+    await page.goBack();
+    await page.waitForTimeout(500);
+    check(page.url() === before, `with no tutorial back leaves the game as usual (now at ${page.url()})`);
     await context.close();
   }
 

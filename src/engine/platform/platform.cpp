@@ -66,6 +66,17 @@ void set_text_input(bool on, std::string_view text) {
 
 bool text_input_on() { return g_text_input; }
 
+namespace {
+std::atomic<bool> g_back_wanted{false};
+}  // namespace
+
+void set_back_wanted(bool on) {
+  // The page is told of changes only: each one moves its history.
+  if (g_back_wanted.exchange(on) != on && web::in_browser()) web::catch_back(on);
+}
+
+bool back_wanted() { return g_back_wanted; }
+
 bool can_go_fullscreen() { return web::in_browser() && web::can_go_fullscreen(); }
 
 void toggle_fullscreen() {

@@ -23,6 +23,13 @@ void request_orientation(Orientation o);
 void set_text_input(bool on, std::string_view text = {});
 bool text_input_on();
 
+// The game has something open that a back press should close (a phone's back gesture or button,
+// which reaches the game as Escape). In the browser the page then keeps a history entry of its
+// own, so that back stays in the game rather than leaving the page; elsewhere back is a key
+// already and only the flag is kept. The last call wins; back_wanted() says which it was.
+void set_back_wanted(bool on);
+bool back_wanted();
+
 // Full screen for the page in the browser (a phone then lets the orientation be locked);
 // elsewhere there is no such control.
 bool can_go_fullscreen();

@@ -149,6 +149,14 @@ void take_typed(const std::function<void(const std::string&, int)>& fn) {
   for (const auto& [text, key] : batch) fn(text, key);
 }
 
+void catch_back(bool on) {
+  // clang-format off
+  MAIN_THREAD_ASYNC_EM_ASM({
+    if (typeof Module.granulCatchBack === "function") Module.granulCatchBack($0 != 0);
+  }, on ? 1 : 0);
+  // clang-format on
+}
+
 bool can_go_fullscreen() {
   return EM_ASM_INT({
            var el = document.documentElement;
@@ -297,6 +305,7 @@ void lock_screen(ScreenLock) {}
 void on_page_hidden(std::function<void(bool)>) {}
 void text_input(bool, std::string_view) {}
 void take_typed(const std::function<void(const std::string&, int)>&) {}
+void catch_back(bool) {}
 bool can_go_fullscreen() { return false; }
 void toggle_fullscreen() {}
 void flush_user_files() {}

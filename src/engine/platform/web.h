@@ -44,8 +44,14 @@ void lock_screen(ScreenLock lock);
 // keyboard (on), or lets it go (off).
 void text_input(bool on, std::string_view text);
 // What the player typed into it since the last call: text (key 0), or a key of its own (8
-// backspace, 13 Enter, 27 Escape), in order. On the page's thread.
+// backspace, 13 Enter, 27 Escape; also a back press caught by catch_back), in order. On the
+// page's thread.
 void take_typed(const std::function<void(const std::string& text, int key)>& fn);
+
+// While on, the page holds one history entry of its own: a back press (a phone's gesture or
+// button) pops it and reaches the game as Escape, and the entry is pushed again while still on.
+// Off lets the entry go, so the next back press leaves the page as usual.
+void catch_back(bool on);
 
 // Whether the page can go full screen, and the switch in and out of it (from a player's tap).
 bool can_go_fullscreen();

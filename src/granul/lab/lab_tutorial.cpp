@@ -91,6 +91,9 @@ void GranulGrid::_update_lab_tutorial_highlight() {
     if (control_alive(c)) c->queue_free();
   tutorial_rects.clear();
   _lab_pencil = nullptr;
+  // Every start, step and end of the tutorial comes through here: while it runs, a phone's
+  // back (in the browser too) leaves it.
+  engine::platform::set_back_wanted(lab_tutorial_step != 0);
   auto* scroll = dynamic_cast<ScrollArea*>(_ui("lab_scroll"));
   if (scroll) scroll->scroll_deadzone = 25;
   if (lab_tutorial_step == 0) return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/platform.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;
@@ -123,4 +124,29 @@ TEST_F(LabTutorialExit, EscapeActsAsTheLabButtonEvenWhileTheNameIsTyped) {
   EXPECT_FALSE(shown(g->lab_panel));
   ASSERT_EQ(g->_input().keys_this_frame().size(), 1u);
   EXPECT_EQ(g->_input().keys_this_frame()[0].code, engine::key::ESCAPE);
+}
+
+TEST_F(LabTutorialExit, BackPressesAreWantedExactlyWhileTheTutorialRuns) {
+  // The browser's page keeps a history entry for them only then: back is the player's otherwise.
+  build(135, 240);
+  engine::platform::set_back_wanted(false);
+  tap("LabBtn");
+  ASSERT_EQ(g->lab_tutorial_step, 1);
+  EXPECT_TRUE(engine::platform::back_wanted());
+  escape();
+  EXPECT_FALSE(engine::platform::back_wanted()) << "left by back";
+  at_step(5);
+  escape();
+  ASSERT_EQ(g->lab_tutorial_step, 6);
+  EXPECT_TRUE(engine::platform::back_wanted()) << "the menu step still runs";
+  tap("LabBtn");
+  EXPECT_FALSE(engine::platform::back_wanted()) << "left by the lab button";
+  at_step(6);
+  g->_complete_lab_tutorial();
+  EXPECT_FALSE(engine::platform::back_wanted()) << "finished";
+  build(135, 240);
+  g->is_lab_tutorial_done = true;
+  tap("LabBtn");
+  EXPECT_TRUE(shown(g->lab_panel));
+  EXPECT_FALSE(engine::platform::back_wanted()) << "a finished tutorial does not start again";
 }
