@@ -104,7 +104,7 @@ class EventBus {
       std::lock_guard lock(mutex_);
       batch.swap(queue_);
     }
-    for (const auto& v : batch) std::visit([this](const auto& e) { raise(e); }, v);
+    for (const auto& v : batch) std::visit([this](const auto& e) { this->raise(e); }, v);
   }
   std::size_t pending() const {
     std::lock_guard lock(mutex_);
