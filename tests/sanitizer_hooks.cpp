@@ -1,7 +1,7 @@
 // Sanitizer settings of the test binary.
 //
-// ThreadSanitizer: PulseAudio (reached when OpenAL opens the default device) and Mesa's software
-// GL driver are not built for the tool, so it cannot see their own locking and reports their
+// ThreadSanitizer: OpenAL Soft, PulseAudio (reached when OpenAL opens the default device) and
+// Mesa's software GL driver are not built for the tool, so it cannot see their own locking and reports their
 // internal bookkeeping as races. "called_from_lib" makes the tool ignore only what those
 // libraries do themselves (their calls to malloc, memcpy, pthread and the like); every access of
 // our code stays checked, also when it runs on one of their threads (a callback) or touches
@@ -10,7 +10,9 @@
 #include <dlfcn.h>
 
 extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libpulsecommon\n"
+  // OpenAL's mixer thread and a device being closed copy its own buffers (seen under load).
+  return "called_from_lib:libopenal.so\n"
+         "called_from_lib:libpulsecommon\n"
          "called_from_lib:libpulse.so\n"
          "called_from_lib:swrast_dri.so\n";
 }
