@@ -164,8 +164,7 @@ Panel* GranulGrid::_create_category_panel(const std::string& name, const std::st
   panel->set_meta("panel_w", w * s);
   panel->set_meta("panel_h", h * s);
   panel->visible = ui_root->get_meta<bool>(remembered, false);
-  panel->pointer_entered.connect([this] { is_mouse_over_ui = true; });
-  panel->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+  _track_pointer_over_ui(panel);
 
   auto* margin = panel->add<MarginContainer>(name + "Margin");
   margin->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
@@ -253,8 +252,7 @@ void GranulGrid::_setup_main_ui_containers() {
     scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
     scroll->vertical_scroll_mode = ScrollMode::AUTO;
     scroll->scroll_deadzone = 25;
-    scroll->pointer_entered.connect([this] { is_mouse_over_ui = true; });
-    scroll->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+    _track_pointer_over_ui(scroll);
     auto* column = scroll->add<VBox>("ScrollVBox");
     material_grid->set_anchors_and_offsets_preset(AnchorPreset::TOP_LEFT);
     column->add_child(std::move(owned));

@@ -266,7 +266,7 @@ void GranulGrid::_stop_controlling_npc(bool keep_menus_open) {
   if (!keep_menus_open)
     for (Control* p : {tools_panel, disaster_panel, npc_panel})
       if (control_alive(p)) p->visible = false;
-  is_mouse_over_ui = false;
+  _pointer_left_ui();
   _update_menu_highlights();
   _update_arcade_dynamic_button();
 }
@@ -293,7 +293,7 @@ void GranulGrid::_toggle_npc_mode_menu(bool p_show) {
     // Closing hides the panels; it never toggles them back open.
     for (Control* p : {tools_panel, disaster_panel, npc_panel})
       if (control_alive(p)) p->visible = false;
-    touch_started_on_ui = true;
+    _claim_press_for_ui();
     if (Control* blocker = control_alive(ui_root) ? ui_root->find("ArcadeMenuBlocker") : nullptr) blocker->queue_free();
   }
 }
