@@ -267,7 +267,7 @@ void GranulGrid::_setup_main_ui_containers() {
   const float h = _get_hud_height(), r = 60 * k;
   cached_hud_height = h;
   const float q = landscape ? 180 * k : 160 * s;
-  dynamic_grid_height = std::max(0, grid_height - static_cast<int>(std::ceil(h / grid_scale)));
+  _set_playfield_height(grid_height - static_cast<int>(std::ceil(h / grid_scale)));
 
   // 6. The material menu: the strip under the category row, left of the quick actions.
   material_scroll->anchor_left = 0;
