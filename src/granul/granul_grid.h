@@ -247,6 +247,8 @@ class GranulGrid : public World,
   void _spawn_blast_people(const PeopleBurstEvent& e);
 
   // ---- NPC war: projectiles (npc/projectiles.cpp) ----
+  // Sets a projectile in flight: arrows, rocks, and the bomber's bombs, which fly by bomb_flight.
+  void _launch_projectile(const ProjectileRecord& p) { active_projectiles.push_back(p); }
   void _shoot_arrow(NpcRecord& npc, const NpcRecord& target);
   // Takes arrows and rocks out of the grid before the step, so the step never moves them.
   void _lift_projectiles();

@@ -189,7 +189,7 @@ void GranulGrid::_trigger_controlled_npc_action() {
         rock.life = 3.0f;
         rock.atk_dmg = 1.5f;
         rock.block_material = block;
-        active_projectiles.push_back(rock);
+        _launch_projectile(rock);
         _play_action_sound("zombie_tank_throw", 0.08, 0.0, _npc_voice_pitch(npc));
         _set_npc_emoji(npc, "🪨", 1.2);
         npc.attack_cooldown = 2.0f;
