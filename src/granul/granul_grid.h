@@ -152,6 +152,8 @@ class GranulGrid : public World,
     is_paint_tool_active = false;
   }
   void _leave_paint_tool() { is_paint_tool_active = false; }
+  // The paint panel opened: the brush paints colours instead of pouring.
+  void _take_up_paint_tool() { is_paint_tool_active = true; }
 
   // ---- Game loop: window and orientation (game/orientation.cpp) ----
   void _on_window_resized();

@@ -393,10 +393,10 @@ void GranulGrid::_toggle_category_panel(Control* target_panel) {
   const bool exists = control_alive(target_panel);
   const bool was_visible = exists && target_panel->visible;
   _close_all_popups();
-  if (!exists || target_panel != paint_panel) is_paint_tool_active = false;
+  if (!exists || target_panel != paint_panel) _leave_paint_tool();
   if (exists) {
     target_panel->visible = !was_visible;
-    if (target_panel == paint_panel && target_panel->visible) is_paint_tool_active = true;
+    if (target_panel == paint_panel && target_panel->visible) _take_up_paint_tool();
   }
   _update_menu_highlights();
 }
