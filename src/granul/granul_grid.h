@@ -136,6 +136,24 @@ class GranulGrid : public World,
   void _handle_desktop_keys();
   // Tags of the selected material; none for ids outside the catalogue (-1 while painting).
   std::int64_t _selected_material_tags() const;
+  // The pointer's and the brush's flags are kept here; the other parts tell this owner what
+  // happened instead of writing them. A surface of the interface: the pointer over it is over
+  // the interface, so a press there never reaches the world.
+  void _track_pointer_over_ui(engine::ui::Control* surface);
+  // A panel closed under the pointer: it is over no panel any more.
+  void _pointer_left_ui() { is_mouse_over_ui = false; }
+  // The press under way belongs to the interface: the brush ignores it until the release.
+  void _claim_press_for_ui() { touch_started_on_ui = true; }
+  // What the brush pours from now on (-1: nothing, while painting); the paint tool stays as it is.
+  void _set_brush_material(int id) { selected_material = id; }
+  // A menu's choice of what to pour: the paint tool gives way to it.
+  void _choose_brush_material(int id) {
+    selected_material = id;
+    is_paint_tool_active = false;
+  }
+  void _leave_paint_tool() { is_paint_tool_active = false; }
+  // The paint panel opened: the brush paints colours instead of pouring.
+  void _take_up_paint_tool() { is_paint_tool_active = true; }
 
   // ---- Game loop: window and orientation (game/orientation.cpp) ----
   void _on_window_resized();
@@ -231,6 +249,8 @@ class GranulGrid : public World,
   void _spawn_blast_people(const PeopleBurstEvent& e);
 
   // ---- NPC war: projectiles (npc/projectiles.cpp) ----
+  // Sets a projectile in flight: arrows, rocks, and the bomber's bombs, which fly by bomb_flight.
+  void _launch_projectile(const ProjectileRecord& p) { active_projectiles.push_back(p); }
   void _shoot_arrow(NpcRecord& npc, const NpcRecord& target);
   // Takes arrows and rocks out of the grid before the step, so the step never moves them.
   void _lift_projectiles();

@@ -44,6 +44,9 @@ struct AchievementState {
   // Counted down by the per-frame achievement checks, so it runs while paused too.
   double _retro_time_countdown = -1.0;
   int achievement_sequence_step = -1;  // next scan step, -1 while no scan runs
+  // "compositor": notes in a row, each within a second of the one before (under sim_mutex).
+  int composition_note_count = 0;
+  double last_note_play_time = 0.0;
 
   // Made by start-up only where the platform's game services are there; null on desktop.
   std::unique_ptr<engine::platform::GameServicesClient> play_games_achievements_client;

@@ -67,6 +67,6 @@ void GranulGrid::_spawn_bomber_bomb(double x, double y) {
   bomb.life = BOMB_LIFE;
   bomb.explosion_radius =
       bombardero_intensity >= 2 && bombardero_intensity <= 3 ? bomber_level(bombardero_intensity).bomb_radius : 6;
-  active_projectiles.push_back(bomb);
+  _launch_projectile(bomb);
   _play_action_sound("bomb_drop", 0.05);
 }

@@ -86,8 +86,7 @@ void GranulGrid::_handle_desktop_keys() {
       if (k.code == m.key) chosen = m.id;
     if (chosen >= 0) {
       // Like a press on the menu: the brush pours again and the menu shows the choice.
-      selected_material = chosen;
-      is_paint_tool_active = false;
+      _choose_brush_material(chosen);
       _update_material_highlights();
       _update_menu_highlights();
     }

@@ -30,7 +30,6 @@ struct GameState {
 
   bool is_grid_ready = false;
   bool is_paused = false;
-  bool _cached_has_zombies = false;
   bool current_is_landscape = false;
   int current_orientation_setting = 0;  // 0 automatic, 1 portrait, 2 landscape
   std::string current_language = "es";

@@ -19,12 +19,10 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
     so.seed = options.seed;
     app_->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
     grid_ = &find_world_node(app_->scene())->grid();
-    if (options.playfield_height >= 0)
-      grid_->dynamic_grid_height = std::min(options.playfield_height, grid_->grid_height);
+    if (options.playfield_height >= 0) grid_->_set_playfield_height(options.playfield_height);
     // The 0.2 s wait: twelve frames of 1/60 s that do nothing.
     for (int i = 0; options.skip_startup_wait && !grid_->is_grid_ready && i < 120; ++i) step(1);
-    if (options.playfield_height >= 0)
-      grid_->dynamic_grid_height = std::min(options.playfield_height, grid_->grid_height);
+    if (options.playfield_height >= 0) grid_->_set_playfield_height(options.playfield_height);
     return;
   }
   world_ = std::make_unique<GranulGrid>(clock, pool_);
@@ -32,7 +30,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
   GranulGrid& g = *world_;
   g.rng.seed(options.seed);
   g._allocate_grid(options.grid_width, options.grid_height);
-  if (options.playfield_height >= 0) g.dynamic_grid_height = std::min(options.playfield_height, g.grid_height);
+  if (options.playfield_height >= 0) g._set_playfield_height(options.playfield_height);
   g._precalculate_optimization_tables();
   g._init_random_tables();
   g._register_musical_materials();

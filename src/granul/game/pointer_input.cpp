@@ -11,6 +11,11 @@ std::int64_t GranulGrid::_selected_material_tags() const {
   return material_tags_raw[static_cast<std::size_t>(selected_material)];
 }
 
+void GranulGrid::_track_pointer_over_ui(engine::ui::Control* surface) {
+  surface->pointer_entered.connect([this] { is_mouse_over_ui = true; });
+  surface->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+}
+
 engine::Vec2 GranulGrid::_pointer_world_position() {
   const engine::Vec2 screen = _input().pointer_position();
   if (!sim_camera) return screen;

@@ -111,7 +111,7 @@ void GranulGrid::_ready_after_wait() {
   _init_npc_spatial_hash();
   _register_builtin_materials();
 
-  // The interface also lowers dynamic_grid_height to the rows above the HUD.
+  // The interface also lowers the playfield to the rows above the HUD (_set_playfield_height).
   _setup_main_ui_containers();
   _load_lab_state();
   _hide_panels_at_start();

@@ -164,8 +164,7 @@ Panel* GranulGrid::_create_category_panel(const std::string& name, const std::st
   panel->set_meta("panel_w", w * s);
   panel->set_meta("panel_h", h * s);
   panel->visible = ui_root->get_meta<bool>(remembered, false);
-  panel->pointer_entered.connect([this] { is_mouse_over_ui = true; });
-  panel->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+  _track_pointer_over_ui(panel);
 
   auto* margin = panel->add<MarginContainer>(name + "Margin");
   margin->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
@@ -253,8 +252,7 @@ void GranulGrid::_setup_main_ui_containers() {
     scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
     scroll->vertical_scroll_mode = ScrollMode::AUTO;
     scroll->scroll_deadzone = 25;
-    scroll->pointer_entered.connect([this] { is_mouse_over_ui = true; });
-    scroll->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+    _track_pointer_over_ui(scroll);
     auto* column = scroll->add<VBox>("ScrollVBox");
     material_grid->set_anchors_and_offsets_preset(AnchorPreset::TOP_LEFT);
     column->add_child(std::move(owned));
@@ -269,7 +267,7 @@ void GranulGrid::_setup_main_ui_containers() {
   const float h = _get_hud_height(), r = 60 * k;
   cached_hud_height = h;
   const float q = landscape ? 180 * k : 160 * s;
-  dynamic_grid_height = std::max(0, grid_height - static_cast<int>(std::ceil(h / grid_scale)));
+  _set_playfield_height(grid_height - static_cast<int>(std::ceil(h / grid_scale)));
 
   // 6. The material menu: the strip under the category row, left of the quick actions.
   material_scroll->anchor_left = 0;
@@ -395,10 +393,10 @@ void GranulGrid::_toggle_category_panel(Control* target_panel) {
   const bool exists = control_alive(target_panel);
   const bool was_visible = exists && target_panel->visible;
   _close_all_popups();
-  if (!exists || target_panel != paint_panel) is_paint_tool_active = false;
+  if (!exists || target_panel != paint_panel) _leave_paint_tool();
   if (exists) {
     target_panel->visible = !was_visible;
-    if (target_panel == paint_panel && target_panel->visible) is_paint_tool_active = true;
+    if (target_panel == paint_panel && target_panel->visible) _take_up_paint_tool();
   }
   _update_menu_highlights();
 }

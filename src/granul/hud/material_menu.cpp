@@ -119,15 +119,14 @@ void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcomin
     entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
       if (e.kind != engine::ui::PointerKind::DOWN) return;
       _play_action_sound("ui_click");
-      selected_material = mat_id;
-      is_paint_tool_active = false;
+      _choose_brush_material(mat_id);
       _update_material_highlights();
       _update_menu_highlights();
       _close_all_popups();
     });
     entry->set_meta("mat_id", static_cast<std::int64_t>(mat_id));
   }
-  column->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+  column->pointer_exited.connect([this] { _pointer_left_ui(); });
   _register_ui(key + "_mat_lbl", label);
   _register_ui(key + "_icon_pnl", overlay);
 }
@@ -214,14 +213,13 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
     entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
       if (e.kind != engine::ui::PointerKind::DOWN) return;
       _play_action_sound("ui_click");
-      selected_material = mat_id;
-      is_paint_tool_active = false;
+      _choose_brush_material(mat_id);
       _update_material_highlights();
       _update_menu_highlights();
       // The open panels stay open; the lab tutorial ends with this pick.
       if (lab_tutorial_step == 6) _complete_lab_tutorial();
     });
-    column->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+    column->pointer_exited.connect([this] { _pointer_left_ui(); });
     material_grid->move_child(entry, position++);
     hud_slots[static_cast<std::size_t>(i)] = entry;
   }

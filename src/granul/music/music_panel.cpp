@@ -40,7 +40,7 @@ void GranulGrid::_setup_music_button() {
     _play_action_sound("ui_click");
     // Asked before the popups close (which closes this panel too), so a second press closes it.
     const bool was_shown = control_alive(music_panel) && music_panel->is_visible_in_tree();
-    is_paint_tool_active = false;
+    _leave_paint_tool();
     _close_all_popups();
     if (!was_shown) _setup_music_ui();
     _update_menu_highlights();
@@ -189,9 +189,9 @@ void GranulGrid::_on_music_instrument_pressed(int inst) {
   _play_action_sound("ui_click");
   selected_music_instrument = std::clamp(inst, 0, METRONOME_INSTRUMENT);
   if (selected_music_instrument == METRONOME_INSTRUMENT) {
-    selected_material = METRONOME_ID;
+    _set_brush_material(METRONOME_ID);
   } else {
-    selected_material = MUSIC_ID_START + 16 * selected_music_instrument + selected_music_note;
+    _set_brush_material(MUSIC_ID_START + 16 * selected_music_instrument + selected_music_note);
     _play_music_note(selected_music_instrument, selected_music_note, true);
   }
   _setup_music_ui(true);
@@ -201,7 +201,7 @@ void GranulGrid::_on_music_instrument_pressed(int inst) {
 void GranulGrid::_on_music_note_pressed(int note) {
   selected_music_note = std::clamp(note, 0, 15);
   const int inst = std::clamp(selected_music_instrument, 0, DRUM_INSTRUMENT);
-  selected_material = MUSIC_ID_START + 16 * inst + selected_music_note;
+  _set_brush_material(MUSIC_ID_START + 16 * inst + selected_music_note);
   _play_music_note(inst, selected_music_note, true);
   _setup_music_ui(true);
   _update_material_highlights();

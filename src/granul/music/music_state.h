@@ -16,8 +16,4 @@ struct MusicState {
   std::array<engine::SoundPlayer*, MUSIC_POOL_SIZE> music_player_pool{};
   int music_next_idx = 0;
   int music_bus = -1;
-
-  // Notes in a row, each within a second of the one before (under sim_mutex).
-  int composition_note_count = 0;
-  double last_note_play_time = 0.0;
 };

@@ -189,7 +189,7 @@ void GranulGrid::_trigger_controlled_npc_action() {
         rock.life = 3.0f;
         rock.atk_dmg = 1.5f;
         rock.block_material = block;
-        active_projectiles.push_back(rock);
+        _launch_projectile(rock);
         _play_action_sound("zombie_tank_throw", 0.08, 0.0, _npc_voice_pitch(npc));
         _set_npc_emoji(npc, "🪨", 1.2);
         npc.attack_cooldown = 2.0f;
@@ -266,7 +266,7 @@ void GranulGrid::_stop_controlling_npc(bool keep_menus_open) {
   if (!keep_menus_open)
     for (Control* p : {tools_panel, disaster_panel, npc_panel})
       if (control_alive(p)) p->visible = false;
-  is_mouse_over_ui = false;
+  _pointer_left_ui();
   _update_menu_highlights();
   _update_arcade_dynamic_button();
 }
@@ -293,7 +293,7 @@ void GranulGrid::_toggle_npc_mode_menu(bool p_show) {
     // Closing hides the panels; it never toggles them back open.
     for (Control* p : {tools_panel, disaster_panel, npc_panel})
       if (control_alive(p)) p->visible = false;
-    touch_started_on_ui = true;
+    _claim_press_for_ui();
     if (Control* blocker = control_alive(ui_root) ? ui_root->find("ArcadeMenuBlocker") : nullptr) blocker->queue_free();
   }
 }

@@ -77,8 +77,7 @@ void GranulGrid::_setup_npc_control_gui() {
   gui->set_offsets(0, -h, 0, 0);
   gui->visible = controlled_npc != nullptr && !is_npc_mode_menu_open;
   gui->mouse_filter = MouseFilter::STOP;
-  gui->pointer_entered.connect([this] { is_mouse_over_ui = true; });
-  gui->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+  _track_pointer_over_ui(gui);
 
   auto* bg = gui->add<ControlBackground>(*this);
   bg->style = _flat_style({0.03f, 0.03f, 0.05f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 0, 0);

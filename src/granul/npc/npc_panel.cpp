@@ -55,8 +55,7 @@ void GranulGrid::_fill_npc_panel() {
   };
   const auto kind_press = [this](int menu_id) {
     _play_action_sound("ui_click");
-    selected_material = menu_id;
-    is_paint_tool_active = false;
+    _choose_brush_material(menu_id);
     if (!controlled_npc) is_selecting_npc_to_control = false;
     _update_material_highlights();
     _update_menu_highlights();
@@ -70,8 +69,7 @@ void GranulGrid::_fill_npc_panel() {
         _play_action_sound("ui_click");
         if (!controlled_npc) {
           is_selecting_npc_to_control = true;
-          selected_material = 0;
-          is_paint_tool_active = false;
+          _choose_brush_material(0);
           _update_material_highlights();
         }
         _update_menu_highlights();

@@ -147,6 +147,7 @@ struct NpcState {
   NpcRef controlled_npc;            // the player-controlled NPC, if any
   int selected_team = 0;            // team the NPC panel gives to new NPCs
   int _npc_id_counter = 0;
+  bool _cached_has_zombies = false;  // any living zombie, as _update_zombie_presence last saw
 
   // Buckets of 32 x 32 cells, row-major; rebuilt on even frames before the step.
   std::vector<std::vector<NpcRef>> npc_spatial_grid;

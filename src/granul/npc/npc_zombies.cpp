@@ -99,7 +99,7 @@ void GranulGrid::_zombie_tank_throw(NpcTurn& t, const NpcRecord& target) {
   rock.life = 3.0f;
   rock.block_material = block;
   rock.atk_dmg = 1.5f;
-  active_projectiles.push_back(rock);
+  _launch_projectile(rock);
   _play_action_sound("zombie_tank_throw", 0.08, 0.0, _npc_voice_pitch(npc));
   _set_npc_emoji(npc, "🪨", 1.2);
   npc.attack_cooldown = 2.5f;

@@ -47,7 +47,7 @@ void GranulGrid::_shoot_arrow(NpcRecord& npc, const NpcRecord& target) {
   a.life = 2.5f;
   a.atk_dmg = npc.atk_dmg;
   a.is_fire = npc.is_fire_variant;
-  active_projectiles.push_back(a);
+  _launch_projectile(a);
 }
 
 void GranulGrid::_lift_projectile(ProjectileRecord& p) {
@@ -109,7 +109,7 @@ void GranulGrid::_process_projectiles(double delta) {
   const float dt = static_cast<float>(delta);
   for (ProjectileRecord& p : active_projectiles) {
     if (p.type == ProjectileKind::BomberBomb) {
-      if (!_step_bomber_bomb(p, delta)) kept.push_back(std::move(p));
+      if (bomb_flight && !bomb_flight(p, delta)) kept.push_back(std::move(p));
       continue;
     }
     _lift_projectile(p);

@@ -150,7 +150,7 @@ void GranulGrid::_on_paint_btn_pressed() {
   if (!control_alive(paint_panel) || !paint_panel->visible) return;
   _show_menu_reminder("paint", paint_panel->find("PaintVBox"), "TUTORIAL_STEP_6");
   // No menu entry is chosen while painting, so the brush places nothing.
-  selected_material = -1;
+  _set_brush_material(-1);
   _update_material_highlights();
   _update_paint_recent_ui();
 }

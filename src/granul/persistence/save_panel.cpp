@@ -47,8 +47,7 @@ void GranulGrid::_setup_save_ui() {
   panel->style = _flat_style({0.08f, 0.08f, 0.1f, 0.98f}, {0.6f, 0.5f, 0.2f, 1.0f}, 3, 0);
   panel->style.radius_tl = panel->style.radius_tr = 30;
   panel->mouse_filter = MouseFilter::STOP;
-  panel->pointer_entered.connect([this] { is_mouse_over_ui = true; });
-  panel->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+  _track_pointer_over_ui(panel);
   const double w = 530.0 * s;
   const double h = std::min((landscape ? 530.0 : 650.0) * s, 0.8 * _viewport_size().y);
   _align_panel_to_hud(panel, w, h);

@@ -71,8 +71,7 @@ void GranulGrid::_confirm_import() {
   auto* cover = ui_root->add<Control>("ImportDialogCover");
   cover->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   cover->mouse_filter = MouseFilter::STOP;
-  cover->pointer_entered.connect([this] { is_mouse_over_ui = true; });
-  cover->pointer_exited.connect([this] { is_mouse_over_ui = false; });
+  _track_pointer_over_ui(cover);
   auto* centre = cover->add<CenterContainer>("ImportDialogCentre");
   centre->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   auto* dialog = centre->add<PanelContainer>("ImportDialog");
@@ -120,7 +119,7 @@ void GranulGrid::_confirm_import() {
 void GranulGrid::_answer_import(bool yes) {
   if (Control* d = import_dialog.get()) d->queue_free();
   import_dialog.reset();
-  is_mouse_over_ui = false;
+  _pointer_left_ui();
   if (!pending_import) return;
   if (yes) {
     const WorldFile file = std::move(*pending_import);

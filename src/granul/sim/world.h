@@ -59,6 +59,8 @@ class World : public CatalogueState,
   // Allocates every per-cell and chunk array once; the playfield starts as the whole grid.
   void _allocate_grid(int width, int height);
   bool _in_playfield(int x, int y) const { return x >= 0 && x < grid_width && y >= 0 && y < dynamic_grid_height; }
+  // The rows the rules may touch, from the top; the interface keeps the ones under it.
+  void _set_playfield_height(int rows) { dynamic_grid_height = std::clamp(rows, 0, grid_height); }
   int _get_cell(double x, double y) const;
   void _set_cell(double x, double y, int mat_id);
   void _swap_cells(double x1, double y1, double x2, double y2);

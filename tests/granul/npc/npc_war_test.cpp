@@ -126,6 +126,32 @@ TEST(NpcProjectiles, AnArrowStartsBesideTheArcherWithItsSpeedClamped) {
   EXPECT_TRUE(w.g.active_projectiles.empty());
 }
 
+TEST(NpcProjectiles, ABombFliesByItsDroppersRuleAndWithoutOneIsDropped) {
+  NpcWorld w(120, 64);
+  ProjectileRecord bomb;
+  bomb.type = ProjectileKind::BomberBomb;
+  bomb.x = 60.0f;
+  bomb.y = 10.0f;
+  bomb.life = 5.0f;
+  int frames = 0;
+  w.g.bomb_flight = [&frames](ProjectileRecord& b, double) {
+    b.y += 1.0f;
+    return ++frames == 3;  // spent on its third frame
+  };
+  w.g._launch_projectile(bomb);
+  for (int i = 0; i < 2; ++i) w.g._process_projectiles(1.0 / 60);
+  ASSERT_EQ(w.g.active_projectiles.size(), 1u);
+  EXPECT_FLOAT_EQ(w.g.active_projectiles[0].y, 12.0f);
+  w.g._process_projectiles(1.0 / 60);
+  EXPECT_TRUE(w.g.active_projectiles.empty());
+  EXPECT_EQ(frames, 3);
+
+  w.g.bomb_flight = nullptr;
+  w.g._launch_projectile(bomb);
+  w.g._process_projectiles(1.0 / 60);
+  EXPECT_TRUE(w.g.active_projectiles.empty());
+}
+
 TEST(NpcProjectiles, NoArrowCellOutlivesItsArrow) {
   // Ends of every kind: a hit, a wall, the world's edge, a wall at birth, and running out of life.
   NpcWorld w(200, 80);
