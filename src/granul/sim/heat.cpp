@@ -58,6 +58,10 @@ void World::_check_neighbors_for_reaction(int x, int y, bool) {
   const bool electric = my_id == mat::ELECTRICITY || (my_tags & M::ELECTRICITY) != 0;
   const bool acid = (my_tags & M::ACID) != 0;
   const std::int32_t trigger = electric ? BLAST_ELECTRIC : acid ? BLAST_ACID : -1;
+  // Burning coal inside a fire sees only burning, spent or empty neighbours: when none of the
+  // eight can react, the walk below would draw nothing and change nothing.
+  if (!acid && my_id != mat::LAVA && my_id != mat::WATER && (near_bits_around(*this, x, y) & NEAR_HEAT_TARGET) == 0)
+    return;
 
   for_each_playfield_neighbor_at(*this, x, y, [&](int nx, int ny, std::size_t ni) {
     const int nid = id_at_index(*this, ni);
@@ -94,8 +98,11 @@ void World::_light_fireworks(int x, int y) {
 // ---- Ignition ----
 
 void World::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags) {
-  const bool energised = _charge_at(idx) > ENERGISED_CHARGE;
-  if (!energised && !_has_tag_neighbor(x, y, M::INCENDIARY)) return;
+  // Other flammable materials (burning coal, grass) have nothing to do here, and the test below
+  // draws no number.
+  if (pure_id != mat::WOOD && pure_id != mat::OIL && pure_id != mat::FIREWORKS && (tags & M::EXPLOSIVE) == 0) return;
+  const bool energised = cell_load(charge_array, static_cast<std::size_t>(idx)) > ENERGISED_CHARGE;
+  if (!energised && (near_bits_around(*this, x, y) & NEAR_INCENDIARY) == 0) return;
 
   if (pure_id == mat::WOOD) {
     if (_get_lut_rand() < WOOD_IGNITE_CHANCE) _set_cell(x, y, _get_lut_rand() < 0.5f ? mat::BURNING_COAL : mat::FIRE);

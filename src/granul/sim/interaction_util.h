@@ -67,6 +67,30 @@ inline void for_each_playfield_neighbor_at(const World& g, int x, int y, Fn&& fn
 // The id of the playfield cell at index i, as read now.
 inline int id_at_index(const World& g, std::size_t i) { return cell_id(cell_load(g.cells, i)); }
 
+// The OR of the catalogue's neighbor_bits() over the neighbours the walk above visits, as they
+// are now; a cell clear of the edges reads its eight without a branch. An id past the catalogue
+// has no bits, as it has no tags.
+[[gnu::always_inline]] inline std::uint8_t near_bits_around(const World& g, int x, int y) {
+  const auto& t = g.material_routes.near;
+  const auto at = [&](std::size_t i) {
+    const int id = id_at_index(g, i);
+    return static_cast<std::uint8_t>(t[static_cast<std::size_t>(id & (MATERIAL_COUNT - 1))] & -(id < MATERIAL_COUNT));
+  };
+  const int w = g.grid_width;
+  if (x >= 1 && x < w - 1 && y >= 1 && y < g.dynamic_grid_height - 1) [[likely]] {
+    const std::size_t row = static_cast<std::size_t>(w);
+    const std::size_t c = static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x);
+    return static_cast<std::uint8_t>(at(c - row - 1) | at(c - row) | at(c - row + 1) | at(c - 1) | at(c + 1) |
+                                     at(c + row - 1) | at(c + row) | at(c + row + 1));
+  }
+  std::uint8_t bits = 0;
+  for_each_playfield_neighbor_at(g, x, y, [&](int, int, std::size_t i) {
+    bits |= at(i);
+    return false;
+  });
+  return bits;
+}
+
 // The same walk over the whole grid, rows under the interface included.
 template <class Fn>
 inline void for_each_grid_neighbor(const World& g, int x, int y, Fn&& fn) {

@@ -66,14 +66,31 @@ constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
   return r;
 }
 
-// Both tables for every id with the tags `tags_of(id)`.
+// What a cell's material means to the rules of its neighbours, as bits of neighbor_bits(): the
+// rules that walk the eight neighbours OR these bytes first and skip the walk when it cannot act.
+constexpr std::uint8_t NEAR_HEAT_TARGET = 1;  // a heat source's reaction can burn it or set it off
+constexpr std::uint8_t NEAR_INCENDIARY = 2;   // it sets flammable neighbours alight
+
+// (Assuming the heat source is neither acid nor lava or water.) Burning coal is already burning.
+constexpr std::uint8_t neighbor_bits(int id, std::int64_t tags) {
+  using M = GranulMaterial;
+  if (id <= 0) return 0;
+  std::uint8_t bits = 0;
+  if (((tags & M::FLAMMABLE) != 0 && id != mat::BURNING_COAL) || (tags & M::EXPLOSIVE) != 0) bits |= NEAR_HEAT_TARGET;
+  if ((tags & M::INCENDIARY) != 0) bits |= NEAR_INCENDIARY;
+  return bits;
+}
+
+// The tables for every id with the tags `tags_of(id)`.
 struct MaterialRoutes {
   std::array<std::uint8_t, MATERIAL_COUNT> presence{};
   std::array<std::uint8_t, MATERIAL_COUNT> falling{};
+  std::array<std::uint8_t, MATERIAL_COUNT> near{};
 
   void set(int id, std::int64_t tags) {
     presence[static_cast<std::size_t>(id)] = presence_bits(id, tags);
     falling[static_cast<std::size_t>(id)] = falling_route(id, tags);
+    near[static_cast<std::size_t>(id)] = neighbor_bits(id, tags);
   }
   // Every id with no tags, as an empty catalogue has them.
   static constexpr MaterialRoutes untagged() {
@@ -81,6 +98,7 @@ struct MaterialRoutes {
     for (int id = 0; id < MATERIAL_COUNT; ++id) {
       r.presence[static_cast<std::size_t>(id)] = presence_bits(id, 0);
       r.falling[static_cast<std::size_t>(id)] = falling_route(id, 0);
+      r.near[static_cast<std::size_t>(id)] = neighbor_bits(id, 0);
     }
     return r;
   }
