@@ -10,6 +10,14 @@
 
 using M = GranulMaterial;
 
+// The dispatcher's blocks for a cell of fire, burning coal, wood, oil or an explosive, in its
+// order: heat, ignition, then the plants-and-wetting block's draw.
+void World::_process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags) {
+  if ((tags & M::INCENDIARY) != 0) _rule_heat_source(x, y, pure_id);
+  if ((tags & (M::FLAMMABLE | M::EXPLOSIVE)) != 0) _rule_ignition(x, y, idx, pure_id, tags);
+  if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
+}
+
 // ---- Heat sources ----
 
 void World::_rule_heat_source(int x, int y, int pure_id) {

@@ -12,14 +12,6 @@
 
 using M = GranulMaterial;
 
-namespace {
-// A visit of such a cell can run the heat, ignition and plants-and-wetting blocks only.
-constexpr bool only_heat_blocks_act(int id, std::int64_t tags) {
-  return (tags & TAGS_OF_OTHER_BLOCKS & ~(M::INCENDIARY | M::FLAMMABLE | M::EXPLOSIVE)) == 0 &&
-         !has_block_of_its_own(id);
-}
-}  // namespace
-
 void World::_process_interactions(int x, int y, int idx, std::int32_t, int pure_id, std::int64_t tags) {
   // Most visits are of plain grains (sand, earth) for which only the plants-and-wetting rule can
   // act: one test sends them straight there, drawing the same numbers the rules below would.
@@ -31,14 +23,8 @@ void World::_process_interactions(int x, int y, int idx, std::int32_t, int pure_
   // earlier rule changed the cell; a rule that ends the visit returns. The order is fixed: the
   // rules draw from one random stream, so moving one changes every world.
   const auto has = [tags](std::int64_t t) { return (tags & t) != 0; };
-  // Fire, burning coal, wood, oil and the explosives: only heat, ignition and the plants-and-
-  // wetting blocks can act, in this order, so the tests of the others are passed over.
-  if (only_heat_blocks_act(pure_id, tags)) {
-    if (has(M::INCENDIARY)) _rule_heat_source(x, y, pure_id);
-    if (has(M::FLAMMABLE | M::EXPLOSIVE)) _rule_ignition(x, y, idx, pure_id, tags);
-    if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
-    return;
-  }
+  // Fire, burning coal, wood, oil and the explosives pass over the tests of the other blocks.
+  if (only_heat_blocks_act(pure_id, tags)) return _process_heat_blocks(x, y, idx, pure_id, tags);
 
   if (pure_id == mat::ELECTRICITY) _rule_electricity_source(idx);
   if (pure_id == METRONOME_ID) _rule_metronome_self_pulse(x, y, idx);

@@ -36,6 +36,13 @@ constexpr bool has_block_of_its_own(int id) {
 constexpr bool only_plant_block_acts(int id, std::int64_t tags) {
   return (tags & TAGS_OF_OTHER_BLOCKS) == 0 && !has_block_of_its_own(id);
 }
+// A visit of such a cell can run the heat, ignition and plants-and-wetting blocks only (fire,
+// burning coal, wood, oil, the explosives).
+constexpr bool only_heat_blocks_act(int id, std::int64_t tags) {
+  using M = GranulMaterial;
+  return (tags & TAGS_OF_OTHER_BLOCKS & ~(M::INCENDIARY | M::FLAMMABLE | M::EXPLOSIVE)) == 0 &&
+         !has_block_of_its_own(id);
+}
 // The ids the plants-and-wetting block does anything for (living.cpp); the others only draw.
 constexpr bool has_plant_rule(int id) {
   return id == mat::GRASS || id == mat::SAND || id == mat::EARTH || id == mat::WET_SAND || id == mat::MUD ||
@@ -52,6 +59,7 @@ constexpr std::uint8_t ROUTE_RULES = 2;       // reaches the rules
 constexpr std::uint8_t ROUTE_PLANT_ONLY = 4;  // ... of which only the plants-and-wetting block can act
 constexpr std::uint8_t ROUTE_PLANT_RULE = 8;  // ... and that block does something for this id
 constexpr std::uint8_t ROUTE_FALLS = 16;      // falls (has tags, not GRAV_STATIC)
+constexpr std::uint8_t ROUTE_HEAT_ONLY = 32;  // reaches the rules, of which only_heat_blocks_act()
 
 constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
   using M = GranulMaterial;
@@ -59,7 +67,10 @@ constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
   std::uint8_t r = 0;
   if (falls_into_the_rules(id, tags)) {
     r |= ROUTE_RULES;
-    if (only_plant_block_acts(id, tags)) r |= ROUTE_PLANT_ONLY;
+    if (only_plant_block_acts(id, tags))
+      r |= ROUTE_PLANT_ONLY;
+    else if (only_heat_blocks_act(id, tags))
+      r |= ROUTE_HEAT_ONLY;
     if (has_plant_rule(id)) r |= ROUTE_PLANT_RULE;
   }
   if (tags != 0 && !M::has_tag(tags, M::GRAV_STATIC)) r |= ROUTE_FALLS;
