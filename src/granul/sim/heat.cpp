@@ -10,14 +10,6 @@
 
 using M = GranulMaterial;
 
-// The dispatcher's blocks for a cell of fire, burning coal, wood, oil or an explosive, in its
-// order: heat, ignition, then the plants-and-wetting block's draw.
-void World::_process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags) {
-  if ((tags & M::INCENDIARY) != 0) _rule_heat_source(x, y, pure_id);
-  if ((tags & (M::FLAMMABLE | M::EXPLOSIVE)) != 0) _rule_ignition(x, y, idx, pure_id, tags);
-  if (_get_lut_rand() < PLANT_BLOCK_CHANCE) _rule_plants_and_wetting(x, y, idx, pure_id);
-}
-
 // ---- Heat sources ----
 
 void World::_rule_heat_source(int x, int y, int pure_id) {
@@ -106,11 +98,8 @@ void World::_light_fireworks(int x, int y) {
 // ---- Ignition ----
 
 void World::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags) {
-  // Other flammable materials (burning coal, grass) have nothing to do here, and the test below
-  // draws no number.
-  if (pure_id != mat::WOOD && pure_id != mat::OIL && pure_id != mat::FIREWORKS && (tags & M::EXPLOSIVE) == 0) return;
+  if (!ignition_may_act(*this, x, y, idx, pure_id, tags)) return;
   const bool energised = cell_load(charge_array, static_cast<std::size_t>(idx)) > ENERGISED_CHARGE;
-  if (!energised && (near_bits_around(*this, x, y) & NEAR_INCENDIARY) == 0) return;
 
   if (pure_id == mat::WOOD) {
     if (_get_lut_rand() < WOOD_IGNITE_CHANCE) _set_cell(x, y, _get_lut_rand() < 0.5f ? mat::BURNING_COAL : mat::FIRE);

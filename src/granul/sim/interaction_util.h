@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "granul/sim/cell_access.h"
+#include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/material_routes.h"
 #include "granul/sim/world.h"
@@ -105,3 +106,26 @@ inline void for_each_grid_neighbor(const World& g, int x, int y, Fn&& fn) {
 
 constexpr int sign_of(int v) { return (v > 0) - (v < 0); }
 constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
+
+// Whether the ignition block can do anything for this cell: it draws no number before this
+// answer, so a visit that skips it on false draws the same. Other flammable materials (burning
+// coal, grass) have nothing to do there.
+[[gnu::always_inline]] inline bool ignition_may_act(const World& g, int x, int y, int idx, int pure_id,
+                                                    std::int64_t tags) {
+  if (pure_id != mat::WOOD && pure_id != mat::OIL && pure_id != mat::FIREWORKS &&
+      (tags & GranulMaterial::EXPLOSIVE) == 0)
+    return false;
+  return cell_load(g.charge_array, static_cast<std::size_t>(idx)) > ENERGISED_CHARGE ||
+         (near_bits_around(g, x, y) & NEAR_INCENDIARY) != 0;
+}
+
+// The dispatcher's blocks for a cell of fire, burning coal, wood, oil or an explosive, in its
+// order: heat, ignition, then the plants-and-wetting block's draw. Inline, so the falling pass
+// visits a block of wood far from any heat without a call.
+inline void World::_process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags) {
+  using M = GranulMaterial;
+  if ((tags & M::INCENDIARY) != 0) _rule_heat_source(x, y, pure_id);
+  if ((tags & (M::FLAMMABLE | M::EXPLOSIVE)) != 0 && ignition_may_act(*this, x, y, idx, pure_id, tags))
+    _rule_ignition(x, y, idx, pure_id, tags);
+  if (_get_lut_rand() < PLANT_BLOCK_CHANCE && has_plant_rule(pure_id)) _rule_plants_and_wetting(x, y, idx, pure_id);
+}
