@@ -122,7 +122,7 @@ constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
 // The dispatcher's blocks for a cell of fire, burning coal, wood, oil or an explosive, in its
 // order: heat, ignition, then the plants-and-wetting block's draw. Inline, so the falling pass
 // visits a block of wood far from any heat without a call.
-inline void World::_process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags) {
+[[gnu::always_inline]] inline void World::_process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags) {
   using M = GranulMaterial;
   if ((tags & M::INCENDIARY) != 0) _rule_heat_source(x, y, pure_id);
   if ((tags & (M::FLAMMABLE | M::EXPLOSIVE)) != 0 && ignition_may_act(*this, x, y, idx, pure_id, tags))
