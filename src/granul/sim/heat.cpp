@@ -19,13 +19,22 @@ void World::_rule_heat_source(int x, int y, int pure_id) {
   if (_get_lut_rand() < HEAT_REACTION_CHANCE) _check_neighbors_for_reaction(x, y, true);
 }
 
+namespace {
+// Read first: a store from every burning cell on every worker would pass the flag's cache line
+// between them.
+[[gnu::always_inline]] inline void mark_fire_active(World& g) {
+  if (!g.is_fire_active.load(std::memory_order_relaxed)) [[unlikely]]
+    g.is_fire_active.store(true, std::memory_order_relaxed);
+}
+}  // namespace
+
 void World::_rule_fire(int x, int y) {
-  is_fire_active.store(true, std::memory_order_relaxed);
+  mark_fire_active(*this);
   if (_get_lut_rand() < FIRE_OUT_CHANCE) _set_cell(x, y, mat::EMPTY);
 }
 
 void World::_rule_burning_coal(int x, int y) {
-  is_fire_active.store(true, std::memory_order_relaxed);
+  mark_fire_active(*this);
   if (_get_lut_rand() < COAL_OUT_CHANCE) {
     _set_cell(x, y, mat::EMPTY);
     if (_cell_id_at(x, y - 1) == mat::EMPTY) _set_cell(x, y - 1, mat::SMOKE);
@@ -58,6 +67,10 @@ void World::_check_neighbors_for_reaction(int x, int y, bool) {
   const bool electric = my_id == mat::ELECTRICITY || (my_tags & M::ELECTRICITY) != 0;
   const bool acid = (my_tags & M::ACID) != 0;
   const std::int32_t trigger = electric ? BLAST_ELECTRIC : acid ? BLAST_ACID : -1;
+  // Burning coal inside a fire sees only burning, spent or empty neighbours: when none of the
+  // eight can react, the walk below would draw nothing and change nothing.
+  if (!acid && my_id != mat::LAVA && my_id != mat::WATER && (near_bits_around(*this, x, y) & NEAR_HEAT_TARGET) == 0)
+    return;
 
   for_each_playfield_neighbor_at(*this, x, y, [&](int nx, int ny, std::size_t ni) {
     const int nid = id_at_index(*this, ni);
@@ -94,8 +107,8 @@ void World::_light_fireworks(int x, int y) {
 // ---- Ignition ----
 
 void World::_rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags) {
-  const bool energised = _charge_at(idx) > ENERGISED_CHARGE;
-  if (!energised && !_has_tag_neighbor(x, y, M::INCENDIARY)) return;
+  if (!ignition_may_act(*this, x, y, idx, pure_id, tags)) return;
+  const bool energised = cell_load(charge_array, static_cast<std::size_t>(idx)) > ENERGISED_CHARGE;
 
   if (pure_id == mat::WOOD) {
     if (_get_lut_rand() < WOOD_IGNITE_CHANCE) _set_cell(x, y, _get_lut_rand() < 0.5f ? mat::BURNING_COAL : mat::FIRE);

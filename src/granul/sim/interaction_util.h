@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "granul/sim/cell_access.h"
+#include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/material_routes.h"
 #include "granul/sim/world.h"
@@ -67,6 +68,30 @@ inline void for_each_playfield_neighbor_at(const World& g, int x, int y, Fn&& fn
 // The id of the playfield cell at index i, as read now.
 inline int id_at_index(const World& g, std::size_t i) { return cell_id(cell_load(g.cells, i)); }
 
+// The OR of the catalogue's neighbor_bits() over the neighbours the walk above visits, as they
+// are now; a cell clear of the edges reads its eight without a branch. An id past the catalogue
+// has no bits, as it has no tags.
+[[gnu::always_inline]] inline std::uint8_t near_bits_around(const World& g, int x, int y) {
+  const auto& t = g.material_routes.near;
+  const auto at = [&](std::size_t i) {
+    const int id = id_at_index(g, i);
+    return static_cast<std::uint8_t>(t[static_cast<std::size_t>(id & (MATERIAL_COUNT - 1))] & -(id < MATERIAL_COUNT));
+  };
+  const int w = g.grid_width;
+  if (x >= 1 && x < w - 1 && y >= 1 && y < g.dynamic_grid_height - 1) [[likely]] {
+    const std::size_t row = static_cast<std::size_t>(w);
+    const std::size_t c = static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x);
+    return static_cast<std::uint8_t>(at(c - row - 1) | at(c - row) | at(c - row + 1) | at(c - 1) | at(c + 1) |
+                                     at(c + row - 1) | at(c + row) | at(c + row + 1));
+  }
+  std::uint8_t bits = 0;
+  for_each_playfield_neighbor_at(g, x, y, [&](int, int, std::size_t i) {
+    bits |= at(i);
+    return false;
+  });
+  return bits;
+}
+
 // The same walk over the whole grid, rows under the interface included.
 template <class Fn>
 inline void for_each_grid_neighbor(const World& g, int x, int y, Fn&& fn) {
@@ -81,3 +106,26 @@ inline void for_each_grid_neighbor(const World& g, int x, int y, Fn&& fn) {
 
 constexpr int sign_of(int v) { return (v > 0) - (v < 0); }
 constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
+
+// Whether the ignition block can do anything for this cell: it draws no number before this
+// answer, so a visit that skips it on false draws the same. Other flammable materials (burning
+// coal, grass) have nothing to do there.
+[[gnu::always_inline]] inline bool ignition_may_act(const World& g, int x, int y, int idx, int pure_id,
+                                                    std::int64_t tags) {
+  if (pure_id != mat::WOOD && pure_id != mat::OIL && pure_id != mat::FIREWORKS &&
+      (tags & GranulMaterial::EXPLOSIVE) == 0)
+    return false;
+  return cell_load(g.charge_array, static_cast<std::size_t>(idx)) > ENERGISED_CHARGE ||
+         (near_bits_around(g, x, y) & NEAR_INCENDIARY) != 0;
+}
+
+// The dispatcher's blocks for a cell of fire, burning coal, wood, oil or an explosive, in its
+// order: heat, ignition, then the plants-and-wetting block's draw. Inline, so the falling pass
+// visits a block of wood far from any heat without a call.
+[[gnu::always_inline]] inline void World::_process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags) {
+  using M = GranulMaterial;
+  if ((tags & M::INCENDIARY) != 0) _rule_heat_source(x, y, pure_id);
+  if ((tags & (M::FLAMMABLE | M::EXPLOSIVE)) != 0 && ignition_may_act(*this, x, y, idx, pure_id, tags))
+    _rule_ignition(x, y, idx, pure_id, tags);
+  if (_get_lut_rand() < PLANT_BLOCK_CHANCE && has_plant_rule(pure_id)) _rule_plants_and_wetting(x, y, idx, pure_id);
+}

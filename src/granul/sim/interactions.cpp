@@ -23,6 +23,8 @@ void World::_process_interactions(int x, int y, int idx, std::int32_t, int pure_
   // earlier rule changed the cell; a rule that ends the visit returns. The order is fixed: the
   // rules draw from one random stream, so moving one changes every world.
   const auto has = [tags](std::int64_t t) { return (tags & t) != 0; };
+  // Fire, burning coal, wood, oil and the explosives pass over the tests of the other blocks.
+  if (only_heat_blocks_act(pure_id, tags)) return _process_heat_blocks(x, y, idx, pure_id, tags);
 
   if (pure_id == mat::ELECTRICITY) _rule_electricity_source(idx);
   if (pure_id == METRONOME_ID) _rule_metronome_self_pulse(x, y, idx);

@@ -36,6 +36,13 @@ constexpr bool has_block_of_its_own(int id) {
 constexpr bool only_plant_block_acts(int id, std::int64_t tags) {
   return (tags & TAGS_OF_OTHER_BLOCKS) == 0 && !has_block_of_its_own(id);
 }
+// A visit of such a cell can run the heat, ignition and plants-and-wetting blocks only (fire,
+// burning coal, wood, oil, the explosives).
+constexpr bool only_heat_blocks_act(int id, std::int64_t tags) {
+  using M = GranulMaterial;
+  return (tags & TAGS_OF_OTHER_BLOCKS & ~(M::INCENDIARY | M::FLAMMABLE | M::EXPLOSIVE)) == 0 &&
+         !has_block_of_its_own(id);
+}
 // The ids the plants-and-wetting block does anything for (living.cpp); the others only draw.
 constexpr bool has_plant_rule(int id) {
   return id == mat::GRASS || id == mat::SAND || id == mat::EARTH || id == mat::WET_SAND || id == mat::MUD ||
@@ -52,6 +59,7 @@ constexpr std::uint8_t ROUTE_RULES = 2;       // reaches the rules
 constexpr std::uint8_t ROUTE_PLANT_ONLY = 4;  // ... of which only the plants-and-wetting block can act
 constexpr std::uint8_t ROUTE_PLANT_RULE = 8;  // ... and that block does something for this id
 constexpr std::uint8_t ROUTE_FALLS = 16;      // falls (has tags, not GRAV_STATIC)
+constexpr std::uint8_t ROUTE_HEAT_ONLY = 32;  // reaches the rules, of which only_heat_blocks_act()
 
 constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
   using M = GranulMaterial;
@@ -59,21 +67,41 @@ constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
   std::uint8_t r = 0;
   if (falls_into_the_rules(id, tags)) {
     r |= ROUTE_RULES;
-    if (only_plant_block_acts(id, tags)) r |= ROUTE_PLANT_ONLY;
+    if (only_plant_block_acts(id, tags))
+      r |= ROUTE_PLANT_ONLY;
+    else if (only_heat_blocks_act(id, tags))
+      r |= ROUTE_HEAT_ONLY;
     if (has_plant_rule(id)) r |= ROUTE_PLANT_RULE;
   }
   if (tags != 0 && !M::has_tag(tags, M::GRAV_STATIC)) r |= ROUTE_FALLS;
   return r;
 }
 
-// Both tables for every id with the tags `tags_of(id)`.
+// What a cell's material means to the rules of its neighbours, as bits of neighbor_bits(): the
+// rules that walk the eight neighbours OR these bytes first and skip the walk when it cannot act.
+constexpr std::uint8_t NEAR_HEAT_TARGET = 1;  // a heat source's reaction can burn it or set it off
+constexpr std::uint8_t NEAR_INCENDIARY = 2;   // it sets flammable neighbours alight
+
+// (Assuming the heat source is neither acid nor lava or water.) Burning coal is already burning.
+constexpr std::uint8_t neighbor_bits(int id, std::int64_t tags) {
+  using M = GranulMaterial;
+  if (id <= 0) return 0;
+  std::uint8_t bits = 0;
+  if (((tags & M::FLAMMABLE) != 0 && id != mat::BURNING_COAL) || (tags & M::EXPLOSIVE) != 0) bits |= NEAR_HEAT_TARGET;
+  if ((tags & M::INCENDIARY) != 0) bits |= NEAR_INCENDIARY;
+  return bits;
+}
+
+// The tables for every id with the tags `tags_of(id)`.
 struct MaterialRoutes {
   std::array<std::uint8_t, MATERIAL_COUNT> presence{};
   std::array<std::uint8_t, MATERIAL_COUNT> falling{};
+  std::array<std::uint8_t, MATERIAL_COUNT> near{};
 
   void set(int id, std::int64_t tags) {
     presence[static_cast<std::size_t>(id)] = presence_bits(id, tags);
     falling[static_cast<std::size_t>(id)] = falling_route(id, tags);
+    near[static_cast<std::size_t>(id)] = neighbor_bits(id, tags);
   }
   // Every id with no tags, as an empty catalogue has them.
   static constexpr MaterialRoutes untagged() {
@@ -81,6 +109,7 @@ struct MaterialRoutes {
     for (int id = 0; id < MATERIAL_COUNT; ++id) {
       r.presence[static_cast<std::size_t>(id)] = presence_bits(id, 0);
       r.falling[static_cast<std::size_t>(id)] = falling_route(id, 0);
+      r.near[static_cast<std::size_t>(id)] = neighbor_bits(id, 0);
     }
     return r;
   }

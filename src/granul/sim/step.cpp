@@ -331,6 +331,8 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
       if ((route & ROUTE_PLANT_ONLY) != 0) [[likely]] {
         if (_get_lut_rand() < PLANT_BLOCK_CHANCE && (route & ROUTE_PLANT_RULE) != 0)
           _rule_plants_and_wetting(x, y, static_cast<int>(idx), id);
+      } else if ((route & ROUTE_HEAT_ONLY) != 0) {
+        _process_heat_blocks(x, y, static_cast<int>(idx), id, tags);
       } else {
         _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
       }

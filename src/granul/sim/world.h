@@ -122,6 +122,8 @@ class World : public CatalogueState,
 
   // ---- interactions (sim/interactions.cpp, heat.cpp, chemistry.cpp) ----
   void _process_interactions(int x, int y, int idx, std::int32_t raw_id, int pure_id, std::int64_t tags);
+  // The dispatcher's path for a cell only_heat_blocks_act() holds for (sim/interaction_util.h).
+  void _process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags);
   void _precalculate_optimization_tables();
   OvalLookup _get_oval_offsets(int rx, int ry, int step) const;
   // Neighbour queries; cells outside the playfield are absent.

@@ -139,16 +139,18 @@ TEST(ChunkPresence, TheCataloguesRoutesFollowItsTagsThroughALabChange) {
       const std::int64_t tags = g.material_tags_raw[static_cast<std::size_t>(id)];
       if (g.material_routes.falling[static_cast<std::size_t>(id)] != falling_route(id, tags)) return id;
       if (g.material_routes.presence[static_cast<std::size_t>(id)] != presence_bits(id, tags)) return id;
+      if (g.material_routes.near[static_cast<std::size_t>(id)] != neighbor_bits(id, tags)) return id;
     }
     return -1;
   };
   EXPECT_EQ(routes_follow_tags(), -1);
   g._bind_custom_materials();
   g._set_cell(10, 4, 900);
-  g.lab_custom_data[0].tags = {"GRAV_UP"};
+  g.lab_custom_data[0].tags = {"GRAV_UP", "INCENDIARY"};
   g._bind_custom_materials();
   EXPECT_EQ(routes_follow_tags(), -1);
   EXPECT_NE(g.material_routes.falling[900] & ROUTE_RISES, 0);
+  EXPECT_EQ(g.material_routes.near[900], NEAR_INCENDIARY);
   w->step(6);
   EXPECT_EQ(cell_id(g.cells[static_cast<std::size_t>(cell_index(g, 10, 0))]), 900);  // it rose
 }
