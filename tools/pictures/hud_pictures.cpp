@@ -11,6 +11,7 @@
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
+#include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 
@@ -26,12 +27,7 @@ void picture(int width, int height, const std::string& file) {
   engine::App app(ao);
   if (!app.start()) GTEST_SKIP() << "no GL context here";
   engine::WorkerPool pool(0);
-  SceneOptions so;
-  so.pool = &pool;
-  so.seeded = true;
-  so.seed = 7;
-  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-  app.run(30);
+  run_main_scene(app, pool, 7);
   GranulWorldNode* node = find_world_node(app.scene());
   ASSERT_NE(node, nullptr);
   GranulGrid& g = node->grid();

@@ -11,6 +11,7 @@
 #include "engine/gfx/image.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
+#include "gl_main_scene.h"
 #include "granul/game/granul_main.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
@@ -27,12 +28,7 @@ struct ShotWorld {
     mark_returning_player();  // the world itself, with no welcome over it
     started = app.start();
     if (!started) return;
-    SceneOptions so;
-    so.pool = &pool;
-    so.seeded = true;
-    so.seed = seed;
-    app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-    app.run(30);
+    run_main_scene(app, pool, seed);
   }
   GranulGrid& grid() { return find_world_node(app.scene())->grid(); }
 

@@ -10,6 +10,7 @@
 #include "engine/gfx/image.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
+#include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 #include "granul/sim/material_ids.h"
@@ -40,12 +41,7 @@ void picture(const std::string& file, const std::function<void(engine::App&, Gra
   engine::App app(ao);
   if (!app.start()) GTEST_SKIP() << "no GL context here";
   engine::WorkerPool pool(0);
-  SceneOptions so;
-  so.pool = &pool;
-  so.seeded = true;
-  so.seed = 11;
-  app.set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-  app.run(30);
+  run_main_scene(app, pool, 11);
   GranulWorldNode* node = find_world_node(app.scene());
   ASSERT_NE(node, nullptr);
   GranulGrid& g = node->grid();

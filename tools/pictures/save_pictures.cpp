@@ -9,6 +9,7 @@
 #include "engine/gfx/image.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
+#include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 
@@ -29,12 +30,7 @@ struct RealApp {
     ao.window_height = height;
     app = std::make_unique<engine::App>(ao);
     if (!app->start()) return false;
-    SceneOptions so;
-    so.pool = &pool;
-    so.seeded = true;
-    so.seed = 7;
-    app->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-    app->run(30);
+    run_main_scene(*app, pool, 7);
     return true;
   }
   GranulGrid& grid() { return find_world_node(app->scene())->grid(); }

@@ -13,6 +13,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
 #include "engine/ui/widgets.h"
+#include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 
@@ -30,15 +31,8 @@ struct GlWorld {
     ao.window_height = height;
     app = std::make_unique<engine::App>(ao);
     if (!app->start()) return false;
-    SceneOptions so;
-    so.pool = &pool;
-    so.seeded = true;
-    so.seed = 5;
-    app->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-    app->run(30);
-    GranulWorldNode* node = find_world_node(app->scene());
-    if (!node || !node->grid().is_grid_ready) return false;
-    g = &node->grid();
+    g = run_main_scene(*app, pool, 5);
+    if (!g) return false;
     return true;
   }
   engine::Image shot() {

@@ -13,6 +13,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
 #include "engine/ui/widgets.h"
+#include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 
@@ -32,15 +33,8 @@ struct GlGame {
     ao.window_height = 960;
     app = std::make_unique<engine::App>(ao);
     if (!app->start()) return false;
-    SceneOptions so;
-    so.pool = &pool;
-    so.seeded = true;
-    so.seed = 7;
-    app->set_scene_factory([so](engine::App& a) { return build_main_scene(a, so); });
-    app->run(30);
-    GranulWorldNode* node = find_world_node(app->scene());
-    if (!node || !node->grid().is_grid_ready) return false;
-    g = &node->grid();
+    g = run_main_scene(*app, pool, 7);
+    if (!g) return false;
     return true;
   }
   void tap(const std::string& name) {
