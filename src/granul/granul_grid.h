@@ -170,6 +170,7 @@ class GranulGrid : public World,
   void _update_paint_slider_grabber();
   // A colour picker over the dimmed screen; `changed` follows every move, `closed` gets the last colour.
   void _open_color_popup(Color initial, std::function<void(Color)> changed, std::function<void(Color)> closed);
+  bool _close_color_popup_by_key();
 
   // ---- Disasters (disasters/) ----
   // A random column or row from one table draw; a draw of 1.0 still lands inside the grid.

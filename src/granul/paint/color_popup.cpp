@@ -1,5 +1,5 @@
 // The colour picker pop-up shared by the paint panel and the lab: a dimmed screen with the
-// picker in the middle; a tap outside it or on its button closes it.
+// picker in the middle; a tap outside it, its button or Escape (a phone's back) closes it.
 #include "granul/granul_grid.h"
 
 using namespace engine::ui;
@@ -53,4 +53,15 @@ void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> cha
   dim->gui_input.connect([close](const PointerEvent& e) {
     if (e.kind == PointerKind::DOWN) close();
   });
+}
+
+bool GranulGrid::_close_color_popup_by_key() {
+  if (!control_alive(ui_root)) return false;
+  Control* popup = ui_root->find("ColorPopup");
+  if (!control_alive(popup)) return false;
+  // As its button does: the pop-up closes with the colour last chosen.
+  auto* ok = dynamic_cast<Button*>(popup->find("ColorPopupOk"));
+  if (!ok) return false;
+  ok->pressed.emit();
+  return true;
 }

@@ -150,3 +150,31 @@ TEST_F(LabTutorialExit, BackPressesAreWantedExactlyWhileTheTutorialRuns) {
   EXPECT_TRUE(shown(g->lab_panel));
   EXPECT_FALSE(engine::platform::back_wanted()) << "a finished tutorial does not start again";
 }
+
+TEST_F(LabTutorialExit, EscapeClosesTheColourPopupBeforeItLeavesTheTutorial) {
+  // A back press over the pop-up closes the pop-up, as its button would, with the colour chosen;
+  // the tutorial stays where it was and the next press leaves it.
+  at_step(2);
+  tap("LabPicker1");
+  auto* picker = dynamic_cast<ColorPicker*>(find("ColorPopupPicker"));
+  ASSERT_NE(picker, nullptr);
+  picker->color_changed.emit({0.9f, 0.3f, 0.1f, 1.0f});
+  const int step = g->lab_tutorial_step;
+  escape();
+  flush_freed_controls();
+  EXPECT_EQ(find("ColorPopup"), nullptr);
+  EXPECT_EQ(lab_color_to_hex(g->lab_custom_data[0].c1), "e64d1aff");
+  EXPECT_GE(g->lab_tutorial_step, step) << "closing the pop-up does not leave the tutorial";
+  EXPECT_TRUE(shown(g->lab_panel));
+  EXPECT_TRUE(g->_input().keys_this_frame().empty()) << "the key was the pop-up's";
+  escape();
+  EXPECT_EQ(g->lab_tutorial_step, 0);
+  // Outside the tutorial too: the paint panel's pop-up closes and the key goes no further.
+  tap("PaintBtn");
+  tap("PaintColorPicker");
+  ASSERT_NE(find("ColorPopup"), nullptr);
+  escape();
+  flush_freed_controls();
+  EXPECT_EQ(find("ColorPopup"), nullptr);
+  EXPECT_TRUE(g->_input().keys_this_frame().empty());
+}
