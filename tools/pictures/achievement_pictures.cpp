@@ -11,6 +11,7 @@
 #include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "world_fixture.h"
 
 namespace {
 std::string docs(const std::string& name) {
@@ -30,6 +31,7 @@ struct Shot {
     return ao;
   }
   bool start() {
+    mark_returning_player();  // no welcome over the button
     if (!app.start()) return false;
     run_main_scene(app, pool, 7);
     g = &find_world_node(app.scene())->grid();
@@ -69,10 +71,15 @@ TEST(AchievementScreenshots, TheMenuWithAFewUnlocked) {
   Shot s;
   if (!s.start()) GTEST_SKIP() << "no GL context here";
   for (const char* id : {"boom", "god", "paint", "electrifying"}) s.g->_unlock_achievement(id);
-  s.app.run(60 * 9);
+  // The toasts hold the category row while they fly: the button takes a press once they are gone.
+  for (int i = 0; i < 60 * 40 && s.g->_category_row_held(); ++i) s.app.run(1);
+  // Then the row is back where it was, the trophy past its end: scrolled to, as a player would.
+  s.g->ui_tree->layout();
+  s.g->action_scroll->set_scroll({1e6f, 0.0f});
+  s.app.run(1);
   s.tap("AchievementBtn");
   s.app.run(10);
-  ASSERT_TRUE(s.g->achievement_panel->visible);
+  ASSERT_TRUE(s.g->achievement_panel && s.g->achievement_panel->visible);
   s.save(docs("achievement_menu.png"));
   s.g->ui_tree->layout();
   s.tap("AchieveItem1");

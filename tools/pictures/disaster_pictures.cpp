@@ -12,6 +12,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/game/demo_scene.h"
+#include "world_fixture.h"
 #include "granul/game/granul_main.h"
 #include "granul/sim/material_ids.h"
 
@@ -26,6 +27,7 @@ std::string docs(const std::string& name) {
 
 void picture(const std::string& file, const std::function<void(GlWorld&)>& stage) {
   GlWorld w;
+  mark_returning_player();  // no welcome over the panels
   if (!w.start(540, 960)) GTEST_SKIP() << "no GL context here";
   paint_demo_scene(*w.g);
   w.app->run(20);

@@ -14,6 +14,7 @@
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 #include "granul/sim/material_ids.h"
+#include "world_fixture.h"
 
 namespace {
 std::string docs(const std::string& name) {
@@ -35,6 +36,7 @@ void press(engine::App& app, GranulGrid& g, const std::string& name) {
 
 void picture(const std::string& file, const std::function<void(engine::App&, GranulGrid&)>& stage) {
   TempDataDir data;
+  mark_returning_player();  // no welcome over the panels
   engine::AppOptions ao;
   ao.window_width = 540;
   ao.window_height = 960;
