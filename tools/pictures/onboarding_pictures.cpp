@@ -15,9 +15,7 @@
 #include "engine/ui/widgets.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
-#include "onboarding/gl_game.h"
-
-using gl_game::GlGame;
+#include "gl_game.h"
 
 namespace {
 
@@ -28,7 +26,7 @@ std::string docs(const std::string& name) {
 
 TEST(GlOnboardingPictures, WelcomeTourAndThankYou) {
   GlGame game;
-  if (!game.start(true)) GTEST_SKIP() << "no GL context here";
+  if (!game.start(GlStart{.first_run = true})) GTEST_SKIP() << "no GL context here";
   GranulGrid& g = *game.g;
   paint_demo_scene(g);
   game.app->run(40);

@@ -1,63 +1,24 @@
 #pragma once
-// A game on an offscreen GL context, its panels tapped open and its picture read back: shared by
-// the layout tests and the tool that draws every panel for a look by eye.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "engine/core/app.h"
-#include "engine/gfx/image.h"
-#include "engine/io/files.h"
-#include "engine/io/temp_data_dir.h"
-#include "engine/jobs/worker_pool.h"
-#include "gl_main_scene.h"
+// A returning player's game on an offscreen GL context with the demo scene painted, its panels
+// tapped open and its picture read back: shared by the layout tests and the tool that draws every
+// panel for a look by eye.
+#include "gl_game.h"
 #include "granul/game/demo_scene.h"
-#include "granul/game/granul_main.h"
 
 namespace gl_screen {
-// A game on an offscreen GL context from a fresh data folder (the panels' first-open notes show).
-struct GlScreen {
-  TempDataDir data;
-  engine::WorkerPool pool{2};
-  std::unique_ptr<engine::App> app;
-  GranulGrid* g = nullptr;
-
+// The panels' first-open notes show: only the welcome and the tour are behind the player.
+struct GlScreen : GlGame {
   bool start(int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::io::write_data_file("welcome_shown.save", "shown");
-    engine::io::write_data_file("main_tutorial_shown.save", "shown");
-    engine::AppOptions ao;
-    ao.window_width = width;
-    ao.window_height = height;
-    app = std::make_unique<engine::App>(ao);
-    if (!app->start()) return false;
-    g = run_main_scene(*app, pool, 7);
-    if (!g) return false;
+    GlStart s;
+    s.width = width;
+    s.height = height;
+    s.tour_seen = true;
+    s.frames_after_tap = 4;
+    if (!GlGame::start(s)) return false;
     paint_demo_scene(*g);
     app->run(10);
     return true;
   }
-  void tap(const std::string& name) {
-    g->ui_tree->layout();
-    engine::ui::Control* c = g->ui_tree->find(name);
-    ASSERT_NE(c, nullptr) << name;
-    const engine::Rect r = c->global_rect();
-    const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-    app->input().move(p);
-    app->input().press(p);
-    app->run(1);
-    app->input().release(p);
-    app->run(4);
-  }
-  engine::Image picture() {
-    engine::Image img;
-    app->request_screenshot([&](const engine::Image& i) { img = i; });
-    app->run(1);
-    return img;
-  }
-  ~GlScreen() { app.reset(); }
 };
 
 struct Orientation {

@@ -16,8 +16,6 @@
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 
-using gl_game::GlGame;
-
 namespace {
 
 float hue_of(const std::uint8_t* p) {
@@ -32,7 +30,7 @@ float hue_of(const std::uint8_t* p) {
 
 TEST(GlOnboarding, TheThankYouFrameGlowsInHuesThatTurnAroundThePanel) {
   GlGame game;
-  if (!game.start(false)) GTEST_SKIP() << "no OpenGL 3.3 context under SDL_VIDEODRIVER=offscreen";
+  if (!game.start(GlStart{.first_run = false})) GTEST_SKIP() << "no OpenGL 3.3 context under SDL_VIDEODRIVER=offscreen";
   GranulGrid& g = *game.g;
   g.is_paused = true;
   std::fill(g.cells.begin(), g.cells.end(), 0);  // a plain dark world behind the popup

@@ -1,8 +1,9 @@
 #pragma once
-// A first-run or returning game on an offscreen GL context, its controls tapped and its picture
-// read back: shared by the onboarding GL tests and the tool that draws them for the docs.
+// A game on an offscreen GL context, its controls tapped and its picture read back: shared by
+// the GL tests and the pictures tool.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,28 +15,36 @@
 #include "engine/jobs/worker_pool.h"
 #include "engine/ui/widgets.h"
 #include "gl_main_scene.h"
-#include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 
-namespace gl_game {
-// A windowed game on an offscreen GL context, 540 x 960 window pixels (1080 x 1920 logical).
+// Who starts the game: a first run shows the welcome; a returning player may have seen the tour.
+struct GlStart {
+  int width = 540, height = 960;  // window pixels (the interface lays out twice as many points)
+  bool first_run = false;
+  bool tour_seen = false;
+  std::uint64_t seed = 7;
+  int frames_after_tap = 2;  // frames run after a tap's release
+};
+
 struct GlGame {
   TempDataDir data;
   engine::WorkerPool pool{2};
   std::unique_ptr<engine::App> app;
   GranulGrid* g = nullptr;
+  GlStart how;
 
-  bool start(bool first_run) {
+  bool start(const GlStart& start) {
+    how = start;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!first_run) engine::io::write_data_file("welcome_shown.save", "shown");
+    if (!how.first_run) engine::io::write_data_file("welcome_shown.save", "shown");
+    if (how.tour_seen) engine::io::write_data_file("main_tutorial_shown.save", "shown");
     engine::AppOptions ao;
-    ao.window_width = 540;
-    ao.window_height = 960;
+    ao.window_width = how.width;
+    ao.window_height = how.height;
     app = std::make_unique<engine::App>(ao);
     if (!app->start()) return false;
-    g = run_main_scene(*app, pool, 7);
-    if (!g) return false;
-    return true;
+    g = run_main_scene(*app, pool, how.seed);
+    return g != nullptr;
   }
   void tap(const std::string& name) {
     g->ui_tree->layout();
@@ -47,7 +56,7 @@ struct GlGame {
     app->input().press(p);
     app->run(1);
     app->input().release(p);
-    app->run(2);
+    app->run(how.frames_after_tap);
   }
   engine::Image picture() {
     engine::Image img;
@@ -59,4 +68,3 @@ struct GlGame {
     app.reset();  // the world and its GL textures go while the data folder is still there
   }
 };
-}  // namespace gl_game
