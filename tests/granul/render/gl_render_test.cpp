@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/app.h"
+#include "engine/io/temp_data_dir.h"
 #include "engine/io/files.h"
 #include "engine/platform/platform.h"
 #include "granul/game/granul_main.h"
@@ -157,9 +158,7 @@ TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   for (const char* shader : {static_cast<const char*>(nullptr), "this is not a shader"}) {
     AssetsWithoutShader assets(shader);
-    const auto dir = std::filesystem::temp_directory_path() / "granul_gl_unshaded_test";
-    std::filesystem::create_directories(dir);
-    engine::platform::set_user_data_dir(dir.string());
+    TempDataDir data;  // a folder of its own: another run of the suite may be beside this one
     mark_returning_player();  // no welcome over the picture
     engine::AppOptions o;
     o.window_width = 1080;
@@ -205,8 +204,5 @@ TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
     const std::uint8_t* lava = shot.at(20 * 8 + 4, y * 8 + 4);
     EXPECT_NEAR(lava[0], 0x2A, 1);
     EXPECT_NEAR(lava[1], 0, 1);
-    engine::platform::set_user_data_dir({});
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 }
