@@ -239,6 +239,41 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   return c;
 }
 
+// A world to open: from the command line once the world is ready, from the window or the page
+// whenever one arrives.
+void install_world_openers(engine::App& app, const std::string& open_world) {
+  struct Opener {
+    static void tick(engine::App& a, std::string world) {
+      GranulWorldNode* node = find_world_node(a.scene());
+      if (!node || !node->grid().is_grid_ready) {
+        a.start_timer(0.05, [&a, world] { tick(a, world); });
+        return;
+      }
+      if (world.find(LINK_MARKER) != std::string::npos)
+        node->grid()._import_world_link(world);
+      else
+        node->grid()._import_world_path(world);
+    }
+  };
+  if (!open_world.empty()) app.start_timer(0.25, [&app, w = open_world] { Opener::tick(app, w); });
+  app.set_file_drop_listener([&app](const std::string& path) {
+    GranulWorldNode* node = find_world_node(app.scene());
+    if (node && node->grid().is_grid_ready) node->grid()._import_world_path(path);
+  });
+  if (engine::web::in_browser())
+    app.add_frame_listener([&app](double) {
+      GranulWorldNode* node = find_world_node(app.scene());
+      if (!node || !node->grid().is_grid_ready) return;  // the page keeps it until the world is there
+      std::string data;
+      switch (engine::web::take_received(data, MAX_WORLD_FILE_BYTES)) {
+        case engine::web::Received::None: break;
+        case engine::web::Received::File: node->grid()._import_world_bytes(data); break;
+        case engine::web::Received::Link: node->grid()._import_world_link(data); break;
+        case engine::web::Received::TooLarge: node->grid()._refuse_import(ShareError::TooLarge); break;
+      }
+    });
+}
+
 int granul_main(int argc, const char* const* argv) {
   CommandLine cl = parse_command_line(argc, argv);
   for (const std::string& line : cl.messages) std::fprintf(stderr, "%s\n", line.c_str());
@@ -366,38 +401,7 @@ int granul_main(int argc, const char* const* argv) {
     app.start_timer(0.25, [&app] { Demo::tick(app, 0); });
   }
 
-  // A world to open: from the command line once the world is ready, from the window or the page
-  // whenever one arrives.
-  struct Opener {
-    static void tick(engine::App& a, std::string world) {
-      GranulWorldNode* node = find_world_node(a.scene());
-      if (!node || !node->grid().is_grid_ready) {
-        a.start_timer(0.05, [&a, world] { tick(a, world); });
-        return;
-      }
-      if (world.find(LINK_MARKER) != std::string::npos)
-        node->grid()._import_world_link(world);
-      else
-        node->grid()._import_world_path(world);
-    }
-  };
-  if (!cl.open_world.empty()) app.start_timer(0.25, [&app, w = cl.open_world] { Opener::tick(app, w); });
-  app.set_file_drop_listener([&app](const std::string& path) {
-    GranulWorldNode* node = find_world_node(app.scene());
-    if (node && node->grid().is_grid_ready) node->grid()._import_world_path(path);
-  });
-  if (engine::web::in_browser())
-    app.add_frame_listener([&app](double) {
-      GranulWorldNode* node = find_world_node(app.scene());
-      if (!node || !node->grid().is_grid_ready) return;  // the page keeps it until the world is there
-      std::string data;
-      switch (engine::web::take_received(data, MAX_WORLD_FILE_BYTES)) {
-        case engine::web::Received::None: break;
-        case engine::web::Received::File: node->grid()._import_world_bytes(data); break;
-        case engine::web::Received::Link: node->grid()._import_world_link(data); break;
-        case engine::web::Received::TooLarge: node->grid()._refuse_import(ShareError::TooLarge); break;
-      }
-    });
+  install_world_openers(app, cl.open_world);
 
   int rc = 0;
   bool shot_written = false;

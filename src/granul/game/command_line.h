@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class App;
+}
+
 // Window (or pretend screen) sizes: each side, and the area, a 7680 x 4320 screen's worth.
 constexpr long MAX_SIZE_SIDE = 16384;
 constexpr long long MAX_SIZE_AREA = 7680LL * 4320LL;
@@ -39,6 +43,10 @@ struct CommandLine {
 
 CommandLine parse_command_line(int argc, const char* const* argv);
 const char* command_line_help();
+
+// Opens a world given on the command line (a ".granul" file's path or a "#w=" link) once the
+// world is ready, and every world file dropped on the window or handed over by the page.
+void install_world_openers(engine::App& app, const std::string& open_world);
 
 // The program: parses, runs the game (windowed or headless) and returns the exit status, which
 // is non-zero whenever something asked for (a screenshot, a window) could not be done.
