@@ -1,6 +1,7 @@
-// One pointer drives the world: polled once per update, no event queue. A press that begins on
-// the interface stays the interface's until release; a press on the world paints, places, picks
-// an NPC or pans; its release records an undo step.
+// One pointer drives the world. Its owner is decided once, as the press arrives: a press the
+// interface owns stays the interface's until release; a press of the world's paints, places,
+// picks an NPC or pans, except while the pointer is over the interface; its release records an
+// undo step. The per-frame work polls the input's state, never the interface's.
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +17,31 @@ void GranulGrid::_track_pointer_over_ui(engine::ui::Control* surface) {
   surface->pointer_exited.connect([this] { is_mouse_over_ui = false; });
 }
 
+PressOwner GranulGrid::_decide_press_owner(engine::Vec2 p, bool kept) const {
+  if (_modal_interface_open()) return PressOwner::Modal;
+  if (kept || is_mouse_over_ui || _hud_covers(p)) return PressOwner::Interface;
+  return PressOwner::World;
+}
+
+void GranulGrid::_on_pointer_event(const engine::PointerEvent& e, bool kept) {
+  if (e.action == engine::PointerAction::Release || e.action == engine::PointerAction::Wheel) return;
+  _hover_point = e.position;
+  _hover_tested = false;
+  if (e.action != engine::PointerAction::Press) return;
+  // A part that claimed the press while the interface handled it (a menu closing) keeps it.
+  if (press_owner != PressOwner::Interface) press_owner = _decide_press_owner(e.position, kept);
+  // A press on the world closes what is open and goes on to act on the world.
+  if (press_owner == PressOwner::World && !is_selecting_npc_to_control) _close_panels_on_world_press();
+}
+
+bool GranulGrid::_pointer_over_interface() {
+  if (!_hover_tested) {
+    _hover_over_hud = _hud_covers(_hover_point);
+    _hover_tested = true;
+  }
+  return is_mouse_over_ui || _hover_over_hud;
+}
+
 engine::Vec2 GranulGrid::_pointer_world_position() {
   const engine::Vec2 screen = _input().pointer_position();
   if (!sim_camera) return screen;
@@ -25,18 +51,28 @@ engine::Vec2 GranulGrid::_pointer_world_position() {
 bool GranulGrid::_handle_pointer_input() {
   engine::Input& in = _input();
   if (!in.pointer_down()) {
-    if (mouse_was_pressed && !touch_started_on_ui && !is_selecting_npc_to_control) save_history_state();
+    if (mouse_was_pressed && press_owner == PressOwner::World && !is_selecting_npc_to_control) save_history_state();
     mouse_was_pressed = false;
-    touch_started_on_ui = false;
+    press_owner = PressOwner::None;
     _manage_brush_sound(-1);
     return false;
   }
+  // A press that began before this world listened (a scene made anew under the finger).
+  if (press_owner == PressOwner::None) {
+    _hover_point = in.pointer_position();
+    _hover_tested = false;
+    press_owner = _decide_press_owner(_hover_point, in.pointer_captured());
+    if (press_owner == PressOwner::World && !is_selecting_npc_to_control) _close_panels_on_world_press();
+  }
 
-  // A press the interface kept through its pointer hook counts as over the interface.
-  const bool over_ui = _is_any_ui_blocking() || in.pointer_captured();
-  if (!over_ui && !is_panning_mode) _world_peace_timer = 0.0;
+  const bool worlds = press_owner == PressOwner::World;
+  // Acting on the world: a press of the world's, away from the interface.
+  const bool on_world = worlds && !_pointer_over_interface();
+  // The world was touched: a press no control kept and no modal owns, off the interface.
+  if (!in.pointer_captured() && press_owner != PressOwner::Modal && !is_panning_mode && !_pointer_over_interface())
+    _world_peace_timer = 0.0;
 
-  if (is_panning_mode && !touch_started_on_ui && !over_ui) {
+  if (is_panning_mode && on_world) {
     const engine::Vec2 cur = in.pointer_position();
     if (mouse_was_pressed && sim_camera) {
       const float zoom = static_cast<float>(view_zoom);
@@ -53,23 +89,20 @@ bool GranulGrid::_handle_pointer_input() {
   const int gy = static_cast<int>(std::trunc(world.y / static_cast<float>(grid_scale)));
   const bool first_frame = !mouse_was_pressed;
 
-  if (first_frame) {
-    touch_started_on_ui = touch_started_on_ui || over_ui;
-    if (is_selecting_npc_to_control && !touch_started_on_ui) {
-      if (const NpcRef npc = _pick_npc_to_control(gx, gy)) {
-        _take_control_of(npc);
-        mouse_was_pressed = true;
-        touch_started_on_ui = true;
-        return true;
-      }
+  if (first_frame && on_world && is_selecting_npc_to_control) {
+    if (const NpcRef npc = _pick_npc_to_control(gx, gy)) {
+      _take_control_of(npc);
+      mouse_was_pressed = true;
+      _claim_press_for_ui();
+      return true;
     }
-    // A press on the world closes what is open and goes on to act on the world.
-    if (!touch_started_on_ui && !over_ui) _close_panels_on_world_press();
+    // Picking nothing, the press closes what is open as any press on the world does.
+    _close_panels_on_world_press();
   }
 
   if (controlled_npc || is_selecting_npc_to_control) {
     _manage_brush_sound(-1);
-  } else if (!is_panning_mode && !touch_started_on_ui && !over_ui) {
+  } else if (!is_panning_mode && on_world) {
     const std::int64_t tags = _selected_material_tags();
     if (is_paint_tool_active) {
       if (first_frame && engine::ui::control_alive(paint_panel) && paint_panel->visible) paint_panel->visible = false;
