@@ -1,11 +1,17 @@
 // One pointer drives the world. Its owner is decided once, as the press arrives: a press the
-// interface owns stays the interface's until release; a press of the world's paints, places,
-// picks an NPC or pans, except while the pointer is over the interface; its release records an
-// undo step. The per-frame work polls the input's state, never the interface's.
+// interface owns stays the interface's until release; a press of the world's acts through the
+// tool the brush's settings pick, places an NPC or pans, except while the pointer is over the
+// interface (tested again only once it moved); its release records an undo step.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
+#include "granul/game/material_brush.h"
 #include "granul/granul_grid.h"
+#include "granul/music/note_tool.h"
+#include "granul/npc/npc_placer.h"
+#include "granul/paint/paint_brush.h"
 
 std::int64_t GranulGrid::_selected_material_tags() const {
   if (selected_material < 0 || selected_material >= MATERIAL_COUNT) return 0;
@@ -16,6 +22,49 @@ void GranulGrid::_track_pointer_over_ui(engine::ui::Control* surface) {
   surface->pointer_entered.connect([this] { is_mouse_over_ui = true; });
   surface->pointer_exited.connect([this] { is_mouse_over_ui = false; });
 }
+
+namespace {
+// The tool the brush's settings choose, held by value: one is picked on each frame of a press.
+class ActiveTool {
+ public:
+  template <class T>
+  void choose(T tool) {
+    chosen_ = std::move(tool);
+  }
+  WorldTool* get() {
+    return std::visit(
+        [](auto& t) -> WorldTool* {
+          if constexpr (std::is_same_v<std::decay_t<decltype(t)>, std::monostate>)
+            return nullptr;
+          else
+            return &t;
+        },
+        chosen_);
+  }
+
+ private:
+  std::variant<std::monostate, MaterialBrush, PaintBrush, NpcPlacer, NoteTool> chosen_;
+};
+
+// The paint tool while it is taken up; else what the selected material's tags make of the
+// brush; nothing for ids outside the catalogue.
+ActiveTool pick_tool(const GranulGrid& g) {
+  ActiveTool active;
+  const std::int64_t tags = g._selected_material_tags();
+  if (g.is_paint_tool_active) {
+    const int idx = std::clamp(g.paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
+    active.choose(PaintBrush(g.paint_mode == 1 ? PaintLayer::Background : PaintLayer::Elements,
+                             PAINT_DIAMETERS[static_cast<std::size_t>(idx)], g.selected_paint_color));
+  } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
+    active.choose(NpcPlacer(g.selected_material));
+  } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
+    active.choose(NoteTool(g.selected_material));
+  } else if (g.selected_material >= 0 && g.selected_material < MATERIAL_COUNT) {
+    active.choose(MaterialBrush(g.selected_material, g.brush_radius));
+  }
+  return active;
+}
+}  // namespace
 
 PressOwner GranulGrid::_decide_press_owner(engine::Vec2 p, bool kept) const {
   if (_modal_interface_open()) return PressOwner::Modal;
@@ -103,37 +152,16 @@ bool GranulGrid::_handle_pointer_input() {
   if (controlled_npc || is_selecting_npc_to_control) {
     _manage_brush_sound(-1);
   } else if (!is_panning_mode && on_world) {
-    const std::int64_t tags = _selected_material_tags();
-    if (is_paint_tool_active) {
-      if (first_frame && engine::ui::control_alive(paint_panel) && paint_panel->visible) paint_panel->visible = false;
-      const int idx = std::clamp(paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
-      const int diameter = PAINT_DIAMETERS[static_cast<std::size_t>(idx)];
-      if (paint_mode == 1)
-        _paint_background_circle(gx, gy, diameter, selected_paint_color);
-      else
-        _paint_elements_circle(gx, gy, diameter, selected_paint_color);
-      _manage_brush_sound(-1);
-    } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
-      if (first_frame) {
-        _place_npc(gx, gy);
-        _play_action_sound("npc_place");
-      }
-      _manage_brush_sound(-1);
-    } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
-      if (first_frame) {
-        const int bx = static_cast<int>(std::floor(gx / 4.0)) * 4 + 1;
-        const int by = static_cast<int>(std::floor(gy / 4.0)) * 4 + 1;
-        _place_music_block(bx, by, selected_material);
-        // Only the note range and the metronome name an instrument and a note.
-        if (const auto n = music_note_of(selected_material)) _play_music_note(n->instrument, n->note, true);
-      }
-      _manage_brush_sound(-1);
-    } else if (selected_material >= 0 && selected_material < MATERIAL_COUNT) {
-      _manage_brush_sound(selected_material);
-      _draw_circle(gx, gy, brush_radius, selected_material);
-    } else {
-      _manage_brush_sound(-1);
-    }
+    ActiveTool active = pick_tool(*this);
+    WorldTool* tool = active.get();
+    // Painting starts: the paint panel gives way to the stroke.
+    if (first_frame && is_paint_tool_active && engine::ui::control_alive(paint_panel) && paint_panel->visible)
+      paint_panel->visible = false;
+    _manage_brush_sound(tool ? tool->pour_sound() : -1);
+    if (tool && first_frame)
+      tool->press(*this, gx, gy);
+    else if (tool)
+      tool->drag(*this, gx, gy);
   } else {
     _manage_brush_sound(-1);
   }
