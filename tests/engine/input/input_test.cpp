@@ -81,7 +81,8 @@ TEST(Input, TheListenerHearsEachEventAfterTheHookWithItsAnswer) {
   in.set_pointer_hook([](const engine::PointerEvent& e) { return e.position.y < 100; });
   std::vector<std::pair<engine::PointerAction, bool>> heard;
   int owner = 0, other = 0;
-  in.set_pointer_listener(&owner, [&](const engine::PointerEvent& e, bool kept) { heard.emplace_back(e.action, kept); });
+  in.set_pointer_listener(&owner,
+                          [&](const engine::PointerEvent& e, bool kept) { heard.emplace_back(e.action, kept); });
   in.press({5, 5});
   in.press({5, 500});  // a second finger: no new press
   in.move({5, 500});

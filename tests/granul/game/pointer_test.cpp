@@ -102,7 +102,9 @@ TEST(Pointer, WhatHappensAfterAPressArrivesNeverMakesItTheInterfaces) {
     void (*after_press)(PointerWorld&);
   } cases[] = {
       {"dragged onto the HUD",
-       [](PointerWorld& p) { p.in.move({100.0f, (p.g.dynamic_grid_height + 20) * 8.0f}); }},
+       [](PointerWorld& p) {
+         p.in.move({100.0f, (p.g.dynamic_grid_height + 20) * 8.0f});
+       }},
       {"the music menu's block", [](PointerWorld& p) { p.g.is_blocking = true; }},
       {"the people's mode menu", [](PointerWorld& p) { p.g.is_npc_mode_menu_open = true; }},
   };
