@@ -141,9 +141,20 @@ class GranulGrid : public World,
   // the interface, so a press there never reaches the world.
   void _track_pointer_over_ui(engine::ui::Control* surface);
   // A panel closed under the pointer: it is over no panel any more.
-  void _pointer_left_ui() { is_mouse_over_ui = false; }
-  // The press under way belongs to the interface: the brush ignores it until the release.
-  void _claim_press_for_ui() { touch_started_on_ui = true; }
+  void _pointer_left_ui() {
+    is_mouse_over_ui = false;
+    _hover_tested = false;
+  }
+  // The press under way (or the one arriving now) belongs to the interface: the tools ignore it
+  // until the release.
+  void _claim_press_for_ui() { press_owner = PressOwner::Interface; }
+  // Each pointer event as it arrives, after the interface saw it (kept: a control took it).
+  void _on_pointer_event(const engine::PointerEvent& e, bool kept);
+  // The one decision of a press's owner, from everything that may claim it.
+  PressOwner _decide_press_owner(engine::Vec2 p, bool kept) const;
+  // Whether the pointer is over the interface now: a hover fact the pointer's motion updates,
+  // apart from the owner (a press of the world's stops acting while it is over a panel).
+  bool _pointer_over_interface();
   // What the brush pours from now on (-1: nothing, while painting); the paint tool stays as it is.
   void _set_brush_material(int id) { selected_material = id; }
   // A menu's choice of what to pour: the paint tool gives way to it.
@@ -563,7 +574,12 @@ class GranulGrid : public World,
   void _roll_zombie_infection(NpcRecord& npc);
 
   // ---- Interface shell (hud/; each panel's builder in its subsystem's panel file) ----
+  // Whether a press at the pointer now would be the interface's (a modal, a surface, the HUD).
   bool _is_any_ui_blocking() const;
+  // A modal that owns every press begun while it is open.
+  bool _modal_interface_open() const { return is_blocking || is_npc_mode_menu_open; }
+  // The HUD's rows, a panel that counts as interface, or the control view cover this point.
+  bool _hud_covers(engine::Vec2 p) const;
   double _get_ui_scale() const;
   // The bottom strip's own height and scale: in portrait HUD_HEIGHT and the interface scale; in
   // landscape a shorter strip drawn smaller, so the world keeps most of the short side.

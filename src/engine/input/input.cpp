@@ -8,14 +8,14 @@ void Input::pointer_event(const PointerEvent& e) {
   const bool kept = pointer_hook_ ? pointer_hook_(e) : false;
   switch (e.action) {
     case PointerAction::Press:
-      if (down_) break;  // a second button or finger while one is down is not a new press
+      if (down_) return;  // a second button or finger while one is down is not a new press
       down_ = true;
       captured_ = kept;
       pressed_this_frame_ = true;
       pointer_ = e.position;
       break;
     case PointerAction::Release:
-      if (!down_) break;
+      if (!down_) return;
       pointer_ = e.position;
       down_ = false;
       // A tap shorter than a frame still shows as down for the frame it happened in.
@@ -25,8 +25,9 @@ void Input::pointer_event(const PointerEvent& e) {
     case PointerAction::Motion: pointer_ = e.position; break;
     case PointerAction::Wheel:
       if (!kept) wheel_ += e.wheel;
-      break;
+      return;
   }
+  if (pointer_listener_) pointer_listener_(e, kept);
 }
 
 void Input::key_event(const KeyEvent& e) {

@@ -45,7 +45,20 @@ class Input {
   using PointerHook = std::function<bool(const PointerEvent&)>;
   using KeyHook = std::function<bool(const KeyEvent&)>;
   using TextHook = std::function<void(const std::string&)>;
+  // The game hears each pointer event after the hook, with the hook's answer, as it arrives: a
+  // press only when it begins the press, a release only when it ends it; motion always.
+  using PointerListener = std::function<void(const PointerEvent&, bool kept)>;
   void set_pointer_hook(PointerHook hook) { pointer_hook_ = std::move(hook); }
+  // One listener at a time; the owner tag lets a listener that was replaced leave the new one be.
+  void set_pointer_listener(const void* owner, PointerListener listener) {
+    listener_owner_ = owner;
+    pointer_listener_ = std::move(listener);
+  }
+  void clear_pointer_listener(const void* owner) {
+    if (listener_owner_ != owner) return;
+    listener_owner_ = nullptr;
+    pointer_listener_ = nullptr;
+  }
   void set_key_hook(KeyHook hook) { key_hook_ = std::move(hook); }
   void set_text_hook(TextHook hook) { text_hook_ = std::move(hook); }
 
@@ -79,6 +92,8 @@ class Input {
   PointerHook pointer_hook_;
   KeyHook key_hook_;
   TextHook text_hook_;
+  PointerListener pointer_listener_;
+  const void* listener_owner_ = nullptr;
   bool down_ = false;
   bool captured_ = false;
   bool pressed_this_frame_ = false;

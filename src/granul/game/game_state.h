@@ -16,6 +16,15 @@ constexpr double MIN_ZOOM = 1.0;
 constexpr double MAX_ZOOM = 3.0;
 constexpr double RATING_PROMPT_SECONDS = 270.0;
 
+// Whose press the pointer's is: decided once, as the press arrives, and kept until the game sees
+// it released.
+enum class PressOwner {
+  None,       // no press under way
+  World,      // the active tool, panning or picking an NPC to control
+  Interface,  // a control kept it, it landed on the HUD's rows or a panel, or a part claimed it
+  Modal,      // a modal was open as it began (the music menu's block, the people's mode menu)
+};
+
 // Start-up, the frame loop, pointer input and the camera.
 struct GameState {
   // The engine around the world; a bare headless world has no app and uses its own input,
@@ -40,8 +49,21 @@ struct GameState {
 
   // Pointer, brush and camera.
   bool mouse_was_pressed = false;
-  bool touch_started_on_ui = false;
+  PressOwner press_owner = PressOwner::None;
+  // Over a surface of the interface (its enter and exit keep this).
   bool is_mouse_over_ui = false;
+  // Over the HUD's rows or a panel: tested again at the first look after the pointer moved (or
+  // a panel closed under it), at the point it moved to.
+  engine::Vec2 _hover_point{};
+  bool _hover_tested = false;
+  bool _hover_over_hud = false;
+  // The input this world listens to, to leave it when the world goes.
+  struct PointerListening {
+    engine::Input* input = nullptr;
+    ~PointerListening() {
+      if (input) input->clear_pointer_listener(this);
+    }
+  } _pointer_listening;
   int selected_material = 1;
   int brush_radius = 2;
   bool is_panning_mode = false;

@@ -1,10 +1,17 @@
-// One pointer drives the world: polled once per update, no event queue. A press that begins on
-// the interface stays the interface's until release; a press on the world paints, places, picks
-// an NPC or pans; its release records an undo step.
+// One pointer drives the world. Its owner is decided once, as the press arrives: a press the
+// interface owns stays the interface's until release; a press of the world's acts through the
+// tool the brush's settings pick, places an NPC or pans, except while the pointer is over the
+// interface (tested again only once it moved); its release records an undo step.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
+#include "granul/game/material_brush.h"
 #include "granul/granul_grid.h"
+#include "granul/music/note_tool.h"
+#include "granul/npc/npc_placer.h"
+#include "granul/paint/paint_brush.h"
 
 std::int64_t GranulGrid::_selected_material_tags() const {
   if (selected_material < 0 || selected_material >= MATERIAL_COUNT) return 0;
@@ -16,6 +23,74 @@ void GranulGrid::_track_pointer_over_ui(engine::ui::Control* surface) {
   surface->pointer_exited.connect([this] { is_mouse_over_ui = false; });
 }
 
+namespace {
+// The tool the brush's settings choose, held by value: one is picked on each frame of a press.
+class ActiveTool {
+ public:
+  template <class T>
+  void choose(T tool) {
+    chosen_ = std::move(tool);
+  }
+  WorldTool* get() {
+    return std::visit(
+        [](auto& t) -> WorldTool* {
+          if constexpr (std::is_same_v<std::decay_t<decltype(t)>, std::monostate>)
+            return nullptr;
+          else
+            return &t;
+        },
+        chosen_);
+  }
+
+ private:
+  std::variant<std::monostate, MaterialBrush, PaintBrush, NpcPlacer, NoteTool> chosen_;
+};
+
+// The paint tool while it is taken up; else what the selected material's tags make of the
+// brush; nothing for ids outside the catalogue.
+ActiveTool pick_tool(const GranulGrid& g) {
+  ActiveTool active;
+  const std::int64_t tags = g._selected_material_tags();
+  if (g.is_paint_tool_active) {
+    const int idx = std::clamp(g.paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
+    active.choose(PaintBrush(g.paint_mode == 1 ? PaintLayer::Background : PaintLayer::Elements,
+                             PAINT_DIAMETERS[static_cast<std::size_t>(idx)], g.selected_paint_color));
+  } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
+    active.choose(NpcPlacer(g.selected_material));
+  } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
+    active.choose(NoteTool(g.selected_material));
+  } else if (g.selected_material >= 0 && g.selected_material < MATERIAL_COUNT) {
+    active.choose(MaterialBrush(g.selected_material, g.brush_radius));
+  }
+  return active;
+}
+}  // namespace
+
+PressOwner GranulGrid::_decide_press_owner(engine::Vec2 p, bool kept) const {
+  if (_modal_interface_open()) return PressOwner::Modal;
+  if (kept || is_mouse_over_ui || _hud_covers(p)) return PressOwner::Interface;
+  return PressOwner::World;
+}
+
+void GranulGrid::_on_pointer_event(const engine::PointerEvent& e, bool kept) {
+  if (e.action == engine::PointerAction::Release || e.action == engine::PointerAction::Wheel) return;
+  _hover_point = e.position;
+  _hover_tested = false;
+  if (e.action != engine::PointerAction::Press) return;
+  // A part that claimed the press while the interface handled it (a menu closing) keeps it.
+  if (press_owner != PressOwner::Interface) press_owner = _decide_press_owner(e.position, kept);
+  // A press on the world closes what is open and goes on to act on the world.
+  if (press_owner == PressOwner::World && !is_selecting_npc_to_control) _close_panels_on_world_press();
+}
+
+bool GranulGrid::_pointer_over_interface() {
+  if (!_hover_tested) {
+    _hover_over_hud = _hud_covers(_hover_point);
+    _hover_tested = true;
+  }
+  return is_mouse_over_ui || _hover_over_hud;
+}
+
 engine::Vec2 GranulGrid::_pointer_world_position() {
   const engine::Vec2 screen = _input().pointer_position();
   if (!sim_camera) return screen;
@@ -25,18 +100,28 @@ engine::Vec2 GranulGrid::_pointer_world_position() {
 bool GranulGrid::_handle_pointer_input() {
   engine::Input& in = _input();
   if (!in.pointer_down()) {
-    if (mouse_was_pressed && !touch_started_on_ui && !is_selecting_npc_to_control) save_history_state();
+    if (mouse_was_pressed && press_owner == PressOwner::World && !is_selecting_npc_to_control) save_history_state();
     mouse_was_pressed = false;
-    touch_started_on_ui = false;
+    press_owner = PressOwner::None;
     _manage_brush_sound(-1);
     return false;
   }
+  // A press that began before this world listened (a scene made anew under the finger).
+  if (press_owner == PressOwner::None) {
+    _hover_point = in.pointer_position();
+    _hover_tested = false;
+    press_owner = _decide_press_owner(_hover_point, in.pointer_captured());
+    if (press_owner == PressOwner::World && !is_selecting_npc_to_control) _close_panels_on_world_press();
+  }
 
-  // A press the interface kept through its pointer hook counts as over the interface.
-  const bool over_ui = _is_any_ui_blocking() || in.pointer_captured();
-  if (!over_ui && !is_panning_mode) _world_peace_timer = 0.0;
+  const bool worlds = press_owner == PressOwner::World;
+  // Acting on the world: a press of the world's, away from the interface.
+  const bool on_world = worlds && !_pointer_over_interface();
+  // The world was touched: a press no control kept and no modal owns, off the interface.
+  if (!in.pointer_captured() && press_owner != PressOwner::Modal && !is_panning_mode && !_pointer_over_interface())
+    _world_peace_timer = 0.0;
 
-  if (is_panning_mode && !touch_started_on_ui && !over_ui) {
+  if (is_panning_mode && on_world) {
     const engine::Vec2 cur = in.pointer_position();
     if (mouse_was_pressed && sim_camera) {
       const float zoom = static_cast<float>(view_zoom);
@@ -53,54 +138,30 @@ bool GranulGrid::_handle_pointer_input() {
   const int gy = static_cast<int>(std::trunc(world.y / static_cast<float>(grid_scale)));
   const bool first_frame = !mouse_was_pressed;
 
-  if (first_frame) {
-    touch_started_on_ui = touch_started_on_ui || over_ui;
-    if (is_selecting_npc_to_control && !touch_started_on_ui) {
-      if (const NpcRef npc = _pick_npc_to_control(gx, gy)) {
-        _take_control_of(npc);
-        mouse_was_pressed = true;
-        touch_started_on_ui = true;
-        return true;
-      }
+  if (first_frame && on_world && is_selecting_npc_to_control) {
+    if (const NpcRef npc = _pick_npc_to_control(gx, gy)) {
+      _take_control_of(npc);
+      mouse_was_pressed = true;
+      _claim_press_for_ui();
+      return true;
     }
-    // A press on the world closes what is open and goes on to act on the world.
-    if (!touch_started_on_ui && !over_ui) _close_panels_on_world_press();
+    // Picking nothing, the press closes what is open as any press on the world does.
+    _close_panels_on_world_press();
   }
 
   if (controlled_npc || is_selecting_npc_to_control) {
     _manage_brush_sound(-1);
-  } else if (!is_panning_mode && !touch_started_on_ui && !over_ui) {
-    const std::int64_t tags = _selected_material_tags();
-    if (is_paint_tool_active) {
-      if (first_frame && engine::ui::control_alive(paint_panel) && paint_panel->visible) paint_panel->visible = false;
-      const int idx = std::clamp(paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
-      const int diameter = PAINT_DIAMETERS[static_cast<std::size_t>(idx)];
-      if (paint_mode == 1)
-        _paint_background_circle(gx, gy, diameter, selected_paint_color);
-      else
-        _paint_elements_circle(gx, gy, diameter, selected_paint_color);
-      _manage_brush_sound(-1);
-    } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
-      if (first_frame) {
-        _place_npc(gx, gy);
-        _play_action_sound("npc_place");
-      }
-      _manage_brush_sound(-1);
-    } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
-      if (first_frame) {
-        const int bx = static_cast<int>(std::floor(gx / 4.0)) * 4 + 1;
-        const int by = static_cast<int>(std::floor(gy / 4.0)) * 4 + 1;
-        _place_music_block(bx, by, selected_material);
-        // Only the note range and the metronome name an instrument and a note.
-        if (const auto n = music_note_of(selected_material)) _play_music_note(n->instrument, n->note, true);
-      }
-      _manage_brush_sound(-1);
-    } else if (selected_material >= 0 && selected_material < MATERIAL_COUNT) {
-      _manage_brush_sound(selected_material);
-      _draw_circle(gx, gy, brush_radius, selected_material);
-    } else {
-      _manage_brush_sound(-1);
-    }
+  } else if (!is_panning_mode && on_world) {
+    ActiveTool active = pick_tool(*this);
+    WorldTool* tool = active.get();
+    // Painting starts: the paint panel gives way to the stroke.
+    if (first_frame && is_paint_tool_active && engine::ui::control_alive(paint_panel) && paint_panel->visible)
+      paint_panel->visible = false;
+    _manage_brush_sound(tool ? tool->pour_sound() : -1);
+    if (tool && first_frame)
+      tool->press(*this, gx, gy);
+    else if (tool)
+      tool->drag(*this, gx, gy);
   } else {
     _manage_brush_sound(-1);
   }

@@ -11,7 +11,17 @@
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
 
-engine::Input& GranulGrid::_input() { return app ? app->input() : _own_input; }
+engine::Input& GranulGrid::_input() {
+  engine::Input& in = app ? app->input() : _own_input;
+  // The world hears the pointer's events from the first time it reaches for its input.
+  if (_pointer_listening.input != &in) {
+    if (_pointer_listening.input) _pointer_listening.input->clear_pointer_listener(&_pointer_listening);
+    _pointer_listening.input = &in;
+    in.set_pointer_listener(&_pointer_listening,
+                            [this](const engine::PointerEvent& e, bool kept) { _on_pointer_event(e, kept); });
+  }
+  return in;
+}
 
 engine::Canvas& GranulGrid::_canvas() { return app ? app->canvas() : static_cast<engine::Canvas&>(_own_canvas); }
 

@@ -75,8 +75,6 @@ void GranulGrid::_attach_interface() {
         // the tabs and from the world alike.
         if (_press_lands_on_held_row(e.position)) return true;
         const bool kept = ui_tree->pointer_down(e.position);
-        // A press that lands on the world closes the open panels and then goes on to paint.
-        if (!kept && !is_selecting_npc_to_control && !_is_any_ui_blocking()) _close_panels_on_world_press();
         return kept;
       }
       case engine::PointerAction::Motion: return ui_tree->pointer_move(e.position) && ui_tree->pointer_is_down();

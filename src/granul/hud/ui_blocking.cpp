@@ -1,5 +1,5 @@
-// Whether the pointer is over the interface, so the world should not take it, and the scale
-// every interface size is multiplied by.
+// Whether a point is on the interface, so a press there is not the world's, and the scale every
+// interface size is multiplied by.
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
 
@@ -23,11 +23,14 @@ double GranulGrid::_get_hud_scale() const {
 }
 
 bool GranulGrid::_is_any_ui_blocking() const {
-  if (is_blocking || is_mouse_over_ui || is_npc_mode_menu_open) return true;
+  if (_modal_interface_open() || is_mouse_over_ui) return true;
+  // The interface tree sees every pointer event first, so its position is the pointer's.
+  return ui_tree && _hud_covers(ui_tree->pointer_position());
+}
+
+bool GranulGrid::_hud_covers(engine::Vec2 p) const {
   if (!ui_tree) return false;
   ui_tree->layout();
-  // The interface tree sees every pointer event first, so its position is the pointer's.
-  engine::Vec2 p = ui_tree->pointer_position();
   auto inside = [&](const Control* c, bool need_visible) {
     return control_alive(c) && (!need_visible || c->is_visible_in_tree()) && c->has_point(p);
   };

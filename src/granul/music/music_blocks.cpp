@@ -1,10 +1,12 @@
 // Musical and metronome materials, note playback and the dance it sets off.
 #include <array>
+#include <cmath>
 #include <mutex>
 #include <random>
 
 #include "granul/granul_grid.h"
 #include "granul/music/music_constants.h"
+#include "granul/music/note_tool.h"
 #include "granul/sim/random_picks.h"
 
 void GranulGrid::_register_musical_materials() {
@@ -33,10 +35,24 @@ void GranulGrid::_setup_music_bus() {
   }
 }
 
-void GranulGrid::_place_music_block(int gx, int gy, int mat_id) {
+void NoteTool::place_block(World& world, int x, int y, int block_id) {
   for (int dy = 0; dy < 2; ++dy)
-    for (int dx = 0; dx < 2; ++dx) _set_cell(gx + dx, gy + dy, mat_id);
+    for (int dx = 0; dx < 2; ++dx) world._set_cell(x + dx, y + dy, block_id);
 }
+
+void NoteTool::apply(World& world, int x, int y) const {
+  const int bx = static_cast<int>(std::floor(x / 4.0)) * 4 + 1;
+  const int by = static_cast<int>(std::floor(y / 4.0)) * 4 + 1;
+  place_block(world, bx, by, block_);
+}
+
+void NoteTool::press(GranulGrid& game, int x, int y) {
+  apply(game, x, y);
+  // Only the note range and the metronome name an instrument and a note.
+  if (const auto n = music_note_of(block_)) game._play_music_note(n->instrument, n->note, true);
+}
+
+void GranulGrid::_place_music_block(int gx, int gy, int mat_id) { NoteTool::place_block(*this, gx, gy, mat_id); }
 
 void GranulGrid::_play_music_note(int inst_idx, int note_idx, bool ignore_achievement) {
   std::lock_guard lock(sim_mutex);

@@ -3,6 +3,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/npc/npc_kinds.h"
+#include "granul/npc/npc_placer.h"
 
 NpcRef GranulGrid::_make_player_npc(int kind_menu_id, int x, int y) {
   auto npc = std::make_shared<NpcRecord>();
@@ -29,12 +30,12 @@ NpcRef GranulGrid::_make_player_npc(int kind_menu_id, int x, int y) {
   return npc;
 }
 
-void GranulGrid::_place_npc(int x, int y) {
+void NpcPlacer::apply(GranulGrid& g, int x, int y) const {
   // The body is centred on the pressed column with its feet on the pressed row.
   const int ox = x - 1, oy = y - 4;
   const auto free_at = [&](int sx, int sy) {
     bool taken = false;
-    _for_each_nearby_npc(sx, sy, 10.0, [&](const NpcRef& other) {
+    g._for_each_nearby_npc(sx, sy, 10.0, [&](const NpcRef& other) {
       taken = std::abs(other->pos_x - sx) < 2 && std::abs(other->pos_y - sy) < 5;
       return taken;
     });
@@ -45,9 +46,16 @@ void GranulGrid::_place_npc(int x, int y) {
       for (int dy = -radius; dy <= 1; ++dy) {
         const bool on_ring = radius == 0 || std::abs(dx) == radius || std::abs(dy) == radius;
         if (!on_ring || !free_at(ox + dx, oy + dy)) continue;
-        NpcRef npc = _make_player_npc(selected_material, ox + dx, oy + dy);
-        active_npcs.push_back(npc);
-        _draw_npc_pixels(*npc);
+        NpcRef npc = g._make_player_npc(kind_, ox + dx, oy + dy);
+        g.active_npcs.push_back(npc);
+        g._draw_npc_pixels(*npc);
         return;
       }
 }
+
+void NpcPlacer::press(GranulGrid& game, int x, int y) {
+  apply(game, x, y);
+  game._play_action_sound("npc_place");
+}
+
+void GranulGrid::_place_npc(int x, int y) { NpcPlacer(selected_material).apply(*this, x, y); }

@@ -1,5 +1,7 @@
 // The two paint brushes: one disc of radius diameter / 2 on the background layer or on the
 // placed elements. Both reach only the playfield.
+#include "granul/paint/paint_brush.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,7 @@ namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 template <class Fn>
-void for_disc(const GranulGrid& g, int cx, int cy, int diameter, Fn fn) {
+void for_disc(const World& g, int cx, int cy, int diameter, Fn fn) {
   const double r = diameter / 2.0;
   const int big_r = static_cast<int>(std::ceil(r));
   for (int y = cy - big_r; y <= cy + big_r; ++y)
@@ -23,25 +25,37 @@ void for_disc(const GranulGrid& g, int cx, int cy, int diameter, Fn fn) {
 }
 }  // namespace
 
-void GranulGrid::_paint_background_circle(int cx, int cy, int diameter, Color color) {
-  if (background_img.width != grid_width || background_img.height != grid_height)
-    background_img = engine::Image(grid_width, grid_height);
-  const std::uint8_t px[4] = {to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)};
-  for_disc(*this, cx, cy, diameter, [&](int x, int y) {
-    std::copy_n(px, 4, background_img.at(x, y));
-    background_dirty = true;
+void PaintBrush::apply(World& world, PaintState& paint, int cx, int cy) const {
+  if (layer_ == PaintLayer::Background) {
+    if (paint.background_img.width != world.grid_width || paint.background_img.height != world.grid_height)
+      paint.background_img = engine::Image(world.grid_width, world.grid_height);
+    const std::uint8_t px[4] = {to_byte(color_.r), to_byte(color_.g), to_byte(color_.b), to_byte(color_.a)};
+    for_disc(world, cx, cy, diameter_, [&](int x, int y) {
+      std::copy_n(px, 4, paint.background_img.at(x, y));
+      paint.background_dirty = true;
+    });
+    return;
+  }
+  // Stored bit for bit in the signed layer the renderer uploads as RGBA bytes.
+  const auto word = static_cast<std::int32_t>(pack_paint_color(color_));
+  for_disc(world, cx, cy, diameter_, [&](int x, int y) {
+    const std::size_t idx = static_cast<std::size_t>(y) * world.grid_width + x;
+    if (cell_id(cell_load(world.cells, idx)) == 0) return;
+    cell_store(world.cell_paint_colors, idx, word);
+    // Swaps carry paint only in chunks marked as holding some.
+    if (word != 0) mark_presence(world, x, y, PRESENCE_CARRIED);
+    world.element_paint_dirty = true;
   });
 }
 
+void PaintBrush::press(GranulGrid& game, int x, int y) { apply(game, game, x, y); }
+
+void PaintBrush::drag(GranulGrid& game, int x, int y) { apply(game, game, x, y); }
+
+void GranulGrid::_paint_background_circle(int cx, int cy, int diameter, Color color) {
+  PaintBrush(PaintLayer::Background, diameter, color).apply(*this, *this, cx, cy);
+}
+
 void GranulGrid::_paint_elements_circle(int cx, int cy, int diameter, Color color) {
-  // Stored bit for bit in the signed layer the renderer uploads as RGBA bytes.
-  const auto word = static_cast<std::int32_t>(pack_paint_color(color));
-  for_disc(*this, cx, cy, diameter, [&](int x, int y) {
-    const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
-    if (cell_id(cell_load(cells, idx)) == 0) return;
-    cell_store(cell_paint_colors, idx, word);
-    // Swaps carry paint only in chunks marked as holding some.
-    if (word != 0) mark_presence(*this, x, y, PRESENCE_CARRIED);
-    element_paint_dirty = true;
-  });
+  PaintBrush(PaintLayer::Elements, diameter, color).apply(*this, *this, cx, cy);
 }

@@ -75,3 +75,27 @@ TEST(Input, WheelAndKeysLastOneFrameUnlessKept) {
   in.wheel(2.0f);
   EXPECT_FLOAT_EQ(in.wheel_this_frame(), 0.0f);  // a scroll area took it
 }
+
+TEST(Input, TheListenerHearsEachEventAfterTheHookWithItsAnswer) {
+  engine::Input in;
+  in.set_pointer_hook([](const engine::PointerEvent& e) { return e.position.y < 100; });
+  std::vector<std::pair<engine::PointerAction, bool>> heard;
+  int owner = 0, other = 0;
+  in.set_pointer_listener(&owner,
+                          [&](const engine::PointerEvent& e, bool kept) { heard.emplace_back(e.action, kept); });
+  in.press({5, 5});
+  in.press({5, 500});  // a second finger: no new press
+  in.move({5, 500});
+  in.wheel(1.0f);
+  in.release({5, 500});
+  in.release({5, 500});  // nothing was down
+  using A = engine::PointerAction;
+  const std::vector<std::pair<A, bool>> expected = {{A::Press, true}, {A::Motion, false}, {A::Release, false}};
+  EXPECT_EQ(heard, expected);
+  in.clear_pointer_listener(&other);  // not its listener: it stays
+  in.press({5, 500});
+  EXPECT_EQ(heard.size(), 4u);
+  in.clear_pointer_listener(&owner);
+  in.release({5, 500});
+  EXPECT_EQ(heard.size(), 4u);
+}

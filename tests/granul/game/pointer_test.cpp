@@ -84,14 +84,43 @@ TEST(Pointer, ConsumedPressStaysConsumedUntilRelease) {
   p.in.press(cell_point(p.g, 50, 50));
   p.frames();
   const int painted = count_nonzero(p.g);
-  p.g.touch_started_on_ui = true;  // another part took the press (a menu closing)
+  p.g._claim_press_for_ui();  // another part took the press (a menu closing)
   p.g._set_cell(50, 50, 0);
   p.frames(3);
   EXPECT_EQ(p.g._get_cell(50, 50), 0);
   p.in.release();
   p.frames();
-  EXPECT_FALSE(p.g.touch_started_on_ui);
+  EXPECT_EQ(p.g.press_owner, PressOwner::None);
   EXPECT_EQ(painted, 13);
+}
+
+TEST(Pointer, WhatHappensAfterAPressArrivesNeverMakesItTheInterfaces) {
+  // Between the press and the frame that reads it, the pointer slides onto the HUD's row or a
+  // modal opens: the press stays the world's and acts again once the pointer is back over it.
+  struct Case {
+    const char* name;
+    void (*after_press)(PointerWorld&);
+  } cases[] = {
+      {"dragged onto the HUD",
+       [](PointerWorld& p) {
+         p.in.move({100.0f, (p.g.dynamic_grid_height + 20) * 8.0f});
+       }},
+      {"the music menu's block", [](PointerWorld& p) { p.g.is_blocking = true; }},
+      {"the people's mode menu", [](PointerWorld& p) { p.g.is_npc_mode_menu_open = true; }},
+  };
+  for (const Case& c : cases) {
+    auto p = pointer_world("owner_at_press");
+    p.g.brush_radius = 0;
+    p.in.press(cell_point(p.g, 20, 20));
+    c.after_press(p);
+    p.frames();
+    p.in.move(cell_point(p.g, 40, 40));
+    p.frames();
+    p.in.release();
+    p.frames();
+    EXPECT_EQ(p.g._get_cell(40, 40), 1) << c.name;
+    EXPECT_EQ(p.g.history_buffer.size(), 2u) << c.name;
+  }
 }
 
 TEST(Pointer, ZoomStepsAndStops) {
@@ -270,7 +299,7 @@ TEST(Pointer, PickingAnNpcEndsThatUpdateAndTakesControl) {
   EXPECT_EQ(npc->dir, 0);
   EXPECT_FALSE(npc->is_fleeing);  // a controlled NPC goes where it is told
   EXPECT_FALSE(p.g.is_selecting_npc_to_control);
-  EXPECT_TRUE(p.g.touch_started_on_ui);
+  EXPECT_EQ(p.g.press_owner, PressOwner::Interface);
   EXPECT_FALSE(p.g.main_controls->visible);                     // the control view takes over
   EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 0);  // that update ended before the upload
   p.frames();                                                   // held on: paints nothing, uploads again
@@ -331,7 +360,7 @@ TEST(Pointer, StrokesRecordUndoStepsAndDragsFromTheInterfaceDoNot) {
   const float hud_y = (p.g.dynamic_grid_height + 20) * 8.0f;
   p.in.press({100.0f, hud_y});
   p.frames();
-  EXPECT_TRUE(p.g.touch_started_on_ui);
+  EXPECT_EQ(p.g.press_owner, PressOwner::Interface);
   p.in.move(cell_point(p.g, 60, 60));
   p.frames(3);
   p.in.release();

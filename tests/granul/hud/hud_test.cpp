@@ -429,3 +429,77 @@ TEST(HudWithoutMenu, WithoutTheMaterialGridTheBuildStopsAndTheGameRunsOn) {
   g._clear_all();
   EXPECT_EQ(count_id(g, 1), 0);
 }
+
+TEST_F(HudFixture, APressIsOwnedByWhatHeldThePointAsItArrived) {
+  auto& in = g->_input();
+  const engine::Vec2 world{540, 300};
+  struct Case {
+    const char* name;
+    std::function<engine::Vec2()> set_up;  // the point pressed
+    PressOwner owner;
+  } cases[] = {
+      {"a HUD row", [&] { return centre_of(find("MaterialScroll")); }, PressOwner::Interface},
+      {"an open panel",
+       [&] {
+         g->_toggle_category_panel(g->tools_panel);
+         return centre_of(g->tools_panel);
+       },
+       PressOwner::Interface},
+      {"the music menu's block",
+       [&] {
+         g->is_blocking = true;
+         return world;
+       },
+       PressOwner::Modal},
+      {"the people's mode menu",
+       [&] {
+         g->is_npc_mode_menu_open = true;
+         return world;
+       },
+       PressOwner::Modal},
+      {"the world", [&] { return world; }, PressOwner::World},
+  };
+  for (const auto& c : cases) {
+    const engine::Vec2 p = c.set_up();
+    in.move(p);
+    in.press(p);
+    EXPECT_EQ(g->press_owner, c.owner) << c.name;
+    frame();
+    EXPECT_EQ(g->press_owner, c.owner) << c.name;
+    in.release(p);
+    frame();
+    EXPECT_EQ(g->press_owner, PressOwner::None) << c.name;
+    g->is_blocking = g->is_npc_mode_menu_open = false;
+    g->_close_all_popups();
+  }
+}
+
+TEST_F(HudFixture, AWorldPressDraggedOverAnOpenPanelStaysTheWorldsButStopsActingThere) {
+  // The paint panel stays open through a press on the world; the material brush is chosen.
+  g->_toggle_category_panel(g->paint_panel);
+  g->_choose_brush_material(1);
+  ASSERT_TRUE(shown(g->paint_panel));
+  g->brush_radius = 0;
+  const engine::Rect r = g->paint_panel->global_rect();
+  const engine::Vec2 over{r.x + r.w / 2, r.y + r.h / 2};
+  auto cell_at = [&](engine::Vec2 p) { return std::pair{int(p.x / 8), int(p.y / 8)}; };
+  const engine::Vec2 start{r.x > 100 ? 40.0f : r.x + r.w + 40, over.y};
+  auto& in = g->_input();
+  in.move(start);
+  in.press(start);
+  frame();
+  in.move(over);
+  frame();
+  EXPECT_EQ(g->press_owner, PressOwner::World);
+  const auto [ox, oy] = cell_at(over);
+  EXPECT_EQ(g->_get_cell(ox, oy), 0);
+  const engine::Vec2 back{start.x, start.y + 80};
+  in.move(back);
+  frame();
+  in.release(back);
+  frame();
+  const auto [bx, by] = cell_at(back);
+  EXPECT_EQ(g->_get_cell(bx, by), 1);
+  EXPECT_EQ(count_id(*g, 1), 2);
+  EXPECT_TRUE(shown(g->paint_panel));
+}
