@@ -5,7 +5,6 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
-#include "granul/sim/chunk_presence.h"
 
 namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -29,7 +28,7 @@ void GranulGrid::_paint_background_circle(int cx, int cy, int diameter, Color co
   const std::uint8_t px[4] = {to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)};
   for_disc(*this, cx, cy, diameter, [&](int x, int y) {
     std::copy_n(px, 4, background_img.at(x, y));
-    background_dirty = true;
+    _request_background_redraw();
   });
 }
 
@@ -39,9 +38,6 @@ void GranulGrid::_paint_elements_circle(int cx, int cy, int diameter, Color colo
   for_disc(*this, cx, cy, diameter, [&](int x, int y) {
     const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
     if (cell_id(cell_load(cells, idx)) == 0) return;
-    cell_store(cell_paint_colors, idx, word);
-    // Swaps carry paint only in chunks marked as holding some.
-    if (word != 0) mark_presence(*this, x, y, PRESENCE_CARRIED);
-    element_paint_dirty = true;
+    _set_cell_paint(x, y, word);
   });
 }

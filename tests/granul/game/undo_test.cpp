@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "granul/music/music_constants.h"
 #include "world_fixture.h"
@@ -254,4 +255,19 @@ TEST(Undo, ResetLeavesNoNpcToFindAndNoneUnderControl) {
   g._clear_all();
   EXPECT_TRUE(g._get_nearby_npcs(20, 20, 5).empty());
   EXPECT_EQ(g.controlled_npc, nullptr);
+}
+
+// Blasts deferred past a frame's budget belong to the world the reset took away: none goes off
+// in what the player builds next.
+TEST(Undo, ResetDropsTheBlastsStillWaitingForTheirTurn) {
+  auto w = make_world(64, 64, -1, 1, 1);
+  GranulGrid& g = w->grid();
+  {
+    std::lock_guard lock(g.sim_mutex);
+    for (int i = 0; i < 30; ++i) g._queue_explosion(30, 20 + i, 10, "explosion", 0);
+  }
+  g._clear_all();
+  for (int x = 20; x < 40; ++x) g._set_cell(x, 30, mat_metal());
+  w->step(5);
+  EXPECT_EQ(count_id(g, mat_metal()), 20);
 }
