@@ -98,11 +98,15 @@ class World : public CatalogueState,
   bool _holds_cells_of(const WorldSnapshot& s) const { return s.cells == cells; }
   // The arrays back (those of this grid's size), and what derives from them rebuilt as a load
   // does: chunk presence looked at anew, metronomes tick again (the pulse forgets the ones the
-  // restore took away), every charged cell queued with its glow.
+  // restore took away), every charged cell queued with its glow, no blast of the world it
+  // replaced still waiting.
   void _restore_snapshot(const WorldSnapshot& s);
   // Every cell empty: no charge, glow, tags, paint, metronome, queued charge or deferred blast.
   // The chunks' activity stays as it is.
   void _clear_world();
+  // Blasts deferred past a frame's budget belong to the world they were set off in: replayed
+  // after an undo or a reset, they would punch into the world that replaced it.
+  void _drop_deferred_blasts();
   // A stored world into this grid: the stored cell (x + dx, y + dy) lands at (x, y) where both
   // exist, its charge queued with its glow, a metronome indexed, its chunk woken; then every
   // chunk's presence is looked at anew (charge and paint arrive without the writes that mark).

@@ -34,6 +34,7 @@ void World::_restore_snapshot(const WorldSnapshot& s) {
     if (c > 0) _register_charge(static_cast<std::int32_t>(i));
   }
   charge_dirty.store(true, std::memory_order_relaxed);
+  _drop_deferred_blasts();
 }
 
 void World::_clear_world() {
@@ -50,8 +51,11 @@ void World::_clear_world() {
   std::fill(charge_queued_frame.begin(), charge_queued_frame.end(), -1);
   std::fill(cell_paint_colors.begin(), cell_paint_colors.end(), 0);
   element_paint_dirty = true;
-  // Blasts deferred past a frame's budget belong to the world that went: replayed, they would
-  // punch into whatever the player builds next.
+  _drop_deferred_blasts();
+}
+
+void World::_drop_deferred_blasts() {
+  std::lock_guard lock(sim_mutex);
   _explosion_queue.clear();
   _explosion_queue_full_logged = false;
 }

@@ -257,17 +257,26 @@ TEST(Undo, ResetLeavesNoNpcToFindAndNoneUnderControl) {
   EXPECT_EQ(g.controlled_npc, nullptr);
 }
 
-// Blasts deferred past a frame's budget belong to the world the reset took away: none goes off
-// in what the player builds next.
-TEST(Undo, ResetDropsTheBlastsStillWaitingForTheirTurn) {
-  auto w = make_world(64, 64, -1, 1, 1);
-  GranulGrid& g = w->grid();
-  {
-    std::lock_guard lock(g.sim_mutex);
-    for (int i = 0; i < 30; ++i) g._queue_explosion(30, 20 + i, 10, "explosion", 0);
+// Blasts deferred past a frame's budget belong to the world they were set off in: after an undo
+// or a reset none goes off in the world that replaced it.
+TEST(Undo, UndoAndResetDropTheBlastsStillWaitingForTheirTurn) {
+  for (const bool reset : {false, true}) {
+    auto w = make_world(64, 64, -1, 1, 1);
+    GranulGrid& g = w->grid();
+    for (int x = 20; x < 40; ++x) g._set_cell(x, 30, mat_metal());
+    g.save_history_state();
+    stroke(g, 0);
+    {
+      std::lock_guard lock(g.sim_mutex);
+      for (int i = 0; i < 30; ++i) g._queue_explosion(30, 20 + i, 10, "explosion", 0);
+    }
+    if (reset) {
+      g._clear_all();
+      for (int x = 20; x < 40; ++x) g._set_cell(x, 30, mat_metal());  // what the player builds next
+    } else {
+      g.undo_history();
+    }
+    w->step(5);
+    EXPECT_EQ(count_id(g, mat_metal()), 20) << (reset ? "reset" : "undo");
   }
-  g._clear_all();
-  for (int x = 20; x < 40; ++x) g._set_cell(x, 30, mat_metal());
-  w->step(5);
-  EXPECT_EQ(count_id(g, mat_metal()), 20);
 }
