@@ -174,8 +174,10 @@ class GranulGrid : public World,
   void _set_paint_brush_size(int index) { paint_brush_radius_idx = index; }
   // The background layer as a whole (paint/paint_layers.cpp). The reset: transparent (the
   // element paint goes with the world's cells). A stored layer, width x height words of RGBA
-  // bytes: the stored pixel (x + dx, y + dy) over (x, y) where both exist, unless transparent.
+  // bytes (each pixel read as a little-endian word): the stored pixel (x + dx, y + dy) over
+  // (x, y) where both exist, unless transparent. A layer of another size is stored as all 0.
   void _clear_paint();
+  std::vector<std::int32_t> _stored_background() const;
   void _place_stored_background(const std::vector<std::int32_t>& words, int width, int height, int dx, int dy);
   void _on_paint_btn_pressed();
   void _add_recent_paint_color(Color c);

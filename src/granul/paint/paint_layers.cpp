@@ -1,4 +1,5 @@
-// The background layer as a whole: emptied by the reset, brought back from a stored world.
+// The background layer as a whole: emptied by the reset, written into a stored world and
+// brought back from one.
 #include <algorithm>
 
 #include "granul/granul_grid.h"
@@ -6,6 +7,18 @@
 void GranulGrid::_clear_paint() {
   std::fill(background_img.pixels.begin(), background_img.pixels.end(), std::uint8_t{0});
   _request_background_redraw();
+}
+
+std::vector<std::int32_t> GranulGrid::_stored_background() const {
+  const std::size_t n = static_cast<std::size_t>(grid_width) * grid_height;
+  std::vector<std::int32_t> out(n, 0);
+  if (background_img.pixels.size() != n * 4) return out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t* p = background_img.pixels.data() + i * 4;
+    out[i] = static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                       std::uint32_t{p[3]} << 24);
+  }
+  return out;
 }
 
 void GranulGrid::_place_stored_background(const std::vector<std::int32_t>& words, int width, int height, int dx,
