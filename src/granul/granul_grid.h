@@ -92,6 +92,11 @@ class GranulGrid : public World,
 
   // ---- Rendering: rockets and sparks (render/sparks.cpp) ----
   void _reset_visual_sparks();  // an empty ring of its full size
+  // The reset: no rocket of the old world still rises to burst over the empty one.
+  void _clear_rockets() {
+    std::lock_guard lock(sim_mutex);
+    active_fireworks.clear();
+  }
   void _add_spark(float px, float py, float p_vx, float p_vy, Color p_color, float p_life);
   void _launch_firework(int x, int y);
   void _explode_firework(int ex, int ey, Color color);

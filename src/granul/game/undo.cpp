@@ -43,6 +43,7 @@ void GranulGrid::_clear_all() {
   _clear_world();
   _clear_paint();
   _reset_visual_sparks();
+  _clear_rockets();
   _reset_all_disasters();
   _update_texture();
   _request_overlay();

@@ -213,6 +213,7 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   g.active_projectiles.emplace_back();
   g.active_metronome_indices.insert(i);
   g._add_spark(20.0f, 20.0f, 1.0f, 0.0f, Color{1, 1, 1, 1}, 2.0f);
+  g.active_fireworks.push_back(FireworkRocket{20.0f, 40.0f, 5.0f, Color{1, 0, 0, 1}});
   g.tornado_intensity = 2;
   g.bombardero_intensity = 1;
   g.earthquake_timer = 4.0;
@@ -234,6 +235,7 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   EXPECT_TRUE(g.active_projectiles.empty());
   EXPECT_TRUE(g.active_metronome_indices.empty());
   EXPECT_EQ(std::count_if(g.vs_life.begin(), g.vs_life.end(), [](float l) { return l > 0; }), 0);
+  EXPECT_TRUE(g.active_fireworks.empty());
   EXPECT_EQ(g.tornado_intensity, 0);
   EXPECT_EQ(g.bombardero_intensity, 0);
   EXPECT_EQ(g.earthquake_timer, 0.0);
