@@ -92,6 +92,11 @@ class GranulGrid : public World,
 
   // ---- Rendering: rockets and sparks (render/sparks.cpp) ----
   void _reset_visual_sparks();  // an empty ring of its full size
+  // The reset: no rocket of the old world still rises to burst over the empty one.
+  void _clear_rockets() {
+    std::lock_guard lock(sim_mutex);
+    active_fireworks.clear();
+  }
   void _add_spark(float px, float py, float p_vx, float p_vy, Color p_color, float p_life);
   void _launch_firework(int x, int y);
   void _explode_firework(int ex, int ey, Color color);
@@ -104,6 +109,8 @@ class GranulGrid : public World,
   // Start-up: palette and the render shader with its four textures bound.
   void _bind_render_shader();
   void _update_texture();
+  // The overlay pass runs on the next draw (after a world arrived or changed wholesale).
+  void _request_overlay() { _overlay_requested = true; }
   void _sync_palette_to_shader();
   // The frame's picture in frame_bytes: the cell words, then the sparks and rockets over them.
   void _build_frame_bytes();
@@ -157,6 +164,8 @@ class GranulGrid : public World,
   bool _pointer_over_interface();
   // What the brush pours from now on (-1: nothing, while painting); the paint tool stays as it is.
   void _set_brush_material(int id) { selected_material = id; }
+  // The material brush's radius in cells.
+  void _set_brush_radius(int radius) { brush_radius = radius; }
   // A menu's choice of what to pour: the paint tool gives way to it.
   void _choose_brush_material(int id) {
     selected_material = id;
@@ -175,6 +184,17 @@ class GranulGrid : public World,
   // ---- Paint layers and panel (paint/paint_brush.cpp, paint/paint_panel.cpp, paint/color_popup.cpp) ----
   void _paint_background_circle(int cx, int cy, int diameter, Color color);
   void _paint_elements_circle(int cx, int cy, int diameter, Color color);
+  // The background layer's pixels changed: the picture uploads it again.
+  void _request_background_redraw() { background_dirty = true; }
+  // The paint brush's size, an index into PAINT_DIAMETERS.
+  void _set_paint_brush_size(int index) { paint_brush_radius_idx = index; }
+  // The background layer as a whole (paint/paint_layers.cpp). The reset: transparent (the
+  // element paint goes with the world's cells). A stored layer, width x height words of RGBA
+  // bytes (each pixel read as a little-endian word): the stored pixel (x + dx, y + dy) over
+  // (x, y) where both exist, unless transparent. A layer of another size is stored as all 0.
+  void _clear_paint();
+  std::vector<std::int32_t> _stored_background() const;
+  void _place_stored_background(const std::vector<std::int32_t>& words, int width, int height, int dx, int dy);
   void _on_paint_btn_pressed();
   void _add_recent_paint_color(Color c);
   void _update_paint_recent_ui();
@@ -228,6 +248,11 @@ class GranulGrid : public World,
   // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp,
   // npc/npc_control_view.cpp, npc/npc_panel.cpp, npc/projectiles.cpp, npc/npc_world_events.cpp) ----
   void _process_npcs(double delta);
+  // The reset (npc/npc_reset.cpp): no NPC, no projectile, nobody under control or being picked.
+  void _clear_people();
+  // A loaded world's NPCs instead of the present ones, and the ids new ones continue from.
+  void _replace_people(std::vector<NpcRef> people);
+  void _continue_npc_ids_from(int counter);
   void _init_npc_spatial_hash();
   void _update_npc_spatial_hash();
   // Places an NPC of the selected kind near the pressed cell.
@@ -251,6 +276,10 @@ class GranulGrid : public World,
   int _tear_out_block(int px, int py);
   // The people panel's contents (npc/npc_panel.cpp).
   void _fill_npc_panel();
+  // The team the panel gives to new NPCs; any thread.
+  int _people_panel_team() const;
+  // A team chosen for new NPCs (the panel's buttons, a desktop key).
+  void _choose_people_team(int team) { selected_team = team; }
   void _process_projectiles(double delta);
   // The people's side of world events (npc/npc_world_events.cpp), each under sim_mutex where
   // it writes records: a blast hurts and flings, an eraser's disc kills, a vortex pulls and a
@@ -258,7 +287,8 @@ class GranulGrid : public World,
   void _blast_npcs(int x, int y, int radius);
   void _kill_npcs_in_disc(int cx, int cy, int radius);
   void _push_npcs_by_force(const ForceEvent& e);
-  void _spawn_blast_people(const PeopleBurstEvent& e);
+  // The team is handed in: the event's own, else the one the game picks (the people panel's).
+  void _spawn_blast_people(const PeopleBurstEvent& e, int team);
 
   // ---- NPC war: projectiles (npc/projectiles.cpp) ----
   // Sets a projectile in flight: arrows, rocks, and the bomber's bombs, which fly by bomb_flight.
@@ -331,6 +361,8 @@ class GranulGrid : public World,
   // achievement_menu.cpp) ----
   // Part of every HUD build: the gold button and its pulse while the menu flag is set, else none.
   void _setup_achievement_button();
+  // The menu's state as a loaded slot has it: the HUD's row is built anew to show it or not.
+  void _set_achievement_menu_unlocked(bool unlocked);
   void _fit_category_buttons_for_achievements();
   engine::ui::Button* _create_achievement_button(bool bordered);
   // The first reveal of the button; done runs once it has faded in.
@@ -510,6 +542,8 @@ class GranulGrid : public World,
   void _trigger_npc_dance();
   // "MusicBus" with its limiter and the note players on it; part of _create_sound_players.
   void _setup_music_bus();
+  // Before the players are made anew: the note players and the bus are forgotten.
+  void _release_music_players();
   // Music panel (music/music_panel.cpp).
   bool _is_music_active() const;
   int _music_bpm() const;
@@ -659,6 +693,17 @@ class GranulGrid : public World,
   void _on_pause_pressed();
   void _on_reset_pressed();
   void _on_volume_slider_changed(double value);
+  // Settings read back (persistence/tool_settings.cpp) through these: the volume (heard at once),
+  // the mute button's state, and the language (the interface's text follows).
+  void _set_game_volume(double value) {
+    game_volume = value;
+    _update_game_volume(value);
+  }
+  void _set_muted(bool muted) { is_muted = muted; }
+  void _use_language(const std::string& code) {
+    current_language = code;
+    _refresh_ui_text();
+  }
   void _on_mute_pressed();
   void _update_volume_icon();
   void _on_eraser_pressed();

@@ -100,6 +100,11 @@ void GranulGrid::_tween_category_row_to_end(Tween& tween, double seconds) {
       .set_ease(Ease::OUT);
 }
 
+void GranulGrid::_set_achievement_menu_unlocked(bool unlocked) {
+  is_achievement_menu_unlocked = unlocked;
+  if (engine::ui::control_alive(ui_root)) _setup_main_ui_containers();
+}
+
 void GranulGrid::_trigger_achievement_reveal(std::function<void()> done) {
   _fit_category_buttons_for_achievements();
   is_achievement_menu_unlocked = true;

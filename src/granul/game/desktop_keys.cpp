@@ -79,7 +79,7 @@ void GranulGrid::_handle_desktop_keys() {
     else if (k.code == 'h' && !k.repeat)
       _set_panning_mode(!is_panning_mode);
     else if (k.code == 't')
-      selected_team = (selected_team + 1) % 4;  // red, blue, yellow, green
+      _choose_people_team((selected_team + 1) % 4);  // red, blue, yellow, green
     int chosen = -2;
     if (k.code == engine::key::BACKSPACE || k.code == 'e') chosen = 0;
     for (const MaterialKey& m : MATERIAL_KEYS)

@@ -36,7 +36,7 @@ void GranulGrid::_process(double delta) {
   }
   _update_texture();
   _record_clip_frame();
-  _overlay_requested = true;
+  _request_overlay();
 }
 
 void GranulGrid::_advance_world(double delta) {

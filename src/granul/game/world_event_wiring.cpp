@@ -16,7 +16,9 @@ void GranulGrid::_subscribe_to_world_events() {
   world_events.subscribe<CellsErasedEvent>(
       [this](const CellsErasedEvent& e) { _kill_npcs_in_disc(e.x, e.y, e.radius); });
   world_events.subscribe<ForceEvent>([this](const ForceEvent& e) { _push_npcs_by_force(e); });
-  world_events.subscribe<PeopleBurstEvent>([this](const PeopleBurstEvent& e) { _spawn_blast_people(e); });
+  // A blast that holds no team of its own sets down people of the team the panel gives.
+  world_events.subscribe<PeopleBurstEvent>(
+      [this](const PeopleBurstEvent& e) { _spawn_blast_people(e, e.team ? *e.team : _people_panel_team()); });
   // Disasters.
   world_events.subscribe<QuakeEvent>([this](const QuakeEvent& e) { _shake_from_blast(e); });
   // The picture's sparks and rockets.

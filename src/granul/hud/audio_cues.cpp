@@ -13,14 +13,13 @@
 void GranulGrid::_create_sound_players() {
   // Players made earlier (perhaps on another engine) go first; queued cues find their slot empty.
   sfx_pool.fill(nullptr);
-  music_player_pool.fill(nullptr);
+  _release_music_players();
   for (engine::SoundPlayer** p :
        {&brush_player, &weather_player, &quake_player, &tornado_player, &tsunami_player, &firework_player,
         &ascent_player, &volcano_loop_player, &fire_loop_player, &bombardero_player})
     *p = nullptr;
   _owned_players.clear();
   _audio_thread = std::this_thread::get_id();
-  music_bus = -1;
   if (!audio) return;
 
   auto make = [this](int bus) {

@@ -23,6 +23,11 @@ void GranulGrid::_register_musical_materials() {
   _register_material(METRONOME_ID, Color::hex(0x00F2FF), tags);
 }
 
+void GranulGrid::_release_music_players() {
+  music_player_pool.fill(nullptr);
+  music_bus = -1;
+}
+
 void GranulGrid::_setup_music_bus() {
   music_player_pool.fill(nullptr);
   music_next_idx = 0;

@@ -1,5 +1,6 @@
 // The people panel: which kind the next press places, which team it joins, and taking control.
 #include <array>
+#include <mutex>
 
 #include "granul/granul_grid.h"
 #include "granul/npc/npc_kinds.h"
@@ -18,6 +19,12 @@ constexpr std::array<KindButton, 2> ZOMBIE_KINDS = {
 constexpr std::array<const char*, 4> TEAM_KEYS = {"team_red", "team_blue", "team_yellow", "team_green"};
 constexpr std::array<const char*, 5> COMING_KINDS = {"summoner", "bomber", "mage", "kamikaze", "builder"};
 }  // namespace
+
+// Read under the lock: blasts full of people ask for it from the step's workers.
+int GranulGrid::_people_panel_team() const {
+  std::lock_guard lock(sim_mutex);
+  return selected_team;
+}
 
 void GranulGrid::_fill_npc_panel() {
   Control* list = control_alive(npc_panel) ? npc_panel->find("NPCVBox") : nullptr;
@@ -92,7 +99,7 @@ void GranulGrid::_fill_npc_panel() {
   for (std::size_t i = 0; i < TEAM_KEYS.size(); ++i)
     button(teams, "team_btn_" + std::to_string(i), _tr(TEAM_KEYS[i]))->pressed.connect([this, i] {
       _play_action_sound("ui_click");
-      selected_team = static_cast<int>(i);
+      _choose_people_team(static_cast<int>(i));
       _update_menu_highlights();
       _on_arcade_selection_made(true);
     });

@@ -80,14 +80,7 @@ void GranulGrid::_push_npcs_by_force(const ForceEvent& e) {
   }
 }
 
-void GranulGrid::_spawn_blast_people(const PeopleBurstEvent& e) {
-  int team = 0;
-  if (e.team) {
-    team = *e.team;
-  } else {
-    std::lock_guard lock(sim_mutex);
-    team = selected_team;
-  }
+void GranulGrid::_spawn_blast_people(const PeopleBurstEvent& e, int team) {
   if (NpcRef npc = _spawn_explosion_npc(e.x, e.y, team)) {
     std::lock_guard lock(sim_mutex);
     npc->vx = e.vx;

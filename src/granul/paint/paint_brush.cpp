@@ -7,7 +7,6 @@
 
 #include "granul/granul_grid.h"
 #include "granul/sim/cell_access.h"
-#include "granul/sim/chunk_presence.h"
 
 namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -41,10 +40,7 @@ void PaintBrush::apply(World& world, PaintState& paint, int cx, int cy) const {
   for_disc(world, cx, cy, diameter_, [&](int x, int y) {
     const std::size_t idx = static_cast<std::size_t>(y) * world.grid_width + x;
     if (cell_id(cell_load(world.cells, idx)) == 0) return;
-    cell_store(world.cell_paint_colors, idx, word);
-    // Swaps carry paint only in chunks marked as holding some.
-    if (word != 0) mark_presence(world, x, y, PRESENCE_CARRIED);
-    world.element_paint_dirty = true;
+    world._set_cell_paint(x, y, word);
   });
 }
 

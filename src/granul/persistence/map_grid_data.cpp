@@ -1,13 +1,11 @@
 // A stored world brought into the current grid, which may have another size than the writer's:
 // the old world keeps its bottom row at the bottom and sits centred across.
 #include <algorithm>
-#include <array>
 
 #include "engine/core/log.h"
 #include "engine/io/variant.h"
 #include "granul/granul_grid.h"
 #include "granul/persistence/snapshot.h"
-#include "granul/sim/cell_access.h"
 
 using engine::io::Point2i;
 using engine::io::Variant;
@@ -47,6 +45,8 @@ bool move_npc_record(Variant& npc, int dx, int dy, int W, int H) {
 
 }  // namespace
 
+// Each part places its own section: the world its arrays, paint the background layer, the
+// people their records (moved here by the offsets, which are the stored form's business).
 void GranulGrid::_map_grid_data(const Variant& data) {
   std::string reason;
   if (!validate_snapshot(data, &reason)) {
@@ -55,71 +55,29 @@ void GranulGrid::_map_grid_data(const Variant& data) {
   }
   std::lock_guard lock(sim_mutex);
   if (const Variant* counter = data.find("npc_id_counter"))
-    _npc_id_counter = static_cast<int>(std::clamp<std::int64_t>(counter->as_int(), 0, INT32_MAX));
+    _continue_npc_ids_from(static_cast<int>(std::clamp<std::int64_t>(counter->as_int(), 0, INT32_MAX)));
 
-  const Variant* wv = data.find("width");
-  if (wv) {
+  if (const Variant* wv = data.find("width")) {
     const int w = static_cast<int>(wv->as_int());
     const int h = static_cast<int>(data.find("height")->as_int());
     const int W = grid_width, H = grid_height;
     const int dy = h - H;
     const int dx = (w - W) / 2;  // truncated towards zero
-    const auto& grid = *int32s(data, "grid");
-    const auto* charge = int32s(data, "charge");
-    const auto* cell_paint = int32s(data, "cell_paint");
     const Variant* tv = data.find("tags");
-    const auto* tags = tv ? tv->int64_array_if() : nullptr;
-
-    const int y0 = std::max(0, -dy), y1 = std::min(H, h - dy);
-    const int x0 = std::max(0, -dx), x1 = std::min(W, w - dx);
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const std::size_t from = static_cast<std::size_t>(y + dy) * w + (x + dx);
-        const std::size_t to = static_cast<std::size_t>(y) * W + x;
-        const std::int32_t word = grid[from];
-        cell_store(cells, to, word);
-        if (charge) cell_store(charge_array, to, (*charge)[from]);
-        if (tags) cell_store(tags_array, to, (*tags)[from]);
-        if (cell_paint) cell_store(cell_paint_colors, to, (*cell_paint)[from]);
-        const std::int32_t c = charge ? (*charge)[from] : 0;
-        if (c > 0) {
-          _register_charge(static_cast<std::int32_t>(to));
-          _set_glow(static_cast<int>(to), std::min(c, 255));
-        }
-        if (word != 0) {
-          if (cell_id(word) == METRONOME_ID) active_metronome_indices.insert(static_cast<std::int32_t>(to));
-          _activate_chunk(x, y);
-        }
-      }
-
-    // Charge and paint arrived without the writes that mark their chunks.
-    _invalidate_chunk_presence();
-
-    if (const auto* bg = int32s(data, "bg_paint")) {
-      const bool fits = background_img.width == W && background_img.height == H;
-      if (!fits) background_img = engine::Image(W, H);
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-          const auto p = static_cast<std::uint32_t>((*bg)[static_cast<std::size_t>(y + dy) * w + (x + dx)]);
-          if ((p >> 24) == 0) continue;  // transparent: the new pixel stays as it is
-          std::uint8_t* px = background_img.at(x, y);
-          px[0] = static_cast<std::uint8_t>(p & 255);
-          px[1] = static_cast<std::uint8_t>((p >> 8) & 255);
-          px[2] = static_cast<std::uint8_t>((p >> 16) & 255);
-          px[3] = static_cast<std::uint8_t>(p >> 24);
-        }
-      background_dirty = true;
-    }
-
+    _place_stored_cells(StoredCells{w, h, int32s(data, "grid"), int32s(data, "charge"),
+                                    tv ? tv->int64_array_if() : nullptr, int32s(data, "cell_paint")},
+                        dx, dy);
+    if (const auto* bg = int32s(data, "bg_paint")) _place_stored_background(*bg, w, h, dx, dy);
     if (const Variant* npcs = data.find("npcs")) {
-      active_npcs.clear();
+      std::vector<NpcRef> people;
       for (const Variant& stored : *npcs->list_if()) {
         Variant record = stored;
         if (!move_npc_record(record, dx, dy, W, H)) continue;
-        if (NpcRef npc = npc_from_stored_form(record)) active_npcs.push_back(std::move(npc));
+        if (NpcRef npc = npc_from_stored_form(record)) people.push_back(std::move(npc));
       }
+      _replace_people(std::move(people));
     }
   }
-  element_paint_dirty = true;
-  background_dirty = true;
+  _mark_element_paint_dirty();
+  _request_background_redraw();
 }

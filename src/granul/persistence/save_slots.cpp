@@ -237,12 +237,9 @@ bool GranulGrid::_load_from_slot(int slot) {
   _clear_all();
   _map_grid_data(*snapshot);
   if (const Variant* lab = snapshot->find("lab_data")) _restore_lab_data_from_save(*lab);
-  if (const Variant* ach = snapshot->find("ach_unlocked")) {
-    is_achievement_menu_unlocked = ach->as_bool();
-    if (engine::ui::control_alive(ui_root)) _setup_main_ui_containers();
-  }
+  if (const Variant* ach = snapshot->find("ach_unlocked")) _set_achievement_menu_unlocked(ach->as_bool());
   _update_texture();
-  _overlay_requested = true;
+  _request_overlay();
   if (engine::ui::control_alive(save_panel)) save_panel->queue_free();
   save_panel = nullptr;
   return true;

@@ -22,18 +22,6 @@ Variant array_of(const std::vector<T>& v) {
   return Variant(std::vector<T>(v.begin(), v.end()));
 }
 
-// The background image's RGBA bytes, read four at a time as little-endian integers.
-std::vector<std::int32_t> background_words(const engine::Image& img, std::size_t n) {
-  std::vector<std::int32_t> out(n, 0);
-  if (img.pixels.size() != n * 4) return out;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t* p = img.pixels.data() + i * 4;
-    out[i] = static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-                                       std::uint32_t{p[3]} << 24);
-  }
-  return out;
-}
-
 bool fail(std::string* reason, std::string text) {
   if (reason) *reason = std::move(text);
   return false;
@@ -105,7 +93,6 @@ bool is_known_npc_kind(std::string_view kind) {
 }
 
 Variant build_world_snapshot(const GranulGrid& g) {
-  const std::size_t n = static_cast<std::size_t>(g.grid_width) * g.grid_height;
   Variant s;
   s["width"] = g.grid_width;
   s["height"] = g.grid_height;
@@ -113,7 +100,7 @@ Variant build_world_snapshot(const GranulGrid& g) {
   s["charge"] = array_of(g.charge_array);
   s["tags"] = array_of(g.tags_array);
   s["cell_paint"] = array_of(g.cell_paint_colors);
-  s["bg_paint"] = background_words(g.background_img, n);
+  s["bg_paint"] = Variant(g._stored_background());
   Variant::List npcs;
   npcs.reserve(g.active_npcs.size());
   for (const NpcRef& npc : g.active_npcs) {

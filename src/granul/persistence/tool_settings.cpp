@@ -57,34 +57,32 @@ void GranulGrid::_load_tool_settings() {
   int n = 0;
   if (auto it = j->find("brush_radius"); it != j->end()) {
     if (whole_number(*it, n) && n >= 0 && n <= 64)
-      brush_radius = n;
+      _set_brush_radius(n);
     else
       engine::log_line("settings: brush_radius out of range; kept " + std::to_string(brush_radius));
   }
   if (auto it = j->find("paint_brush_radius_idx"); it != j->end()) {
     if (whole_number(*it, n) && n >= 0 && n < static_cast<int>(PAINT_DIAMETERS.size()))
-      paint_brush_radius_idx = n;
+      _set_paint_brush_size(n);
     else
       engine::log_line("settings: paint_brush_radius_idx out of range; kept " + std::to_string(paint_brush_radius_idx));
   }
   if (auto it = j->find("game_volume"); it != j->end()) {
     if (it->is_number() && std::isfinite(it->get<double>())) {
-      game_volume = std::clamp(it->get<double>(), 0.0, 1.5);
-      _update_game_volume(game_volume);
+      _set_game_volume(std::clamp(it->get<double>(), 0.0, 1.5));
     } else {
       engine::log_line("settings: game_volume is not a number; ignored");
     }
   }
   if (auto it = j->find("is_muted"); it != j->end()) {
     if (it->is_boolean())
-      is_muted = it->get<bool>();
+      _set_muted(it->get<bool>());
     else
       engine::log_line("settings: is_muted is not a boolean; ignored");
   }
   if (auto it = j->find("current_language"); it != j->end()) {
     if (it->is_string() && engine::is_supported_language(it->get<std::string>())) {
-      current_language = it->get<std::string>();
-      _refresh_ui_text();
+      _use_language(it->get<std::string>());
     } else {
       engine::log_line("settings: unsupported current_language; kept \"" + current_language + "\"");
     }

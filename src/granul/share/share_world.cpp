@@ -143,7 +143,7 @@ void GranulGrid::_apply_import(const WorldFile& file) {
   _map_grid_data(file.snapshot);
   save_history_state();
   _update_texture();
-  _overlay_requested = true;
+  _request_overlay();
   pending_import.reset();
   share_message = _tr("share_import_done");
   engine::log_line("share: opened a world of " + std::to_string(file.width) + " x " + std::to_string(file.height) +

@@ -19,6 +19,7 @@
 #include "granul/sim/interactions_state.h"
 #include "granul/sim/step_state.h"
 #include "granul/sim/world_events.h"
+#include "granul/sim/world_snapshot.h"
 
 class World : public CatalogueState,
               public GridState,
@@ -89,6 +90,31 @@ class World : public CatalogueState,
   bool _in_camera_window(int x, int y) const {
     return x >= cam_min_x && x < cam_max_x && y >= cam_min_y && y < cam_max_y;
   }
+
+  // ---- snapshots and reset (sim/world_snapshot.cpp) ----
+  // Undo, reset and loading ask the world for these; nobody else writes its arrays wholesale.
+  WorldSnapshot _take_snapshot() const;
+  // Whether the snapshot holds the cells the world holds now (only the cells tell a change).
+  bool _holds_cells_of(const WorldSnapshot& s) const { return s.cells == cells; }
+  // The arrays back (those of this grid's size), and what derives from them rebuilt as a load
+  // does: chunk presence looked at anew, metronomes tick again (the pulse forgets the ones the
+  // restore took away), every charged cell queued with its glow, no blast of the world it
+  // replaced still waiting.
+  void _restore_snapshot(const WorldSnapshot& s);
+  // Every cell empty: no charge, glow, tags, paint, metronome, queued charge or deferred blast.
+  // The chunks' activity stays as it is.
+  void _clear_world();
+  // Blasts deferred past a frame's budget belong to the world they were set off in: replayed
+  // after an undo or a reset, they would punch into the world that replaced it.
+  void _drop_deferred_blasts();
+  // A stored world into this grid: the stored cell (x + dx, y + dy) lands at (x, y) where both
+  // exist, its charge queued with its glow, a metronome indexed, its chunk woken; then every
+  // chunk's presence is looked at anew (charge and paint arrive without the writes that mark).
+  void _place_stored_cells(const StoredCells& s, int dx, int dy);
+  // The element paint layer changed: the picture uploads it again.
+  void _mark_element_paint_dirty() { element_paint_dirty.store(true, std::memory_order_relaxed); }
+  // Paint on the cell at (x, y) of the playfield (0: none), its chunk told it may carry some.
+  void _set_cell_paint(int x, int y, std::int32_t word);
 
   // ---- step and movement (sim/step.cpp) ----
   void _init_random_tables();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "granul/music/music_constants.h"
 #include "world_fixture.h"
@@ -212,6 +213,7 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   g.active_projectiles.emplace_back();
   g.active_metronome_indices.insert(i);
   g._add_spark(20.0f, 20.0f, 1.0f, 0.0f, Color{1, 1, 1, 1}, 2.0f);
+  g.active_fireworks.push_back(FireworkRocket{20.0f, 40.0f, 5.0f, Color{1, 0, 0, 1}});
   g.tornado_intensity = 2;
   g.bombardero_intensity = 1;
   g.earthquake_timer = 4.0;
@@ -233,6 +235,7 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   EXPECT_TRUE(g.active_projectiles.empty());
   EXPECT_TRUE(g.active_metronome_indices.empty());
   EXPECT_EQ(std::count_if(g.vs_life.begin(), g.vs_life.end(), [](float l) { return l > 0; }), 0);
+  EXPECT_TRUE(g.active_fireworks.empty());
   EXPECT_EQ(g.tornado_intensity, 0);
   EXPECT_EQ(g.bombardero_intensity, 0);
   EXPECT_EQ(g.earthquake_timer, 0.0);
@@ -254,4 +257,28 @@ TEST(Undo, ResetLeavesNoNpcToFindAndNoneUnderControl) {
   g._clear_all();
   EXPECT_TRUE(g._get_nearby_npcs(20, 20, 5).empty());
   EXPECT_EQ(g.controlled_npc, nullptr);
+}
+
+// Blasts deferred past a frame's budget belong to the world they were set off in: after an undo
+// or a reset none goes off in the world that replaced it.
+TEST(Undo, UndoAndResetDropTheBlastsStillWaitingForTheirTurn) {
+  for (const bool reset : {false, true}) {
+    auto w = make_world(64, 64, -1, 1, 1);
+    GranulGrid& g = w->grid();
+    for (int x = 20; x < 40; ++x) g._set_cell(x, 30, mat_metal());
+    g.save_history_state();
+    stroke(g, 0);
+    {
+      std::lock_guard lock(g.sim_mutex);
+      for (int i = 0; i < 30; ++i) g._queue_explosion(30, 20 + i, 10, "explosion", 0);
+    }
+    if (reset) {
+      g._clear_all();
+      for (int x = 20; x < 40; ++x) g._set_cell(x, 30, mat_metal());  // what the player builds next
+    } else {
+      g.undo_history();
+    }
+    w->step(5);
+    EXPECT_EQ(count_id(g, mat_metal()), 20) << (reset ? "reset" : "undo");
+  }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/io/files.h"
 #include "granul/game/granul_main.h"
@@ -217,4 +218,40 @@ TEST(WorldSnapshot, TheFuzzSeedsStillDecode) {
     std::string why;
     EXPECT_EQ(decode_snapshot(file, &why).has_value(), s.valid) << s.name << ": " << why;
   }
+}
+
+// A busy world (every array, both paint layers, NPCs, the id counter) as this game wrote it: it
+// still loads to the world that was written, and the same world is still written as those bytes.
+TEST(WorldSnapshot, AStoredBusyWorldLoadsAndIsWrittenAsBefore) {
+  const auto path = std::filesystem::path(GRANUL_ASSET_DIR) / ".." / "tests" / "granul" / "persistence" / "fixtures" /
+                    "busy_world.dat";
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string why;
+  auto stored = decode_snapshot(bytes, &why);
+  ASSERT_TRUE(stored.has_value()) << why;
+
+  auto a = make_world(40, 16);
+  GranulGrid& written = a->grid();
+  fill_busy_world(written, 11);
+  Variant again = build_world_snapshot(written);
+  again["npc_id_counter"] = written._npc_id_counter;
+  EXPECT_EQ(again, *stored);
+
+  auto b = make_world(40, 16);
+  GranulGrid& g = b->grid();
+  g._map_grid_data(*stored);
+  EXPECT_EQ(g.cells, written.cells);
+  EXPECT_EQ(g.charge_array, written.charge_array);
+  EXPECT_EQ(g.tags_array, written.tags_array);
+  EXPECT_EQ(g.cell_paint_colors, written.cell_paint_colors);
+  for (std::size_t i = 0; i < g.background_img.pixels.size(); i += 4) {
+    const bool shown = written.background_img.pixels[i + 3] != 0;
+    for (int c = 0; c < 4; ++c)
+      ASSERT_EQ(g.background_img.pixels[i + c], shown ? written.background_img.pixels[i + c] : 0);
+  }
+  ASSERT_EQ(g.active_npcs.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_EQ(stored_npc_form(*g.active_npcs[k]), stored_npc_form(*written.active_npcs[k]));
+  EXPECT_EQ(g._npc_id_counter, 42);
 }
