@@ -59,7 +59,7 @@ struct Shot {
 TEST(AchievementScreenshots, TheToastOfAFirstUnlock) {
   Shot s;
   if (!s.start()) GTEST_SKIP() << "no GL context here";
-  s.g->_unlock_achievement("boom");
+  s.g->progress._unlock_achievement("boom");
   s.app.run(60 * 5 + 5);  // reveal (2.1 s), a second, the rise and the banner opening
   ASSERT_NE(s.g->ui_tree->find("ToastMask"), nullptr);
   s.save(docs("achievement_toast.png"));
@@ -68,7 +68,7 @@ TEST(AchievementScreenshots, TheToastOfAFirstUnlock) {
 TEST(AchievementScreenshots, TheMenuWithAFewUnlocked) {
   Shot s;
   if (!s.start()) GTEST_SKIP() << "no GL context here";
-  for (const char* id : {"boom", "god", "paint", "electrifying"}) s.g->_unlock_achievement(id);
+  for (const char* id : {"boom", "god", "paint", "electrifying"}) s.g->progress._unlock_achievement(id);
   s.app.run(60 * 9);
   s.tap("AchievementBtn");
   s.app.run(10);
