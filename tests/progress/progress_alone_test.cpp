@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/frame_clock.h"
+#include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/achievements/progress.h"
 #include "granul/sim/world.h"
-#include "engine/io/temp_data_dir.h"
 
 namespace {
 struct FakeView : ProgressWorldView {

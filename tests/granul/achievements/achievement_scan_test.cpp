@@ -262,7 +262,8 @@ TEST_F(AchievementWorld, EachFrameOfAScanRunsOnlyItsOwnStep) {
     // The first frame is the one the scan's interval ends on.
     g->_advance_progress(frame == 0 ? ACHIEVEMENT_SCAN_INTERVAL : 1.0 / 60.0);
     std::string found;
-    for (std::size_t k = before; k < g->progress._requested_unlocks().size(); ++k) found += g->progress._requested_unlocks()[k];
+    for (std::size_t k = before; k < g->progress._requested_unlocks().size(); ++k)
+      found += g->progress._requested_unlocks()[k];
     found_per_frame.push_back(found);
   }
   std::vector<std::string> expected(ACHIEVEMENT_SCAN_STEPS);

@@ -330,7 +330,8 @@ TEST(NpcMiners, ASaboteurLaysTntAndEndsAfterItsThirdBounce) {
   EXPECT_FALSE(miner->alive());
   EXPECT_EQ(max_bounces, 3);
   EXPECT_GT(count_cells(w.g, mat::TNT), 0);
-  EXPECT_EQ(std::count(w.g.progress._requested_unlocks().begin(), w.g.progress._requested_unlocks().end(), "miner_plan"), 1);
+  EXPECT_EQ(
+      std::count(w.g.progress._requested_unlocks().begin(), w.g.progress._requested_unlocks().end(), "miner_plan"), 1);
 }
 
 TEST(NpcMiners, AStandingMinerDigsTheWayItLastWentAndALyingOneDoesNotDig) {
