@@ -46,8 +46,8 @@ void bench_scan_step(benchmark::State& state, int w, int h, int step) {
   HeadlessWorld world(grid_options(w, h, 0));
   GranulGrid& g = world.grid();
   paint_near_misses(g);
-  for (auto _ : state) g._check_achievement_step(step);
-  if (!g.requested_unlocks.empty()) state.SkipWithError("the near misses unlocked something");
+  for (auto _ : state) g.progress._check_achievement_step(step);
+  if (!g.progress._requested_unlocks().empty()) state.SkipWithError("the near misses unlocked something");
 }
 
 // The simulation step of the same world (repainted now and then so it stays busy).

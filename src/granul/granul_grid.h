@@ -1,9 +1,10 @@
 #pragma once
 // The game node: owns every piece of game state for its whole life. The world (cells, catalogue,
 // chunks, the step and the material rules) is its own class, World (sim/world.h), in a library
-// of its own; the rest still lives in one plain struct per subsystem (inherited, so each field
-// is a direct member under its own name), with operations declared here, one section per
-// subsystem, and defined in that subsystem's files.
+// of its own, and so are the achievements (Progress, achievements/progress.h, held as a member);
+// the rest still lives in one plain struct per subsystem (inherited, so each field is a direct
+// member under its own name), with operations declared here, one section per subsystem, and
+// defined in that subsystem's files.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,7 +17,8 @@
 #include "engine/core/frame_clock.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
-#include "granul/achievements/achievement_state.h"
+#include "granul/achievements/achievement_view_state.h"
+#include "granul/achievements/progress.h"
 #include "granul/disasters/bomber_state.h"
 #include "granul/disasters/disaster_state.h"
 #include "granul/disasters/tornado_state.h"
@@ -50,7 +52,7 @@ struct NpcTurn;
 struct SaveSlotData;
 
 class GranulGrid : public World,
-                   public AchievementState,
+                   public AchievementViewState,
                    public AudioState,
                    public MusicState,
                    public NpcState,
@@ -79,6 +81,16 @@ class GranulGrid : public World,
 
   // Sound cues, note playback and unlocks asked for by workers run here at the end of the frame.
   engine::MainThreadQueue main_thread_queue;
+
+  // The achievements: their records, file, unlocks and scan. It reads the rest of the game
+  // through the view the game hands it (game/progress_wiring.cpp).
+  Progress progress{main_thread_queue};
+  // Once, at construction: progress gets its view and its hooks (the toast, the pulse, the end
+  // of an NPC's control).
+  void _connect_progress();
+  // The frame's part of progress, also while paused: the chain of detonations fades, then the
+  // retro-time delay and one step of the rolling scan.
+  void _advance_progress(double delta);
 
   // The parts subscribe to the world's events (game/world_event_wiring.cpp); what is posted is
   // delivered by _drain_world_events.
@@ -317,58 +329,19 @@ class GranulGrid : public World,
   // Pitch of an NPC's voice: zombies each have their own, everyone else speaks at 1.0.
   static double _npc_voice_pitch(const NpcRecord& npc);
 
-  // ---- Achievements (achievements/achievement_checks.cpp, achievement_scan.cpp) ----
-  void _load_global_achievements();
-  void _save_global_achievements();
-  bool _has_unseen_achievements() const;
-  AchievementRecord* _find_achievement(std::string_view id);
-  bool _is_achievement_unlocked(std::string_view id) const;
-  // Every frame once the world is ready, also while paused: the chain's fade and one scan step.
-  void _check_achievement_conditions(double delta);
-  void _check_achievement_step(int step);
-  void _scan_fights_and_charged_water();  // step 0: massive_fight, party_rock, electrifying
-  void _scan_god_materials();             // 1
-  void _scan_paint();                     // 2
-  void _scan_tsunami_mix();               // 3
-  void _scan_sleepers();                  // 4: good_night
-  void _scan_volcano_weight();            // 5
-  void _scan_explosion_chain();           // 6: boom, special_boom
-  void _scan_short_circuit();             // 7
-  void _scan_world_war();                 // 8
-  void _scan_alchemist();                 // 9
-  void _scan_war_z();                     // 10
-  void _scan_dancing_rain();              // 11
-  void _scan_great_bomber();              // 12
-  // Calls fn(x, y, index) on the playfield cells of every stride-th column and row, row by row,
-  // until it returns true; true when it did.
-  template <class Fn>
-  bool _for_sampled_cells(int stride, Fn fn) const;
-  template <std::size_t N>
-  bool _sampled_cells_hold_all(const std::array<int, N>& ids) const;
-  // Unlocks "retro_time" after its delay unless it is unlocked already; the delay runs in
-  // _advance_retro_time, part of the per-frame checks.
-  void _unlock_retro_time_delayed();
-  void _advance_retro_time(double delta);
-  // The one entry for every unlock (the scan, NPC rules, music, the lab, the hooks below); any
-  // thread (off the main thread it is carried out at the end of the frame).
-  void _unlock_achievement(const std::string& id);
-  // A tornado of this kind (0 plain, 1 fire, 2 acid, 3 electric) was seen: counts toward "wind_master".
-  void _record_tornado_discovery(int kind);
-  // A note played by a music block: counts toward "compositor" (a fast melody). Under sim_mutex.
-  void _count_composition_note();
-
   // ---- Achievements: presentation (achievements/achievement_button.cpp, achievement_toast.cpp,
   // achievement_menu.cpp) ----
   // Part of every HUD build: the gold button and its pulse while the menu flag is set, else none.
   void _setup_achievement_button();
   // The menu's state as a loaded slot has it: the HUD's row is built anew to show it or not.
-  void _set_achievement_menu_unlocked(bool unlocked);
   void _fit_category_buttons_for_achievements();
   engine::ui::Button* _create_achievement_button(bool bordered);
   // The first reveal of the button; done runs once it has faded in.
   void _trigger_achievement_reveal(std::function<void()> done);
   void _start_achievement_pulse();
   void _stop_achievement_pulse();
+  // After every save of the records: with nothing unseen left, the button goes still and white.
+  void _on_achievements_saved();
   // Scrolls the category row to its end over the given time (quintic ease-out) on the tween.
   void _tween_category_row_to_end(engine::ui::Tween& tween, double seconds);
   void _show_achievement_notification(const std::string& id);

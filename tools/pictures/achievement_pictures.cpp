@@ -61,7 +61,7 @@ struct Shot {
 TEST(AchievementScreenshots, TheToastOfAFirstUnlock) {
   Shot s;
   if (!s.start()) GTEST_SKIP() << "no GL context here";
-  s.g->_unlock_achievement("boom");
+  s.g->progress._unlock_achievement("boom");
   s.app.run(60 * 5 + 5);  // reveal (2.1 s), a second, the rise and the banner opening
   ASSERT_NE(s.g->ui_tree->find("ToastMask"), nullptr);
   s.save(docs("achievement_toast.png"));
@@ -70,7 +70,7 @@ TEST(AchievementScreenshots, TheToastOfAFirstUnlock) {
 TEST(AchievementScreenshots, TheMenuWithAFewUnlocked) {
   Shot s;
   if (!s.start()) GTEST_SKIP() << "no GL context here";
-  for (const char* id : {"boom", "god", "paint", "electrifying"}) s.g->_unlock_achievement(id);
+  for (const char* id : {"boom", "god", "paint", "electrifying"}) s.g->progress._unlock_achievement(id);
   // The toasts hold the category row while they fly: the button takes a press once they are gone.
   for (int i = 0; i < 60 * 40 && s.g->_category_row_held(); ++i) s.app.run(1);
   // Then the row is back where it was, the trophy past its end: scrolled to, as a player would.

@@ -52,10 +52,10 @@ void GranulGrid::_setup_achievement_button() {
   // The old button went with the old row; its pulse goes with it, never left pointing at it.
   _stop_achievement_pulse();
   achievement_btn = nullptr;
-  if (!is_achievement_menu_unlocked) return;
+  if (!progress._is_achievement_menu_unlocked()) return;
   _fit_category_buttons_for_achievements();
   if (!_create_achievement_button(true)) return;
-  if (_has_unseen_achievements() && !alive_and_visible(achievement_panel))
+  if (progress._has_unseen_achievements() && !alive_and_visible(achievement_panel))
     _start_achievement_pulse();
   else
     achievement_btn->modulate = {1, 1, 1, 1};
@@ -85,6 +85,13 @@ void GranulGrid::_stop_achievement_pulse() {
   achievement_pulse_tween.reset();
 }
 
+void GranulGrid::_on_achievements_saved() {
+  if (!progress._has_unseen_achievements()) {
+    _stop_achievement_pulse();
+    if (control_alive(achievement_btn)) achievement_btn->modulate = {1, 1, 1, 1};
+  }
+}
+
 void GranulGrid::_tween_category_row_to_end(Tween& tween, double seconds) {
   const float from = control_alive(action_scroll) ? action_scroll->scroll.x : 0.0f;
   // The row is looked up at every step: a HUD rebuild meanwhile gives a new one.
@@ -100,15 +107,10 @@ void GranulGrid::_tween_category_row_to_end(Tween& tween, double seconds) {
       .set_ease(Ease::OUT);
 }
 
-void GranulGrid::_set_achievement_menu_unlocked(bool unlocked) {
-  is_achievement_menu_unlocked = unlocked;
-  if (engine::ui::control_alive(ui_root)) _setup_main_ui_containers();
-}
-
 void GranulGrid::_trigger_achievement_reveal(std::function<void()> done) {
   _fit_category_buttons_for_achievements();
-  is_achievement_menu_unlocked = true;
-  _save_global_achievements();
+  progress._set_achievement_menu_unlocked(true);
+  progress._save_global_achievements();
   Button* btn = _create_achievement_button(false);
   if (btn) btn->modulate = {1, 1, 1, 0};
 

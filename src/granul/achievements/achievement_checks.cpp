@@ -5,7 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
-#include "granul/granul_grid.h"
+#include "granul/achievements/progress.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr const char* KEY_MENU = "achievements_unlocked_menu";
@@ -62,23 +63,58 @@ std::vector<AchievementRecord> make_achievement_records() {
   return v;
 }
 
-AchievementRecord* GranulGrid::_find_achievement(std::string_view id) {
-  const int i = achievement_index(id);
-  return i < 0 || i >= static_cast<int>(achievements.size()) ? nullptr : &achievements[static_cast<std::size_t>(i)];
+Progress::Progress(engine::MainThreadQueue& main_thread_queue) : main_thread_queue_(main_thread_queue) {}
+
+Progress::~Progress() = default;
+
+void Progress::_connect(std::unique_ptr<ProgressWorldView> view, ProgressHooks hooks) {
+  view_ = std::move(view);
+  hooks_ = std::move(hooks);
 }
 
-bool GranulGrid::_is_achievement_unlocked(std::string_view id) const {
-  const int i = achievement_index(id);
-  return i >= 0 && i < static_cast<int>(achievements.size()) && achievements[static_cast<std::size_t>(i)].unlocked;
+void Progress::_set_game_services(std::unique_ptr<engine::platform::GameServicesClient> client) {
+  services_ = std::move(client);
 }
 
-bool GranulGrid::_has_unseen_achievements() const {
-  return std::any_of(achievements.begin(), achievements.end(), [](const AchievementRecord& a) { return a.unseen(); });
+AchievementRecord* Progress::_find_record(std::string_view id) {
+  const int i = achievement_index(id);
+  return i < 0 || i >= static_cast<int>(achievements_.size()) ? nullptr : &achievements_[static_cast<std::size_t>(i)];
+}
+
+const AchievementRecord* Progress::_find_achievement(std::string_view id) const {
+  const int i = achievement_index(id);
+  return i < 0 || i >= static_cast<int>(achievements_.size()) ? nullptr : &achievements_[static_cast<std::size_t>(i)];
+}
+
+bool Progress::_is_achievement_unlocked(std::string_view id) const {
+  const int i = achievement_index(id);
+  return i >= 0 && i < static_cast<int>(achievements_.size()) && achievements_[static_cast<std::size_t>(i)].unlocked;
+}
+
+bool Progress::_has_unseen_achievements() const {
+  return std::any_of(achievements_.begin(), achievements_.end(), [](const AchievementRecord& a) { return a.unseen(); });
+}
+
+bool Progress::_mark_achievement_seen(std::string_view id) {
+  AchievementRecord* a = _find_record(id);
+  if (!a || !a->unseen()) return false;
+  a->seen = true;
+  return true;
+}
+
+bool Progress::_mark_all_achievements_seen() {
+  bool changed = false;
+  for (AchievementRecord& a : achievements_)
+    if (a.unseen()) {
+      a.seen = true;
+      changed = true;
+    }
+  return changed;
 }
 
 // ---- the file ----
 
-void GranulGrid::_load_global_achievements() {
+void Progress::_load_global_achievements() {
   auto cfg = engine::io::read_config(ACHIEVEMENTS_FILE);
   if (!cfg) return;  // missing or unreadable: everything stays locked
   if (!cfg->has_section(ACHIEVEMENTS_SECTION)) {
@@ -87,13 +123,13 @@ void GranulGrid::_load_global_achievements() {
   }
   if (const auto* v = cfg->get_value(ACHIEVEMENTS_SECTION, KEY_MENU)) {
     if (const bool* b = std::get_if<bool>(&v->v))
-      is_achievement_menu_unlocked = *b;
+      menu_unlocked_ = *b;
     else
       log_ach(std::string(KEY_MENU) + " is not a boolean; ignored");
   }
   const std::vector<std::string> unlocked = string_items(*cfg, KEY_UNLOCKED);
   const std::vector<std::string> seen = string_items(*cfg, KEY_SEEN);
-  for (AchievementRecord& a : achievements) {
+  for (AchievementRecord& a : achievements_) {
     if (contains(unlocked, a.id)) a.unlocked = true;
     if (contains(seen, a.id))
       a.seen = true;
@@ -123,50 +159,46 @@ void GranulGrid::_load_global_achievements() {
   }
 }
 
-void GranulGrid::_save_global_achievements() {
+void Progress::_save_global_achievements() {
   engine::io::ConfigFile cfg;
   std::vector<std::string> unlocked, seen;
-  for (const AchievementRecord& a : achievements) {
+  for (const AchievementRecord& a : achievements_) {
     if (a.unlocked) unlocked.push_back(a.id);
     if (a.unlocked && a.seen) seen.push_back(a.id);
   }
-  cfg.set_value(ACHIEVEMENTS_SECTION, KEY_MENU, engine::io::ConfigValue::of(is_achievement_menu_unlocked));
+  cfg.set_value(ACHIEVEMENTS_SECTION, KEY_MENU, engine::io::ConfigValue::of(menu_unlocked_));
   cfg.set_value(ACHIEVEMENTS_SECTION, KEY_UNLOCKED, engine::io::ConfigValue::strings(unlocked));
   cfg.set_value(ACHIEVEMENTS_SECTION, KEY_SEEN, engine::io::ConfigValue::strings(seen));
-  for (const AchievementRecord& a : achievements)
+  for (const AchievementRecord& a : achievements_)
     if (a.has_discovered)
       cfg.set_value(ACHIEVEMENTS_SECTION, KEY_DATA_PREFIX + a.id,
                     engine::io::ConfigValue::ints({a.discovered.begin(), a.discovered.end()}));
   engine::io::write_config(ACHIEVEMENTS_FILE, cfg);  // a failed write is logged and otherwise ignored
-  if (!_has_unseen_achievements()) {
-    _stop_achievement_pulse();
-    if (engine::ui::control_alive(achievement_btn)) achievement_btn->modulate = {1, 1, 1, 1};
-  }
+  if (hooks_.saved) hooks_.saved();
 }
 
 // ---- unlocking ----
 
-void GranulGrid::_unlock_achievement(const std::string& id) {
-  if (std::this_thread::get_id() != _achievements_thread) {
+void Progress::_unlock_achievement(const std::string& id) {
+  if (std::this_thread::get_id() != thread_) {
     // Asked for on a simulation worker: carried out on the main thread when the frame ends.
-    main_thread_queue.post([this, id] { _unlock_achievement(id); });
+    main_thread_queue_.post([this, id] { _unlock_achievement(id); });
     return;
   }
-  if (!contains(requested_unlocks, id)) requested_unlocks.push_back(id);
-  AchievementRecord* a = _find_achievement(id);
+  if (!contains(requested_unlocks_, id)) requested_unlocks_.push_back(id);
+  AchievementRecord* a = _find_record(id);
   if (!a || a->unlocked) return;
   a->unlocked = true;
   a->seen = false;
   log_ach("unlocked \"" + id + "\"");
   _save_global_achievements();
-  _show_achievement_notification(id);
+  if (hooks_.unlocked) hooks_.unlocked(id);
   const std::string_view services_id = achievement_services_id(id);
-  if (play_games_achievements_client && !services_id.empty())
-    play_games_achievements_client->unlock_achievement(services_id);
+  if (services_ && !services_id.empty()) services_->unlock_achievement(services_id);
 }
 
-void GranulGrid::_record_tornado_discovery(int kind) {
-  AchievementRecord* a = _find_achievement("wind_master");
+void Progress::_record_tornado_discovery(int kind) {
+  AchievementRecord* a = _find_record("wind_master");
   if (!a) return;
   if (kind < 0 || kind >= TORNADO_KINDS) return;  // only the four kinds count
   if (std::find(a->discovered.begin(), a->discovered.end(), kind) == a->discovered.end()) {
@@ -176,44 +208,43 @@ void GranulGrid::_record_tornado_discovery(int kind) {
   if (static_cast<int>(a->discovered.size()) >= TORNADO_KINDS && !a->unlocked) _unlock_achievement("wind_master");
 }
 
-void GranulGrid::_unlock_retro_time_delayed() {
-  if (_is_achievement_unlocked("retro_time") || _retro_time_countdown >= 0.0) return;
-  _retro_time_countdown = RETRO_TIME_DELAY;
+void Progress::_unlock_retro_time_delayed() {
+  if (_is_achievement_unlocked("retro_time") || retro_time_countdown_ >= 0.0) return;
+  retro_time_countdown_ = RETRO_TIME_DELAY;
 }
 
-void GranulGrid::_advance_retro_time(double delta) {
-  if (_retro_time_countdown < 0.0) return;
-  _retro_time_countdown -= delta;
-  if (_retro_time_countdown > 0.0) return;
-  _retro_time_countdown = -1.0;
-  if (controlled_npc) _stop_controlling_npc();
+void Progress::_advance_retro_time(double delta) {
+  if (retro_time_countdown_ < 0.0) return;
+  retro_time_countdown_ -= delta;
+  if (retro_time_countdown_ > 0.0) return;
+  retro_time_countdown_ = -1.0;
+  if (hooks_.retro_time_over) hooks_.retro_time_over();
   _unlock_achievement("retro_time");
 }
 
-void GranulGrid::_count_composition_note() {
+void Progress::_count_composition_note() {
   if (_is_achievement_unlocked("compositor")) return;
-  std::lock_guard lock(sim_mutex);
-  const double now = _audio_now();
-  if (now - last_note_play_time <= FAST_NOTE_GAP) {
-    if (++composition_note_count >= FAST_MELODY_NOTES) _unlock_achievement("compositor");
+  std::lock_guard lock(view_->world().sim_mutex);
+  const double now = view_->audio_now();
+  if (now - last_note_play_time_ <= FAST_NOTE_GAP) {
+    if (++composition_note_count_ >= FAST_MELODY_NOTES) _unlock_achievement("compositor");
   } else {
-    composition_note_count = 1;
+    composition_note_count_ = 1;
   }
-  last_note_play_time = now;
+  last_note_play_time_ = now;
 }
 
 // ---- the rolling scan ----
 
-void GranulGrid::_check_achievement_conditions(double delta) {
-  achievement_check_timer += delta;
+void Progress::_check_achievement_conditions(double delta) {
+  check_timer_ += delta;
   _advance_retro_time(delta);
-  _fade_tnt_chain(delta);
-  if (achievement_check_timer >= ACHIEVEMENT_SCAN_INTERVAL) {
-    achievement_check_timer = 0.0;
-    achievement_sequence_step = 0;
+  if (check_timer_ >= ACHIEVEMENT_SCAN_INTERVAL) {
+    check_timer_ = 0.0;
+    sequence_step_ = 0;
   }
-  if (achievement_sequence_step != -1) {
-    _check_achievement_step(achievement_sequence_step);
-    if (++achievement_sequence_step >= ACHIEVEMENT_SCAN_STEPS) achievement_sequence_step = -1;
+  if (sequence_step_ != -1) {
+    _check_achievement_step(sequence_step_);
+    if (++sequence_step_ >= ACHIEVEMENT_SCAN_STEPS) sequence_step_ = -1;
   }
 }

@@ -44,13 +44,7 @@ void GranulGrid::_setup_achievement_menu() {
     return;
   }
   // Everything unlocked is seen now.
-  bool changed = false;
-  for (AchievementRecord& a : achievements)
-    if (a.unseen()) {
-      a.seen = true;
-      changed = true;
-    }
-  if (changed) _save_global_achievements();
+  if (progress._mark_all_achievements_seen()) progress._save_global_achievements();
   // Closes every other panel and stops the paint tool.
   _toggle_category_panel(nullptr);
 
@@ -94,6 +88,7 @@ void GranulGrid::_setup_achievement_menu() {
 
   // 7-8. One item per achievement, made once and filled every time.
   Control* list = achievement_panel->find("AchieveList");
+  const std::vector<AchievementRecord>& achievements = progress._achievements();
   for (std::size_t k = 0; list && k < achievements.size(); ++k) {
     Control* item = list->child(static_cast<int>(k));
     if (!item) {
@@ -185,7 +180,7 @@ void GranulGrid::_fill_achievement_item(Control* item, const AchievementRecord& 
 }
 
 void GranulGrid::_on_achievement_item_clicked(const std::string& ach_id) {
-  const AchievementRecord* a = _find_achievement(ach_id);
+  const AchievementRecord* a = progress._find_achievement(ach_id);
   if (!a || !a->unlocked || !ui_tree || !control_alive(ui_root)) return;
   const float s = static_cast<float>(_get_ui_scale());
   auto px = [s](float v) { return static_cast<float>(static_cast<int>(v * s)); };

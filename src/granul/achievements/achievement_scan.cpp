@@ -4,10 +4,11 @@
 #include <array>
 #include <unordered_map>
 
-#include "granul/granul_grid.h"
+#include "granul/achievements/progress.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 bool living(const NpcRef& n) { return n && n->hp > 0.0f; }
@@ -31,10 +32,11 @@ constexpr const char* SLEEP_EMOJI = "\xF0\x9F\x98\xB4";  // 😴
 }  // namespace
 
 template <class Fn>
-bool GranulGrid::_for_sampled_cells(int stride, Fn fn) const {
-  for (int y = 0; y < dynamic_grid_height; y += stride)
-    for (int x = 0; x < grid_width; x += stride) {
-      const std::size_t idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_width) + x;
+bool Progress::_for_sampled_cells(int stride, Fn fn) const {
+  const World& w = view_->world();
+  for (int y = 0; y < w.dynamic_grid_height; y += stride)
+    for (int x = 0; x < w.grid_width; x += stride) {
+      const std::size_t idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(w.grid_width) + x;
       if (fn(x, y, idx)) return true;
     }
   return false;
@@ -42,7 +44,7 @@ bool GranulGrid::_for_sampled_cells(int stride, Fn fn) const {
 
 // The sampled cells hold every one of the ids (material ids, below MATERIAL_COUNT).
 template <std::size_t N>
-bool GranulGrid::_sampled_cells_hold_all(const std::array<int, N>& ids) const {
+bool Progress::_sampled_cells_hold_all(const std::array<int, N>& ids) const {
   // Which of the ids each material is, looked up by id instead of searched per cell.
   std::array<std::uint8_t, MATERIAL_COUNT> wanted{};
   std::size_t missing = 0;
@@ -52,6 +54,7 @@ bool GranulGrid::_sampled_cells_hold_all(const std::array<int, N>& ids) const {
       ++missing;
     }
   if (missing < N) return false;  // an id the grid can never hold
+  const auto& cells = view_->world().cells;
   return _for_sampled_cells(ACHIEVEMENT_SAMPLE_STRIDE, [&](int, int, std::size_t idx) {
     const int id = cell_id(cell_load(cells, idx));
     if (id < MATERIAL_COUNT && wanted[static_cast<std::size_t>(id)] == 1) {
@@ -62,33 +65,33 @@ bool GranulGrid::_sampled_cells_hold_all(const std::array<int, N>& ids) const {
   });
 }
 
-void GranulGrid::_check_achievement_step(int step) {
-  using Step = void (GranulGrid::*)();
+void Progress::_check_achievement_step(int step) {
+  using Step = void (Progress::*)();
   static constexpr std::array<Step, ACHIEVEMENT_SCAN_STEPS> STEPS = {
-      &GranulGrid::_scan_fights_and_charged_water,  // 0
-      &GranulGrid::_scan_god_materials,             // 1
-      &GranulGrid::_scan_paint,                     // 2
-      &GranulGrid::_scan_tsunami_mix,               // 3
-      &GranulGrid::_scan_sleepers,                  // 4
-      &GranulGrid::_scan_volcano_weight,            // 5
-      &GranulGrid::_scan_explosion_chain,           // 6
-      &GranulGrid::_scan_short_circuit,             // 7
-      &GranulGrid::_scan_world_war,                 // 8
-      &GranulGrid::_scan_alchemist,                 // 9
-      &GranulGrid::_scan_war_z,                     // 10
-      &GranulGrid::_scan_dancing_rain,              // 11
-      &GranulGrid::_scan_great_bomber,              // 12
+      &Progress::_scan_fights_and_charged_water,  // 0
+      &Progress::_scan_god_materials,             // 1
+      &Progress::_scan_paint,                     // 2
+      &Progress::_scan_tsunami_mix,               // 3
+      &Progress::_scan_sleepers,                  // 4
+      &Progress::_scan_volcano_weight,            // 5
+      &Progress::_scan_explosion_chain,           // 6
+      &Progress::_scan_short_circuit,             // 7
+      &Progress::_scan_world_war,                 // 8
+      &Progress::_scan_alchemist,                 // 9
+      &Progress::_scan_war_z,                     // 10
+      &Progress::_scan_dancing_rain,              // 11
+      &Progress::_scan_great_bomber,              // 12
   };
   if (step < 0 || step >= ACHIEVEMENT_SCAN_STEPS) return;
   (this->*STEPS[static_cast<std::size_t>(step)])();
 }
 
-void GranulGrid::_scan_fights_and_charged_water() {
+void Progress::_scan_fights_and_charged_water() {
   if (!_is_achievement_unlocked("massive_fight")) {
     // Every team value counts, the zombies' -1 too.
     std::unordered_map<int, int> per_team;
     int big_teams = 0;
-    for (const NpcRef& n : active_npcs)
+    for (const NpcRef& n : view_->people())
       if (living(n) && ++per_team[n->team] == 10 && ++big_teams >= 2) {
         _unlock_achievement("massive_fight");
         break;
@@ -96,33 +99,36 @@ void GranulGrid::_scan_fights_and_charged_water() {
   }
   if (!_is_achievement_unlocked("party_rock")) {
     std::unordered_map<int, int> dancers;
-    for (const NpcRef& n : active_npcs)
+    for (const NpcRef& n : view_->people())
       if (living(n) && n->dance_timer > 0.0f && n->recently_celebrated && ++dancers[n->team] >= 20) {
         _unlock_achievement("party_rock");
         break;
       }
   }
   if (!_is_achievement_unlocked("electrifying")) {
+    const World& w = view_->world();
     if (_for_sampled_cells(ACHIEVEMENT_SAMPLE_STRIDE, [&](int, int, std::size_t idx) {
-          return cell_id(cell_load(cells, idx)) == mat::WATER && cell_load(charge_array, idx) > 0;
+          return cell_id(cell_load(w.cells, idx)) == mat::WATER && cell_load(w.charge_array, idx) > 0;
         }))
       _unlock_achievement("electrifying");
   }
 }
 
-void GranulGrid::_scan_god_materials() {
+void Progress::_scan_god_materials() {
   if (_is_achievement_unlocked("god")) return;
   if (_sampled_cells_hold_all(GOD_MATERIALS)) _unlock_achievement("god");
 }
 
-void GranulGrid::_scan_paint() {
+void Progress::_scan_paint() {
   if (_is_achievement_unlocked("paint")) return;
   FourDistinct element_paints(0);  // an unpainted cell (0) is never added
   // Background colours keyed by their RGB bytes: one-to-one with the six-digit hex form.
   FourDistinct backgrounds(0xFFFFFFFFu);  // above any 24-bit colour
-  const bool has_background = background_img.width == grid_width && background_img.height == grid_height;
+  const World& w = view_->world();
+  const engine::Image& background_img = view_->background_picture();
+  const bool has_background = background_img.width == w.grid_width && background_img.height == w.grid_height;
   if (_for_sampled_cells(ACHIEVEMENT_SAMPLE_STRIDE, [&](int x, int y, std::size_t idx) {
-        if (const std::int32_t p = cell_load(cell_paint_colors, idx); p != 0)
+        if (const std::int32_t p = cell_load(w.cell_paint_colors, idx); p != 0)
           element_paints.add(static_cast<std::uint32_t>(p));
         if (has_background) {
           const std::uint8_t* px = background_img.at(x, y);
@@ -137,71 +143,72 @@ void GranulGrid::_scan_paint() {
     _unlock_achievement("paint");
 }
 
-void GranulGrid::_scan_tsunami_mix() {
-  if (_is_achievement_unlocked("tsunami_master") || tsunami_intensity <= 0) return;
+void Progress::_scan_tsunami_mix() {
+  if (_is_achievement_unlocked("tsunami_master") || view_->tsunami_intensity() <= 0) return;
   if (_sampled_cells_hold_all(std::array<int, 4>{mat::WATER, mat::OIL, mat::LAVA, mat::ACID}))
     _unlock_achievement("tsunami_master");
 }
 
-void GranulGrid::_scan_sleepers() {
+void Progress::_scan_sleepers() {
   if (_is_achievement_unlocked("good_night")) return;
   int asleep = 0;
-  for (const NpcRef& n : active_npcs)
+  for (const NpcRef& n : view_->people())
     if (living(n) && n->is_lying && n->current_emoji == SLEEP_EMOJI && ++asleep >= 12) {
       _unlock_achievement("good_night");
       return;
     }
 }
 
-void GranulGrid::_scan_volcano_weight() {
-  if (_is_achievement_unlocked("volcano_giant") || !is_volcano_active.load(std::memory_order_relaxed)) return;
+void Progress::_scan_volcano_weight() {
+  const World& w = view_->world();
+  if (_is_achievement_unlocked("volcano_giant") || !w.is_volcano_active.load(std::memory_order_relaxed)) return;
   int weight = 0;
   if (_for_sampled_cells(2, [&](int, int, std::size_t idx) {
-        const int id = cell_id(cell_load(cells, idx));
+        const int id = cell_id(cell_load(w.cells, idx));
         if (id == mat::VOLCANO || id == mat::VOLCANO_ERUPTING) weight += 4;
         return weight >= 700;
       }))
     _unlock_achievement("volcano_giant");
 }
 
-void GranulGrid::_scan_explosion_chain() {
-  const auto [count, flags] = _tnt_chain();
+void Progress::_scan_explosion_chain() {
+  const auto [count, flags] = view_->world()._tnt_chain();
   if (!_is_achievement_unlocked("boom") && count >= 20) _unlock_achievement("boom");
   if (!_is_achievement_unlocked("special_boom") && count >= 25 && (flags & BLAST_ACID) && (flags & BLAST_ELECTRIC))
     _unlock_achievement("special_boom");
 }
 
-void GranulGrid::_scan_short_circuit() {
+void Progress::_scan_short_circuit() {
   if (_is_achievement_unlocked("short_circuit")) return;
   int flashing = 0;
-  for (const NpcRef& n : active_npcs)
+  for (const NpcRef& n : view_->people())
     if (living(n) && n->hit_flash > 0 && n->hit_type == NpcHit::Electric && ++flashing >= 10) {
       _unlock_achievement("short_circuit");
       return;
     }
 }
 
-void GranulGrid::_scan_world_war() {
+void Progress::_scan_world_war() {
   if (_is_achievement_unlocked("world_war")) return;
   std::array<int, 4> per_team{};
-  for (const NpcRef& n : active_npcs)
+  for (const NpcRef& n : view_->people())
     if (living(n) && n->team >= 0 && n->team <= 3) ++per_team[static_cast<std::size_t>(n->team)];
   for (int c : per_team)
     if (c < 5) return;
   _unlock_achievement("world_war");
 }
 
-void GranulGrid::_scan_alchemist() {
+void Progress::_scan_alchemist() {
   if (_is_achievement_unlocked("supreme_alchemist")) return;
   if (_sampled_cells_hold_all(std::array<int, 3>{LAB_ID_START, LAB_ID_START + 1, LAB_ID_START + 2}))
     _unlock_achievement("supreme_alchemist");
 }
 
-void GranulGrid::_scan_war_z() {
+void Progress::_scan_war_z() {
   if (_is_achievement_unlocked("war-z")) return;
   int zombies = 0, tanks = 0;
   std::array<int, 4> per_team{};
-  for (const NpcRef& n : active_npcs) {
+  for (const NpcRef& n : view_->people()) {
     if (!living(n)) continue;
     if (n->type == "zombie")
       ++zombies;
@@ -216,15 +223,15 @@ void GranulGrid::_scan_war_z() {
   _unlock_achievement("war-z");
 }
 
-void GranulGrid::_scan_dancing_rain() {
-  if (_is_achievement_unlocked("dancing-rain") || acid_rain_intensity <= 0) return;
-  for (const NpcRef& n : active_npcs)
+void Progress::_scan_dancing_rain() {
+  if (_is_achievement_unlocked("dancing-rain") || view_->acid_rain_intensity() <= 0) return;
+  for (const NpcRef& n : view_->people())
     if (living(n)) {
       _unlock_achievement("dancing-rain");
       return;
     }
 }
 
-void GranulGrid::_scan_great_bomber() {
-  if (!_is_achievement_unlocked("great-bomber") && bombardero_intensity == 3) _unlock_achievement("great-bomber");
+void Progress::_scan_great_bomber() {
+  if (!_is_achievement_unlocked("great-bomber") && view_->bomber_intensity() == 3) _unlock_achievement("great-bomber");
 }

@@ -74,16 +74,16 @@ const engine::Texture* GranulGrid::_achievement_icon(std::string_view id) {
 void GranulGrid::_show_achievement_notification(const std::string& id) {
   if (!ui_tree || !control_alive(ui_root)) {
     // No interface to show it on: the button is still revealed for the next HUD build.
-    if (!is_achievement_menu_unlocked) {
-      is_achievement_menu_unlocked = true;
-      _save_global_achievements();
+    if (!progress._is_achievement_menu_unlocked()) {
+      progress._set_achievement_menu_unlocked(true);
+      progress._save_global_achievements();
     }
     _play_achievement_unlock_sfx(false);
     return;
   }
   // The row goes back to where the player had it once the icon has risen from the button.
   _hold_category_row();
-  if (!is_achievement_menu_unlocked) {
+  if (!progress._is_achievement_menu_unlocked()) {
     _trigger_achievement_reveal([this, id] {
       if (!ui_tree) return;
       auto wait = ui_tree->create_tween();
@@ -102,7 +102,7 @@ void GranulGrid::_show_achievement_notification(const std::string& id) {
 }
 
 void GranulGrid::_play_achievement_toast(const std::string& id) {
-  const AchievementRecord* a = _find_achievement(id);
+  const AchievementRecord* a = progress._find_achievement(id);
   if (!a || !ui_tree) return;
   const float s = static_cast<float>(_get_ui_scale());
   const engine::Vec2 view = _viewport_size();

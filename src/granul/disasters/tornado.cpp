@@ -22,7 +22,7 @@ void GranulGrid::_start_tornado(int level) {
   tornado_ground_y = 0.0f;
   tornado_element = TORNADO_PLAIN;
   tornado_element_timer = 0.0;
-  _record_tornado_discovery(TORNADO_PLAIN);
+  progress._record_tornado_discovery(TORNADO_PLAIN);
   _play_action_sound("tornado");
 }
 
@@ -65,7 +65,7 @@ void GranulGrid::_process_tornado(double delta) {
 
   if (level > 0) {
     _place_tornado_visual();
-    _record_tornado_discovery(tornado_element);
+    progress._record_tornado_discovery(tornado_element);
     _update_tornado_element(delta);
     tornado_material.set_number("intensity", static_cast<float>(level));
     tornado_material.set_number("element_type", static_cast<float>(tornado_element));
@@ -119,5 +119,5 @@ void GranulGrid::_update_tornado_element(double delta) {
   if (kind == TORNADO_PLAIN) return;
   tornado_element = kind;
   tornado_element_timer = TORNADO_ELEMENT_SECONDS;
-  _record_tornado_discovery(kind);
+  progress._record_tornado_discovery(kind);
 }

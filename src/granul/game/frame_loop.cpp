@@ -16,7 +16,7 @@ void GranulGrid::_process(double delta) {
   _update_zombie_presence();
   _clear_tnt_buckets();
   ++_frame_count;
-  _check_achievement_conditions(delta);
+  _advance_progress(delta);
   if (!rating_popup_shown) {
     play_time_for_rating += delta;
     if (play_time_for_rating >= RATING_PROMPT_SECONDS) {

@@ -54,11 +54,11 @@ void GranulGrid::_ready() {
   namespace platform = engine::platform;
   // What a save cut short by a crash or a kill left behind.
   engine::io::remove_stale_temp_files();
-  _load_global_achievements();
+  progress._load_global_achievements();
   if (_marker_present("rating_popup_shown.save")) rating_popup_shown = true;
   // Game services: only where a plug-in is registered (mobile builds); none on desktop.
-  play_games_achievements_client = platform::open_game_services();
-  if (play_games_achievements_client) engine::log_line("game services: achievements client ready");
+  progress._set_game_services(platform::open_game_services());
+  if (progress._has_game_services()) engine::log_line("game services: achievements client ready");
   if (app) app->set_max_fps(60);
   is_grid_ready = false;
 

@@ -6,6 +6,7 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool) : Wo
   rain_source = &current_weather;
   bomb_flight = [this](ProjectileRecord& bomb, double delta) { return _step_bomber_bomb(bomb, delta); };
   _subscribe_to_world_events();
+  _connect_progress();
 }
 
 GranulGrid::~GranulGrid() = default;

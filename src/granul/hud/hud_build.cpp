@@ -287,7 +287,7 @@ void GranulGrid::_setup_main_ui_containers() {
   action_scroll->set_offsets(0, -h, 0, -(h - r));
   action_hbox = action_scroll->add<HBox>("ActionButtons");
   action_hbox->separation = 2 * k;
-  action_hbox->size_flags_horizontal = is_achievement_menu_unlocked ? SIZE_SHRINK_BEGIN : SIZE_EXPAND_FILL;
+  action_hbox->size_flags_horizontal = progress._is_achievement_menu_unlocked() ? SIZE_SHRINK_BEGIN : SIZE_EXPAND_FILL;
 
   // 9. The footer behind everything, catching the pointer over the whole strip.
   if (Control* old = main_controls->find("HUD_Footer_BG")) old->queue_free();

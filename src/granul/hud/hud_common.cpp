@@ -90,7 +90,7 @@ engine::StyleBox GranulGrid::_flat_style(engine::Rgba bg, engine::Rgba border, f
 Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, const std::string& text_key) {
   const float s = static_cast<float>(_get_hud_scale());
   auto* btn = new Button();
-  if (is_achievement_menu_unlocked) {
+  if (progress._is_achievement_menu_unlocked()) {
     btn->size_flags_horizontal = SIZE_FILL;
     btn->custom_minimum_size = {80 * s, 0};
   } else {

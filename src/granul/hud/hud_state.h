@@ -67,8 +67,6 @@ struct HudState {
   engine::ui::Control* achievement_panel = nullptr;
 
   bool is_blocking = false;  // the music menu is open
-  // Revealed by the achievements; until then the category buttons share the row's width.
-  bool is_achievement_menu_unlocked = false;
   // The player's choice of emoji font file (a world setting); empty: the shipped or system one.
   std::string custom_emoji_font;
 

@@ -223,7 +223,7 @@ void GranulGrid::_complete_lab_tutorial() {
   lab_tutorial_step = 0;
   _update_lab_tutorial_highlight();
   _save_lab_state();
-  _unlock_achievement("mad_scientist");
+  progress._unlock_achievement("mad_scientist");
   if (alive_and_visible(tools_panel)) _on_tools_btn_pressed();
 }
 

@@ -61,7 +61,7 @@ void GranulGrid::_place_music_block(int gx, int gy, int mat_id) { NoteTool::plac
 
 void GranulGrid::_play_music_note(int inst_idx, int note_idx, bool ignore_achievement) {
   std::lock_guard lock(sim_mutex);
-  if (!ignore_achievement) _count_composition_note();
+  if (!ignore_achievement) progress._count_composition_note();
 
   std::string_view name;
   float pitch = 1.0f;

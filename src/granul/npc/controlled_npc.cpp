@@ -80,7 +80,7 @@ void GranulGrid::_take_control_of(const NpcRef& npc) {
   for (Control* c : {static_cast<Control*>(npc_panel), main_controls})
     if (control_alive(c)) c->visible = false;
   _show_npc_control_view();
-  _unlock_retro_time_delayed();
+  progress._unlock_retro_time_delayed();
 }
 
 bool GranulGrid::_controlled_npc_is_gone() const {

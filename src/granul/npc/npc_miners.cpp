@@ -34,7 +34,7 @@ void GranulGrid::_run_miner_rules(NpcTurn& t) {
       _set_cell(t.px, t.py + 5, mat::FIRE);
       npc.hp = 0.0f;
       npc.hit_flash = 10;
-      _unlock_achievement("miner_plan");
+      progress._unlock_achievement("miner_plan");
       return;
     }
     if (npc.mine_state == MineState::Ramp) {
@@ -68,7 +68,7 @@ void GranulGrid::_run_miner_rules(NpcTurn& t) {
       }
     npc.hp = 0.0f;
     npc.hit_flash = 10;
-    _unlock_achievement("miner_plan");
+    progress._unlock_achievement("miner_plan");
     return;
   }
 

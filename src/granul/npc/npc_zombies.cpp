@@ -135,7 +135,7 @@ void GranulGrid::_convert_to_zombie(NpcRecord& npc) {
                static_cast<float>(npc.pos_y + _get_lut_rand_range(0, 5)),
                static_cast<float>(_get_lut_rand_range(-60, 60)), static_cast<float>(_get_lut_rand_range(-100, -30)),
                ZOMBIE_GREEN, static_cast<float>(_get_lut_rand_range(0.4, 0.8)));
-  _unlock_achievement("patient-zero");
+  progress._unlock_achievement("patient-zero");
   // A zombie of the world counts from this very turn.
   _cached_has_zombies = true;
 }

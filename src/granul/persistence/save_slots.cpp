@@ -180,7 +180,7 @@ bool GranulGrid::_save_to_slot(int slot, const std::string& custom_name) {
   snapshot["name"] = custom_name.empty() ? default_slot_name(slot) : custom_name;
   snapshot["date"] = save_date_text(now);
   snapshot["lab_data"] = _get_lab_data_for_save();
-  snapshot["ach_unlocked"] = is_achievement_menu_unlocked;
+  snapshot["ach_unlocked"] = progress._is_achievement_menu_unlocked();
 
   auto outcome = std::make_shared<SaveOutcome>();
   outcome->slot = slot;
@@ -237,7 +237,10 @@ bool GranulGrid::_load_from_slot(int slot) {
   _clear_all();
   _map_grid_data(*snapshot);
   if (const Variant* lab = snapshot->find("lab_data")) _restore_lab_data_from_save(*lab);
-  if (const Variant* ach = snapshot->find("ach_unlocked")) _set_achievement_menu_unlocked(ach->as_bool());
+  if (const Variant* ach = snapshot->find("ach_unlocked")) {
+    progress._set_achievement_menu_unlocked(ach->as_bool());
+    if (engine::ui::control_alive(ui_root)) _setup_main_ui_containers();
+  }
   _update_texture();
   _request_overlay();
   if (engine::ui::control_alive(save_panel)) save_panel->queue_free();

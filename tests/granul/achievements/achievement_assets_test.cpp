@@ -6,7 +6,8 @@
 #include "engine/gfx/image.h"
 #include "engine/i18n/translator.h"
 #include "engine/platform/platform.h"
-#include "granul/achievements/achievement_state.h"
+#include "granul/achievements/achievement_catalogue.h"
+#include "granul/achievements/achievement_record.h"
 
 TEST(AchievementAssets, EveryTextIsInEveryLanguageAndThePositionLineHasBothPlaceholders) {
   engine::Translator t;

@@ -43,18 +43,18 @@ struct AchievementWorld : ::testing::Test {
   void fresh_world() {
     w = make_world(64, 64, -1, 1, 1);
     g = &w->grid();
-    g->play_games_achievements_client = std::make_unique<FakeGameServices>(&reported);
-    g->_load_global_achievements();
+    g->progress._set_game_services(std::make_unique<FakeGameServices>(&reported));
+    g->progress._load_global_achievements();
   }
   // A new world with no progress at all.
   void blank_world() {
     engine::io::remove_data_file("achievements.cfg");
     fresh_world();
   }
-  bool unlocked(const std::string& id) const { return g->_is_achievement_unlocked(id); }
+  bool unlocked(const std::string& id) const { return g->progress._is_achievement_unlocked(id); }
   int unlocked_count() const {
     int n = 0;
-    for (const auto& a : g->achievements) n += a.unlocked;
+    for (const auto& a : g->progress._achievements()) n += a.unlocked;
     return n;
   }
   void write_file(const std::string& text) { ASSERT_TRUE(engine::io::write_data_file("achievements.cfg", text)); }

@@ -25,15 +25,15 @@ struct LogCapture {
 }  // namespace
 
 TEST_F(AchievementWorld, TheCatalogueHoldsTheTwentyTwoInMenuOrder) {
-  ASSERT_EQ(g->achievements.size(), 22u);
-  EXPECT_EQ(g->achievements.front().id, "massive_fight");
-  EXPECT_EQ(g->achievements[5].id, "paint");
+  ASSERT_EQ(g->progress._achievements().size(), 22u);
+  EXPECT_EQ(g->progress._achievements().front().id, "massive_fight");
+  EXPECT_EQ(g->progress._achievements()[5].id, "paint");
   EXPECT_EQ(achievement_icon("paint"), "ach_pain.png");
   EXPECT_EQ(achievement_icon("short_circuit"), "ach_short_circui.png");
-  EXPECT_EQ(g->achievements[12].title, "ach_volcano_title");
-  EXPECT_EQ(g->achievements[17].hint(), "ach_alchemist_hint");
-  EXPECT_EQ(g->achievements.back().id, "great-bomber");
-  for (const auto& a : g->achievements) {
+  EXPECT_EQ(g->progress._achievements()[12].title, "ach_volcano_title");
+  EXPECT_EQ(g->progress._achievements()[17].hint(), "ach_alchemist_hint");
+  EXPECT_EQ(g->progress._achievements().back().id, "great-bomber");
+  for (const auto& a : g->progress._achievements()) {
     EXPECT_TRUE(!a.unlocked && a.seen) << a.id;
     EXPECT_EQ(a.has_discovered, a.id == "wind_master");
     EXPECT_FALSE(achievement_services_id(a.id).empty()) << a.id;
@@ -41,15 +41,15 @@ TEST_F(AchievementWorld, TheCatalogueHoldsTheTwentyTwoInMenuOrder) {
 }
 
 TEST_F(AchievementWorld, AnUnlockHappensOnceAndIsReportedOnce) {
-  g->_unlock_achievement("boom");
-  g->_unlock_achievement("boom");
-  g->_unlock_achievement("no_such_achievement");
+  g->progress._unlock_achievement("boom");
+  g->progress._unlock_achievement("boom");
+  g->progress._unlock_achievement("no_such_achievement");
   EXPECT_TRUE(unlocked("boom"));
-  EXPECT_TRUE(g->_has_unseen_achievements());
+  EXPECT_TRUE(g->progress._has_unseen_achievements());
   EXPECT_EQ(reported, (std::vector<std::string>{"granul.ach.boom"}));
   EXPECT_EQ(unlocked_count(), 1);
   // The file has it, in catalogue order with what came before.
-  g->_unlock_achievement("massive_fight");
+  g->progress._unlock_achievement("massive_fight");
   auto cfg = engine::io::read_config("achievements.cfg");
   ASSERT_TRUE(cfg.has_value());
   EXPECT_EQ(cfg->get_string_list("progression", "unlocked_ids"), (std::vector<std::string>{"massive_fight", "boom"}));
@@ -59,8 +59,8 @@ TEST_F(AchievementWorld, AnUnlockHappensOnceAndIsReportedOnce) {
 }
 
 TEST_F(AchievementWorld, WithoutGameServicesUnlocksStayLocal) {
-  g->play_games_achievements_client.reset();
-  g->_unlock_achievement("god");
+  g->progress._set_game_services(nullptr);
+  g->progress._unlock_achievement("god");
   EXPECT_TRUE(unlocked("god"));
   fresh_world();
   EXPECT_TRUE(unlocked("god"));
@@ -68,7 +68,7 @@ TEST_F(AchievementWorld, WithoutGameServicesUnlocksStayLocal) {
 }
 
 TEST_F(AchievementWorld, AnUnlockAskedForOnAWorkerWaitsForTheEndOfTheFrame) {
-  std::thread worker([this] { g->_unlock_achievement("compositor"); });
+  std::thread worker([this] { g->progress._unlock_achievement("compositor"); });
   worker.join();
   EXPECT_FALSE(unlocked("compositor"));
   EXPECT_TRUE(reported.empty());
@@ -78,16 +78,16 @@ TEST_F(AchievementWorld, AnUnlockAskedForOnAWorkerWaitsForTheEndOfTheFrame) {
 }
 
 TEST_F(AchievementWorld, UnlockedButUnseenComesBackUnseenAfterARestart) {
-  g->_unlock_achievement("boom");
-  g->_unlock_achievement("god");
-  g->_find_achievement("god")->seen = true;
-  g->_save_global_achievements();
+  g->progress._unlock_achievement("boom");
+  g->progress._unlock_achievement("god");
+  g->progress._mark_achievement_seen("god");
+  g->progress._save_global_achievements();
   fresh_world();
-  EXPECT_TRUE(g->is_achievement_menu_unlocked);
-  EXPECT_TRUE(g->_find_achievement("boom")->unseen());
-  EXPECT_TRUE(g->_find_achievement("god")->unlocked);
-  EXPECT_FALSE(g->_find_achievement("god")->unseen());
-  EXPECT_TRUE(g->_has_unseen_achievements());
+  EXPECT_TRUE(g->progress._is_achievement_menu_unlocked());
+  EXPECT_TRUE(g->progress._find_achievement("boom")->unseen());
+  EXPECT_TRUE(g->progress._find_achievement("god")->unlocked);
+  EXPECT_FALSE(g->progress._find_achievement("god")->unseen());
+  EXPECT_TRUE(g->progress._has_unseen_achievements());
   EXPECT_EQ(unlocked_count(), 2);
 }
 
@@ -123,10 +123,10 @@ TEST_F(AchievementWorld, ADamagedOrMistypedFileKeepsWhatCanBeRead) {
     LogCapture log;
     fresh_world();
     std::vector<std::string> got;
-    for (const auto& a : g->achievements)
+    for (const auto& a : g->progress._achievements())
       if (a.unlocked) got.push_back(a.id);
     EXPECT_EQ(got, c.unlocked);
-    EXPECT_EQ(g->is_achievement_menu_unlocked, c.menu);
+    EXPECT_EQ(g->progress._is_achievement_menu_unlocked(), c.menu);
     EXPECT_TRUE(LogCapture::mentions(c.logged));
   }
 }
@@ -135,40 +135,40 @@ TEST_F(AchievementWorld, StoredTornadoKindsAreDistinctAndInRange) {
   write_file("[progression]\nach_data_wind_master=[0, 0, 5, -1, 2, \"3\"]\n");
   LogCapture log;
   fresh_world();
-  EXPECT_EQ(g->_find_achievement("wind_master")->discovered, (std::vector<int>{0, 2}));
+  EXPECT_EQ(g->progress._find_achievement("wind_master")->discovered, (std::vector<int>{0, 2}));
   EXPECT_TRUE(LogCapture::mentions("ach_data_wind_master"));
-  g->_record_tornado_discovery(1);
+  g->progress._record_tornado_discovery(1);
   EXPECT_FALSE(unlocked("wind_master"));
 }
 
 TEST_F(AchievementWorld, WindMasterCountsEachTornadoKindOnceAndNothingElse) {
-  for (int kind : {0, 0, 0, 1, 1, 4, -1, 7, 1000}) g->_record_tornado_discovery(kind);
-  EXPECT_EQ(g->_find_achievement("wind_master")->discovered, (std::vector<int>{0, 1}));
-  g->_record_tornado_discovery(2);
+  for (int kind : {0, 0, 0, 1, 1, 4, -1, 7, 1000}) g->progress._record_tornado_discovery(kind);
+  EXPECT_EQ(g->progress._find_achievement("wind_master")->discovered, (std::vector<int>{0, 1}));
+  g->progress._record_tornado_discovery(2);
   EXPECT_FALSE(unlocked("wind_master"));
-  g->_record_tornado_discovery(3);
+  g->progress._record_tornado_discovery(3);
   EXPECT_TRUE(unlocked("wind_master"));
-  EXPECT_EQ(g->_find_achievement("wind_master")->discovered, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(g->progress._find_achievement("wind_master")->discovered, (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(AchievementWorld, TornadoKindsAddUpOverSeveralRuns) {
-  g->_record_tornado_discovery(0);
-  g->_record_tornado_discovery(1);
+  g->progress._record_tornado_discovery(0);
+  g->progress._record_tornado_discovery(1);
   fresh_world();
-  EXPECT_EQ(g->_find_achievement("wind_master")->discovered, (std::vector<int>{0, 1}));
-  g->_record_tornado_discovery(2);
+  EXPECT_EQ(g->progress._find_achievement("wind_master")->discovered, (std::vector<int>{0, 1}));
+  g->progress._record_tornado_discovery(2);
   EXPECT_FALSE(unlocked("wind_master"));
-  g->_record_tornado_discovery(3);
+  g->progress._record_tornado_discovery(3);
   EXPECT_TRUE(unlocked("wind_master"));
   EXPECT_EQ(reported, (std::vector<std::string>{"granul.ach.wind_master"}));
 }
 
 TEST_F(AchievementWorld, OutsideTheCatalogueNothingChangesOnDisk) {
-  g->_unlock_achievement("ach_boom_title");
-  g->_unlock_achievement("");
+  g->progress._unlock_achievement("ach_boom_title");
+  g->progress._unlock_achievement("");
   EXPECT_FALSE(engine::io::data_file_exists("achievements.cfg"));
   EXPECT_EQ(unlocked_count(), 0);
-  EXPECT_FALSE(g->is_achievement_menu_unlocked);
+  EXPECT_FALSE(g->progress._is_achievement_menu_unlocked());
 }
 
 // Taking control of an NPC: 2 s later the control ends and "retro_time" unlocks.
@@ -182,16 +182,16 @@ TEST(AchievementRetroTime, ControlEndsTwoSecondsAfterItBeganAndRetroTimeUnlocks)
   auto npc = std::make_shared<NpcRecord>();
   g.active_npcs.push_back(npc);
   g.controlled_npc = npc;
-  g._unlock_retro_time_delayed();
+  g.progress._unlock_retro_time_delayed();
   w.step(115);  // 1.92 s
   EXPECT_EQ(g.controlled_npc, npc);
-  EXPECT_FALSE(g._is_achievement_unlocked("retro_time"));
+  EXPECT_FALSE(g.progress._is_achievement_unlocked("retro_time"));
   w.step(10);
   EXPECT_EQ(g.controlled_npc, nullptr);
-  EXPECT_TRUE(g._is_achievement_unlocked("retro_time"));
+  EXPECT_TRUE(g.progress._is_achievement_unlocked("retro_time"));
   // Once unlocked, taking control again starts no new delay.
   g.controlled_npc = npc;
-  g._unlock_retro_time_delayed();
+  g.progress._unlock_retro_time_delayed();
   w.step(200);
   EXPECT_EQ(g.controlled_npc, npc);
 }
@@ -206,16 +206,16 @@ TEST(AchievementRetroTime, TheScanRunsWhilePaused) {
   g.is_paused = true;
   g.bombardero_intensity = 3;
   w.step(60 * 2 + ACHIEVEMENT_SCAN_STEPS + 2);
-  EXPECT_TRUE(g._is_achievement_unlocked("great-bomber"));
+  EXPECT_TRUE(g.progress._is_achievement_unlocked("great-bomber"));
 }
 
 TEST_F(AchievementWorld, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
-  g->_unlock_achievement("boom");
+  g->progress._unlock_achievement("boom");
   const std::string before = data_text("achievements.cfg");
   ASSERT_NE(before.find("boom"), std::string::npos);
   // The save writes beside the file first; stopped there, it fails before touching it.
   engine::io::simulate_crash_before_rename(1);
-  g->_unlock_achievement("god");
+  g->progress._unlock_achievement("god");
   EXPECT_TRUE(unlocked("god"));  // the game goes on; the write failed quietly (and was logged)
   EXPECT_EQ(data_text("achievements.cfg"), before);
   fresh_world();
@@ -231,27 +231,27 @@ TEST(AchievementServices, StartUpOpensTheRegisteredClientAndUnlocksReachIt) {
   {
     HeadlessWorld w(o);
     engine::platform::set_game_services_factory(nullptr);
-    ASSERT_NE(w->play_games_achievements_client, nullptr);
-    w->_unlock_achievement("patient-zero");
-    w->_unlock_achievement("patient-zero");
+    ASSERT_TRUE(w->progress._has_game_services());
+    w->progress._unlock_achievement("patient-zero");
+    w->progress._unlock_achievement("patient-zero");
     EXPECT_EQ(calls, (std::vector<std::string>{"granul.ach.patient_zero"}));
   }
   HeadlessWorld desktop(o);  // nothing registered: no client, unlocks stay local
-  EXPECT_EQ(desktop->play_games_achievements_client, nullptr);
-  desktop->_unlock_achievement("god");
-  EXPECT_TRUE(desktop->_is_achievement_unlocked("god"));
+  EXPECT_FALSE(desktop->progress._has_game_services());
+  desktop->progress._unlock_achievement("god");
+  EXPECT_TRUE(desktop->progress._is_achievement_unlocked("god"));
   EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(AchievementWorld, TheRetroTimeDelayCountsFramesAndRunsOnce) {
   auto npc = add_npc(*g, 0);
   g->controlled_npc = npc;
-  g->_unlock_retro_time_delayed();
-  g->_check_achievement_conditions(1.0);
-  g->_unlock_retro_time_delayed();  // a second pick meanwhile does not restart the wait
-  g->_check_achievement_conditions(0.9);
+  g->progress._unlock_retro_time_delayed();
+  g->_advance_progress(1.0);
+  g->progress._unlock_retro_time_delayed();  // a second pick meanwhile does not restart the wait
+  g->_advance_progress(0.9);
   EXPECT_EQ(g->controlled_npc, npc);
-  g->_check_achievement_conditions(0.2);
+  g->_advance_progress(0.2);
   EXPECT_EQ(g->controlled_npc, nullptr);
   EXPECT_TRUE(unlocked("retro_time"));
   EXPECT_EQ(reported, (std::vector<std::string>{"granul.ach.retro_time"}));

@@ -215,9 +215,9 @@ TEST_F(AchievementWorld, EachScanStepFindsItsAchievementAndNoOtherStepDoes) {
     blank_world();
     c.meets(*g);
     for (int step = 0; step < ACHIEVEMENT_SCAN_STEPS; ++step)
-      if (step != c.step) g->_check_achievement_step(step);
+      if (step != c.step) g->progress._check_achievement_step(step);
     EXPECT_FALSE(unlocked(c.id)) << "found by another step";
-    g->_check_achievement_step(c.step);
+    g->progress._check_achievement_step(c.step);
     EXPECT_TRUE(unlocked(c.id));
     // A chain long enough for "special_boom" is long enough for "boom" as well.
     EXPECT_EQ(unlocked_count(), std::string(c.id) == "special_boom" ? 2 : 1);
@@ -229,7 +229,7 @@ TEST_F(AchievementWorld, ANearMissUnlocksNothing) {
     SCOPED_TRACE(c.id);
     blank_world();
     c.misses(*g);
-    for (int step = 0; step < ACHIEVEMENT_SCAN_STEPS; ++step) g->_check_achievement_step(step);
+    for (int step = 0; step < ACHIEVEMENT_SCAN_STEPS; ++step) g->progress._check_achievement_step(step);
     EXPECT_FALSE(unlocked(c.id));
   }
 }
@@ -238,9 +238,9 @@ TEST_F(AchievementWorld, TheScanRunsOneStepPerFrameEveryTwoSeconds) {
   const double dt = 1.0 / 60.0;
   std::vector<int> steps_run;
   for (int frame = 0; frame < 60 * 5; ++frame) {
-    const int before = g->achievement_sequence_step;
-    g->_check_achievement_conditions(dt);
-    const int after = g->achievement_sequence_step;
+    const int before = g->progress._scan_step();
+    g->_advance_progress(dt);
+    const int after = g->progress._scan_step();
     // A frame runs the step it starts with (or step 0 when the scan starts) and no other.
     if (before != -1 || after != -1) steps_run.push_back(after == -1 ? ACHIEVEMENT_SCAN_STEPS - 1 : after - 1);
   }
@@ -256,13 +256,14 @@ TEST_F(AchievementWorld, EachFrameOfAScanRunsOnlyItsOwnStep) {
   g->_tnt_chain_count = 20;
   g->_tnt_chain_timer = 60.0;
   g->bombardero_intensity = 3;
-  g->achievement_check_timer = ACHIEVEMENT_SCAN_INTERVAL;
   std::vector<std::string> found_per_frame;
   for (int frame = 0; frame < ACHIEVEMENT_SCAN_STEPS; ++frame) {
-    const std::size_t before = g->requested_unlocks.size();
-    g->_check_achievement_conditions(1.0 / 60.0);
+    const std::size_t before = g->progress._requested_unlocks().size();
+    // The first frame is the one the scan's interval ends on.
+    g->_advance_progress(frame == 0 ? ACHIEVEMENT_SCAN_INTERVAL : 1.0 / 60.0);
     std::string found;
-    for (std::size_t k = before; k < g->requested_unlocks.size(); ++k) found += g->requested_unlocks[k];
+    for (std::size_t k = before; k < g->progress._requested_unlocks().size(); ++k)
+      found += g->progress._requested_unlocks()[k];
     found_per_frame.push_back(found);
   }
   std::vector<std::string> expected(ACHIEVEMENT_SCAN_STEPS);
@@ -278,17 +279,17 @@ TEST_F(AchievementWorld, TheChainFadesSixTenthsOfASecondAfterItsLastCount) {
   int frames = 0;
   while (g->_tnt_chain_count > 0 && frames < 120) {
     g->_clear_tnt_buckets();
-    g->_check_achievement_conditions(1.0 / 60.0);
+    g->_advance_progress(1.0 / 60.0);
     ++frames;
   }
   EXPECT_EQ(frames, 36);  // 0.6 s of 60 frames a second
   EXPECT_EQ(g->_tnt_chain_flags, 0);
   // A second later five more make a chain of five, not twenty-four.
-  for (int f = 0; f < 24; ++f) g->_check_achievement_conditions(1.0 / 60.0);
+  for (int f = 0; f < 24; ++f) g->_advance_progress(1.0 / 60.0);
   g->_clear_tnt_buckets();
   for (int b = 0; b < 5; ++b) g->_count_chain_detonation(b * 8, 8, BLAST_ACID | BLAST_ELECTRIC);
   EXPECT_EQ(g->_tnt_chain_count, 5);
-  g->_check_achievement_step(6);
+  g->progress._check_achievement_step(6);
   EXPECT_FALSE(unlocked("boom"));
 }
 
@@ -296,10 +297,10 @@ TEST_F(AchievementWorld, ThirtyPlainBlastsInAChainUnlockBoomButNotSpecialBoom) {
   for (int b = 0; b < 30; ++b) {
     g->_clear_tnt_buckets();
     g->_count_chain_detonation(b % 8 * 8, b / 8 * 8, b % 2 ? BLAST_ACID : 0);
-    g->_check_achievement_conditions(1.0 / 60.0);
+    g->_advance_progress(1.0 / 60.0);
   }
   EXPECT_EQ(g->_tnt_chain_count, 30);
-  g->_check_achievement_step(6);
+  g->progress._check_achievement_step(6);
   EXPECT_TRUE(unlocked("boom"));
   EXPECT_FALSE(unlocked("special_boom"));
 }

@@ -36,7 +36,7 @@ struct AchievementHud : HudFixture {
   void restart() {
     w = make_world(135, 240);
     g = &w->grid();
-    g->_load_global_achievements();
+    g->progress._load_global_achievements();
     g->current_language = "en";
     g->_refresh_ui_text();
     g->_setup_main_ui_containers();
@@ -53,8 +53,8 @@ struct AchievementHud : HudFixture {
 TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
   const float s = 1.7f;
   ASSERT_EQ(button(), nullptr);
-  g->_unlock_achievement("boom");
-  EXPECT_TRUE(g->is_achievement_menu_unlocked);
+  g->progress._unlock_achievement("boom");
+  EXPECT_TRUE(g->progress._is_achievement_menu_unlocked());
   EXPECT_NE(engine::io::read_data_file("achievements.cfg").value_or("").find("achievements_unlocked_menu=true"),
             std::string::npos);
   Button* btn = button();
@@ -108,11 +108,11 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
 }
 
 TEST_F(AchievementHud, AnUnlockIsAnnouncedOnceAndTwoAtOnceGiveTwoToasts) {
-  g->is_achievement_menu_unlocked = true;
+  g->progress._set_achievement_menu_unlocked(true);
   g->_setup_main_ui_containers();
-  g->_unlock_achievement("god");
-  g->_unlock_achievement("paint");
-  g->_unlock_achievement("god");
+  g->progress._unlock_achievement("god");
+  g->progress._unlock_achievement("paint");
+  g->progress._unlock_achievement("god");
   advance(1.05);  // the row's scroll, then both toasts together
   EXPECT_EQ(toast_layers(*g), 2);
   advance(5.0);
@@ -121,8 +121,8 @@ TEST_F(AchievementHud, AnUnlockIsAnnouncedOnceAndTwoAtOnceGiveTwoToasts) {
 }
 
 TEST_F(AchievementHud, OpeningTheMenuMarksEverythingSeenSavesAndStopsThePulse) {
-  g->_unlock_achievement("boom");
-  g->_unlock_achievement("god");
+  g->progress._unlock_achievement("boom");
+  g->progress._unlock_achievement("god");
   advance(6.0);
   ASSERT_TRUE(pulsing());
   restart();
@@ -130,7 +130,7 @@ TEST_F(AchievementHud, OpeningTheMenuMarksEverythingSeenSavesAndStopsThePulse) {
   EXPECT_TRUE(pulsing()) << "unseen achievements pulse after a restart";
   tap("AchievementBtn");
   EXPECT_FALSE(pulsing());
-  EXPECT_FALSE(g->_has_unseen_achievements());
+  EXPECT_FALSE(g->progress._has_unseen_achievements());
   EXPECT_TRUE(shown(g->achievement_panel));
   auto cfg = engine::io::read_config("achievements.cfg");
   ASSERT_TRUE(cfg.has_value());
@@ -144,7 +144,7 @@ TEST_F(AchievementHud, OpeningTheMenuMarksEverythingSeenSavesAndStopsThePulse) {
 }
 
 TEST_F(AchievementHud, AHudRebuildGivesANewButtonAndMovesThePulseToIt) {
-  g->_unlock_achievement("boom");
+  g->progress._unlock_achievement("boom");
   advance(6.0);
   Button* old = g->achievement_btn;
   ASSERT_TRUE(pulsing());
@@ -159,7 +159,7 @@ TEST_F(AchievementHud, AHudRebuildGivesANewButtonAndMovesThePulseToIt) {
   advance(0.4);
   EXPECT_GT(g->achievement_btn->modulate.r, 1.1f);  // the new button pulses
   // A slot whose flag is off takes the button away with its pulse.
-  g->is_achievement_menu_unlocked = false;
+  g->progress._set_achievement_menu_unlocked(false);
   g->_setup_main_ui_containers();
   EXPECT_EQ(button(), nullptr);
   EXPECT_EQ(g->achievement_btn, nullptr);
@@ -168,7 +168,7 @@ TEST_F(AchievementHud, AHudRebuildGivesANewButtonAndMovesThePulseToIt) {
 }
 
 TEST_F(AchievementHud, TheMenuListsAllTwentyTwoWithTheirStateAndOpensOnlyUnlockedDetails) {
-  g->_unlock_achievement("massive_fight");
+  g->progress._unlock_achievement("massive_fight");
   advance(6.0);
   tap("AchievementBtn");
   ASSERT_TRUE(shown(g->achievement_panel));
@@ -213,7 +213,7 @@ TEST_F(AchievementHud, TheMenuListsAllTwentyTwoWithTheirStateAndOpensOnlyUnlocke
 }
 
 TEST_F(AchievementHud, ADragOverAnItemScrollsWithoutOpeningIt) {
-  g->_unlock_achievement("massive_fight");
+  g->progress._unlock_achievement("massive_fight");
   advance(6.0);
   tap("AchievementBtn");
   Control* first = find("AchieveList")->child(0);
@@ -234,7 +234,7 @@ TEST_F(AchievementHud, ADragOverAnItemScrollsWithoutOpeningIt) {
 }
 
 TEST_F(AchievementHud, OpeningAnotherPanelHidesTheMenu) {
-  g->_unlock_achievement("god");
+  g->progress._unlock_achievement("god");
   advance(6.0);
   tap("AchievementBtn");
   ASSERT_TRUE(shown(g->achievement_panel));

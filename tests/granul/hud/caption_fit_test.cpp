@@ -148,7 +148,7 @@ TEST_F(HudFixture, EveryCaptionFitsItsControlInEveryLanguageAndOrientation) {
         TempDataDir fresh;
         build(screen.w, screen.h, std::string(lang));
         g->ui_tree->set_viewport_size({screen.w * 8.0f, screen.h * 8.0f});
-        g->is_achievement_menu_unlocked = revealed;
+        g->progress._set_achievement_menu_unlocked(revealed);
         g->_setup_main_ui_containers();
         const std::string where = std::string(lang) + " " + std::to_string(screen.w) + "x" + std::to_string(screen.h) +
                                   (revealed ? " (achievements shown)" : "");

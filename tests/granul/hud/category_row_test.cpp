@@ -18,7 +18,7 @@ struct CategoryRow : HudFixture {
   }
   ScrollArea* row() { return static_cast<ScrollArea*>(find("ActionScroll")); }
   void revealed_row() {
-    g->is_achievement_menu_unlocked = true;
+    g->progress._set_achievement_menu_unlocked(true);
     g->_setup_main_ui_containers();
     flush_freed_controls();
   }
@@ -48,7 +48,7 @@ TEST_F(CategoryRow, AfterEachToastTheRowGoesBackWhereThePlayerLeftIt) {
     build(135, 240);
     if (!c.first_unlock) revealed_row();
     row()->set_scroll({c.player_scroll, 0});
-    g->_unlock_achievement("god");
+    g->progress._unlock_achievement("god");
     advance(c.to_end);
     EXPECT_GT(row()->scroll.x, c.player_scroll + 100) << "the toast flies from the end of the row";
     EXPECT_FLOAT_EQ(row()->scroll.x, row()->max_scroll().x);
@@ -62,9 +62,9 @@ TEST_F(CategoryRow, AfterEachToastTheRowGoesBackWhereThePlayerLeftIt) {
 TEST_F(CategoryRow, TwoToastsTogetherTakeTheRowBackOnceTheLastHasFlown) {
   revealed_row();
   row()->set_scroll({40, 0});
-  g->_unlock_achievement("god");
+  g->progress._unlock_achievement("god");
   advance(1.5);
-  g->_unlock_achievement("paint");
+  g->progress._unlock_achievement("paint");
   advance(1.5);
   EXPECT_TRUE(g->_category_row_held()) << "the second toast still needs the button";
   EXPECT_FLOAT_EQ(row()->scroll.x, row()->max_scroll().x);
@@ -76,7 +76,7 @@ TEST_F(CategoryRow, TwoToastsTogetherTakeTheRowBackOnceTheLastHasFlown) {
 TEST_F(CategoryRow, APressBegunWhileTheGameScrollsTheRowPressesNoTab) {
   revealed_row();
   const engine::Vec2 people = where("NPCBtn");
-  g->_unlock_achievement("god");
+  g->progress._unlock_achievement("god");
   advance(0.4);  // on its way to the end: another tab now slides under the finger
   tap_at(people);
   EXPECT_FALSE(any_panel_open());

@@ -94,7 +94,7 @@ struct Layout : HudFixture {
          }},
         {"achievements",
          [](Layout& t) {
-           t.g->is_achievement_menu_unlocked = true;
+           t.g->progress._set_achievement_menu_unlocked(true);
            t.g->_setup_main_ui_containers();
            t.tap("AchievementBtn");
            return t.g->achievement_panel;

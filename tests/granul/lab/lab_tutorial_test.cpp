@@ -94,7 +94,8 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
   EXPECT_EQ(g->lab_tutorial_step, 0);
   EXPECT_TRUE(g->is_lab_tutorial_done);
   EXPECT_EQ(g->selected_material, 900);
-  EXPECT_EQ(std::count(g->requested_unlocks.begin(), g->requested_unlocks.end(), "mad_scientist"), 1);
+  EXPECT_EQ(
+      std::count(g->progress._requested_unlocks().begin(), g->progress._requested_unlocks().end(), "mad_scientist"), 1);
   EXPECT_EQ(dims(), 0);
   EXPECT_FALSE(shown(g->tools_panel));
   auto saved = engine::io::read_json("lab_state.json");
@@ -107,7 +108,8 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
   EXPECT_EQ(g->lab_tutorial_step, 0);
   EXPECT_EQ(dims(), 0);
   tap_at(centre_of(find("Mat_custom_0")));
-  EXPECT_EQ(std::count(g->requested_unlocks.begin(), g->requested_unlocks.end(), "mad_scientist"), 1);
+  EXPECT_EQ(
+      std::count(g->progress._requested_unlocks().begin(), g->progress._requested_unlocks().end(), "mad_scientist"), 1);
 }
 
 TEST_F(LabTutorial, LeavingTheNameFieldWithTwoCharactersAlsoMovesOn) {

@@ -71,7 +71,7 @@ TEST_F(MusicPanel, OnlyANoteChoicePreviewsASound) {
   tap("MusicInst_piano1");
   if (!g->_get_sfx_stream("piano1")) GTEST_SKIP() << "no sound files here";
   EXPECT_EQ(g->music_next_idx, (before + 1) % MUSIC_POOL_SIZE);
-  EXPECT_EQ(g->composition_note_count, 0) << "previews never count toward the achievement";
+  EXPECT_EQ(g->progress._composition_note_count(), 0) << "previews never count toward the achievement";
 }
 
 TEST_F(MusicPanel, TheTempoFieldKeepsDigitsWithinOneTo240) {

@@ -144,22 +144,22 @@ TEST_F(MusicWorld, NotesWithinASecondOfEachOtherCountTowardTheMelody) {
     g()._play_music_note(0, i);
     clock.advance_ms(900);
   }
-  EXPECT_EQ(g().composition_note_count, 4);
+  EXPECT_EQ(g().progress._composition_note_count(), 4);
   g()._play_music_note(0, 0, true);  // previews never count
-  EXPECT_EQ(g().composition_note_count, 4);
+  EXPECT_EQ(g().progress._composition_note_count(), 4);
   clock.advance_ms(1200);
   g()._play_music_note(0, 0);
-  EXPECT_EQ(g().composition_note_count, 1);
+  EXPECT_EQ(g().progress._composition_note_count(), 1);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_FALSE(g()._is_achievement_unlocked("compositor"));
+    EXPECT_FALSE(g().progress._is_achievement_unlocked("compositor"));
     clock.advance_ms(950);
     g()._play_music_note(0, i);
   }
-  EXPECT_EQ(g().composition_note_count, 5);
-  EXPECT_TRUE(g()._is_achievement_unlocked("compositor"));
+  EXPECT_EQ(g().progress._composition_note_count(), 5);
+  EXPECT_TRUE(g().progress._is_achievement_unlocked("compositor"));
   clock.advance_ms(500);
   g()._play_music_note(0, 0);  // the melody stops counting once it has unlocked
-  EXPECT_EQ(g().composition_note_count, 5);
+  EXPECT_EQ(g().progress._composition_note_count(), 5);
 }
 
 TEST_F(MusicWorld, ABlockFillsItsTwoByTwoCells) {

@@ -61,8 +61,8 @@ TEST(NpcZombies, AKillingBiteConvertsAtOnceAndAFifthRiseAsTanks) {
   EXPECT_TRUE(GranulGrid::_is_zombie(*v));
   EXPECT_EQ(v->team, TEAM_ZOMBIES);
   EXPECT_EQ(v->hp, v->max_hp);
-  EXPECT_FALSE(w.g.requested_unlocks.empty());
-  EXPECT_EQ(w.g.requested_unlocks.front(), "patient-zero");
+  EXPECT_FALSE(w.g.progress._requested_unlocks().empty());
+  EXPECT_EQ(w.g.progress._requested_unlocks().front(), "patient-zero");
 
   int tanks = 0;
   const int n = 2000;
@@ -330,7 +330,8 @@ TEST(NpcMiners, ASaboteurLaysTntAndEndsAfterItsThirdBounce) {
   EXPECT_FALSE(miner->alive());
   EXPECT_EQ(max_bounces, 3);
   EXPECT_GT(count_cells(w.g, mat::TNT), 0);
-  EXPECT_EQ(std::count(w.g.requested_unlocks.begin(), w.g.requested_unlocks.end(), "miner_plan"), 1);
+  EXPECT_EQ(
+      std::count(w.g.progress._requested_unlocks().begin(), w.g.progress._requested_unlocks().end(), "miner_plan"), 1);
 }
 
 TEST(NpcMiners, AStandingMinerDigsTheWayItLastWentAndALyingOneDoesNotDig) {

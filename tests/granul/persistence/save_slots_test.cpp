@@ -59,11 +59,11 @@ TEST_F(SaveSlots, TheDateHasNoLeadingZeros) {
 }
 
 TEST_F(SaveSlots, ASlotSavedWithTheAchievementsMenuLockedLocksItAgain) {
-  g.is_achievement_menu_unlocked = false;
+  g.progress._set_achievement_menu_unlocked(false);
   ASSERT_TRUE(g._save_to_slot(1, "locked"));
-  g.is_achievement_menu_unlocked = true;
+  g.progress._set_achievement_menu_unlocked(true);
   ASSERT_TRUE(g._load_from_slot(1));
-  EXPECT_FALSE(g.is_achievement_menu_unlocked);
+  EXPECT_FALSE(g.progress._is_achievement_menu_unlocked());
 }
 
 TEST_F(SaveSlots, UndoAfterALoadReturnsToEarlierStates) {
@@ -85,7 +85,7 @@ TEST_F(SaveSlots, UndoAfterALoadReturnsToEarlierStates) {
 
 TEST_F(SaveSlots, ABusyWorldComesBackExactlyThroughASlot) {
   fill_busy_world(g, 11);
-  g.is_achievement_menu_unlocked = true;
+  g.progress._set_achievement_menu_unlocked(true);
   const Variant before = build_world_snapshot(g);
   ASSERT_TRUE(g._save_to_slot(7, "busy"));
   auto other = make_world(80, 60);
@@ -101,7 +101,7 @@ TEST_F(SaveSlots, ABusyWorldComesBackExactlyThroughASlot) {
   for (std::size_t i = 0; i < bg_before.size(); ++i)
     ASSERT_EQ(bg_after[i], (static_cast<std::uint32_t>(bg_before[i]) >> 24) ? bg_before[i] : 0) << i;
   EXPECT_EQ(after, before);
-  EXPECT_TRUE(o.is_achievement_menu_unlocked);
+  EXPECT_TRUE(o.progress._is_achievement_menu_unlocked());
   EXPECT_EQ(o._npc_id_counter, 5);  // slots do not carry the counter
 }
 

@@ -1,0 +1,37 @@
+// Progress is put together here: the view it reads the game through, and the hooks by which the
+// game hears of its unlocks.
+#include "granul/granul_grid.h"
+
+namespace {
+// What the achievements' checks read, straight from the parts that own it.
+class GameProgressView final : public ProgressWorldView {
+ public:
+  explicit GameProgressView(const GranulGrid& g) : g_(g) {}
+  const World& world() const override { return g_; }
+  const std::vector<NpcRef>& people() const override { return g_.active_npcs; }
+  const engine::Image& background_picture() const override { return g_.background_img; }
+  int tsunami_intensity() const override { return g_.tsunami_intensity; }
+  int acid_rain_intensity() const override { return g_.acid_rain_intensity; }
+  int bomber_intensity() const override { return g_.bombardero_intensity; }
+  double audio_now() const override { return g_._audio_now(); }
+
+ private:
+  const GranulGrid& g_;
+};
+}  // namespace
+
+void GranulGrid::_connect_progress() {
+  ProgressHooks hooks;
+  hooks.unlocked = [this](const std::string& id) { _show_achievement_notification(id); };
+  hooks.saved = [this] { _on_achievements_saved(); };
+  hooks.retro_time_over = [this] {
+    if (controlled_npc) _stop_controlling_npc();
+  };
+  progress._connect(std::make_unique<GameProgressView>(*this), std::move(hooks));
+}
+
+void GranulGrid::_advance_progress(double delta) {
+  // The chain of detonations is the world's: it fades before the scan reads it.
+  _fade_tnt_chain(delta);
+  progress._check_achievement_conditions(delta);
+}
