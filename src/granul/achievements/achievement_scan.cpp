@@ -138,7 +138,7 @@ void GranulGrid::_scan_paint() {
 }
 
 void GranulGrid::_scan_tsunami_mix() {
-  if (_is_achievement_unlocked("tsunami_master") || tsunami_intensity <= 0) return;
+  if (_is_achievement_unlocked("tsunami_master") || disasters.tsunami_intensity() <= 0) return;
   if (_sampled_cells_hold_all(std::array<int, 4>{mat::WATER, mat::OIL, mat::LAVA, mat::ACID}))
     _unlock_achievement("tsunami_master");
 }
@@ -217,7 +217,7 @@ void GranulGrid::_scan_war_z() {
 }
 
 void GranulGrid::_scan_dancing_rain() {
-  if (_is_achievement_unlocked("dancing-rain") || acid_rain_intensity <= 0) return;
+  if (_is_achievement_unlocked("dancing-rain") || disasters.acid_rain_intensity() <= 0) return;
   for (const NpcRef& n : active_npcs)
     if (living(n)) {
       _unlock_achievement("dancing-rain");
@@ -226,5 +226,5 @@ void GranulGrid::_scan_dancing_rain() {
 }
 
 void GranulGrid::_scan_great_bomber() {
-  if (!_is_achievement_unlocked("great-bomber") && bombardero_intensity == 3) _unlock_achievement("great-bomber");
+  if (!_is_achievement_unlocked("great-bomber") && disasters.bombardero_intensity() == 3) _unlock_achievement("great-bomber");
 }
