@@ -226,5 +226,6 @@ void GranulGrid::_scan_dancing_rain() {
 }
 
 void GranulGrid::_scan_great_bomber() {
-  if (!_is_achievement_unlocked("great-bomber") && disasters.bombardero_intensity() == 3) _unlock_achievement("great-bomber");
+  if (!_is_achievement_unlocked("great-bomber") && disasters.bombardero_intensity() == 3)
+    _unlock_achievement("great-bomber");
 }

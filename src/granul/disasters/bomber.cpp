@@ -53,8 +53,8 @@ void Disasters::_process_bombardero(double delta) {
   }
   b.bombardero_pending_checks.erase(b.bombardero_pending_checks.begin(),
                                     b.bombardero_pending_checks.begin() + static_cast<std::ptrdiff_t>(passed));
-  const bool gone = b.bombardero_dir > 0 ? b.bombardero_x > world_.grid_width + BOMBER_EDGE
-                                         : b.bombardero_x < -BOMBER_EDGE;
+  const bool gone =
+      b.bombardero_dir > 0 ? b.bombardero_x > world_.grid_width + BOMBER_EDGE : b.bombardero_x < -BOMBER_EDGE;
   if (gone) {
     _stop_bombardero();
     _levels_changed();

@@ -66,8 +66,7 @@ void Disasters::_shuffle_quake_cells(int level) {
     const int tx = x + static_cast<int>(world_._get_lut_rand_range(-reach, reach));
     const int ty = y + static_cast<int>(world_._get_lut_rand_range(-reach, reach));
     if (tx < 0 || ty < 0 || tx >= grid_width || ty >= grid_height) continue;
-    if (GranulMaterial::has_tag(world_.tags_array[static_cast<std::size_t>(ty) * grid_width + tx],
-                                GranulMaterial::NPC))
+    if (GranulMaterial::has_tag(world_.tags_array[static_cast<std::size_t>(ty) * grid_width + tx], GranulMaterial::NPC))
       continue;
     // The swap refuses rows under the HUD (and, zoomed in, the edge of the visible window).
     if (!world_._in_playfield(x, y) || !world_._in_playfield(tx, ty)) continue;

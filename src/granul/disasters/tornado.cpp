@@ -55,7 +55,8 @@ void Disasters::_process_tornado(double delta) {
   _loop(DisasterLoop::Tornado, "tornado_loop");
   const int level = std::clamp(tornado_.tornado_intensity, 0, 3);
 
-  if (std::abs(tornado_.tornado_x - tornado_.tornado_target_x) < 5.0f) tornado_.tornado_target_x = static_cast<float>(_lut_column());
+  if (std::abs(tornado_.tornado_x - tornado_.tornado_target_x) < 5.0f)
+    tornado_.tornado_target_x = static_cast<float>(_lut_column());
   tornado_.tornado_x += static_cast<float>((tornado_.tornado_target_x - tornado_.tornado_x) * delta * 0.5);
 
   const int ground = _find_tornado_ground(static_cast<int>(tornado_.tornado_x));
@@ -85,7 +86,8 @@ void Disasters::_process_tornado(double delta) {
     if (y > 0 && y < world_.grid_height) {
       const double h = gy > 0.0 ? 1.0 - y / gy : 1.0;
       const double q = (25.0 + 15.0 * level) + 50.0 * level * h;
-      world_._set_cell(static_cast<int>(tornado_.tornado_x + world_._get_lut_rand_range(-0.4 * q, 0.4 * q)), y, mat::SMOKE);
+      world_._set_cell(static_cast<int>(tornado_.tornado_x + world_._get_lut_rand_range(-0.4 * q, 0.4 * q)), y,
+                       mat::SMOKE);
     }
   }
   LutBatch draws(world_);

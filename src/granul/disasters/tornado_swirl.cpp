@@ -21,7 +21,8 @@ void Disasters::_swirl_tornado_point() {
   const double gy = tornado_.tornado_ground_y;
   const double cx = tornado_.tornado_x;
 
-  const int ry = world_._get_lut_rand() < 0.6 ? static_cast<int>(gy + world_._get_lut_rand_range(-40, 100)) : _lut_row();
+  const int ry =
+      world_._get_lut_rand() < 0.6 ? static_cast<int>(gy + world_._get_lut_rand_range(-40, 100)) : _lut_row();
   if (ry < 0 || ry >= world_.grid_height) return;
   const double h = gy > 0.0 ? 1.0 - ry / gy : 1.0;
   const double base_r = 25.0 + 15.0 * level;

@@ -20,8 +20,7 @@ class TornadoVisualNode : public engine::Node {
 };
 }  // namespace
 
-void Disasters::_create_tornado_visual(engine::Canvas& canvas, engine::Node* world_node,
-                                       const engine::Rect* display) {
+void Disasters::_create_tornado_visual(engine::Canvas& canvas, engine::Node* world_node, const engine::Rect* display) {
   display_ = display;
   tornado_.tornado_visual_visible = false;
   tornado_.tornado_texture = canvas.create_texture(1, 1, engine::TextureFormat::RGBA8);

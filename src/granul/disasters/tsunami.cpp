@@ -41,7 +41,8 @@ void Disasters::_process_tsunami(double delta) {
 
   // The cell's own tag word: ids past the catalogue have none.
   auto is_liquid = [this](int x, int y) {
-    return GranulMaterial::has_tag(world_.tags_array[static_cast<std::size_t>(y) * world_.grid_width + x], GranulMaterial::LIQUID);
+    return GranulMaterial::has_tag(world_.tags_array[static_cast<std::size_t>(y) * world_.grid_width + x],
+                                   GranulMaterial::LIQUID);
   };
   const int level = std::clamp(levels_.tsunami_intensity, 1, 3);
   const int radius = 25 + 20 * level;

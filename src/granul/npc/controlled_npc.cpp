@@ -307,11 +307,11 @@ ArcadeChoice GranulGrid::_arcade_choice() {
   ArcadeChoice c;
   const NpcSurroundings s = _surroundings();
   const std::array<std::pair<const char*, int>, 6> levels = {{{"weather", s.rain},
-                                                                 {"acid_rain", s.acid_rain},
-                                                                 {"quake", s.quake},
-                                                                 {"tornado", s.tornado},
-                                                                 {"tsunami", s.tsunami},
-                                                                 {"bomber", s.bomber}}};
+                                                              {"acid_rain", s.acid_rain},
+                                                              {"quake", s.quake},
+                                                              {"tornado", s.tornado},
+                                                              {"tsunami", s.tsunami},
+                                                              {"bomber", s.bomber}}};
   for (const auto& [key, level] : levels)
     if (level > 0) {
       c.kind = ArcadeChoice::DISASTER;
