@@ -1,5 +1,5 @@
 // One sample of the tornado's swirl: what the funnel swallows, what its element does to the
-// cell, and how far it lifts and spins the cell or the NPC standing in it.
+// cell, and how far it lifts and spins the cell (the people standing in it are the people's to move).
 #include <cmath>
 
 #include "granul/disasters/disaster_tables.h"
