@@ -57,7 +57,8 @@ const Disaster DISASTERS[] = {
     {"none", [](GranulGrid&) {}, [](GranulGrid&) {}},
     {"weather",
      [](GranulGrid& g) {
-       DisastersRig::levels(g.disasters).current_weather = DisastersRig::levels(g.disasters).acid_rain_intensity = 3;
+       g.disasters._set_weather(3);
+       g.disasters._set_acid_rain(3);
      },
      [](GranulGrid& g) { g.disasters._process_weather(); }},
     {"quake", [](GranulGrid& g) { g.disasters._start_earthquake(3); },

@@ -37,7 +37,7 @@ void picture(const std::string& file, const std::function<void(GlWorld&)>& stage
 
 TEST(GlDisasterShots, StormWithLightning) {
   picture("disaster_storm.png", [](GlWorld& w) {
-    DisastersRig::levels(w.g->disasters).current_weather = 3;
+    w.g->disasters._set_weather(3);
     w.app->run(240);
     w.g->disasters._strike_lightning();
     w.g->disasters._strike_lightning();
@@ -47,10 +47,11 @@ TEST(GlDisasterShots, StormWithLightning) {
 TEST(GlDisasterShots, FireTornado) {
   picture("disaster_fire_tornado.png", [](GlWorld& w) {
     w.g->_apply_disaster_level("tornado", 3);
-    DisastersRig::tornado(w.g->disasters).tornado_x = DisastersRig::tornado(w.g->disasters).tornado_target_x = 60;
+    TornadoState& t = DisastersRig::tornado(w.g->disasters);
+    t.tornado_x = t.tornado_target_x = 60;
     w.app->run(100);
-    DisastersRig::tornado(w.g->disasters).tornado_element = TORNADO_FIRE;
-    DisastersRig::tornado(w.g->disasters).tornado_element_timer = 6.0;
+    t.tornado_element = TORNADO_FIRE;
+    t.tornado_element_timer = 6.0;
     w.app->run(50);
   });
 }
@@ -71,12 +72,12 @@ TEST(GlDisasterShots, Tsunami) {
 TEST(GlDisasterShots, Bomber) {
   picture("disaster_bomber.png", [](GlWorld& w) {
     w.g->disasters._start_bombardero(3);
-    DisastersRig::bomber(w.g->disasters).bombardero_dir = 1.0f;
-    DisastersRig::bomber(w.g->disasters).bombardero_x = -40.0f;
-    DisastersRig::bomber(w.g->disasters).bombardero_pending_checks.clear();
-    for (int i = 0; i < 12; ++i)
-      DisastersRig::bomber(w.g->disasters).bombardero_pending_checks.push_back(15.0f + 105.0f * (i + 0.5f) / 12);
-    DisastersRig::bomber(w.g->disasters).bombardero_drop_prob = 1.0f;
+    BomberState& plane = DisastersRig::bomber(w.g->disasters);
+    plane.bombardero_dir = 1.0f;
+    plane.bombardero_x = -40.0f;
+    plane.bombardero_pending_checks.clear();
+    for (int i = 0; i < 12; ++i) plane.bombardero_pending_checks.push_back(15.0f + 105.0f * (i + 0.5f) / 12);
+    plane.bombardero_drop_prob = 1.0f;
     w.app->run(180);
   });
 }

@@ -196,11 +196,11 @@ const std::vector<Case>& cases() {
       {"dancing-rain", 11,
        [](GranulGrid& g) {
          add_npc(g, 2);
-         DisastersRig::levels(g.disasters).acid_rain_intensity = 1;
+         g.disasters._set_acid_rain(1);
        },
        [](GranulGrid& g) {
          teams(g, 1, 5);  // NPCs alive, but no acid rain
-         DisastersRig::levels(g.disasters).acid_rain_intensity = 0;
+         g.disasters._set_acid_rain(0);
        }},
       {"great-bomber", 12, [](GranulGrid& g) { DisastersRig::bomber(g.disasters).bombardero_intensity = 3; },
        [](GranulGrid& g) { DisastersRig::bomber(g.disasters).bombardero_intensity = 2; }},

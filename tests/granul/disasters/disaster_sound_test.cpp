@@ -47,8 +47,8 @@ TEST_F(DisasterSound, RainLoopFollowsTheHigherRainLevel) {
   };
   const Case cases[] = {{1, 0, "rain_light"}, {2, 1, "rain_med"}, {1, 3, "rain_storm"}, {0, 2, "rain_med"}, {0, 0, ""}};
   for (const Case& c : cases) {
-    DisastersRig::levels(g->disasters).current_weather = c.rain;
-    DisastersRig::levels(g->disasters).acid_rain_intensity = c.acid;
+    g->disasters._set_weather(c.rain);
+    g->disasters._set_acid_rain(c.acid);
     frame();
     EXPECT_EQ(loop_of(g->weather_player), c.loop) << c.rain << "/" << c.acid;
   }
@@ -74,15 +74,15 @@ TEST_F(DisasterSound, TimedDisastersLoopWhileTheyRun) {
 // picture and hide the funnel.
 TEST_F(DisasterSound, ResetStopsEveryDisaster) {
   fill_rect(*g, 0, 80, 134, 99, mat::WATER);
-  DisastersRig::levels(g->disasters).current_weather = 3;
-  DisastersRig::levels(g->disasters).acid_rain_intensity = 2;
+  g->disasters._set_weather(3);
+  g->disasters._set_acid_rain(2);
   g->_apply_disaster_level("quake", 3);
   g->_apply_disaster_level("tornado", 3);
   g->_apply_disaster_level("tsunami", 2);
   g->_apply_disaster_level("bomber", 3);
-  DisastersRig::levels(g->disasters).lava_rain_intensity = DisastersRig::levels(g->disasters).met_storm_intensity =
-      DisastersRig::levels(g->disasters).black_hole_intensity = 1;
-  DisastersRig::levels(g->disasters).sinkhole_intensity = DisastersRig::levels(g->disasters).sand_storm_intensity = 2;
+  DisasterState& coming_soon = DisastersRig::levels(g->disasters);
+  coming_soon.lava_rain_intensity = coming_soon.met_storm_intensity = coming_soon.black_hole_intensity = 1;
+  coming_soon.sinkhole_intensity = coming_soon.sand_storm_intensity = 2;
   for (int f = 0; f < 30; ++f) frame();
   ASSERT_TRUE(g->disasters.tornado_visual_visible());
   ASSERT_NE(loop_of(g->weather_player), "");

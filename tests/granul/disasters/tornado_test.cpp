@@ -11,8 +11,9 @@ namespace {
 // A tornado that has come down to the ground at column x over a floor at row `ground`.
 void land_tornado(GranulGrid& g, int level, float x, float ground) {
   g.disasters._start_tornado(level);
-  DisastersRig::tornado(g.disasters).tornado_x = DisastersRig::tornado(g.disasters).tornado_target_x = x;
-  DisastersRig::tornado(g.disasters).tornado_ground_y = ground;
+  TornadoState& t = DisastersRig::tornado(g.disasters);
+  t.tornado_x = t.tornado_target_x = x;
+  t.tornado_ground_y = ground;
 }
 
 TEST(Tornado, FindsTheTopOfTheLowestSolidStretch) {
@@ -56,7 +57,8 @@ TEST(Tornado, MovesNothingWhileItLands) {
   GranulGrid& g = w->grid();
   fill_rect(g, 0, 150, 134, 190, mat::SAND);
   g.disasters._start_tornado(3);
-  DisastersRig::tornado(g.disasters).tornado_x = DisastersRig::tornado(g.disasters).tornado_target_x = 67;
+  TornadoState& t = DisastersRig::tornado(g.disasters);
+  t.tornado_x = t.tornado_target_x = 67;
   int landing_frames = 0;
   for (int f = 0; f < 60; ++f) {
     const auto before = g.cells;
@@ -92,9 +94,10 @@ TEST(Tornado, TakesTheStrongestElementItSwallowed) {
   for (const Case& c : cases) {
     auto w = make_world(20, 20);
     GranulGrid& g = w->grid();
-    DisastersRig::tornado(g.disasters).tornado_absorb_elec = c.elec;
-    DisastersRig::tornado(g.disasters).tornado_absorb_acid = c.acid;
-    DisastersRig::tornado(g.disasters).tornado_absorb_fire = c.fire;
+    TornadoState& t = DisastersRig::tornado(g.disasters);
+    t.tornado_absorb_elec = c.elec;
+    t.tornado_absorb_acid = c.acid;
+    t.tornado_absorb_fire = c.fire;
     g.disasters._update_tornado_element(0.0);
     EXPECT_EQ(g.disasters.tornado_element(), c.element) << c.elec << " " << c.acid << " " << c.fire;
     if (c.element == TORNADO_PLAIN) continue;
@@ -115,15 +118,15 @@ TEST(Tornado, TakesTheStrongestElementItSwallowed) {
 TEST(Tornado, SwallowedCountsDecayWithoutGoingNegative) {
   auto w = make_world(20, 20);
   GranulGrid& g = w->grid();
-  DisastersRig::tornado(g.disasters).tornado_absorb_fire = DisastersRig::tornado(g.disasters).tornado_absorb_acid =
-      DisastersRig::tornado(g.disasters).tornado_absorb_elec = 100.0;
+  TornadoState& t = DisastersRig::tornado(g.disasters);
+  t.tornado_absorb_fire = t.tornado_absorb_acid = t.tornado_absorb_elec = 100.0;
   g.disasters._update_tornado_element(1.0);
   for (double v :
        {g.disasters.tornado_absorb_fire(), g.disasters.tornado_absorb_acid(), g.disasters.tornado_absorb_elec()}) {
     EXPECT_GT(v, 0.0);
     EXPECT_LT(v, 20.0);
   }
-  DisastersRig::tornado(g.disasters).tornado_absorb_fire = 100.0;
+  t.tornado_absorb_fire = 100.0;
   g.disasters._update_tornado_element(std::log(2.0) / 2.0);
   EXPECT_NEAR(g.disasters.tornado_absorb_fire(), 50.0, 1e-9);
 }

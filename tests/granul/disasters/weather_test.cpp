@@ -1,6 +1,5 @@
 // Rain, acid rain, clouds, grass and lightning.
 #include "disaster_fixture.h"
-#include "granul/disasters/disasters_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -107,7 +106,7 @@ TEST(Weather, LightningOnlyInAStorm) {
   for (int level : {1, 2, 3}) {
     auto w = make_world(135, 40, -1, 5);
     GranulGrid& g = w->grid();
-    DisastersRig::levels(g.disasters).acid_rain_intensity = level;
+    g.disasters._set_acid_rain(level);
     int bolts = 0;
     for (int f = 0; f < 3000; ++f) {
       wipe(g);

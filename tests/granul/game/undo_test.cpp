@@ -87,7 +87,7 @@ TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
   stroke(g, 1);
   const int two = count_id(g, 1);
   g.active_npcs.push_back(std::make_shared<NpcRecord>());
-  DisastersRig::levels(g.disasters).current_weather = 2;
+  g.disasters._set_weather(2);
   DisastersRig::levels(g.disasters).earthquake_intensity = 3;
   g.charge_array[cell_index(g, 1, 1)] = 99;
   g._clear_all();

@@ -304,7 +304,7 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
     std::function<void()> make_lit;
   };
   std::vector<Case> cases = {
-      {"weather_btn_2", [&] { DisastersRig::levels(g->disasters).current_weather = 2; }},
+      {"weather_btn_2", [&] { g->disasters._set_weather(2); }},
       {"quake_btn_1", [&] { DisastersRig::levels(g->disasters).earthquake_intensity = 1; }},
       {"tornado_btn_3", [&] { DisastersRig::tornado(g->disasters).tornado_intensity = 3; }},
       {"bomber_btn_1", [&] { DisastersRig::bomber(g->disasters).bombardero_intensity = 1; }},

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "engine/core/log.h"
-#include "granul/disasters/disasters_rig.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
@@ -389,7 +388,7 @@ TEST(Explosives, ThreadedWorldWithEveryRuleKeepsWholeCellWords) {
   npc->pos_x = 60;
   npc->pos_y = 40;
   g.active_npcs.push_back(npc);
-  DisastersRig::levels(g.disasters).current_weather = 1;
+  g.disasters._set_weather(1);
   for (int s = 0; s < 150; ++s) {
     g._clear_tnt_buckets();
     g._update_explosion_budgets(1.0 / 60.0);
