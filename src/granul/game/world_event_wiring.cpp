@@ -36,6 +36,8 @@ void GranulGrid::_wire_disasters() {
     _launch_projectile(bomb);
   };
   disasters.people.bomb_touches = [this](int x, int y) { return _bomb_touches_npc(x, y); };
+  // What the people feel of the disasters: their minds and the arcade's choice read this, never
+  // the disasters themselves.
   surroundings = [this] {
     NpcSurroundings s;
     s.rain = disasters.current_weather();
