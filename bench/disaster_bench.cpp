@@ -9,6 +9,7 @@
 
 #include "bench_ratios.h"
 #include "bench_world.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/game/headless_world.h"
 #include "granul/sim/material_ids.h"
 
@@ -54,40 +55,41 @@ struct Disaster {
 // Each keeps running at its top level for as long as the benchmark does.
 const Disaster DISASTERS[] = {
     {"none", [](GranulGrid&) {}, [](GranulGrid&) {}},
-    {"weather", [](GranulGrid& g) { g.current_weather = g.acid_rain_intensity = 3; },
-     [](GranulGrid& g) { g._process_weather(); }},
-    {"quake", [](GranulGrid& g) { g._start_earthquake(3); },
+    {"weather",
      [](GranulGrid& g) {
-       g.earthquake_timer = 5.0;
-       g._process_earthquake(DT);
+       g.disasters._set_weather(3);
+       g.disasters._set_acid_rain(3);
+     },
+     [](GranulGrid& g) { g.disasters._process_weather(); }},
+    {"quake", [](GranulGrid& g) { g.disasters._start_earthquake(3); },
+     [](GranulGrid& g) {
+       DisastersRig::levels(g.disasters).earthquake_timer = 5.0;
+       g.disasters._process_earthquake(DT);
      }},
     {"tornado",
      [](GranulGrid& g) {
-       g._start_tornado(3);
-       g.tornado_ground_y = static_cast<float>(g._find_tornado_ground(g.grid_width / 2));
+       g.disasters._start_tornado(3);
+       DisastersRig::tornado(g.disasters).tornado_ground_y =
+           static_cast<float>(g.disasters._find_tornado_ground(g.grid_width / 2));
      },
      [](GranulGrid& g) {
-       g.tornado_timer = 10.0;
-       g._process_tornado(DT);
+       DisastersRig::tornado(g.disasters).tornado_timer = 10.0;
+       g.disasters._process_tornado(DT);
      }},
-    {"tsunami", [](GranulGrid& g) { g._start_tsunami(3); },
+    {"tsunami", [](GranulGrid& g) { g.disasters._start_tsunami(3); },
      [](GranulGrid& g) {
-       g.tsunami_timer = 10.0;
-       if (g.tsunami_wave_x > g.grid_width + 100) g.tsunami_wave_x = 0.0f;  // the next wave
-       g.tsunami_intensity = 3;
-       g._process_tsunami(DT);
+       DisastersRig::levels(g.disasters).tsunami_timer = 10.0;
+       if (g.disasters.tsunami_wave_x() > g.grid_width + 100)
+         DisastersRig::levels(g.disasters).tsunami_wave_x = 0.0f;  // the next wave
+       DisastersRig::levels(g.disasters).tsunami_intensity = 3;
+       g.disasters._process_tsunami(DT);
      }},
-    {"bomber",
+    {"bomber", [](GranulGrid& g) { g.disasters._start_bombardero(3); },
      [](GranulGrid& g) {
-       g.bombardero_intensity = 3;
-       g._start_bombardero();
-     },
-     [](GranulGrid& g) {
-       if (g.bombardero_intensity == 0) {
-         g.bombardero_intensity = 3;
-         g._start_bombardero();
+       if (g.disasters.bombardero_intensity() == 0) {
+         g.disasters._start_bombardero(3);
        }
-       g._process_bombardero(DT);
+       g.disasters._process_bombardero(DT);
        g._process_projectiles(DT);
      }},
 };

@@ -13,6 +13,7 @@
 #include "bench_ratios.h"
 #include "engine/io/files.h"
 #include "engine/platform/platform.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/game/headless_world.h"
 #include "granul/sim/material_ids.h"
 
@@ -65,15 +66,16 @@ const Case CASES[] = {
     {"tornado_3",
      [](GranulGrid& g) {
        paint_ground(g);
-       g._start_tornado(3);
+       g.disasters._start_tornado(3);
      },
-     [](GranulGrid&) { return false; }, [](GranulGrid& g) { g.tornado_timer = 10.0; }},
+     [](GranulGrid&) { return false; }, [](GranulGrid& g) { DisastersRig::tornado(g.disasters).tornado_timer = 10.0; }},
     {"quake_3",
      [](GranulGrid& g) {
        paint_ground(g);
-       g._start_earthquake(3);
+       g.disasters._start_earthquake(3);
      },
-     [](GranulGrid&) { return false; }, [](GranulGrid& g) { g.earthquake_timer = 5.0; }},
+     [](GranulGrid&) { return false; },
+     [](GranulGrid& g) { DisastersRig::levels(g.disasters).earthquake_timer = 5.0; }},
 };
 
 // A data folder of its own for the run, of a player who has seen the welcome and the tour: the

@@ -1,10 +1,11 @@
 #pragma once
 // The game node: owns every piece of game state for its whole life. The world (cells, catalogue,
-// chunks, the step and the material rules) is its own class, World (sim/world.h), in a library
-// of its own, and so are the achievements (Progress, achievements/progress.h, held as a member);
-// the rest still lives in one plain struct per subsystem (inherited, so each field is a direct
-// member under its own name), with operations declared here, one section per subsystem, and
-// defined in that subsystem's files.
+// chunks, the step and the material rules) is its own class, World (sim/world.h), and so are the
+// disasters (Disasters, disasters/disasters.h, the member `disasters`) and the achievements
+// (Progress, achievements/progress.h, the member `progress`), each in a library of its own; the
+// rest still lives in one plain struct per subsystem (inherited, so each field is a direct member
+// under its own name), with operations declared here, one section per subsystem, and defined in
+// that subsystem's files.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -19,9 +20,7 @@
 #include "engine/jobs/worker_pool.h"
 #include "granul/achievements/achievement_view_state.h"
 #include "granul/achievements/progress.h"
-#include "granul/disasters/bomber_state.h"
-#include "granul/disasters/disaster_state.h"
-#include "granul/disasters/tornado_state.h"
+#include "granul/disasters/disasters.h"
 #include "granul/game/game_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
@@ -56,12 +55,9 @@ class GranulGrid : public World,
                    public AudioState,
                    public MusicState,
                    public NpcState,
-                   public DisasterState,
                    public RenderState,
                    public GameState,
                    public PaintState,
-                   public TornadoState,
-                   public BomberState,
                    public ProjectileState,
                    public NpcControlState,
                    public RatingState,
@@ -95,6 +91,8 @@ class GranulGrid : public World,
   // The parts subscribe to the world's events (game/world_event_wiring.cpp); what is posted is
   // delivered by _drain_world_events.
   void _subscribe_to_world_events();
+  // The disasters' seams: people, sound, the interface's highlights, achievements, the shake.
+  void _wire_disasters();
   // The frame's one point of delivery for posted events: after the world's part of the frame,
   // before the work queued for the main thread.
   void _drain_world_events() { world_events.drain(); }
@@ -215,47 +213,21 @@ class GranulGrid : public World,
   void _open_color_popup(Color initial, std::function<void(Color)> changed, std::function<void(Color)> closed);
   bool _close_color_popup_by_key();
 
-  // ---- Disasters (disasters/) ----
-  // A random column or row from one table draw; a draw of 1.0 still lands inside the grid.
-  int _lut_column() { return std::min(static_cast<int>(_get_lut_rand() * grid_width), grid_width - 1); }
-  int _lut_row() { return std::min(static_cast<int>(_get_lut_rand() * grid_height), grid_height - 1); }
-  // Weather (disasters/weather.cpp).
-  void _process_weather();
-  void _strike_lightning();
-  void _sprout_rain_grass();
-  // Earthquake (disasters/earthquake.cpp).
-  void _start_earthquake(int level);
-  void _process_earthquake(double delta);
-  void _shuffle_quake_cells(int level);
-  void _jolt_npcs(int level);
-  // A blast that shakes the ground (world event).
-  void _shake_from_blast(const QuakeEvent& e);
-  // Tornado (disasters/tornado.cpp, tornado_swirl.cpp, tornado_visual.cpp).
-  void _start_tornado(int level);
-  void _process_tornado(double delta);
-  // Row of the top of the lowest solid stretch in a column; the grid's bottom row when none.
-  int _find_tornado_ground(int column) const;
-  void _update_tornado_element(double delta);
-  void _swirl_tornado_point();
-  void _swirl_tornado_npcs(int rx, int ry, int dx, int dy, double pull);
-  void _create_tornado_visual();
-  void _place_tornado_visual();
-  void _draw_tornado_visual(engine::Canvas& canvas);
-  // Tsunami (disasters/tsunami.cpp).
-  void _start_tsunami(int level);
-  void _process_tsunami(double delta);
-  // Bomber and its bombs (disasters/bomber.cpp, bomber_bombs.cpp, bomber_sprite.cpp).
-  void _start_bombardero();
-  void _stop_bombardero();
-  void _process_bombardero(double delta);
-  void _spawn_bomber_bomb(double x, double y);
-  // One frame of a falling bomb: true when it is spent (burst, left the playfield or too old).
-  bool _step_bomber_bomb(ProjectileRecord& bomb, double delta);
-  void _load_bomber_sprite();
-  // Disaster panel (disasters/disaster_panel.cpp): one row's effect at a level.
+  // ---- Disasters: their own part (disasters/disasters.h), wired at construction ----
+  Disasters disasters{*this};
+  // Disaster panel (hud/disaster_panel.cpp): one row's effect at a level.
   void _apply_disaster_level(const std::string& row_key, int level);
-  // Whether a cell lies in an NPC's body box (disasters/disaster_npcs.cpp).
+
+  // ---- People under the disasters (npc/npc_disaster_reactions.cpp) ----
+  // Whether a cell lies in an NPC's body box.
   static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
+  // A quake's jolt to every living NPC.
+  void _jolt_npcs(int level);
+  // A tornado's gust at (rx, ry): NPCs standing there are spun by (dx, dy) x pull and, unless
+  // hit is None, take the damage.
+  void _swirl_npcs(int rx, int ry, int dx, int dy, double pull, float damage, NpcHit hit);
+  // Whether a living NPC that is no zombie has a body cell in the 2 x 2 box ending at (gx, gy).
+  bool _bomb_touches_npc(int gx, int gy);
 
   // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp,
   // npc/npc_control_view.cpp, npc/npc_panel.cpp, npc/projectiles.cpp, npc/npc_world_events.cpp) ----

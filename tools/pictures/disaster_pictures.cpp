@@ -11,6 +11,7 @@
 #include "engine/gfx/image.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/game/demo_scene.h"
 #include "world_fixture.h"
 #include "granul/game/granul_main.h"
@@ -38,20 +39,21 @@ void picture(const std::string& file, const std::function<void(GlWorld&)>& stage
 
 TEST(GlDisasterShots, StormWithLightning) {
   picture("disaster_storm.png", [](GlWorld& w) {
-    w.g->current_weather = 3;
+    w.g->disasters._set_weather(3);
     w.app->run(240);
-    w.g->_strike_lightning();
-    w.g->_strike_lightning();
+    w.g->disasters._strike_lightning();
+    w.g->disasters._strike_lightning();
   });
 }
 
 TEST(GlDisasterShots, FireTornado) {
   picture("disaster_fire_tornado.png", [](GlWorld& w) {
     w.g->_apply_disaster_level("tornado", 3);
-    w.g->tornado_x = w.g->tornado_target_x = 60;
+    TornadoState& t = DisastersRig::tornado(w.g->disasters);
+    t.tornado_x = t.tornado_target_x = 60;
     w.app->run(100);
-    w.g->tornado_element = TORNADO_FIRE;
-    w.g->tornado_element_timer = 6.0;
+    t.tornado_element = TORNADO_FIRE;
+    t.tornado_element_timer = 6.0;
     w.app->run(50);
   });
 }
@@ -71,13 +73,13 @@ TEST(GlDisasterShots, Tsunami) {
 
 TEST(GlDisasterShots, Bomber) {
   picture("disaster_bomber.png", [](GlWorld& w) {
-    w.g->bombardero_intensity = 3;
-    w.g->_start_bombardero();
-    w.g->bombardero_dir = 1.0f;
-    w.g->bombardero_x = -40.0f;
-    w.g->bombardero_pending_checks.clear();
-    for (int i = 0; i < 12; ++i) w.g->bombardero_pending_checks.push_back(15.0f + 105.0f * (i + 0.5f) / 12);
-    w.g->bombardero_drop_prob = 1.0f;
+    w.g->disasters._start_bombardero(3);
+    BomberState& plane = DisastersRig::bomber(w.g->disasters);
+    plane.bombardero_dir = 1.0f;
+    plane.bombardero_x = -40.0f;
+    plane.bombardero_pending_checks.clear();
+    for (int i = 0; i < 12; ++i) plane.bombardero_pending_checks.push_back(15.0f + 105.0f * (i + 0.5f) / 12);
+    plane.bombardero_drop_prob = 1.0f;
     w.app->run(180);
   });
 }

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/core/log.h"
-#include "granul/granul_grid.h"
+#include "granul/disasters/disasters.h"
 
 namespace {
 
@@ -139,13 +139,23 @@ engine::Image draw_bomber_sprite(int side) {
   return s.take();
 }
 
-void GranulGrid::_load_bomber_sprite() {
-  if (bomber_sprite) return;
+void Disasters::_load_bomber_sprite(engine::Canvas& canvas) {
+  canvas_ = &canvas;
+  if (bomber_.bomber_sprite) return;
   engine::Image img = draw_bomber_sprite(64);
-  bomber_sprite = _canvas().create_texture(img.width, img.height, engine::TextureFormat::RGBA8);
-  if (!bomber_sprite) {
+  bomber_.bomber_sprite = canvas.create_texture(img.width, img.height, engine::TextureFormat::RGBA8);
+  if (!bomber_.bomber_sprite) {
     engine::log_line("bomber: no texture for the plane; it flies unseen");
     return;
   }
-  bomber_sprite->upload(img.pixels);
+  bomber_.bomber_sprite->upload(img.pixels);
+}
+
+void Disasters::_draw_bomber(engine::Canvas& canvas, float g) const {
+  const BomberState& b = bomber_;
+  if (b.bombardero_intensity <= 0 || !b.bomber_sprite) return;
+  const float w = static_cast<float>(b.bomber_sprite->width()), h = static_cast<float>(b.bomber_sprite->height());
+  const engine::Rect src = b.bombardero_dir < 0 ? engine::Rect{w, 0.0f, -w, h} : engine::Rect{0.0f, 0.0f, w, h};
+  const float side = 32.0f * g;
+  canvas.image(*b.bomber_sprite, src, {b.bombardero_x * g - side / 2, b.bombardero_y * g - side / 2, side, side});
 }

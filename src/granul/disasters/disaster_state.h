@@ -1,7 +1,7 @@
 #pragma once
 
-// Disaster levels and timers. Blasts with the quake effect set the earthquake; the soil rules
-// read the rain level; the NPCs read where the tornado and the wave are.
+// Disaster levels and timers, private to Disasters. Blasts with the quake effect set the
+// earthquake; the soil rules read the rain level; the people are told where the funnel and wave are.
 struct DisasterState {
   int current_weather = 0;      // rain level 0-3
   int acid_rain_intensity = 0;  // acid rain level 0-3

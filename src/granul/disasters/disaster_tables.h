@@ -32,6 +32,8 @@ constexpr double TORNADO_ACID_THRESHOLD = 200.0;
 constexpr double TORNADO_FIRE_THRESHOLD = 200.0;
 constexpr std::array<double, 3> TORNADO_LIFT = {-8.0, -16.0, -32.0};
 constexpr double TORNADO_PANIC_COLUMNS = 180.0;
+// What a gust of each kind of funnel (plain, fire, acid, electric) takes from a person it spins.
+constexpr std::array<float, 4> TORNADO_PEOPLE_DAMAGE = {0.0f, 0.6f, 1.0f, 0.5f};
 
 // Tsunami.
 constexpr double TSUNAMI_SECONDS = 15.0;

@@ -4,28 +4,29 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/platform/platform.h"
-#include "granul/granul_grid.h"
+#include "granul/disasters/disasters.h"
+#include "granul/sim/world.h"
 
 namespace {
 class TornadoVisualNode : public engine::Node {
  public:
-  explicit TornadoVisualNode(GranulGrid& grid) : engine::Node("TornadoVisual"), grid_(grid) {
+  explicit TornadoVisualNode(Disasters& disasters) : engine::Node("TornadoVisual"), disasters_(disasters) {
     show_behind_parent = true;
   }
-  void draw(engine::Canvas& canvas) override { grid_._draw_tornado_visual(canvas); }
+  void draw(engine::Canvas& canvas) override { disasters_._draw_tornado_visual(canvas); }
 
  private:
-  GranulGrid& grid_;
+  Disasters& disasters_;
 };
 }  // namespace
 
-void GranulGrid::_create_tornado_visual() {
-  tornado_visual_visible = false;
-  engine::Canvas& canvas = _canvas();
-  tornado_texture = canvas.create_texture(1, 1, engine::TextureFormat::RGBA8);
-  if (tornado_texture) {
+void Disasters::_create_tornado_visual(engine::Canvas& canvas, engine::Node* world_node, const engine::Rect* display) {
+  display_ = display;
+  tornado_.tornado_visual_visible = false;
+  tornado_.tornado_texture = canvas.create_texture(1, 1, engine::TextureFormat::RGBA8);
+  if (tornado_.tornado_texture) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    tornado_texture->upload(white);
+    tornado_.tornado_texture->upload(white);
   }
   std::string source;
   const std::string path = engine::platform::asset_path("shaders/tornado.frag");
@@ -34,26 +35,28 @@ void GranulGrid::_create_tornado_visual() {
     engine::log_line("tornado: cannot read " + path + "; the funnel is not drawn");
   else
     shader = canvas.create_shader("tornado", source);
-  tornado_material = engine::ShaderMaterial(shader);
-  tornado_material.set_number("intensity", 0.0f);
-  tornado_material.set_number("element_type", 0.0f);
-  tornado_material.set_number("time", 0.0f);
+  tornado_.tornado_material = engine::ShaderMaterial(shader);
+  tornado_.tornado_material.set_number("intensity", 0.0f);
+  tornado_.tornado_material.set_number("element_type", 0.0f);
+  tornado_.tornado_material.set_number("time", 0.0f);
   if (world_node && !world_node->find("TornadoVisual")) world_node->add<TornadoVisualNode>(*this);
 }
 
-void GranulGrid::_place_tornado_visual() {
-  const float g = static_cast<float>(grid_scale);
-  const float w = (80.0f + tornado_intensity * 60.0f) * g;
-  tornado_visual_rect = {tornado_x * g - w / 2.0f, 0.0f, w, tornado_ground_y * g};
-  tornado_visual_visible = true;
+void Disasters::_place_tornado_visual() {
+  const float g = static_cast<float>(world_.grid_scale);
+  const float w = (80.0f + tornado_.tornado_intensity * 60.0f) * g;
+  tornado_.tornado_visual_rect = {tornado_.tornado_x * g - w / 2.0f, 0.0f, w, tornado_.tornado_ground_y * g};
+  tornado_.tornado_visual_visible = true;
 }
 
-void GranulGrid::_draw_tornado_visual(engine::Canvas& canvas) {
-  if (!tornado_visual_visible || !tornado_texture || !tornado_material.shader()) return;
-  if (tornado_visual_rect.w <= 0.0f || tornado_visual_rect.h <= 0.0f) return;
+void Disasters::_draw_tornado_visual(engine::Canvas& canvas) {
+  const TornadoState& t = tornado_;
+  if (!t.tornado_visual_visible || !t.tornado_texture || !t.tornado_material.shader()) return;
+  if (t.tornado_visual_rect.w <= 0.0f || t.tornado_visual_rect.h <= 0.0f) return;
   // The funnel never covers the interface: rows under the HUD are cut off as the cells are.
-  const float visible_h = static_cast<float>(std::max(0, dynamic_grid_height) * grid_scale);
-  canvas.push_clip({display_rect.x, display_rect.y, display_rect.w, visible_h});
-  canvas.material_rect(*tornado_texture, tornado_visual_rect, tornado_material);
+  const engine::Rect display = display_ ? *display_ : engine::Rect{};
+  const float visible_h = static_cast<float>(std::max(0, world_.dynamic_grid_height) * world_.grid_scale);
+  canvas.push_clip({display.x, display.y, display.w, visible_h});
+  canvas.material_rect(*t.tornado_texture, t.tornado_visual_rect, t.tornado_material);
   canvas.pop_clip();
 }

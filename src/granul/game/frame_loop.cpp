@@ -46,11 +46,7 @@ void GranulGrid::_advance_world(double delta) {
   _step_simulation();
   _process_npcs(delta);
   _process_projectiles(delta);
-  _process_weather();
-  _process_earthquake(delta);
-  _process_tornado(delta);
-  _process_tsunami(delta);
-  _process_bombardero(delta);
+  disasters._process(delta);
   _update_active_fireworks(delta);
   _update_visual_sparks(delta);
 }

@@ -10,9 +10,9 @@ class GameProgressView final : public ProgressWorldView {
   const World& world() const override { return g_; }
   const std::vector<NpcRef>& people() const override { return g_.active_npcs; }
   const engine::Image& background_picture() const override { return g_.background_img; }
-  int tsunami_intensity() const override { return g_.tsunami_intensity; }
-  int acid_rain_intensity() const override { return g_.acid_rain_intensity; }
-  int bomber_intensity() const override { return g_.bombardero_intensity; }
+  int tsunami_intensity() const override { return g_.disasters.tsunami_intensity(); }
+  int acid_rain_intensity() const override { return g_.disasters.acid_rain_intensity(); }
+  int bomber_intensity() const override { return g_.disasters.bombardero_intensity(); }
   double audio_now() const override { return g_._audio_now(); }
 
  private:

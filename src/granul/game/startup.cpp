@@ -105,7 +105,7 @@ void GranulGrid::_ready_after_wait() {
   view_zoom = 1.0;
 
   _create_sound_players();
-  _load_bomber_sprite();
+  disasters._load_bomber_sprite(_canvas());
   _register_musical_materials();
 
   if (grid_scale <= 0) {
@@ -117,7 +117,7 @@ void GranulGrid::_ready_after_wait() {
   _allocate_grid(gw, gh);  // also wakes every chunk for the first 60 steps
   _precalculate_optimization_tables();
   _create_render_images();
-  _create_tornado_visual();
+  disasters._create_tornado_visual(_canvas(), world_node, &display_rect);
   _init_npc_spatial_hash();
   _register_builtin_materials();
 

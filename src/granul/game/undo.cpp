@@ -52,18 +52,6 @@ void GranulGrid::_clear_all() {
 }
 
 void GranulGrid::_reset_all_disasters() {
-  current_weather = 0;
-  acid_rain_intensity = 0;
-  earthquake_intensity = 0;
-  earthquake_timer = 0.0;
-  tornado_intensity = 0;
-  tornado_timer = 0.0;
-  tsunami_intensity = 0;
-  tsunami_timer = 0.0;
-  bombardero_intensity = 0;
-  bombardero_pending_checks.clear();
-  lava_rain_intensity = met_storm_intensity = black_hole_intensity = sinkhole_intensity = sand_storm_intensity = 0;
-  for (engine::SoundPlayer* p :
-       {weather_player, quake_player, tornado_player, tsunami_player, volcano_loop_player, bombardero_player})
-    _stop_looping_player(p);
+  disasters._reset_all_disasters();
+  _stop_looping_player(volcano_loop_player);
 }

@@ -1,12 +1,84 @@
 // The parts subscribe to what the world tells them. The world's rules name none of them: a
 // blast, an erased disc or a note is raised, and the subscriptions here decide who hears it.
+#include "granul/disasters/disaster_tables.h"
 #include "granul/granul_grid.h"
 
 GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool) : World(clock, pool) {
-  rain_source = &current_weather;
-  bomb_flight = [this](ProjectileRecord& bomb, double delta) { return _step_bomber_bomb(bomb, delta); };
+  rain_source = disasters._rain_level_source();
+  bomb_flight = [this](ProjectileRecord& p, double delta) {
+    BomberBomb bomb{p.x, p.y, p.vx, p.vy, p.life, p.explosion_radius};
+    const bool spent = disasters._step_bomber_bomb(bomb, delta);
+    p.x = bomb.x, p.y = bomb.y, p.vx = bomb.vx, p.vy = bomb.vy, p.life = bomb.life;
+    return spent;
+  };
+  _wire_disasters();
   _subscribe_to_world_events();
   _connect_progress();
+}
+
+void GranulGrid::_wire_disasters() {
+  // People: what the disasters do to them, by the people's own operations.
+  disasters.people.jolt = [this](int level) { _jolt_npcs(level); };
+  disasters.people.swirl = [this](const TornadoGust& g) {
+    static constexpr NpcHit HIT_TYPE[4] = {NpcHit::None, NpcHit::Fire, NpcHit::Acid, NpcHit::Electric};
+    const auto element = static_cast<std::size_t>(std::clamp(g.element, 0, 3));
+    _swirl_npcs(g.x, g.y, g.dx, g.dy, g.pull, disaster::TORNADO_PEOPLE_DAMAGE[element], HIT_TYPE[element]);
+  };
+  disasters.people.launch_bomb = [this](const BomberBomb& b) {
+    ProjectileRecord bomb;
+    bomb.type = ProjectileKind::BomberBomb;
+    bomb.x = b.x;
+    bomb.y = b.y;
+    bomb.vx = b.vx;
+    bomb.vy = b.vy;
+    bomb.team = -1;
+    bomb.life = b.life;
+    bomb.explosion_radius = b.explosion_radius;
+    _launch_projectile(bomb);
+  };
+  disasters.people.bomb_touches = [this](int x, int y) { return _bomb_touches_npc(x, y); };
+  // What the people feel of the disasters: their minds and the arcade's choice read this, never
+  // the disasters themselves.
+  surroundings = [this] {
+    NpcSurroundings s;
+    s.rain = disasters.current_weather();
+    s.acid_rain = disasters.acid_rain_intensity();
+    s.quake = disasters.earthquake_intensity();
+    s.tornado = disasters.tornado_intensity();
+    s.tsunami = disasters.tsunami_intensity();
+    s.bomber = disasters.bombardero_intensity();
+    s.tornado_x = disasters.tornado_x();
+    s.wave_x = disasters.tsunami_wave_x();
+    return s;
+  };
+  // Sound: the loops live with the audio.
+  auto player = [this](DisasterLoop loop) -> engine::SoundPlayer* {
+    switch (loop) {
+      case DisasterLoop::Weather: return weather_player;
+      case DisasterLoop::Quake: return quake_player;
+      case DisasterLoop::Tornado: return tornado_player;
+      case DisasterLoop::Tsunami: return tsunami_player;
+      case DisasterLoop::Bomber: return bombardero_player;
+    }
+    return nullptr;
+  };
+  disasters.sound.cue = [this](std::string_view action, double min_interval) {
+    _play_action_sound(action, min_interval);
+  };
+  disasters.sound.loop = [this, player](DisasterLoop loop, std::string_view key) {
+    _manage_looping_player(player(loop), key);
+  };
+  disasters.sound.stop_loop = [this, player](DisasterLoop loop) { _stop_looping_player(player(loop)); };
+  disasters.sound.loop_volume = [player](DisasterLoop loop, float db) {
+    if (engine::SoundPlayer* p = player(loop)) p->set_volume_db(db);
+  };
+  // The interface, the achievements and the picture.
+  disasters.listeners.levels_changed = [this] { _update_menu_highlights(); };
+  disasters.listeners.tornado_seen = [this](int kind) { progress._record_tornado_discovery(kind); };
+  disasters.listeners.shake = [this](float x, float y) {
+    display_rect.x = x;
+    display_rect.y = y;
+  };
 }
 
 GranulGrid::~GranulGrid() = default;
@@ -21,7 +93,7 @@ void GranulGrid::_subscribe_to_world_events() {
   world_events.subscribe<PeopleBurstEvent>(
       [this](const PeopleBurstEvent& e) { _spawn_blast_people(e, e.team ? *e.team : _people_panel_team()); });
   // Disasters.
-  world_events.subscribe<QuakeEvent>([this](const QuakeEvent& e) { _shake_from_blast(e); });
+  world_events.subscribe<QuakeEvent>([this](const QuakeEvent& e) { disasters._shake_from_blast(e); });
   // The picture's sparks and rockets.
   world_events.subscribe<SparkEvent>(
       [this](const SparkEvent& e) { _add_spark(e.x, e.y, e.vx, e.vy, e.color, e.life); });

@@ -41,12 +41,12 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
     return in(engine::SUPPORTED_LANGUAGES) &&
            current_language == engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)];
   if (has_prefix(key, "orient_btn_")) return i == current_orientation_setting;
-  if (has_prefix(key, "weather_btn_")) return i == current_weather && not_selecting;
-  if (has_prefix(key, "acid_rain_btn_")) return i == acid_rain_intensity && not_selecting;
-  if (has_prefix(key, "quake_btn_")) return i == earthquake_intensity && not_selecting;
-  if (has_prefix(key, "tornado_btn_")) return i == tornado_intensity && not_selecting;
-  if (has_prefix(key, "tsunami_btn_")) return i == tsunami_intensity && not_selecting;
-  if (has_prefix(key, "bomber_btn_")) return i == bombardero_intensity && not_selecting;
+  if (has_prefix(key, "weather_btn_")) return i == disasters.current_weather() && not_selecting;
+  if (has_prefix(key, "acid_rain_btn_")) return i == disasters.acid_rain_intensity() && not_selecting;
+  if (has_prefix(key, "quake_btn_")) return i == disasters.earthquake_intensity() && not_selecting;
+  if (has_prefix(key, "tornado_btn_")) return i == disasters.tornado_intensity() && not_selecting;
+  if (has_prefix(key, "tsunami_btn_")) return i == disasters.tsunami_intensity() && not_selecting;
+  if (has_prefix(key, "bomber_btn_")) return i == disasters.bombardero_intensity() && not_selecting;
   static const std::array<std::pair<std::string_view, int>, 6> kinds = {{{"warrior_btn", NPC_MENU_WARRIOR},
                                                                          {"archer_btn", NPC_MENU_ARCHER},
                                                                          {"miner_btn", NPC_MENU_MINER},

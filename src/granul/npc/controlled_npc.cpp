@@ -305,13 +305,14 @@ void GranulGrid::_on_arcade_selection_made(bool is_team_change) {
 
 ArcadeChoice GranulGrid::_arcade_choice() {
   ArcadeChoice c;
-  const std::array<std::pair<const char*, int>, 6> disasters = {{{"weather", current_weather},
-                                                                 {"acid_rain", acid_rain_intensity},
-                                                                 {"quake", earthquake_intensity},
-                                                                 {"tornado", tornado_intensity},
-                                                                 {"tsunami", tsunami_intensity},
-                                                                 {"bomber", bombardero_intensity}}};
-  for (const auto& [key, level] : disasters)
+  const NpcSurroundings s = _surroundings();
+  const std::array<std::pair<const char*, int>, 6> levels = {{{"weather", s.rain},
+                                                              {"acid_rain", s.acid_rain},
+                                                              {"quake", s.quake},
+                                                              {"tornado", s.tornado},
+                                                              {"tsunami", s.tsunami},
+                                                              {"bomber", s.bomber}}};
+  for (const auto& [key, level] : levels)
     if (level > 0) {
       c.kind = ArcadeChoice::DISASTER;
       c.name = _tr(key);

@@ -259,8 +259,9 @@ void GranulGrid::_npc_acquire_target(NpcTurn& t) {
 
 bool GranulGrid::_npc_tsunami_wave_x(double& wave_x) const {
   // While a tsunami is on, its wave's centre column.
-  if (tsunami_intensity <= 0) return false;
-  wave_x = tsunami_wave_x;
+  const NpcSurroundings s = _surroundings();
+  if (s.tsunami <= 0) return false;
+  wave_x = s.wave_x;
   return true;
 }
 
@@ -269,9 +270,10 @@ void GranulGrid::_npc_mind_disasters(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   bool near = false, has_point = false;
   double flee_x = 0.0, wave_x = 0.0;
-  if (tornado_intensity > 0 && std::abs(t.px - tornado_x) <= 180.0) near = has_point = true, flee_x = tornado_x;
+  const NpcSurroundings s = _surroundings();
+  if (s.tornado > 0 && std::abs(t.px - s.tornado_x) <= 180.0) near = has_point = true, flee_x = s.tornado_x;
   if (_npc_tsunami_wave_x(wave_x) && std::abs(t.px - wave_x) <= 220.0) near = has_point = true, flee_x = wave_x;
-  if (earthquake_intensity >= 2) near = true;
+  if (s.quake >= 2) near = true;
   if (near && t.can_panic()) {
     _world_peace_timer = 0.0;
     if (!npc.is_fleeing) {
@@ -306,7 +308,7 @@ void GranulGrid::_npc_mind_moods(NpcTurn& t) {
       }
     return false;
   };
-  if (current_weather > 0 && c < 0.1f)
+  if (_surroundings().rain > 0 && c < 0.1f)
     _set_npc_emoji(npc, "☔", 3.0);
   else if (c < 0.15f && any_cell({-6, -3, 0, 3, 6}, {mat::METAL, mat::ELECTRICITY, mat::VOLCANO}))
     _set_npc_emoji(npc, "🤩", 2.0);

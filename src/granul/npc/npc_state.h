@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -142,7 +143,18 @@ struct NpcRecord {
 
 constexpr int SPATIAL_CELL_SIZE = 32;
 
+// What the people feel of the disasters: the levels (0-3) and where the funnel and the wave
+// are. The people never ask the disasters; the game wires `surroundings` to them.
+struct NpcSurroundings {
+  int rain = 0, acid_rain = 0, quake = 0, tornado = 0, tsunami = 0, bomber = 0;
+  float tornado_x = 0.0f;  // the funnel's column
+  float wave_x = 0.0f;     // the tsunami wave's centre column
+};
+
 struct NpcState {
+  std::function<NpcSurroundings()> surroundings;
+  NpcSurroundings _surroundings() const { return surroundings ? surroundings() : NpcSurroundings{}; }
+
   std::vector<NpcRef> active_npcs;  // alive or in their death flash, in creation order
   NpcRef controlled_npc;            // the player-controlled NPC, if any
   int selected_team = 0;            // team the NPC panel gives to new NPCs

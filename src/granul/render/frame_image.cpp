@@ -120,9 +120,9 @@ void GranulGrid::_build_frame_bytes() {
 
 void GranulGrid::_update_texture() {
   if (!cell_texture) return;  // start-up has not made the images yet
-  render_material.set_number("tornado_x", tornado_x);
-  render_material.set_number("tornado_ground_y", tornado_ground_y);
-  render_material.set_number("tornado_intensity", static_cast<float>(tornado_intensity));
+  render_material.set_number("tornado_x", disasters.tornado_x());
+  render_material.set_number("tornado_ground_y", disasters.tornado_ground_y());
+  render_material.set_number("tornado_intensity", static_cast<float>(disasters.tornado_intensity()));
   _build_frame_bytes();
   cell_texture->upload(frame_bytes);
   if (!display_has_material && unshaded_texture) {

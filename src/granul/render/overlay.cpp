@@ -63,12 +63,7 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
   }
 
   // Bomber.
-  if (bombardero_intensity > 0 && bomber_sprite) {
-    const float w = static_cast<float>(bomber_sprite->width()), h = static_cast<float>(bomber_sprite->height());
-    const engine::Rect src = bombardero_dir < 0 ? engine::Rect{w, 0.0f, -w, h} : engine::Rect{0.0f, 0.0f, w, h};
-    const float side = 32.0f * g;
-    canvas.image(*bomber_sprite, src, {bombardero_x * g - side / 2, bombardero_y * g - side / 2, side, side});
-  }
+  disasters._draw_bomber(canvas, g);
 
   // Bombs: a dark body with a red fuse light, sized by the blast they carry.
   for (const ProjectileRecord& p : active_projectiles) {

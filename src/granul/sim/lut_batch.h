@@ -6,25 +6,25 @@
 #include <atomic>
 #include <cstdint>
 
-#include "granul/granul_grid.h"
+#include "granul/sim/world.h"
 
 class LutBatch {
  public:
-  explicit LutBatch(GranulGrid& g) : g_(g), owner_(GranulGrid::_task_lut_cursor == nullptr) {
+  explicit LutBatch(World& g) : g_(g), owner_(World::_task_lut_cursor == nullptr) {
     if (!owner_) return;  // inside a task or another batch: draw through that cursor
     cursor_ = g_._lut_state.load(std::memory_order_relaxed);
-    GranulGrid::_task_lut_cursor = &cursor_;
+    World::_task_lut_cursor = &cursor_;
   }
   ~LutBatch() {
     if (!owner_) return;
-    GranulGrid::_task_lut_cursor = nullptr;
+    World::_task_lut_cursor = nullptr;
     g_._lut_state.store(cursor_, std::memory_order_relaxed);
   }
   LutBatch(const LutBatch&) = delete;
   LutBatch& operator=(const LutBatch&) = delete;
 
  private:
-  GranulGrid& g_;
+  World& g_;
   bool owner_;
   std::uint32_t cursor_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "achievements/achievement_fixture.h"
 #include "engine/core/log.h"
 #include "granul/achievements/achievement_catalogue.h"
+#include "granul/disasters/disasters_rig.h"
 
 namespace {
 std::vector<std::string> g_log;
@@ -204,7 +205,7 @@ TEST(AchievementRetroTime, TheScanRunsWhilePaused) {
   GranulGrid& g = w.grid();
   ASSERT_TRUE(g.is_grid_ready);
   g.is_paused = true;
-  g.bombardero_intensity = 3;
+  DisastersRig::bomber(g.disasters).bombardero_intensity = 3;
   w.step(60 * 2 + ACHIEVEMENT_SCAN_STEPS + 2);
   EXPECT_TRUE(g.progress._is_achievement_unlocked("great-bomber"));
 }

@@ -4,6 +4,7 @@
 
 #include "achievements/achievement_fixture.h"
 #include "granul/achievements/achievement_catalogue.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 
@@ -103,7 +104,7 @@ const std::vector<Case>& cases() {
       {"tsunami_master", 3,
        [](GranulGrid& g) {
          for (int k = 0; k < 4; ++k) put_sampled(g, k, std::array{mat::WATER, mat::OIL, mat::LAVA, mat::ACID}[k]);
-         g.tsunami_intensity = 2;
+         DisastersRig::levels(g.disasters).tsunami_intensity = 2;
        },
        [](GranulGrid& g) {
          for (int k = 0; k < 4; ++k) put_sampled(g, k, std::array{mat::WATER, mat::OIL, mat::LAVA, mat::ACID}[k]);
@@ -195,14 +196,14 @@ const std::vector<Case>& cases() {
       {"dancing-rain", 11,
        [](GranulGrid& g) {
          add_npc(g, 2);
-         g.acid_rain_intensity = 1;
+         g.disasters._set_acid_rain(1);
        },
        [](GranulGrid& g) {
          teams(g, 1, 5);  // NPCs alive, but no acid rain
-         g.acid_rain_intensity = 0;
+         g.disasters._set_acid_rain(0);
        }},
-      {"great-bomber", 12, [](GranulGrid& g) { g.bombardero_intensity = 3; },
-       [](GranulGrid& g) { g.bombardero_intensity = 2; }},
+      {"great-bomber", 12, [](GranulGrid& g) { DisastersRig::bomber(g.disasters).bombardero_intensity = 3; },
+       [](GranulGrid& g) { DisastersRig::bomber(g.disasters).bombardero_intensity = 2; }},
   };
   return all;
 }
@@ -255,7 +256,7 @@ TEST_F(AchievementWorld, EachFrameOfAScanRunsOnlyItsOwnStep) {
   teams(*g, 1, 10);
   g->_tnt_chain_count = 20;
   g->_tnt_chain_timer = 60.0;
-  g->bombardero_intensity = 3;
+  DisastersRig::bomber(g->disasters).bombardero_intensity = 3;
   std::vector<std::string> found_per_frame;
   for (int frame = 0; frame < ACHIEVEMENT_SCAN_STEPS; ++frame) {
     const std::size_t before = g->progress._requested_unlocks().size();

@@ -1,32 +1,32 @@
 // The bomber: its flight, its drop points and its bombs.
 #include "disaster_fixture.h"
 #include "granul/disasters/bomber_sprite.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
 
 void start_bomber(GranulGrid& g, int level, bool right) {
-  g.bombardero_intensity = level;
   force_next_rand(g, right ? 0.25f : 0.75f);
-  g._start_bombardero();
+  g.disasters._start_bombardero(level);
 }
 
 TEST(Bomber, FliesAtAQuarterOfTheWidthAlongRowTwelve) {
   auto w = make_world(135, 191);
   GranulGrid& g = w->grid();
   start_bomber(g, 1, true);
-  EXPECT_EQ(g.bombardero_dir, 1.0f);
-  EXPECT_FLOAT_EQ(g.bombardero_speed, 33.75f);
-  EXPECT_EQ(g.bombardero_y, 12.0f);
-  EXPECT_EQ(g.bombardero_x, -40.0f);
-  EXPECT_EQ(g.bombardero_pending_checks, (std::vector<float>{28.125f, 54.375f, 80.625f, 106.875f}));
-  g._process_bombardero(1.0);
-  EXPECT_FLOAT_EQ(g.bombardero_x, -40.0f + 33.75f);
+  EXPECT_EQ(g.disasters.bombardero_dir(), 1.0f);
+  EXPECT_FLOAT_EQ(g.disasters.bombardero_speed(), 33.75f);
+  EXPECT_EQ(g.disasters.bombardero_y(), 12.0f);
+  EXPECT_EQ(g.disasters.bombardero_x(), -40.0f);
+  EXPECT_EQ(g.disasters.bombardero_pending_checks(), (std::vector<float>{28.125f, 54.375f, 80.625f, 106.875f}));
+  g.disasters._process_bombardero(1.0);
+  EXPECT_FLOAT_EQ(g.disasters.bombardero_x(), -40.0f + 33.75f);
 
   start_bomber(g, 1, false);
-  EXPECT_EQ(g.bombardero_dir, -1.0f);
-  EXPECT_EQ(g.bombardero_x, 175.0f);
-  EXPECT_EQ(g.bombardero_pending_checks, (std::vector<float>{106.875f, 80.625f, 54.375f, 28.125f}));
+  EXPECT_EQ(g.disasters.bombardero_dir(), -1.0f);
+  EXPECT_EQ(g.disasters.bombardero_x(), 175.0f);
+  EXPECT_EQ(g.disasters.bombardero_pending_checks(), (std::vector<float>{106.875f, 80.625f, 54.375f, 28.125f}));
 }
 
 TEST(Bomber, DropPointsPerLevel) {
@@ -35,10 +35,11 @@ TEST(Bomber, DropPointsPerLevel) {
     GranulGrid& g = w->grid();
     start_bomber(g, level, true);
     const std::size_t n = level == 1 ? 4 : level == 2 ? 8 : 12;
-    ASSERT_EQ(g.bombardero_pending_checks.size(), n);
-    EXPECT_TRUE(std::is_sorted(g.bombardero_pending_checks.begin(), g.bombardero_pending_checks.end()));
-    EXPECT_FLOAT_EQ(g.bombardero_pending_checks.front(), 15.0f + 105.0f * 0.5f / n);
-    EXPECT_FLOAT_EQ(g.bombardero_drop_prob, level == 1 ? 0.3f : level == 2 ? 0.55f : 0.8f);
+    ASSERT_EQ(g.disasters.bombardero_pending_checks().size(), n);
+    EXPECT_TRUE(
+        std::is_sorted(g.disasters.bombardero_pending_checks().begin(), g.disasters.bombardero_pending_checks().end()));
+    EXPECT_FLOAT_EQ(g.disasters.bombardero_pending_checks().front(), 15.0f + 105.0f * 0.5f / n);
+    EXPECT_FLOAT_EQ(g.disasters.bombardero_drop_prob(), level == 1 ? 0.3f : level == 2 ? 0.55f : 0.8f);
   }
 }
 
@@ -55,15 +56,14 @@ TEST(Bomber, DropsAboutItsChanceTimesItsPointsPerCrossing) {
     std::size_t bombs = 0;
     for (int k = 0; k < crossings; ++k) {
       scramble_lut_cursor(g);
-      g.bombardero_intensity = c.level;
-      g._start_bombardero();
+      g.disasters._start_bombardero(c.level);
       int frames = 0;
-      while (g.bombardero_intensity > 0 && frames < 1000) {
-        g._process_bombardero(1.0 / 60);
+      while (g.disasters.bombardero_intensity() > 0 && frames < 1000) {
+        g.disasters._process_bombardero(1.0 / 60);
         ++frames;
       }
       EXPECT_NEAR(frames, (135 + 80) / 33.75 * 60, 2);
-      EXPECT_TRUE(g.bombardero_pending_checks.empty());
+      EXPECT_TRUE(g.disasters.bombardero_pending_checks().empty());
       bombs += g.active_projectiles.size();
       g.active_projectiles.clear();
     }
@@ -77,8 +77,8 @@ TEST(Bomber, ABombLeavesThePlaneFallingForwards) {
     auto w = make_world(135, 191);
     GranulGrid& g = w->grid();
     start_bomber(g, level, false);
-    g.bombardero_x = 80.0f;
-    g._spawn_bomber_bomb(g.bombardero_x, g.bombardero_y);
+    DisastersRig::bomber(g.disasters).bombardero_x = 80.0f;
+    g.disasters._spawn_bomber_bomb(g.disasters.bombardero_x(), g.disasters.bombardero_y());
     ASSERT_EQ(g.active_projectiles.size(), 1u);
     const ProjectileRecord& b = g.active_projectiles[0];
     EXPECT_EQ(b.type, "bomber_bomb");
@@ -98,7 +98,7 @@ TEST(Bomber, ABombBurstsWhereItLands) {
   GranulGrid& g = w->grid();
   fill_rect(g, 0, 150, 134, 190, mat::SAND);
   start_bomber(g, 2, true);
-  g._spawn_bomber_bomb(40.0, 12.0);
+  g.disasters._spawn_bomber_bomb(40.0, 12.0);
   const int sand = count_id(g, mat::SAND);
   float last_x = 0.0f, last_y = 0.0f;
   int frames = 0;
@@ -122,8 +122,8 @@ TEST(Bomber, ABombBurstsWhereItLands) {
 TEST(Bomber, TheEdgesOfThePlayfieldAreNotGround) {
   auto w = make_world(40, 60, 50);
   GranulGrid& g = w->grid();
-  g.bombardero_intensity = 1;
-  g._spawn_bomber_bomb(20.0, 0.1);
+  DisastersRig::bomber(g.disasters).bombardero_intensity = 1;
+  g.disasters._spawn_bomber_bomb(20.0, 0.1);
   g.active_projectiles[0].vy = 0.0f;
   g._process_projectiles(1.0 / 60);
   ASSERT_EQ(g.active_projectiles.size(), 1u);
@@ -138,8 +138,8 @@ TEST(Bomber, ABombBurstsOnAnNpcButPassesAZombie) {
     auto w = make_world(80, 120);
     GranulGrid& g = w->grid();
     auto npc = add_npc(g, 39, 60, team, team == -1 ? "zombie" : "warrior");
-    g.bombardero_intensity = 1;
-    g._spawn_bomber_bomb(40.0, 40.0);
+    DisastersRig::bomber(g.disasters).bombardero_intensity = 1;
+    g.disasters._spawn_bomber_bomb(40.0, 40.0);
     g.active_projectiles[0].vx = 0.0f;
     int frames = 0;
     while (!g.active_projectiles.empty() && frames < 300) {
@@ -159,14 +159,14 @@ TEST(Bomber, StopsAtTheFarEdgeAndStopOnlyEndsThePlane) {
   auto w = make_world(135, 191);
   GranulGrid& g = w->grid();
   start_bomber(g, 3, true);
-  g._spawn_bomber_bomb(30.0, 12.0);
-  g._stop_bombardero();
-  EXPECT_EQ(g.bombardero_intensity, 0);
-  EXPECT_TRUE(g.bombardero_pending_checks.empty());
+  g.disasters._spawn_bomber_bomb(30.0, 12.0);
+  g.disasters._stop_bombardero();
+  EXPECT_EQ(g.disasters.bombardero_intensity(), 0);
+  EXPECT_TRUE(g.disasters.bombardero_pending_checks().empty());
   EXPECT_EQ(g.active_projectiles.size(), 1u);  // bombs already falling go on falling
-  const float x = g.bombardero_x;
-  g._process_bombardero(1.0);
-  EXPECT_EQ(g.bombardero_x, x);
+  const float x = g.disasters.bombardero_x();
+  g.disasters._process_bombardero(1.0);
+  EXPECT_EQ(g.disasters.bombardero_x(), x);
 }
 
 // The plane's picture: a body in the middle, transparent corners, nose to the right.

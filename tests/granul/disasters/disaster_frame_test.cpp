@@ -3,6 +3,7 @@
 #include "disaster_fixture.h"
 #include "engine/core/node.h"
 #include "engine/io/temp_data_dir.h"
+#include "granul/disasters/disasters_rig.h"
 
 namespace {
 
@@ -22,30 +23,31 @@ TEST(DisasterFrames, TheFrameLoopRunsEveryDisasterAndPauseHoldsThem) {
   for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"})
     g._apply_disaster_level(row, 2);
   w->step(30);
-  EXPECT_LT(g.earthquake_timer, 7.0 - 0.4);
-  EXPECT_LT(g.tornado_timer, 15.0 - 0.4);
-  EXPECT_GT(g.tsunami_wave_x, 50.0f);
-  EXPECT_TRUE(g.tornado_visual_visible);
+  EXPECT_LT(g.disasters.earthquake_timer(), 7.0 - 0.4);
+  EXPECT_LT(g.disasters.tornado_timer(), 15.0 - 0.4);
+  EXPECT_GT(g.disasters.tsunami_wave_x(), 50.0f);
+  EXPECT_TRUE(g.disasters.tornado_visual_visible());
 
   g._set_paused(true);
-  const double quake = g.earthquake_timer, tornado = g.tornado_timer;
-  const float plane = g.bombardero_x;
+  const double quake = g.disasters.earthquake_timer(), tornado = g.disasters.tornado_timer();
+  const float plane = g.disasters.bombardero_x();
   w->step(30);
-  EXPECT_EQ(g.earthquake_timer, quake);
-  EXPECT_EQ(g.tornado_timer, tornado);
-  EXPECT_EQ(g.bombardero_x, plane);
+  EXPECT_EQ(g.disasters.earthquake_timer(), quake);
+  EXPECT_EQ(g.disasters.tornado_timer(), tornado);
+  EXPECT_EQ(g.disasters.bombardero_x(), plane);
   g._set_paused(false);
 
   // Close to their ends: a few frames more finish them.
-  g.earthquake_timer = g.tornado_timer = g.tsunami_timer = 0.05;
-  g.bombardero_x = g.bombardero_dir > 0 ? g.grid_width + 39.0f : -39.0f;
+  DisastersRig::levels(g.disasters).earthquake_timer = DisastersRig::tornado(g.disasters).tornado_timer =
+      DisastersRig::levels(g.disasters).tsunami_timer = 0.05;
+  DisastersRig::bomber(g.disasters).bombardero_x = g.disasters.bombardero_dir() > 0 ? g.grid_width + 39.0f : -39.0f;
   w->step(10);
-  EXPECT_EQ(g.earthquake_intensity, 0);
-  EXPECT_EQ(g.tornado_intensity, 0);
-  EXPECT_EQ(g.tsunami_intensity, 0);
-  EXPECT_EQ(g.bombardero_intensity, 0);
-  EXPECT_EQ(g.current_weather, 2);  // the rain has no timer
-  EXPECT_FALSE(g.tornado_visual_visible);
+  EXPECT_EQ(g.disasters.earthquake_intensity(), 0);
+  EXPECT_EQ(g.disasters.tornado_intensity(), 0);
+  EXPECT_EQ(g.disasters.tsunami_intensity(), 0);
+  EXPECT_EQ(g.disasters.bombardero_intensity(), 0);
+  EXPECT_EQ(g.disasters.current_weather(), 2);  // the rain has no timer
+  EXPECT_FALSE(g.disasters.tornado_visual_visible());
   EXPECT_EQ(g.display_rect.x, 0.0f);
 }
 
@@ -69,11 +71,11 @@ TEST(DisasterFrames, EveryDisasterRunsOnOddWorldSizes) {
       g._apply_disaster_level(row, 3);
     for (int f = 0; f < 120; ++f) {
       w->step();
-      g._process_weather();
-      g._process_earthquake(1.0 / 60);
-      g._process_tornado(1.0 / 60);
-      g._process_tsunami(1.0 / 60);
-      g._process_bombardero(1.0 / 60);
+      g.disasters._process_weather();
+      g.disasters._process_earthquake(1.0 / 60);
+      g.disasters._process_tornado(1.0 / 60);
+      g.disasters._process_tsunami(1.0 / 60);
+      g.disasters._process_bombardero(1.0 / 60);
       g._process_projectiles(1.0 / 60);
     }
     EXPECT_EQ(g.cells.size(), static_cast<std::size_t>(s.w) * s.h);

@@ -59,14 +59,14 @@ TEST_F(DisasterPanel, PressesSetTheLevelAndCloseThePanelWhenADisasterStarts) {
     int expected;
   };
   const Case cases[] = {
-      {"weather_btn_2", false, [](GranulGrid& world) { return world.current_weather; }, 2},
-      {"acid_rain_btn_3", false, [](GranulGrid& world) { return world.acid_rain_intensity; }, 3},
-      {"quake_btn_0", false, [](GranulGrid& world) { return world.earthquake_intensity; }, 0},
-      {"quake_btn_2", true, [](GranulGrid& world) { return world.earthquake_intensity; }, 2},
-      {"tornado_btn_1", true, [](GranulGrid& world) { return world.tornado_intensity; }, 1},
-      {"tsunami_btn_3", true, [](GranulGrid& world) { return world.tsunami_intensity; }, 3},
-      {"bomber_btn_1", true, [](GranulGrid& world) { return world.bombardero_intensity; }, 1},
-      {"bomber_btn_0", false, [](GranulGrid& world) { return world.bombardero_intensity; }, 0},
+      {"weather_btn_2", false, [](GranulGrid& world) { return world.disasters.current_weather(); }, 2},
+      {"acid_rain_btn_3", false, [](GranulGrid& world) { return world.disasters.acid_rain_intensity(); }, 3},
+      {"quake_btn_0", false, [](GranulGrid& world) { return world.disasters.earthquake_intensity(); }, 0},
+      {"quake_btn_2", true, [](GranulGrid& world) { return world.disasters.earthquake_intensity(); }, 2},
+      {"tornado_btn_1", true, [](GranulGrid& world) { return world.disasters.tornado_intensity(); }, 1},
+      {"tsunami_btn_3", true, [](GranulGrid& world) { return world.disasters.tsunami_intensity(); }, 3},
+      {"bomber_btn_1", true, [](GranulGrid& world) { return world.disasters.bombardero_intensity(); }, 1},
+      {"bomber_btn_0", false, [](GranulGrid& world) { return world.disasters.bombardero_intensity(); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -76,9 +76,9 @@ TEST_F(DisasterPanel, PressesSetTheLevelAndCloseThePanelWhenADisasterStarts) {
     EXPECT_EQ(shown(g->disaster_panel), !c.closes);
     EXPECT_EQ(lit_blue(registered_button("disaster_btn")), false);  // category buttons light with a border
   }
-  EXPECT_GT(g->earthquake_timer, 5.0);
-  EXPECT_EQ(g->tornado_timer, 15.0);
-  EXPECT_EQ(g->tsunami_timer, 15.0);
+  EXPECT_GT(g->disasters.earthquake_timer(), 5.0);
+  EXPECT_EQ(g->disasters.tornado_timer(), 15.0);
+  EXPECT_EQ(g->disasters.tsunami_timer(), 15.0);
 }
 
 TEST_F(DisasterPanel, EachRowLightsItsOwnLevel) {
@@ -111,10 +111,10 @@ TEST_F(DisasterPanel, AHighlightGoesOutWhenItsDisasterEndsByItself) {
     std::function<void(GranulGrid&)> step;
   };
   const Case cases[] = {
-      {"quake", [](GranulGrid& world) { world._process_earthquake(1.0 / 60); }},
-      {"tornado", [](GranulGrid& world) { world._process_tornado(1.0 / 60); }},
-      {"tsunami", [](GranulGrid& world) { world._process_tsunami(1.0 / 60); }},
-      {"bomber", [](GranulGrid& world) { world._process_bombardero(1.0 / 60); }},
+      {"quake", [](GranulGrid& world) { world.disasters._process_earthquake(1.0 / 60); }},
+      {"tornado", [](GranulGrid& world) { world.disasters._process_tornado(1.0 / 60); }},
+      {"tsunami", [](GranulGrid& world) { world.disasters._process_tsunami(1.0 / 60); }},
+      {"bomber", [](GranulGrid& world) { world.disasters._process_bombardero(1.0 / 60); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -132,8 +132,8 @@ TEST_F(DisasterPanel, ComingSoonOptionsTakeNoPress) {
   press("lava_rain_btn_2");
   press("sand_storm_btn_3");
   EXPECT_EQ(g->last_action_times.count("ui_click"), 0u);
-  EXPECT_EQ(g->lava_rain_intensity, 0);
-  EXPECT_EQ(g->sand_storm_intensity, 0);
+  EXPECT_EQ(g->disasters.lava_rain_intensity(), 0);
+  EXPECT_EQ(g->disasters.sand_storm_intensity(), 0);
   EXPECT_TRUE(shown(g->disaster_panel));
   press("weather_btn_1");  // a live option does click
   EXPECT_EQ(g->last_action_times.count("ui_click"), 1u);

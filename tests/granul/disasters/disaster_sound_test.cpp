@@ -2,6 +2,7 @@
 // every disaster at once.
 #include "disaster_fixture.h"
 #include "engine/audio/loopback_listen.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -30,11 +31,11 @@ struct DisasterSound : ::testing::Test {
     return p && p->playing() && p->sound() ? p->sound()->name : std::string();
   }
   void frame() {
-    g->_process_weather();
-    g->_process_earthquake(1.0 / 60);
-    g->_process_tornado(1.0 / 60);
-    g->_process_tsunami(1.0 / 60);
-    g->_process_bombardero(1.0 / 60);
+    g->disasters._process_weather();
+    g->disasters._process_earthquake(1.0 / 60);
+    g->disasters._process_tornado(1.0 / 60);
+    g->disasters._process_tsunami(1.0 / 60);
+    g->disasters._process_bombardero(1.0 / 60);
   }
 };
 
@@ -46,8 +47,8 @@ TEST_F(DisasterSound, RainLoopFollowsTheHigherRainLevel) {
   };
   const Case cases[] = {{1, 0, "rain_light"}, {2, 1, "rain_med"}, {1, 3, "rain_storm"}, {0, 2, "rain_med"}, {0, 0, ""}};
   for (const Case& c : cases) {
-    g->current_weather = c.rain;
-    g->acid_rain_intensity = c.acid;
+    g->disasters._set_weather(c.rain);
+    g->disasters._set_acid_rain(c.acid);
     frame();
     EXPECT_EQ(loop_of(g->weather_player), c.loop) << c.rain << "/" << c.acid;
   }
@@ -73,27 +74,30 @@ TEST_F(DisasterSound, TimedDisastersLoopWhileTheyRun) {
 // picture and hide the funnel.
 TEST_F(DisasterSound, ResetStopsEveryDisaster) {
   fill_rect(*g, 0, 80, 134, 99, mat::WATER);
-  g->current_weather = 3;
-  g->acid_rain_intensity = 2;
+  g->disasters._set_weather(3);
+  g->disasters._set_acid_rain(2);
   g->_apply_disaster_level("quake", 3);
   g->_apply_disaster_level("tornado", 3);
   g->_apply_disaster_level("tsunami", 2);
   g->_apply_disaster_level("bomber", 3);
-  g->lava_rain_intensity = g->met_storm_intensity = g->black_hole_intensity = 1;
-  g->sinkhole_intensity = g->sand_storm_intensity = 2;
+  DisasterState& coming_soon = DisastersRig::levels(g->disasters);
+  coming_soon.lava_rain_intensity = coming_soon.met_storm_intensity = coming_soon.black_hole_intensity = 1;
+  coming_soon.sinkhole_intensity = coming_soon.sand_storm_intensity = 2;
   for (int f = 0; f < 30; ++f) frame();
-  ASSERT_TRUE(g->tornado_visual_visible);
+  ASSERT_TRUE(g->disasters.tornado_visual_visible());
   ASSERT_NE(loop_of(g->weather_player), "");
 
   g->_reset_all_disasters();
-  for (int level : {g->current_weather, g->acid_rain_intensity, g->earthquake_intensity, g->tornado_intensity,
-                    g->tsunami_intensity, g->bombardero_intensity, g->lava_rain_intensity, g->met_storm_intensity,
-                    g->black_hole_intensity, g->sinkhole_intensity, g->sand_storm_intensity})
+  for (int level :
+       {g->disasters.current_weather(), g->disasters.acid_rain_intensity(), g->disasters.earthquake_intensity(),
+        g->disasters.tornado_intensity(), g->disasters.tsunami_intensity(), g->disasters.bombardero_intensity(),
+        g->disasters.lava_rain_intensity(), g->disasters.met_storm_intensity(), g->disasters.black_hole_intensity(),
+        g->disasters.sinkhole_intensity(), g->disasters.sand_storm_intensity()})
     EXPECT_EQ(level, 0);
-  EXPECT_EQ(g->earthquake_timer, 0.0);
-  EXPECT_EQ(g->tornado_timer, 0.0);
-  EXPECT_EQ(g->tsunami_timer, 0.0);
-  EXPECT_TRUE(g->bombardero_pending_checks.empty());
+  EXPECT_EQ(g->disasters.earthquake_timer(), 0.0);
+  EXPECT_EQ(g->disasters.tornado_timer(), 0.0);
+  EXPECT_EQ(g->disasters.tsunami_timer(), 0.0);
+  EXPECT_TRUE(g->disasters.bombardero_pending_checks().empty());
   for (auto* p : {g->weather_player, g->quake_player, g->tornado_player, g->tsunami_player, g->bombardero_player})
     EXPECT_EQ(loop_of(p), "");
 
@@ -101,7 +105,7 @@ TEST_F(DisasterSound, ResetStopsEveryDisaster) {
   frame();
   EXPECT_EQ(g->display_rect.x, 0.0f);
   EXPECT_EQ(g->display_rect.y, 0.0f);
-  EXPECT_FALSE(g->tornado_visual_visible);
+  EXPECT_FALSE(g->disasters.tornado_visual_visible());
   EXPECT_EQ(g->cells, cells) << "nothing runs after the reset";
 }
 

@@ -1,5 +1,6 @@
 // The earthquake: its shake, its shuffle and its end.
 #include "disaster_fixture.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -21,8 +22,8 @@ TEST(Earthquake, KeepsEveryMaterialCountAndNeverMovesNpcPixels) {
     build_quake_scene(g);
     const auto counts = material_counts(g);
     const auto before = g.cells;
-    g._start_earthquake(level);
-    for (int f = 0; f < 60; ++f) g._process_earthquake(1.0 / 60);
+    g.disasters._start_earthquake(level);
+    for (int f = 0; f < 60; ++f) g.disasters._process_earthquake(1.0 / 60);
     EXPECT_EQ(material_counts(g), counts);
     int moved = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -44,16 +45,16 @@ TEST(Earthquake, ShakeReachesItsForceButNeverMore) {
   for (const Case c : {Case{1, 6.0f}, Case{2, 12.0f}, Case{3, 15.0f}}) {
     auto w = make_world(40, 40);
     GranulGrid& g = w->grid();
-    g._start_earthquake(c.level);
+    g.disasters._start_earthquake(c.level);
     float widest = 0.0f;
-    while (g.earthquake_timer > 0.0) {
-      g._process_earthquake(1.0 / 60);
+    while (g.disasters.earthquake_timer() > 0.0) {
+      g.disasters._process_earthquake(1.0 / 60);
       widest = std::max({widest, std::abs(g.display_rect.x), std::abs(g.display_rect.y)});
     }
     EXPECT_LE(widest, c.force);
     EXPECT_GT(widest, 0.9f * c.force);
-    EXPECT_EQ(g.earthquake_intensity, 0);
-    g._process_earthquake(1.0 / 60);
+    EXPECT_EQ(g.disasters.earthquake_intensity(), 0);
+    g.disasters._process_earthquake(1.0 / 60);
     EXPECT_EQ(g.display_rect.x, 0.0f);
     EXPECT_EQ(g.display_rect.y, 0.0f);
   }
@@ -63,13 +64,13 @@ TEST(Earthquake, LastsFiveToSevenSeconds) {
   auto w = make_world(20, 20);
   GranulGrid& g = w->grid();
   for (int i = 0; i < 50; ++i) {
-    g._start_earthquake(2);
-    EXPECT_GE(g.earthquake_timer, 5.0);
-    EXPECT_LE(g.earthquake_timer, 7.0);
+    g.disasters._start_earthquake(2);
+    EXPECT_GE(g.disasters.earthquake_timer(), 5.0);
+    EXPECT_LE(g.disasters.earthquake_timer(), 7.0);
   }
-  g._start_earthquake(0);
-  EXPECT_EQ(g.earthquake_timer, 0.0);
-  EXPECT_EQ(g.earthquake_intensity, 0);
+  g.disasters._start_earthquake(0);
+  EXPECT_EQ(g.disasters.earthquake_timer(), 0.0);
+  EXPECT_EQ(g.disasters.earthquake_intensity(), 0);
 }
 
 // A table draw of exactly 1.0 picks the last column and row, not one past the grid.
@@ -82,10 +83,10 @@ TEST(Earthquake, ADrawOfOnePicksTheLastCell) {
   for (int i = 0; i < LUT_SIZE; ++i) g.random_lut[static_cast<std::size_t>(i)] = pattern[(i + 1) % 4];
   g._lut_state = 0;
   g._set_cell(39, 29, mat::SAND);
-  g._start_earthquake(1);
-  g.earthquake_timer = 1.0;
+  g.disasters._start_earthquake(1);
+  DisastersRig::levels(g.disasters).earthquake_timer = 1.0;
   g._lut_state = 0;
-  g._process_earthquake(1.0 / 60);
+  g.disasters._process_earthquake(1.0 / 60);
   EXPECT_EQ(id_at(g, 39, 29), mat::EMPTY);
   EXPECT_EQ(id_at(g, 38, 28), mat::SAND);
 }
@@ -96,11 +97,11 @@ TEST(Earthquake, JoltsLivingNpcsOnly) {
   auto alive = add_npc(g, 10, 10);
   auto dead = add_npc(g, 30, 10);
   dead->hp = 0.0f;
-  g._start_earthquake(3);
+  g.disasters._start_earthquake(3);
   float spread = 0.0f;
   for (int f = 0; f < 60; ++f) {
     alive->vx = 0.0f;
-    g._process_earthquake(1.0 / 60);
+    g.disasters._process_earthquake(1.0 / 60);
     spread = std::max(spread, std::abs(alive->vx));
     EXPECT_LE(std::abs(alive->vx), 1.2f + 1e-5f);
   }

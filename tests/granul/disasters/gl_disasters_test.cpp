@@ -11,6 +11,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
 #include "gl_world.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 #include "granul/sim/material_ids.h"
@@ -23,16 +24,16 @@ TEST(GlDisasters, TornadoFunnelIsDrawnThroughItsShader) {
   GlWorld w;
   ASSERT_TRUE(w.start(540, 960)) << "no OpenGL 3.3 context under SDL_VIDEODRIVER=offscreen";
   GranulGrid& g = *w.g;
-  ASSERT_NE(g.tornado_material.shader(), nullptr) << "the tornado shader did not build";
+  ASSERT_NE(g.disasters.tornado_material().shader(), nullptr) << "the tornado shader did not build";
   g.is_paused = true;
   const engine::Image before = w.shot();
-  g._start_tornado(2);
-  g.tornado_x = g.tornado_target_x = 67;
-  g.tornado_ground_y = static_cast<float>(g.dynamic_grid_height - 2);
-  g.tornado_element = TORNADO_FIRE;
-  g.tornado_element_timer = 100.0;
-  g._process_tornado(1.0 / 60);
-  ASSERT_TRUE(g.tornado_visual_visible);
+  g.disasters._start_tornado(2);
+  DisastersRig::tornado(g.disasters).tornado_x = DisastersRig::tornado(g.disasters).tornado_target_x = 67;
+  DisastersRig::tornado(g.disasters).tornado_ground_y = static_cast<float>(g.dynamic_grid_height - 2);
+  DisastersRig::tornado(g.disasters).tornado_element = TORNADO_FIRE;
+  DisastersRig::tornado(g.disasters).tornado_element_timer = 100.0;
+  g.disasters._process_tornado(1.0 / 60);
+  ASSERT_TRUE(g.disasters.tornado_visual_visible());
   const engine::Image after = w.shot();
   ASSERT_EQ(after.width, before.width);
   // Rows 20-60 of the sky, where no cell lies: the funnel's colours are there only with the shader.

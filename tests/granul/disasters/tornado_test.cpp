@@ -3,15 +3,17 @@
 #include <cmath>
 
 #include "disaster_fixture.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
 
 // A tornado that has come down to the ground at column x over a floor at row `ground`.
 void land_tornado(GranulGrid& g, int level, float x, float ground) {
-  g._start_tornado(level);
-  g.tornado_x = g.tornado_target_x = x;
-  g.tornado_ground_y = ground;
+  g.disasters._start_tornado(level);
+  TornadoState& t = DisastersRig::tornado(g.disasters);
+  t.tornado_x = t.tornado_target_x = x;
+  t.tornado_ground_y = ground;
 }
 
 TEST(Tornado, FindsTheTopOfTheLowestSolidStretch) {
@@ -44,7 +46,7 @@ TEST(Tornado, FindsTheTopOfTheLowestSolidStretch) {
     auto w = make_world(20, 191, 150);  // rows 150-190 lie under the HUD
     GranulGrid& g = w->grid();
     c.build(g);
-    EXPECT_EQ(g._find_tornado_ground(10), c.ground);
+    EXPECT_EQ(g.disasters._find_tornado_ground(10), c.ground);
   }
 }
 
@@ -54,13 +56,15 @@ TEST(Tornado, MovesNothingWhileItLands) {
   auto w = make_world(135, 191, -1, 4);
   GranulGrid& g = w->grid();
   fill_rect(g, 0, 150, 134, 190, mat::SAND);
-  g._start_tornado(3);
-  g.tornado_x = g.tornado_target_x = 67;
+  g.disasters._start_tornado(3);
+  TornadoState& t = DisastersRig::tornado(g.disasters);
+  t.tornado_x = t.tornado_target_x = 67;
   int landing_frames = 0;
   for (int f = 0; f < 60; ++f) {
     const auto before = g.cells;
-    const bool landing = g.tornado_ground_y < g._find_tornado_ground(static_cast<int>(g.tornado_x)) - 50.0f;
-    g._process_tornado(1.0 / 60);
+    const bool landing = g.disasters.tornado_ground_y() <
+                         g.disasters._find_tornado_ground(static_cast<int>(g.disasters.tornado_x())) - 50.0f;
+    g.disasters._process_tornado(1.0 / 60);
     if (landing) {
       ++landing_frames;
       EXPECT_EQ(g.cells, before) << "frame " << f;
@@ -70,11 +74,11 @@ TEST(Tornado, MovesNothingWhileItLands) {
   }
   EXPECT_GT(landing_frames, 3);
   EXPECT_LT(landing_frames, 30);
-  EXPECT_TRUE(g.tornado_visual_visible);
+  EXPECT_TRUE(g.disasters.tornado_visual_visible());
   const float width = (80.0f + 3 * 60.0f) * g.grid_scale;
-  EXPECT_FLOAT_EQ(g.tornado_visual_rect.w, width);
-  EXPECT_FLOAT_EQ(g.tornado_visual_rect.x, g.tornado_x * g.grid_scale - width / 2);
-  EXPECT_FLOAT_EQ(g.tornado_visual_rect.h, g.tornado_ground_y * g.grid_scale);
+  EXPECT_FLOAT_EQ(g.disasters.tornado_visual_rect().w, width);
+  EXPECT_FLOAT_EQ(g.disasters.tornado_visual_rect().x, g.disasters.tornado_x() * g.grid_scale - width / 2);
+  EXPECT_FLOAT_EQ(g.disasters.tornado_visual_rect().h, g.disasters.tornado_ground_y() * g.grid_scale);
 }
 
 // Electric beats acid beats fire; a match empties its own count and lasts 6 s.
@@ -90,21 +94,22 @@ TEST(Tornado, TakesTheStrongestElementItSwallowed) {
   for (const Case& c : cases) {
     auto w = make_world(20, 20);
     GranulGrid& g = w->grid();
-    g.tornado_absorb_elec = c.elec;
-    g.tornado_absorb_acid = c.acid;
-    g.tornado_absorb_fire = c.fire;
-    g._update_tornado_element(0.0);
-    EXPECT_EQ(g.tornado_element, c.element) << c.elec << " " << c.acid << " " << c.fire;
+    TornadoState& t = DisastersRig::tornado(g.disasters);
+    t.tornado_absorb_elec = c.elec;
+    t.tornado_absorb_acid = c.acid;
+    t.tornado_absorb_fire = c.fire;
+    g.disasters._update_tornado_element(0.0);
+    EXPECT_EQ(g.disasters.tornado_element(), c.element) << c.elec << " " << c.acid << " " << c.fire;
     if (c.element == TORNADO_PLAIN) continue;
-    EXPECT_EQ(g.tornado_element_timer, 6.0);
-    const double left = c.element == TORNADO_ELECTRIC ? g.tornado_absorb_elec
-                        : c.element == TORNADO_ACID   ? g.tornado_absorb_acid
-                                                      : g.tornado_absorb_fire;
+    EXPECT_EQ(g.disasters.tornado_element_timer(), 6.0);
+    const double left = c.element == TORNADO_ELECTRIC ? g.disasters.tornado_absorb_elec()
+                        : c.element == TORNADO_ACID   ? g.disasters.tornado_absorb_acid()
+                                                      : g.disasters.tornado_absorb_fire();
     EXPECT_EQ(left, 0.0);
-    for (int f = 0; f < 359; ++f) g._update_tornado_element(1.0 / 60);
-    EXPECT_EQ(g.tornado_element, c.element);
-    g._update_tornado_element(2.0 / 60);
-    EXPECT_EQ(g.tornado_element, TORNADO_PLAIN);
+    for (int f = 0; f < 359; ++f) g.disasters._update_tornado_element(1.0 / 60);
+    EXPECT_EQ(g.disasters.tornado_element(), c.element);
+    g.disasters._update_tornado_element(2.0 / 60);
+    EXPECT_EQ(g.disasters.tornado_element(), TORNADO_PLAIN);
   }
 }
 
@@ -113,15 +118,17 @@ TEST(Tornado, TakesTheStrongestElementItSwallowed) {
 TEST(Tornado, SwallowedCountsDecayWithoutGoingNegative) {
   auto w = make_world(20, 20);
   GranulGrid& g = w->grid();
-  g.tornado_absorb_fire = g.tornado_absorb_acid = g.tornado_absorb_elec = 100.0;
-  g._update_tornado_element(1.0);
-  for (double v : {g.tornado_absorb_fire, g.tornado_absorb_acid, g.tornado_absorb_elec}) {
+  TornadoState& t = DisastersRig::tornado(g.disasters);
+  t.tornado_absorb_fire = t.tornado_absorb_acid = t.tornado_absorb_elec = 100.0;
+  g.disasters._update_tornado_element(1.0);
+  for (double v :
+       {g.disasters.tornado_absorb_fire(), g.disasters.tornado_absorb_acid(), g.disasters.tornado_absorb_elec()}) {
     EXPECT_GT(v, 0.0);
     EXPECT_LT(v, 20.0);
   }
-  g.tornado_absorb_fire = 100.0;
-  g._update_tornado_element(std::log(2.0) / 2.0);
-  EXPECT_NEAR(g.tornado_absorb_fire, 50.0, 1e-9);
+  t.tornado_absorb_fire = 100.0;
+  g.disasters._update_tornado_element(std::log(2.0) / 2.0);
+  EXPECT_NEAR(g.disasters.tornado_absorb_fire(), 50.0, 1e-9);
 }
 
 // A tornado over fire and acid picks up the acid first.
@@ -130,8 +137,8 @@ TEST(Tornado, OverAcidItBecomesAnAcidTornado) {
   GranulGrid& g = w->grid();
   fill_rect(g, 0, 120, 134, 190, mat::ACID);
   land_tornado(g, 3, 67, 120);
-  for (int f = 0; f < 30 && g.tornado_element == TORNADO_PLAIN; ++f) g._process_tornado(1.0 / 60);
-  EXPECT_EQ(g.tornado_element, TORNADO_ACID);
+  for (int f = 0; f < 30 && g.disasters.tornado_element() == TORNADO_PLAIN; ++f) g.disasters._process_tornado(1.0 / 60);
+  EXPECT_EQ(g.disasters.tornado_element(), TORNADO_ACID);
 }
 
 // Sand swirls around a landed funnel and rises; NPC pixels stay where they are.
@@ -145,7 +152,7 @@ TEST(Tornado, LiftsCellsButNeverCarriesNpcPixels) {
   land_tornado(g, 3, 67, 150);
   const auto before = g.cells;
   const auto counts = material_counts(g);
-  for (int f = 0; f < 30; ++f) g._process_tornado(1.0 / 60);
+  for (int f = 0; f < 30; ++f) g.disasters._process_tornado(1.0 / 60);
   for (std::size_t i = 0; i < before.size(); ++i)
     if (cell_id(before[i]) >= 1000) {
       EXPECT_EQ(g.cells[i], before[i]) << "NPC pixel at " << i;
@@ -169,9 +176,9 @@ TEST(Tornado, ElectricChargeOnlyReachesConductors) {
   for (int y = 110; y < 120; ++y)
     for (int x = 20; x <= 30; ++x) g._set_charge(cell_index(g, x, y), 77);  // curing time
   land_tornado(g, 3, 60, 110);
-  g.tornado_element = TORNADO_ELECTRIC;
-  g.tornado_element_timer = 100.0;
-  g._process_tornado(1.0 / 60);
+  DisastersRig::tornado(g.disasters).tornado_element = TORNADO_ELECTRIC;
+  DisastersRig::tornado(g.disasters).tornado_element_timer = 100.0;
+  g.disasters._process_tornado(1.0 / 60);
 
   int charged_metal = 0, queued = 0;
   for (int y = 100; y < 191; ++y)
@@ -212,12 +219,12 @@ TEST(Tornado, PullsAndHurtsTheNpcsItSwirls) {
     auto npc = add_npc(g, 66, 145);
     fill_rect(g, 66, 145, 67, 149, 1000);
     land_tornado(g, 3, 67, 150);
-    g.tornado_element = c.element;
-    g.tornado_element_timer = 100.0;
+    DisastersRig::tornado(g.disasters).tornado_element = c.element;
+    DisastersRig::tornado(g.disasters).tornado_element_timer = 100.0;
     float lift = 0.0f;
     for (int f = 0; f < 20; ++f) {
       npc->vy = 0.0f;
-      g._process_tornado(1.0 / 60);
+      g.disasters._process_tornado(1.0 / 60);
       lift = std::min(lift, npc->vy);
     }
     EXPECT_LT(lift, 0.0f) << "the NPC is lifted";
@@ -235,17 +242,17 @@ TEST(Tornado, PullsAndHurtsTheNpcsItSwirls) {
 TEST(Tornado, EndsAfterFifteenSecondsAndHidesItsFunnel) {
   auto w = make_world(135, 100, -1, 12);
   GranulGrid& g = w->grid();
-  g._start_tornado(1);
-  EXPECT_EQ(g.tornado_timer, 15.0);
-  EXPECT_EQ(g.tornado_ground_y, 0.0f);
+  g.disasters._start_tornado(1);
+  EXPECT_EQ(g.disasters.tornado_timer(), 15.0);
+  EXPECT_EQ(g.disasters.tornado_ground_y(), 0.0f);
   int frames = 0;
-  while (g.tornado_intensity > 0 && frames < 2000) {
-    g._process_tornado(1.0 / 60);
+  while (g.disasters.tornado_intensity() > 0 && frames < 2000) {
+    g.disasters._process_tornado(1.0 / 60);
     ++frames;
   }
   EXPECT_NEAR(frames, 15 * 60 + 1, 1);
-  EXPECT_FALSE(g.tornado_visual_visible);
-  EXPECT_EQ(g.tornado_element, TORNADO_PLAIN);
+  EXPECT_FALSE(g.disasters.tornado_visual_visible());
+  EXPECT_EQ(g.disasters.tornado_element(), TORNADO_PLAIN);
 }
 
 }  // namespace

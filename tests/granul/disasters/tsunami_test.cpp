@@ -1,5 +1,6 @@
 // The tsunami: its hump over flat water, its reach and its end.
 #include "disaster_fixture.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -21,9 +22,9 @@ TEST(Tsunami, RaisesFlatWaterBySixNineAndTwelveCells) {
     GranulGrid& g = w->grid();
     fill_rect(g, 0, 100, 134, 190, mat::WATER);
     const auto water = count_id(g, mat::WATER);
-    g._start_tsunami(c.level);
-    g.tsunami_wave_x = 60.0f;
-    g._process_tsunami(0.0);
+    g.disasters._start_tsunami(c.level);
+    DisastersRig::levels(g.disasters).tsunami_wave_x = 60.0f;
+    g.disasters._process_tsunami(0.0);
     EXPECT_EQ(water_top(g, 60), 100 - c.rise) << "level " << c.level;
     EXPECT_GT(water_top(g, 75), 100 - c.rise);
     EXPECT_LE(water_top(g, 75), 100);
@@ -36,8 +37,8 @@ TEST(Tsunami, LiftsOnlyLiquidAndNeverIntoTheTopRows) {
   GranulGrid& g = w->grid();
   fill_rect(g, 0, 7, 134, 59, mat::OIL);
   fill_rect(g, 0, 30, 134, 30, mat::STONE);
-  g._start_tsunami(3);
-  for (int f = 0; f < 130; ++f) g._process_tsunami(1.0 / 60);
+  g.disasters._start_tsunami(3);
+  for (int f = 0; f < 130; ++f) g.disasters._process_tsunami(1.0 / 60);
   for (int y = 0; y <= 5; ++y)
     for (int x = 0; x < g.grid_width; ++x) EXPECT_EQ(id_at(g, x, y), mat::EMPTY) << x << "," << y;
   int raised = 0;
@@ -53,20 +54,20 @@ TEST(Tsunami, OverDryLandChangesNothingAndStillEnds) {
   GranulGrid& g = w->grid();
   fill_rect(g, 0, 60, 134, 99, mat::SAND);
   const auto before = g.cells;
-  g._start_tsunami(2);
-  EXPECT_EQ(g.tsunami_timer, 15.0);
+  g.disasters._start_tsunami(2);
+  EXPECT_EQ(g.disasters.tsunami_timer(), 15.0);
   int frames = 0;
-  while (g.tsunami_intensity > 0 && frames < 1000) {
-    g._process_tsunami(1.0 / 60);
+  while (g.disasters.tsunami_intensity() > 0 && frames < 1000) {
+    g.disasters._process_tsunami(1.0 / 60);
     ++frames;
   }
   EXPECT_EQ(g.cells, before);
   // (135 + 150) / 135 s at 60 frames a second.
   EXPECT_NEAR(frames, 127, 2);
-  EXPECT_GT(g.tsunami_timer, 12.0);
-  while (g.tsunami_timer > 0.0) g._process_tsunami(1.0 / 60);
-  g._process_tsunami(1.0 / 60);
-  EXPECT_EQ(g.tsunami_intensity, 0);
+  EXPECT_GT(g.disasters.tsunami_timer(), 12.0);
+  while (g.disasters.tsunami_timer() > 0.0) g.disasters._process_tsunami(1.0 / 60);
+  g.disasters._process_tsunami(1.0 / 60);
+  EXPECT_EQ(g.disasters.tsunami_intensity(), 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ TEST(Weather, OffChangesNothing) {
   fill_rect(g, 10, 30, 20, 39, mat::SAND);
   const auto before = g.cells;
   const auto cursor = g._lut_state.load();
-  for (int i = 0; i < 500; ++i) g._process_weather();
+  for (int i = 0; i < 500; ++i) g.disasters._process_weather();
   EXPECT_EQ(g.cells, before);
   EXPECT_EQ(g._lut_state.load(), cursor);  // not even a draw
 }
@@ -28,13 +28,13 @@ TEST(Weather, DropRowsAndBatchSizesFollowTheLevel) {
   for (const Case& c : cases) {
     auto w = make_world(135, 12, -1, 7 + c.level);
     GranulGrid& g = w->grid();
-    (c.acid ? g.acid_rain_intensity : g.current_weather) = c.level;
+    c.acid ? g.disasters._set_acid_rain(c.level) : g.disasters._set_weather(c.level);
     const int id = c.acid ? mat::ACID : mat::WATER;
     const int frames = 6000;
     int batches = 0, drops = 0, outside_rows = 0, other_clouds = 0;
     for (int f = 0; f < frames; ++f) {
       wipe(g);
-      g._process_weather();
+      g.disasters._process_weather();
       int here = 0;
       for (int y = 0; y < g.grid_height; ++y)
         for (int x = 0; x < g.grid_width; ++x) {
@@ -59,8 +59,8 @@ TEST(Weather, CloudsFormInRowOneWhileEitherRainIsOn) {
   for (bool acid : {false, true}) {
     auto w = make_world(135, 40);
     GranulGrid& g = w->grid();
-    (acid ? g.acid_rain_intensity : g.current_weather) = 1;
-    g._process_weather();
+    acid ? g.disasters._set_acid_rain(1) : g.disasters._set_weather(1);
+    g.disasters._process_weather();
     int clouds = 0;
     for (int x = 0; x < g.grid_width; ++x) clouds += id_at(g, x, 1) == mat::STEAM;
     EXPECT_GE(clouds, 3);  // five columns drawn, rarely the same one twice
@@ -77,13 +77,13 @@ TEST(Weather, RainSproutsGrassAndAcidRainDoesNot) {
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
       auto w = make_world(135, 120, -1, seed);
       GranulGrid& g = w->grid();
-      (acid ? g.acid_rain_intensity : g.current_weather) = 1;
+      acid ? g.disasters._set_acid_rain(1) : g.disasters._set_weather(1);
       // Hills of earth and sand, so the surface lies at many rows.
       for (int x = 0; x < g.grid_width; ++x)
         fill_rect(g, x, 30 + (x * 7) % 80, x, 119, x < 67 ? mat::EARTH : mat::SAND);
       for (int f = 0; f < 1500; ++f) {
         scramble_lut_cursor(g);
-        g._process_weather();
+        g.disasters._process_weather();
       }
       for (int y = 0; y + 1 < g.grid_height; ++y)
         for (int x = 0; x < g.grid_width; ++x)
@@ -106,11 +106,11 @@ TEST(Weather, LightningOnlyInAStorm) {
   for (int level : {1, 2, 3}) {
     auto w = make_world(135, 40, -1, 5);
     GranulGrid& g = w->grid();
-    g.acid_rain_intensity = level;
+    g.disasters._set_acid_rain(level);
     int bolts = 0;
     for (int f = 0; f < 3000; ++f) {
       wipe(g);
-      g._process_weather();
+      g.disasters._process_weather();
       // A bolt leaves electricity at the top of its column; drops never reach row 0.
       for (int x = 0; x < g.grid_width; ++x) bolts += id_at(g, x, 0) == mat::ELECTRICITY;
     }
@@ -143,7 +143,7 @@ TEST(Weather, LightningElectrifiesItsColumnOrEndsInABlast) {
     fill_rect(g, 10, 35, 15, 40, mat::SAND);  // a heap beside the column, inside a blast of radius 5
     fill_rect(g, x - 2, 32, x - 1, 33, mat::SAND);
     force_next_rand(g, (x + 0.5f) / g.grid_width);
-    g._strike_lightning();
+    g.disasters._strike_lightning();
     const bool blast = c.obstacle == mat::STONE || c.obstacle == mat::SAND;
     // A blast of radius 5 at row 30 clears its core (closer than 2 cells) and throws the ring
     // around it, electricity included.

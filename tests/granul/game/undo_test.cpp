@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "granul/disasters/disasters_rig.h"
 #include "granul/music/music_constants.h"
 #include "world_fixture.h"
 
@@ -87,14 +88,14 @@ TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
   stroke(g, 1);
   const int two = count_id(g, 1);
   g.active_npcs.push_back(std::make_shared<NpcRecord>());
-  g.current_weather = 2;
-  g.earthquake_intensity = 3;
+  g.disasters._set_weather(2);
+  DisastersRig::levels(g.disasters).earthquake_intensity = 3;
   g.charge_array[cell_index(g, 1, 1)] = 99;
   g._clear_all();
   EXPECT_EQ(count_id(g, 1), 0);
   EXPECT_TRUE(g.active_npcs.empty());
-  EXPECT_EQ(g.current_weather, 0);
-  EXPECT_EQ(g.earthquake_intensity, 0);
+  EXPECT_EQ(g.disasters.current_weather(), 0);
+  EXPECT_EQ(g.disasters.earthquake_intensity(), 0);
   EXPECT_EQ(g.charge_array[cell_index(g, 1, 1)], 0);
   EXPECT_EQ(g.history_buffer.size(), 3u);
   g.undo_history();
@@ -214,9 +215,9 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   g.active_metronome_indices.insert(i);
   g._add_spark(20.0f, 20.0f, 1.0f, 0.0f, Color{1, 1, 1, 1}, 2.0f);
   g.active_fireworks.push_back(FireworkRocket{20.0f, 40.0f, 5.0f, Color{1, 0, 0, 1}});
-  g.tornado_intensity = 2;
-  g.bombardero_intensity = 1;
-  g.earthquake_timer = 4.0;
+  DisastersRig::tornado(g.disasters).tornado_intensity = 2;
+  DisastersRig::bomber(g.disasters).bombardero_intensity = 1;
+  DisastersRig::levels(g.disasters).earthquake_timer = 4.0;
   const std::vector<std::uint8_t> chunks = g.chunks_active, next_chunks = g.next_chunks_active;
   const std::size_t steps = g.history_buffer.size();
   const int index = g.history_current_index;
@@ -236,9 +237,9 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   EXPECT_TRUE(g.active_metronome_indices.empty());
   EXPECT_EQ(std::count_if(g.vs_life.begin(), g.vs_life.end(), [](float l) { return l > 0; }), 0);
   EXPECT_TRUE(g.active_fireworks.empty());
-  EXPECT_EQ(g.tornado_intensity, 0);
-  EXPECT_EQ(g.bombardero_intensity, 0);
-  EXPECT_EQ(g.earthquake_timer, 0.0);
+  EXPECT_EQ(g.disasters.tornado_intensity(), 0);
+  EXPECT_EQ(g.disasters.bombardero_intensity(), 0);
+  EXPECT_EQ(g.disasters.earthquake_timer(), 0.0);
   EXPECT_EQ(g.chunks_active, chunks);
   EXPECT_EQ(g.next_chunks_active, next_chunks);
   EXPECT_EQ(g.history_buffer.size(), steps);

@@ -5,6 +5,7 @@
 
 #include "engine/audio/loopback_listen.h"
 #include "engine/platform/platform.h"
+#include "granul/disasters/disasters_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(CueWorld, ALoopManagedEveryFrameStaysOneContinuousLoop) {
   tone("rain_light", 200, 0.1);  // twenty whole periods: seamless on its own
   engine::SoundPlayer* rain = g().weather_player;
   // The world's step manages the same loop while light rain falls (it stops it when none does).
-  g().current_weather = 1;
+  DisastersRig::levels(g().disasters).current_weather = 1;
   std::vector<float> out;
   for (int f = 0; f < 40; ++f) {
     g()._manage_looping_player(rain, "weather_1");

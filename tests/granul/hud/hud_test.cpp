@@ -8,6 +8,7 @@
 #include "engine/io/files.h"
 #include "engine/ui/recording_canvas.h"
 
+#include "granul/disasters/disasters_rig.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;
@@ -303,10 +304,10 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
     std::function<void()> make_lit;
   };
   std::vector<Case> cases = {
-      {"weather_btn_2", [&] { g->current_weather = 2; }},
-      {"quake_btn_1", [&] { g->earthquake_intensity = 1; }},
-      {"tornado_btn_3", [&] { g->tornado_intensity = 3; }},
-      {"bomber_btn_1", [&] { g->bombardero_intensity = 1; }},
+      {"weather_btn_2", [&] { g->disasters._set_weather(2); }},
+      {"quake_btn_1", [&] { DisastersRig::levels(g->disasters).earthquake_intensity = 1; }},
+      {"tornado_btn_3", [&] { DisastersRig::tornado(g->disasters).tornado_intensity = 3; }},
+      {"bomber_btn_1", [&] { DisastersRig::bomber(g->disasters).bombardero_intensity = 1; }},
       {"team_btn_2", [&] { g->selected_team = 2; }},
       {"medic_btn", [&] { g->selected_material = 1040; }},
       {"orient_btn_2", [&] { g->current_orientation_setting = 2; }},

@@ -3,6 +3,7 @@
 
 #include "engine/core/app.h"
 #include "engine/jobs/worker_pool.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/game/granul_main.h"
 #include "hud/hud_fixture.h"
 #include "npc/npc_fixture.h"
@@ -189,7 +190,7 @@ TEST_F(ControlFixture, TheArcadeMenuShowsTheChoiceAndTeamsKeepItOpen) {
   EXPECT_EQ(c.name, "Archer");
   EXPECT_EQ(c.color, Color::hex(0xFFD700));
   // A running disaster wins over the kind.
-  g->tornado_intensity = 2;
+  DisastersRig::tornado(g->disasters).tornado_intensity = 2;
   c = g->_arcade_choice();
   EXPECT_EQ(c.kind, ArcadeChoice::DISASTER);
   EXPECT_EQ(c.name, g->_tr("tornado"));

@@ -1,6 +1,7 @@
 // The NPC tick: its clock, bubbles, world damage, the mind's social rules and death.
 #include <algorithm>
 
+#include "granul/disasters/disasters_rig.h"
 #include "npc_fixture.h"
 
 namespace {
@@ -267,15 +268,15 @@ TEST(NpcTick, ATornadoNearbyMakesNpcsRunAway) {
   NpcRef z = w.add("zombie", 70, 35);
   n->cowardice = 1.0f;
   z->cowardice = 1.0f;
-  w.g.tornado_intensity = 1;
-  w.g.tornado_x = 60.0f;
+  DisastersRig::tornado(w.g.disasters).tornado_intensity = 1;
+  DisastersRig::tornado(w.g.disasters).tornado_x = 60.0f;
   w.g._world_peace_timer = 30.0;
   w.tick();
   EXPECT_TRUE(n->is_fleeing);
   EXPECT_TRUE(is_panic_emoji(n->current_emoji));
   EXPECT_EQ(n->dir, -1);
   EXPECT_FALSE(z->is_fleeing);  // zombies do not panic
-  w.g.tornado_intensity = 0;
+  DisastersRig::tornado(w.g.disasters).tornado_intensity = 0;
   n->emoji_timer = 0.0f;
   n->current_emoji.clear();
   w.tick();
@@ -358,10 +359,10 @@ TEST(NpcTick, ATsunamiWaveNearbyMakesNpcsRunFromIt) {
   w.floor(40);
   NpcRef n = w.add("warrior", 50, 35, TEAM_RED, -1);
   n->cowardice = 1.0f;
-  w.g.tornado_intensity = 1;
-  w.g.tornado_x = 90.0f;  // the wave takes precedence over the tornado
-  w.g.tsunami_intensity = 1;
-  w.g.tsunami_wave_x = 10.0f;
+  DisastersRig::tornado(w.g.disasters).tornado_intensity = 1;
+  DisastersRig::tornado(w.g.disasters).tornado_x = 90.0f;  // the wave takes precedence over the tornado
+  DisastersRig::levels(w.g.disasters).tsunami_intensity = 1;
+  DisastersRig::levels(w.g.disasters).tsunami_wave_x = 10.0f;
   w.tick();
   EXPECT_TRUE(n->is_fleeing);
   EXPECT_EQ(n->dir, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/headless_canvas.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/render/cell_composition.h"
 #include "world_fixture.h"
 
@@ -210,9 +211,9 @@ TEST(FrameImage, PaintLayersUploadOnlyWhenChangedOrPainting) {
 TEST(FrameImage, TornadoParametersAreSetEveryUpload) {
   auto world = render_world();
   GranulGrid& w = world->grid();
-  w.tornado_intensity = 2;
-  w.tornado_x = 7.5f;
-  w.tornado_ground_y = 12.25f;
+  DisastersRig::tornado(w.disasters).tornado_intensity = 2;
+  DisastersRig::tornado(w.disasters).tornado_x = 7.5f;
+  DisastersRig::tornado(w.disasters).tornado_ground_y = 12.25f;
   w._update_texture();
   EXPECT_EQ(w.render_material.number("tornado_intensity"), 2.0f);
   EXPECT_EQ(w.render_material.number("tornado_x"), 7.5f);

@@ -12,6 +12,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/io/files.h"
 #include "engine/platform/platform.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/game/granul_main.h"
 #include "granul/render/cell_composition.h"
 #include "test_temp_dirs.h"
@@ -110,9 +111,9 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   EXPECT_NEAR(spark[2], 129, 3);
 
   // A tornado far to the right: its funnel clouds the sky there and leaves the scene alone.
-  g.tornado_intensity = 2;
-  g.tornado_x = 120.0f;
-  g.tornado_ground_y = 60.0f;
+  DisastersRig::tornado(g.disasters).tornado_intensity = 2;
+  DisastersRig::tornado(g.disasters).tornado_x = 120.0f;
+  DisastersRig::tornado(g.disasters).tornado_ground_y = 60.0f;
   app.request_screenshot([&](const engine::Image& img) { shot = img; });
   app.frame(1.0 / 60.0);
   EXPECT_EQ(g.render_material.number("tornado_intensity"), 2.0f);

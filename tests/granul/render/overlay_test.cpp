@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/gfx/headless_canvas.h"
+#include "granul/disasters/disasters_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -117,14 +118,15 @@ TEST(Overlay, BomberSpriteIsCentredAndMirroredFlyingLeft) {
   auto world = make_world(40, 40);
   GranulGrid& g = world->grid();
   g.is_grid_ready = true;
-  g.bombardero_intensity = 1;
-  g.bombardero_x = 20.0f;
-  g.bombardero_y = 6.0f;
+  BomberState& plane = DisastersRig::bomber(g.disasters);
+  plane.bombardero_intensity = 1;
+  plane.bombardero_x = 20.0f;
+  plane.bombardero_y = 6.0f;
   RecordingCanvas c;
   g._draw_overlay(c);
   EXPECT_TRUE(c.images.empty());  // no sprite loaded: nothing
-  g.bomber_sprite = c.create_texture(64, 32, engine::TextureFormat::RGBA8);
-  g.bombardero_dir = -1;
+  plane.bomber_sprite = c.create_texture(64, 32, engine::TextureFormat::RGBA8);
+  plane.bombardero_dir = -1;
   g._draw_overlay(c);
   ASSERT_EQ(c.images.size(), 1u);
   const auto [src, dst] = c.images[0];
@@ -133,7 +135,7 @@ TEST(Overlay, BomberSpriteIsCentredAndMirroredFlyingLeft) {
   EXPECT_EQ(dst.w, 256.0f);
   EXPECT_EQ(dst.x + dst.w / 2, 160.0f);
   EXPECT_EQ(dst.y + dst.h / 2, 48.0f);
-  g.bombardero_intensity = 0;
+  plane.bombardero_intensity = 0;
   g._draw_overlay(c);
   EXPECT_EQ(c.images.size(), 1u);
 }

@@ -327,8 +327,8 @@ TEST(Explosives, QuakeFlagShakesTheEarthAndChainBucketsCountOnce) {
   auto w = make_world(40, 40, -1, 1, 1);
   GranulGrid& g = w->grid();
   g._explode(20, 20, 4, "", BLAST_QUAKE);
-  EXPECT_EQ(g.earthquake_intensity, 3);
-  EXPECT_DOUBLE_EQ(g.earthquake_timer, 2.0);
+  EXPECT_EQ(g.disasters.earthquake_intensity(), 3);
+  EXPECT_DOUBLE_EQ(g.disasters.earthquake_timer(), 2.0);
   g._count_chain_detonation(16, 16, BLAST_ACID);
   g._count_chain_detonation(23, 23, BLAST_WATER);  // same 8 x 8 bucket
   g._count_chain_detonation(24, 16, 0);
@@ -388,7 +388,7 @@ TEST(Explosives, ThreadedWorldWithEveryRuleKeepsWholeCellWords) {
   npc->pos_x = 60;
   npc->pos_y = 40;
   g.active_npcs.push_back(npc);
-  g.current_weather = 1;
+  g.disasters._set_weather(1);
   for (int s = 0; s < 150; ++s) {
     g._clear_tnt_buckets();
     g._update_explosion_budgets(1.0 / 60.0);

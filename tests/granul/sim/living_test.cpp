@@ -59,7 +59,7 @@ TEST(Living, SandNearWaterGetsWetInAboutFiftyVisitsAndDriesInAboutFiveHundred) {
     wet += mean_visits(mat::SAND, mat::WET_SAND, true);
     mud += mean_visits(mat::EARTH, mat::MUD, true);
     dry += mean_visits(mat::WET_SAND, mat::SAND, false);
-    g.current_weather = 2;  // rain wets anywhere
+    g.disasters._set_weather(2);  // rain wets anywhere
     rain += mean_visits(mat::SAND, mat::WET_SAND, false);
   }
   EXPECT_NEAR(wet, 50.0, 10.0);
@@ -73,7 +73,7 @@ TEST(Living, GrassSpreadsOverFertileGroundAtItsRate) {
   GranulGrid& g = w->grid();
   for (int x = 0; x < 32; ++x) g._set_cell(x, 11, mat::SAND);
   g._set_cell(16, 10, mat::GRASS);
-  g.current_weather = 1;
+  g.disasters._set_weather(1);
   // From (16, 10) the target is on row 10 with 1/4 and on one of its three free columns with
   // 3/4; only row 10 touches the sand. 0.3 x 3/16 x 0.7 per call.
   const int calls = 40000;
@@ -87,7 +87,7 @@ TEST(Living, GrassSpreadsOverFertileGroundAtItsRate) {
     }
   }
   EXPECT_NEAR(static_cast<double>(grown) / calls, 0.3 * 3.0 / 16.0 * 0.7, 0.006);
-  g.current_weather = 0;  // dry, no water: no growth
+  g.disasters._set_weather(0);  // dry, no water: no growth
   for (int i = 0; i < 5000; ++i) g._rule_grass(16, 10);
   EXPECT_EQ(count_id(g, mat::GRASS), 1);
 }

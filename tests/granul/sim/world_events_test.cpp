@@ -42,8 +42,8 @@ TEST(WorldEvents, ABlastAndAnEraserTellTheirPlaceAndTheQuakeShakesTheGround) {
   EXPECT_EQ(blasts[0].y, 40);
   EXPECT_EQ(blasts[0].radius, 5);
   EXPECT_EQ(blasts[0].flags, BLAST_QUAKE);
-  EXPECT_EQ(g.earthquake_intensity, 3);  // the disasters heard the quake at once
-  EXPECT_DOUBLE_EQ(g.earthquake_timer, 2.0);
+  EXPECT_EQ(g.disasters.earthquake_intensity(), 3);  // the disasters heard the quake at once
+  EXPECT_DOUBLE_EQ(g.disasters.earthquake_timer(), 2.0);
 
   g._draw_circle(10, 12, 4, mat::EMPTY);
   g._draw_circle(10, 12, 4, mat::SAND);  // pouring erases nothing

@@ -104,24 +104,23 @@ void GranulGrid::_apply_disaster_level(const std::string& row_key, int level) {
   level = std::clamp(level, 0, 3);
   bool started = false;
   if (row_key == "weather") {
-    current_weather = level;
+    disasters._set_weather(level);
   } else if (row_key == "acid_rain") {
-    acid_rain_intensity = level;
+    disasters._set_acid_rain(level);
   } else if (row_key == "quake") {
-    _start_earthquake(level);
+    disasters._start_earthquake(level);
     started = level > 0;
   } else if (row_key == "tornado") {
-    _start_tornado(level);
+    disasters._start_tornado(level);
     started = level > 0;
   } else if (row_key == "tsunami") {
-    _start_tsunami(level);
+    disasters._start_tsunami(level);
     started = level > 0;
   } else if (row_key == "bomber") {
-    bombardero_intensity = level;
     if (level > 0)
-      _start_bombardero();
+      disasters._start_bombardero(level);
     else
-      _stop_bombardero();
+      disasters._stop_bombardero();
     started = level > 0;
   }
   // A disaster that has just begun is watched, not the panel.

@@ -1,0 +1,13 @@
+# Which part of the game may include what: the direction of the links (docs/architecture.md),
+# checked on every build before the libraries compile (cmake/check_includes.cmake). A file that
+# breaks a rule stops the build with its name and the include.
+#
+# One row per folder under src/: the folder, then what its files may include. An entry ending
+# in "/" is a folder and everything under it, any other entry one file. Only "..." includes are
+# checked; <...> are the system's and the libraries'.
+set(GRANUL_INCLUDE_RULES
+  "granul/sim|engine/ granul/material.h granul/sim/"
+  "granul/disasters|engine/ granul/material.h granul/sim/ granul/disasters/"
+)
+# What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
+set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h)
