@@ -8,7 +8,7 @@
 
 #include "bench_ratios.h"
 #include "bench_world.h"
-#include "granul/achievements/achievement_catalogue.h"
+#include "granul/progress/achievement_catalogue.h"
 #include "granul/game/headless_world.h"
 #include "granul/sim/material_ids.h"
 

@@ -8,6 +8,7 @@
 set(GRANUL_INCLUDE_RULES
   "granul/sim|engine/ granul/material.h granul/sim/"
   "granul/disasters|engine/ granul/material.h granul/sim/ granul/disasters/"
+  "granul/progress|engine/ granul/material.h granul/sim/ granul/progress/ granul/npc/npc_state.h"
 )
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
 set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h)

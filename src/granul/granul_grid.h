@@ -2,7 +2,7 @@
 // The game node: owns every piece of game state for its whole life. The world (cells, catalogue,
 // chunks, the step and the material rules) is its own class, World (sim/world.h), and so are the
 // disasters (Disasters, disasters/disasters.h, the member `disasters`) and the achievements
-// (Progress, achievements/progress.h, the member `progress`), each in a library of its own; the
+// (Progress, progress/progress.h, the member `progress`), each in a library of its own; the
 // rest still lives in one plain struct per subsystem (inherited, so each field is a direct member
 // under its own name), with operations declared here, one section per subsystem, and defined in
 // that subsystem's files.
@@ -19,7 +19,7 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/achievements/achievement_view_state.h"
-#include "granul/achievements/progress.h"
+#include "granul/progress/progress.h"
 #include "granul/disasters/disasters.h"
 #include "granul/game/game_state.h"
 #include "granul/game/tools_state.h"

@@ -10,7 +10,7 @@
 #include "engine/core/frame_clock.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
-#include "granul/achievements/progress.h"
+#include "granul/progress/progress.h"
 #include "granul/sim/world.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/gfx/image.h"
 #include "engine/i18n/translator.h"
 #include "engine/platform/platform.h"
-#include "granul/achievements/achievement_catalogue.h"
-#include "granul/achievements/achievement_record.h"
+#include "granul/progress/achievement_catalogue.h"
+#include "granul/progress/achievement_record.h"
 
 TEST(AchievementAssets, EveryTextIsInEveryLanguageAndThePositionLineHasBothPlaceholders) {
   engine::Translator t;

@@ -6,7 +6,7 @@
 
 #include "achievements/achievement_fixture.h"
 #include "engine/core/log.h"
-#include "granul/achievements/achievement_catalogue.h"
+#include "granul/progress/achievement_catalogue.h"
 #include "granul/disasters/disasters_rig.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "achievements/achievement_fixture.h"
-#include "granul/achievements/achievement_catalogue.h"
+#include "granul/progress/achievement_catalogue.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"

@@ -4,7 +4,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/io/config_file.h"
 #include "engine/io/files.h"
-#include "granul/achievements/achievement_catalogue.h"
+#include "granul/progress/achievement_catalogue.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;

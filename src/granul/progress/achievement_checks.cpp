@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
-#include "granul/achievements/progress.h"
+#include "granul/progress/progress.h"
 #include "granul/sim/world.h"
 
 namespace {

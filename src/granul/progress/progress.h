@@ -14,9 +14,9 @@
 
 #include "engine/core/main_thread_queue.h"
 #include "engine/platform/game_services.h"
-#include "granul/achievements/achievement_catalogue.h"
-#include "granul/achievements/achievement_record.h"
-#include "granul/achievements/progress_world_view.h"
+#include "granul/progress/achievement_catalogue.h"
+#include "granul/progress/achievement_record.h"
+#include "granul/progress/progress_world_view.h"
 
 // What the game hears of progress, wired once (game/progress_wiring.cpp). Each runs on the main
 // thread.

@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "granul/achievements/progress.h"
+#include "granul/progress/progress.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
