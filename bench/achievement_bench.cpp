@@ -8,8 +8,9 @@
 
 #include "bench_ratios.h"
 #include "bench_world.h"
-#include "granul/progress/achievement_catalogue.h"
 #include "granul/game/headless_world.h"
+#include "granul/progress/achievement_catalogue.h"
+#include "granul/progress/progress.h"
 #include "granul/sim/material_ids.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,6 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/achievements/achievement_view_state.h"
-#include "granul/progress/progress.h"
-#include "granul/disasters/disasters.h"
 #include "granul/game/game_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
@@ -36,9 +35,15 @@
 #include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
 #include "granul/persistence/persistence_state.h"
+#include "granul/progress/achievement_record.h"
 #include "granul/render/render_state.h"
 #include "granul/share/share_state.h"
 #include "granul/sim/world.h"
+
+// The parts held by pointer: a change to one of their headers recompiles only the files that
+// use that part, not every file of the game.
+class Disasters;
+class Progress;
 
 namespace engine {
 class SoundPlayer;
@@ -80,7 +85,8 @@ class GranulGrid : public World,
 
   // The achievements: their records, file, unlocks and scan. It reads the rest of the game
   // through the view the game hands it (game/progress_wiring.cpp).
-  Progress progress{main_thread_queue};
+  std::unique_ptr<Progress> progress_part;
+  Progress& progress;
   // Once, at construction: progress gets its view and its hooks (the toast, the pulse, the end
   // of an NPC's control).
   void _connect_progress();
@@ -214,7 +220,8 @@ class GranulGrid : public World,
   bool _close_color_popup_by_key();
 
   // ---- Disasters: their own part (disasters/disasters.h), wired at construction ----
-  Disasters disasters{*this};
+  std::unique_ptr<Disasters> disasters_part;
+  Disasters& disasters;
   // Disaster panel (hud/disaster_panel.cpp): one row's effect at a level.
   void _apply_disaster_level(const std::string& row_key, int level);
 

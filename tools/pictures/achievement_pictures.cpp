@@ -11,6 +11,7 @@
 #include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/progress/progress.h"
 #include "world_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/progress/progress.h"
 
 using namespace engine::ui;
 

@@ -2,6 +2,7 @@
 // while paused; the simulation and everything living in it stand still.
 #include <algorithm>
 
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 
 void GranulGrid::_process(double delta) {

@@ -1,6 +1,8 @@
 // Progress is put together here: the view it reads the game through, and the hooks by which the
 // game hears of its unlocks.
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/progress/progress.h"
 
 namespace {
 // What the achievements' checks read, straight from the parts that own it.

@@ -9,7 +9,9 @@
 #include "engine/io/files.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/platform.h"
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/progress/progress.h"
 
 engine::Input& GranulGrid::_input() {
   engine::Input& in = app ? app->input() : _own_input;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 
 void GranulGrid::save_history_state() {

@@ -1,9 +1,16 @@
 // The parts subscribe to what the world tells them. The world's rules name none of them: a
 // blast, an erased disc or a note is raised, and the subscriptions here decide who hears it.
 #include "granul/disasters/disaster_tables.h"
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/progress/progress.h"
 
-GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool) : World(clock, pool) {
+GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
+    : World(clock, pool),
+      progress_part(std::make_unique<Progress>(main_thread_queue)),
+      progress(*progress_part),
+      disasters_part(std::make_unique<Disasters>(*this)),
+      disasters(*disasters_part) {
   rain_source = disasters._rain_level_source();
   bomb_flight = [this](ProjectileRecord& p, double delta) {
     BomberBomb bomb{p.x, p.y, p.vx, p.vy, p.life, p.explosion_radius};

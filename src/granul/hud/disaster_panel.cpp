@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 
 using namespace engine::ui;

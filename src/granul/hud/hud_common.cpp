@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/progress/progress.h"
 
 using namespace engine::ui;
 

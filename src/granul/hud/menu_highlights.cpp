@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
 #include "granul/npc/npc_kinds.h"

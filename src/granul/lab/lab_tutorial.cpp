@@ -7,6 +7,7 @@
 
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/progress/progress.h"
 
 using namespace engine::ui;
 

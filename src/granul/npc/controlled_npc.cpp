@@ -9,6 +9,7 @@
 #include "granul/granul_grid.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/npc_nearby.h"
+#include "granul/progress/progress.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
 

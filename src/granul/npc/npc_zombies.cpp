@@ -5,6 +5,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/progress/progress.h"
 #include "granul/sim/material_ids.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "granul/granul_grid.h"
 #include "granul/persistence/slot_picture.h"
 #include "granul/persistence/snapshot.h"
+#include "granul/progress/progress.h"
 #include "granul/render/cell_composition.h"
 
 using engine::io::Variant;

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/render/cell_composition.h"
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 
 void GranulGrid::_draw_display(engine::Canvas& canvas) {

@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/platform/game_services.h"
+#include "granul/progress/progress.h"
 #include "world_fixture.h"
 
 struct FakeGameServices : engine::platform::GameServicesClient {

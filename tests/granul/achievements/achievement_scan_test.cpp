@@ -3,8 +3,9 @@
 #include <functional>
 
 #include "achievements/achievement_fixture.h"
-#include "granul/progress/achievement_catalogue.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/progress/achievement_catalogue.h"
+#include "granul/progress/progress.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 

@@ -5,6 +5,7 @@
 #include "engine/io/config_file.h"
 #include "engine/io/files.h"
 #include "granul/progress/achievement_catalogue.h"
+#include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;

@@ -1,4 +1,5 @@
 // The disaster panel: its rows, what each press does, and what stays lit.
+#include "granul/disasters/disasters.h"
 #include "hud/hud_fixture.h"
 
 namespace {

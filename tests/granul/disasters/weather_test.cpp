@@ -1,5 +1,6 @@
 // Rain, acid rain, clouds, grass and lightning.
 #include "disaster_fixture.h"
+#include "granul/disasters/disasters.h"
 #include "granul/sim/material_ids.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // its end, then back; and a press that begins while the game holds the row presses no tab.
 #include <cmath>
 
+#include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;

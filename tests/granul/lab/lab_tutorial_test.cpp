@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/io/files.h"
+#include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;

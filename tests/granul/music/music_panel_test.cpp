@@ -1,6 +1,7 @@
 // The music panel: instruments, notes and the tempo editor, driven by taps as a player would.
 #include <gtest/gtest.h>
 
+#include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/loopback_listen.h"
 #include "granul/music/music_constants.h"
+#include "granul/progress/progress.h"
 #include "world_fixture.h"
 
 namespace {

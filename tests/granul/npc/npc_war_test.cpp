@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "granul/progress/progress.h"
 #include "npc_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/io/files.h"
 #include "granul/persistence/save_slots.h"
+#include "granul/progress/progress.h"
 #include "granul/render/cell_composition.h"
 #include "persistence_fixture.h"
 

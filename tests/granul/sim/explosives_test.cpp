@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "granul/disasters/disasters.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "granul/disasters/disasters.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
