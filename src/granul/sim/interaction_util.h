@@ -129,3 +129,60 @@ constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
     _rule_ignition(x, y, idx, pure_id, tags);
   if (_get_lut_rand() < PLANT_BLOCK_CHANCE && has_plant_rule(pure_id)) _rule_plants_and_wetting(x, y, idx, pure_id);
 }
+
+// Advances the running task's table cursor (or the shared one) past n draws, as n calls of
+// _get_lut_rand() whose values nobody reads would.
+[[gnu::always_inline]] inline void skip_lut_draws(World& g, std::uint32_t n) {
+  if (std::uint32_t* own = World::_task_lut_cursor)
+    *own += n;
+  else
+    g._lut_state.fetch_add(n, std::memory_order_relaxed);
+}
+
+// A run of cells whose visits would each draw one number and change nothing: from (x, y), along
+// the row in the sweep's direction `dir` up to `end` (exclusive), the occupied cells of a
+// ROUTE_QUIET_UNHEATED material with no energised charge and no incendiary neighbour. Their draws
+// are taken at once; returns how many cells the run covers (0: the first is not quiet, visit it as
+// usual), their presence bits ORed into `seen`. The neighbours are read one column at a time:
+// a column's three cells serve the three cells of the row beside it. A cell of the run is its own
+// column's middle, which adds nothing incendiary (its route says it is not a heat source).
+// The cells read here are written by nobody while the run lasts, as none of its visits writes.
+[[gnu::always_inline]] inline int quiet_unheated_run(World& g, int x, int y, int end, int dir, std::uint8_t& seen) {
+  const auto& near = g.material_routes.near;
+  const int w = g.grid_width;
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+  const bool above = y > 0, below = y + 1 < g.dynamic_grid_height;
+  const auto near_of = [&](std::size_t i) {
+    const int id = id_at_index(g, i);
+    return static_cast<std::uint8_t>(near[static_cast<std::size_t>(id & (MATERIAL_COUNT - 1))] & -(id < MATERIAL_COUNT));
+  };
+  const auto column = [&](int c) -> std::uint8_t {
+    if (c < 0 || c >= w) return 0;
+    const std::size_t i = row + static_cast<std::size_t>(c);
+    std::uint8_t b = near_of(i);
+    if (above) b |= near_of(i - static_cast<std::size_t>(w));
+    if (below) b |= near_of(i + static_cast<std::size_t>(w));
+    return b;
+  };
+  std::uint8_t behind = column(x - dir), here = column(x);
+  std::uint8_t bits = 0;
+  int n = 0;
+  for (int c = x; c != end; c += dir) {
+    const std::size_t i = row + static_cast<std::size_t>(c);
+    const int id = id_at_index(g, i);
+    if (id <= 0 || id >= MATERIAL_COUNT) break;
+    if ((g.material_routes.falling[static_cast<std::size_t>(id)] & ROUTE_QUIET_UNHEATED) == 0) break;
+    const std::uint8_t ahead = column(c + dir);
+    if (((behind | here | ahead) & NEAR_INCENDIARY) != 0) break;
+    if (cell_load(g.charge_array, i) > ENERGISED_CHARGE) break;
+    bits |= g.material_routes.presence[static_cast<std::size_t>(id)];
+    ++n;
+    behind = here;
+    here = ahead;
+  }
+  if (n > 0) {
+    skip_lut_draws(g, static_cast<std::uint32_t>(n));
+    seen |= bits;
+  }
+  return n;
+}

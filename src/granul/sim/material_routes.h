@@ -60,6 +60,9 @@ constexpr std::uint8_t ROUTE_PLANT_ONLY = 4;  // ... of which only the plants-an
 constexpr std::uint8_t ROUTE_PLANT_RULE = 8;  // ... and that block does something for this id
 constexpr std::uint8_t ROUTE_FALLS = 16;      // falls (has tags, not GRAV_STATIC)
 constexpr std::uint8_t ROUTE_HEAT_ONLY = 32;  // reaches the rules, of which only_heat_blocks_act()
+// ... and, not a heat source itself, not falling and with no plant rule, its visit draws one number
+// and does nothing else unless a neighbour is incendiary or its charge energised (wood, TNT).
+constexpr std::uint8_t ROUTE_QUIET_UNHEATED = 64;
 
 constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
   using M = GranulMaterial;
@@ -74,6 +77,8 @@ constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
     if (has_plant_rule(id)) r |= ROUTE_PLANT_RULE;
   }
   if (tags != 0 && !M::has_tag(tags, M::GRAV_STATIC)) r |= ROUTE_FALLS;
+  if ((r & (ROUTE_HEAT_ONLY | ROUTE_PLANT_RULE | ROUTE_FALLS)) == ROUTE_HEAT_ONLY && (tags & M::INCENDIARY) == 0)
+    r |= ROUTE_QUIET_UNHEATED;
   return r;
 }
 
