@@ -123,6 +123,7 @@ void World::_step_simulation() {
     const std::size_t per_unit = (tasks + units - 1) / units;
     const auto group = [&](const std::function<void(std::size_t)>& task, std::string_view label) {
       ++_lut_group_serial;  // each group's tasks start their table cursors afresh
+      _open_task_charges(tasks);
       if (inline_step) {
         for (std::size_t i = 0; i < tasks; ++i) task(i);
       } else if (per_unit == 1) {
@@ -134,6 +135,7 @@ void World::_step_simulation() {
                         },
                         label);
       }
+      _close_task_charges();
     };
     // The rising pass enters only chunks that may hold something rising; where no awake chunk
     // may, its groups would wake the pool for nothing (their tasks draw no numbers either).
@@ -279,6 +281,7 @@ void World::_thread_pass2(std::size_t i, bool process_evens) {
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
   TaskAwakeChunk own_awake_chunk;
+  TaskChargeList own_charges(*this, i);
   // Chunks with nothing that rises (and no primed TNT to keep awake) have nothing to do here.
   const auto enter = [this](std::size_t chunk) { return (chunk_may_hold(*this, chunk) & PRESENCE_RISING) != 0; };
   sweep_column(*this, span, true, enter, [this](int x, int y, std::size_t idx) {
@@ -302,6 +305,7 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
   TaskAwakeChunk own_awake_chunk;
+  TaskChargeList own_charges(*this, i);
   // This task alone visits its column's chunks in this pass: what it sees needs no atomics. It
   // is gathered here and stored when the chunk is done: the bytes of a chunk row share one cache
   // line, which a store per visit would pass between the workers of every column.

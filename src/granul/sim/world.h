@@ -115,6 +115,11 @@ class World : public CatalogueState,
 
   // ---- electricity (sim/electricity.cpp) ----
   void _register_charge(std::int32_t idx);
+  // Around a pass group: a list per task, then the lists appended in task order. While a task
+  // runs, _task_charge_list points at its list (sim/electricity.cpp).
+  void _open_task_charges(std::size_t tasks);
+  void _close_task_charges();
+  static inline thread_local std::vector<std::int32_t>* _task_charge_list = nullptr;
   void _process_electricity();
   // Drops the second and later entries of a cell from the list the phase works.
   void _dedupe_active_charges();
@@ -200,4 +205,13 @@ class World : public CatalogueState,
   bool _rule_volcano(int x, int y, int idx);
   bool _rule_erupting_volcano(int x, int y, int idx);
   bool _rule_lava_bomb(int x, int y, int idx);
+};
+
+// For as long as a pass task runs, what it queues for the electricity phase goes to its own list.
+class TaskChargeList {
+ public:
+  TaskChargeList(World& g, std::size_t task) { World::_task_charge_list = &g._task_charge_lists[task]; }
+  ~TaskChargeList() { World::_task_charge_list = nullptr; }
+  TaskChargeList(const TaskChargeList&) = delete;
+  TaskChargeList& operator=(const TaskChargeList&) = delete;
 };
