@@ -119,12 +119,51 @@ constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
          (near_bits_around(g, x, y) & NEAR_INCENDIARY) != 0;
 }
 
+// Read first: a store from every burning cell on every worker would pass the flag's cache line
+// between them.
+[[gnu::always_inline]] inline void mark_fire_active(World& g) {
+  if (!g.is_fire_active.load(std::memory_order_relaxed)) [[unlikely]]
+    g.is_fire_active.store(true, std::memory_order_relaxed);
+}
+
+// Whether the heat reaction of the source at (x, y) can do anything, from the centre as it is
+// now (an earlier rule of the visit may have changed it): burning coal inside a fire sees only
+// burning, spent or empty neighbours, and its walk would then draw nothing and change nothing.
+// The same test opens World::_check_neighbors_for_reaction; asked here, such a visit makes no call.
+[[gnu::always_inline]] inline bool heat_reaction_may_act(const World& g, int x, int y) {
+  if (!g._in_playfield(x, y)) return true;  // the reaction itself says no
+  const auto idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(g.grid_width) + static_cast<std::size_t>(x);
+  const int id = id_at_index(g, idx);
+  if (id == mat::LAVA || id == mat::WATER || (cell_load(g.tags_array, idx) & GranulMaterial::ACID) != 0) return true;
+  return (near_bits_around(g, x, y) & NEAR_HEAT_TARGET) != 0;
+}
+
+// The heat source's block (World::_rule_heat_source): fire goes out, burning coal goes out or
+// flames, then the reaction with the neighbours. Inline, so a coal inside a fire is visited
+// without a call.
+[[gnu::always_inline]] inline void heat_source_visit(World& g, int x, int y, int pure_id) {
+  if (pure_id == mat::FIRE) {
+    mark_fire_active(g);
+    if (g._get_lut_rand() < FIRE_OUT_CHANCE) g._set_cell(x, y, mat::EMPTY);
+  } else if (pure_id == mat::BURNING_COAL) {
+    mark_fire_active(g);
+    if (g._get_lut_rand() < COAL_OUT_CHANCE) [[unlikely]] {
+      g._set_cell(x, y, mat::EMPTY);
+      if (g._cell_id_at(x, y - 1) == mat::EMPTY) g._set_cell(x, y - 1, mat::SMOKE);
+    }
+    if (g._get_lut_rand() < COAL_FLAME_CHANCE && g._cell_id_at(x, y - 1) == mat::EMPTY) g._set_cell(x, y - 1, mat::FIRE);
+  }
+  // A fire that just went out still runs its reaction this visit.
+  if (g._get_lut_rand() < HEAT_REACTION_CHANCE && heat_reaction_may_act(g, x, y))
+    g._check_neighbors_for_reaction(x, y, true);
+}
+
 // The dispatcher's blocks for a cell of fire, burning coal, wood, oil or an explosive, in its
 // order: heat, ignition, then the plants-and-wetting block's draw. Inline, so the falling pass
 // visits a block of wood far from any heat without a call.
 [[gnu::always_inline]] inline void World::_process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags) {
   using M = GranulMaterial;
-  if ((tags & M::INCENDIARY) != 0) _rule_heat_source(x, y, pure_id);
+  if ((tags & M::INCENDIARY) != 0) heat_source_visit(*this, x, y, pure_id);
   if ((tags & (M::FLAMMABLE | M::EXPLOSIVE)) != 0 && ignition_may_act(*this, x, y, idx, pure_id, tags))
     _rule_ignition(x, y, idx, pure_id, tags);
   if (_get_lut_rand() < PLANT_BLOCK_CHANCE && has_plant_rule(pure_id)) _rule_plants_and_wetting(x, y, idx, pure_id);

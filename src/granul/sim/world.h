@@ -151,8 +151,6 @@ class World : public CatalogueState,
   void _rule_electricity_source(int idx);
   void _rule_metronome_self_pulse(int x, int y, int idx);
   void _rule_heat_source(int x, int y, int pure_id);
-  void _rule_fire(int x, int y);
-  void _rule_burning_coal(int x, int y);
   void _check_neighbors_for_reaction(int x, int y, bool is_heat_source);
   void _rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags);
   void _rule_music_heat(int x, int y, int pure_id);
