@@ -63,6 +63,11 @@ constexpr std::uint8_t ROUTE_HEAT_ONLY = 32;  // reaches the rules, of which onl
 // ... and, not a heat source itself, not falling and with no plant rule, its visit draws one number
 // and does nothing else unless a neighbour is incendiary or its charge energised (wood, TNT).
 constexpr std::uint8_t ROUTE_QUIET_UNHEATED = 64;
+// ... or fire or burning coal with their own tags (static, no acid, nothing the ignition block
+// acts on): what its visit does follows from the numbers it will draw and its neighbours.
+constexpr std::uint8_t ROUTE_QUIET_HEAT_SOURCE = 128;
+// The cells a visit may take in a run along the row (quiet_run()).
+constexpr std::uint8_t ROUTE_RUNS = ROUTE_QUIET_UNHEATED | ROUTE_QUIET_HEAT_SOURCE;
 
 constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
   using M = GranulMaterial;
@@ -77,8 +82,13 @@ constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
     if (has_plant_rule(id)) r |= ROUTE_PLANT_RULE;
   }
   if (tags != 0 && !M::has_tag(tags, M::GRAV_STATIC)) r |= ROUTE_FALLS;
-  if ((r & (ROUTE_HEAT_ONLY | ROUTE_PLANT_RULE | ROUTE_FALLS)) == ROUTE_HEAT_ONLY && (tags & M::INCENDIARY) == 0)
-    r |= ROUTE_QUIET_UNHEATED;
+  if ((r & (ROUTE_HEAT_ONLY | ROUTE_PLANT_RULE | ROUTE_FALLS)) == ROUTE_HEAT_ONLY) {
+    if ((tags & M::INCENDIARY) == 0)
+      r |= ROUTE_QUIET_UNHEATED;
+    else if ((id == mat::FIRE || id == mat::BURNING_COAL) && (tags & (M::ACID | M::EXPLOSIVE)) == 0 &&
+             ((tags & M::FLAMMABLE) == 0 || id == mat::BURNING_COAL))
+      r |= ROUTE_QUIET_HEAT_SOURCE;
+  }
   return r;
 }
 

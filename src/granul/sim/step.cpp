@@ -211,7 +211,7 @@ inline std::uint32_t occupied_mask16(const std::int32_t* p) {
 // visit; after a visit that changed its own cell (a move, most often sideways into this very
 // row) the next cells are read one by one instead, as a vector load of words just stored waits
 // for the stores to land. A visit that answers a count n >= 1 has done the visits of the n cells
-// from its own along the sweep, writing none of them (quiet_unheated_run()).
+// from its own along the sweep, writing none of them (quiet_run()).
 template <class Visit>
 inline int visit_cells(Visit& visit, int x, int y, std::size_t idx) {
   if constexpr (std::is_void_v<decltype(visit(x, y, idx))>) {
@@ -334,7 +334,7 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
     return true;
   };
   const bool frame_even = is_even(_drawn_frames());
-  const auto visit = [&](int x, int y, std::size_t idx) __attribute__((always_inline)) -> int {
+  const auto visit = [&](int x, int y, std::size_t idx) __attribute__((always_inline))->int {
     const std::int32_t word = cell_load(cells, idx);
     const int id = cell_id(word);
     const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
@@ -351,11 +351,12 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
       seen_bits |= presence_bits(id, tags);
     }
     if ((route & ROUTE_RISES) != 0) return 1;
-    // Wood far from heat: this cell and the quiet ones after it along the row in one go.
-    if ((route & ROUTE_QUIET_UNHEATED) != 0 && !own_tags) {
+    // Wood far from heat, fire and coal that would change nothing: this cell and the quiet ones
+    // after it along the row in one go.
+    if ((route & ROUTE_RUNS) != 0 && !own_tags) {
       const bool right_to_left = frame_even != is_even(y);
-      if (const int n = quiet_unheated_run(*this, x, y, right_to_left ? span.x0 - 1 : span.x1, right_to_left ? -1 : 1,
-                                           seen_bits))
+      if (const int n =
+              quiet_run(*this, x, y, right_to_left ? span.x0 - 1 : span.x1, right_to_left ? -1 : 1, seen_bits))
         return n;
     }
     if ((route & ROUTE_RULES) != 0) {

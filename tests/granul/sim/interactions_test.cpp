@@ -392,9 +392,9 @@ TEST(Interactions, AHeatReactionSetsAVolcanoErupting) {
   }
 }
 
-TEST(Interactions, WoodFarFromHeatVisitedARunAtATimeGrowsTheSameWorld) {
-  // The falling pass takes a row's quiet wood and TNT at once; the other world has that route
-  // taken out of its tables, so each of those cells is visited alone. A width that leaves a
+TEST(Interactions, QuietCellsVisitedARunAtATimeGrowTheSameWorld) {
+  // The falling pass takes a row's quiet wood, TNT, fire and coal at once; the other world has
+  // that route taken out of its tables, so each of those cells is visited alone. A width that leaves a
   // narrow chunk column, fire, coal and charge at run ends, both sweep directions: the same cells,
   // charges and table cursor, step after step, on one thread.
   auto a = make_world(70, 120, -1, 9, 1);
@@ -402,15 +402,17 @@ TEST(Interactions, WoodFarFromHeatVisitedARunAtATimeGrowsTheSameWorld) {
   for (auto* w : {a.get(), b.get()}) {
     GranulGrid& g = w->grid();
     for (int y = 20; y < g.dynamic_grid_height; ++y)
-      for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, y > 90 && (x * 7 + y * 3) % 61 == 0 ? mat::TNT : mat::WOOD);
+      for (int x = 0; x < g.grid_width; ++x)
+        g._set_cell(x, y, y > 90 && (x * 7 + y * 3) % 61 == 0 ? mat::TNT : mat::WOOD);
     for (int x = 0; x < g.grid_width; x += 9) g._set_cell(x, 19, mat::FIRE);
     g._set_cell(33, 40, mat::BURNING_COAL);
     g._set_cell(47, 30, mat::FIRE);
     g.charge_array[static_cast<std::size_t>(cell_index(g, 15, 80))] = ENERGISED_CHARGE + 1;
   }
-  for (const int id : {mat::WOOD, mat::TNT}) {
-    ASSERT_NE(b->grid().material_routes.falling[static_cast<std::size_t>(id)] & ROUTE_QUIET_UNHEATED, 0);
-    b->grid().material_routes.falling[static_cast<std::size_t>(id)] &= static_cast<std::uint8_t>(~ROUTE_QUIET_UNHEATED);
+  for (const int id : {mat::WOOD, mat::TNT, mat::FIRE, mat::BURNING_COAL}) {
+    std::uint8_t& route = b->grid().material_routes.falling[static_cast<std::size_t>(id)];
+    ASSERT_NE(route & ROUTE_RUNS, 0) << id;
+    route &= static_cast<std::uint8_t>(~ROUTE_RUNS);
   }
   for (int step = 0; step < 30; ++step) {
     a->step();
