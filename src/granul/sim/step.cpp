@@ -351,14 +351,6 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
       seen_bits |= presence_bits(id, tags);
     }
     if ((route & ROUTE_RISES) != 0) return 1;
-    // Wood far from heat, fire and coal that would change nothing: this cell and the quiet ones
-    // after it along the row in one go.
-    if ((route & ROUTE_RUNS) != 0 && !own_tags) {
-      const bool right_to_left = frame_even != is_even(y);
-      if (const int n =
-              quiet_run(*this, x, y, right_to_left ? span.x0 - 1 : span.x1, right_to_left ? -1 : 1, seen_bits))
-        return n;
-    }
     if ((route & ROUTE_RULES) != 0) {
       // The dispatcher's own first test, here so that a plain grain or a drop of water pays for
       // its draw only.
@@ -366,6 +358,14 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
         if (_get_lut_rand() < PLANT_BLOCK_CHANCE && (route & ROUTE_PLANT_RULE) != 0)
           _rule_plants_and_wetting(x, y, static_cast<int>(idx), id);
       } else if ((route & ROUTE_HEAT_ONLY) != 0) {
+        // Wood far from heat, fire and coal that would change nothing: this cell and the quiet
+        // ones after it along the row in one go (a ROUTE_RUNS material neither falls nor rises).
+        if ((route & ROUTE_RUNS) != 0 && !own_tags) {
+          const bool right_to_left = frame_even != is_even(y);
+          if (const int n =
+                  quiet_run(*this, x, y, right_to_left ? span.x0 - 1 : span.x1, right_to_left ? -1 : 1, seen_bits))
+            return n;
+        }
         _process_heat_blocks(x, y, static_cast<int>(idx), id, tags);
       } else {
         _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
