@@ -17,11 +17,29 @@ void World::_register_charge(std::int32_t idx) {
   // Whatever is queued holds (or is about to hold) a charge that swaps must carry.
   mark_presence_at(*this, static_cast<std::size_t>(idx), PRESENCE_CARRIED);
   const auto frame = static_cast<std::int32_t>(_drawn_frames());
-  if (cell_load(charge_queued_frame, static_cast<std::size_t>(idx)) == frame) return;
+  std::int32_t& queued = charge_queued_frame[static_cast<std::size_t>(idx)];
+  if (cell_word_load(queued) == frame) return;
+  // Two workers meeting here may both queue the cell: the phase drops the second entry
+  // (_dedupe_active_charges), so no lock or locked exchange is needed.
+  cell_word_store(queued, frame);
+  if (std::vector<std::int32_t>* own = _task_charge_list) {
+    own->push_back(idx);
+    return;
+  }
   std::lock_guard lock(sim_mutex);
-  if (cell_load(charge_queued_frame, static_cast<std::size_t>(idx)) == frame) return;
-  cell_store(charge_queued_frame, static_cast<std::size_t>(idx), frame);
   next_charge_indices.push_back(idx);
+}
+
+void World::_open_task_charges(std::size_t tasks) {
+  if (_task_charge_lists.size() < tasks) _task_charge_lists.resize(tasks);
+}
+
+void World::_close_task_charges() {
+  std::lock_guard lock(sim_mutex);
+  for (std::vector<std::int32_t>& list : _task_charge_lists) {
+    next_charge_indices.insert(next_charge_indices.end(), list.begin(), list.end());
+    list.clear();
+  }
 }
 
 void World::_pulse_metronomes() {

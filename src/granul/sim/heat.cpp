@@ -12,35 +12,7 @@ using M = GranulMaterial;
 
 // ---- Heat sources ----
 
-void World::_rule_heat_source(int x, int y, int pure_id) {
-  if (pure_id == mat::FIRE) _rule_fire(x, y);
-  if (pure_id == mat::BURNING_COAL) _rule_burning_coal(x, y);
-  // A fire that just went out still runs its reaction this visit.
-  if (_get_lut_rand() < HEAT_REACTION_CHANCE) _check_neighbors_for_reaction(x, y, true);
-}
-
-namespace {
-// Read first: a store from every burning cell on every worker would pass the flag's cache line
-// between them.
-[[gnu::always_inline]] inline void mark_fire_active(World& g) {
-  if (!g.is_fire_active.load(std::memory_order_relaxed)) [[unlikely]]
-    g.is_fire_active.store(true, std::memory_order_relaxed);
-}
-}  // namespace
-
-void World::_rule_fire(int x, int y) {
-  mark_fire_active(*this);
-  if (_get_lut_rand() < FIRE_OUT_CHANCE) _set_cell(x, y, mat::EMPTY);
-}
-
-void World::_rule_burning_coal(int x, int y) {
-  mark_fire_active(*this);
-  if (_get_lut_rand() < COAL_OUT_CHANCE) {
-    _set_cell(x, y, mat::EMPTY);
-    if (_cell_id_at(x, y - 1) == mat::EMPTY) _set_cell(x, y - 1, mat::SMOKE);
-  }
-  if (_get_lut_rand() < COAL_FLAME_CHANCE && _cell_id_at(x, y - 1) == mat::EMPTY) _set_cell(x, y - 1, mat::FIRE);
-}
+void World::_rule_heat_source(int x, int y, int pure_id) { heat_source_visit(*this, x, y, pure_id); }
 
 namespace {
 // What a flammable neighbour of a heat source turns into.

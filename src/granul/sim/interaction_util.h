@@ -119,13 +119,145 @@ constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
          (near_bits_around(g, x, y) & NEAR_INCENDIARY) != 0;
 }
 
+// Read first: a store from every burning cell on every worker would pass the flag's cache line
+// between them.
+[[gnu::always_inline]] inline void mark_fire_active(World& g) {
+  if (!g.is_fire_active.load(std::memory_order_relaxed)) [[unlikely]]
+    g.is_fire_active.store(true, std::memory_order_relaxed);
+}
+
+// Whether the heat reaction of the source at (x, y) can do anything, from the centre as it is
+// now (an earlier rule of the visit may have changed it): burning coal inside a fire sees only
+// burning, spent or empty neighbours, and its walk would then draw nothing and change nothing.
+// The same test opens World::_check_neighbors_for_reaction; asked here, such a visit makes no call.
+[[gnu::always_inline]] inline bool heat_reaction_may_act(const World& g, int x, int y) {
+  if (!g._in_playfield(x, y)) return true;  // the reaction itself says no
+  const auto idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(g.grid_width) + static_cast<std::size_t>(x);
+  const int id = id_at_index(g, idx);
+  if (id == mat::LAVA || id == mat::WATER || (cell_load(g.tags_array, idx) & GranulMaterial::ACID) != 0) return true;
+  return (near_bits_around(g, x, y) & NEAR_HEAT_TARGET) != 0;
+}
+
+// The heat source's block (World::_rule_heat_source): fire goes out, burning coal goes out or
+// flames, then the reaction with the neighbours. Inline, so a coal inside a fire is visited
+// without a call.
+[[gnu::always_inline]] inline void heat_source_visit(World& g, int x, int y, int pure_id) {
+  if (pure_id == mat::FIRE) {
+    mark_fire_active(g);
+    if (g._get_lut_rand() < FIRE_OUT_CHANCE) g._set_cell(x, y, mat::EMPTY);
+  } else if (pure_id == mat::BURNING_COAL) {
+    mark_fire_active(g);
+    if (g._get_lut_rand() < COAL_OUT_CHANCE) [[unlikely]] {
+      g._set_cell(x, y, mat::EMPTY);
+      if (g._cell_id_at(x, y - 1) == mat::EMPTY) g._set_cell(x, y - 1, mat::SMOKE);
+    }
+    if (g._get_lut_rand() < COAL_FLAME_CHANCE && g._cell_id_at(x, y - 1) == mat::EMPTY)
+      g._set_cell(x, y - 1, mat::FIRE);
+  }
+  // A fire that just went out still runs its reaction this visit.
+  if (g._get_lut_rand() < HEAT_REACTION_CHANCE && heat_reaction_may_act(g, x, y))
+    g._check_neighbors_for_reaction(x, y, true);
+}
+
 // The dispatcher's blocks for a cell of fire, burning coal, wood, oil or an explosive, in its
 // order: heat, ignition, then the plants-and-wetting block's draw. Inline, so the falling pass
 // visits a block of wood far from any heat without a call.
 [[gnu::always_inline]] inline void World::_process_heat_blocks(int x, int y, int idx, int pure_id, std::int64_t tags) {
   using M = GranulMaterial;
-  if ((tags & M::INCENDIARY) != 0) _rule_heat_source(x, y, pure_id);
+  if ((tags & M::INCENDIARY) != 0) heat_source_visit(*this, x, y, pure_id);
   if ((tags & (M::FLAMMABLE | M::EXPLOSIVE)) != 0 && ignition_may_act(*this, x, y, idx, pure_id, tags))
     _rule_ignition(x, y, idx, pure_id, tags);
   if (_get_lut_rand() < PLANT_BLOCK_CHANCE && has_plant_rule(pure_id)) _rule_plants_and_wetting(x, y, idx, pure_id);
+}
+
+// Advances the running task's table cursor (or the shared one) past n draws, as n calls of
+// _get_lut_rand() whose values nobody reads would.
+[[gnu::always_inline]] inline void skip_lut_draws(World& g, std::uint32_t n) {
+  if (std::uint32_t* own = World::_task_lut_cursor)
+    *own += n;
+  else
+    g._lut_state.fetch_add(n, std::memory_order_relaxed);
+}
+
+// A run of cells whose visits would change nothing: from (x, y), along the row in the sweep's
+// direction `dir` up to `end` (exclusive), the occupied cells of a ROUTE_RUNS material whose visit
+// would write no cell and make no call. For wood or TNT (ROUTE_QUIET_UNHEATED) that is no
+// energised charge and no incendiary neighbour, and the visit draws one number; for fire and
+// burning coal (ROUTE_QUIET_HEAT_SOURCE) it is read from the numbers the visit would draw (the
+// task's cursor shows them before they are drawn) and its neighbours, as heat_source_visit() and
+// _process_heat_blocks() would use them. The run's draws are then taken at once; returns how many
+// cells it covers (0: visit the first as usual), their presence bits ORed into `seen`. Nothing is
+// written while the run lasts, so neighbours are read a column at a time: a column's three cells
+// serve the three cells of the row beside it (a cell of the run is its own column's middle, and its
+// own bits never say incendiary for wood or heat target for fire and coal).
+[[gnu::always_inline]] inline int quiet_run(World& g, int x, int y, int end, int dir, std::uint8_t& seen) {
+  const auto& near = g.material_routes.near;
+  const int w = g.grid_width;
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+  const bool above = y > 0, below = y + 1 < g.dynamic_grid_height;
+  const auto near_of = [&](std::size_t i) {
+    const int id = id_at_index(g, i);
+    return static_cast<std::uint8_t>(near[static_cast<std::size_t>(id & (MATERIAL_COUNT - 1))] &
+                                     -(id < MATERIAL_COUNT));
+  };
+  const auto column = [&](int c) -> std::uint8_t {
+    if (c < 0 || c >= w) return 0;
+    const std::size_t i = row + static_cast<std::size_t>(c);
+    std::uint8_t b = near_of(i);
+    if (above) b |= near_of(i - static_cast<std::size_t>(w));
+    if (below) b |= near_of(i + static_cast<std::size_t>(w));
+    return b;
+  };
+  // The numbers ahead are known only through the task's own cursor.
+  std::uint32_t* const own = World::_task_lut_cursor;
+  const std::uint32_t start = own ? *own : 0;
+  const auto drawn = [&](std::uint32_t k) { return g.random_lut[(start + k) & (LUT_SIZE - 1)]; };
+  std::uint8_t behind = column(x - dir), here = column(x);
+  std::uint8_t bits = 0;
+  std::uint32_t draws = 0;
+  bool burning = false;
+  int n = 0;
+  for (int c = x; c != end; c += dir) {
+    const std::size_t i = row + static_cast<std::size_t>(c);
+    const std::int32_t word = cell_load(g.cells, i);
+    const std::uint8_t ahead = column(c + dir);
+    if (word == 0) {  // not visited: the run goes on past it
+      ++n;
+      behind = here;
+      here = ahead;
+      continue;
+    }
+    const int id = cell_id(word);
+    if (id <= 0 || id >= MATERIAL_COUNT) break;
+    const std::uint8_t route = g.material_routes.falling[static_cast<std::size_t>(id)];
+    if ((route & ROUTE_RUNS) == 0) break;
+    const std::uint8_t around = static_cast<std::uint8_t>(behind | here | ahead);
+    if ((route & ROUTE_QUIET_UNHEATED) != 0) {
+      if ((around & NEAR_INCENDIARY) != 0 || cell_load(g.charge_array, i) > ENERGISED_CHARGE) break;
+      draws += 1;  // the plants block's
+    } else {
+      if (!own) break;
+      std::uint32_t k = draws;
+      if (id == mat::FIRE) {
+        if (drawn(++k) < FIRE_OUT_CHANCE) break;
+      } else {
+        if (drawn(++k) < COAL_OUT_CHANCE) break;
+        if (drawn(++k) < COAL_FLAME_CHANCE && (!above || id_at_index(g, i - static_cast<std::size_t>(w)) == mat::EMPTY))
+          break;
+      }
+      if (drawn(++k) < HEAT_REACTION_CHANCE && (around & NEAR_HEAT_TARGET) != 0) break;
+      draws = k + 1;  // and the plants block's
+      burning = true;
+    }
+    bits |= g.material_routes.presence[static_cast<std::size_t>(id)];
+    ++n;
+    behind = here;
+    here = ahead;
+  }
+  if (n > 0) {
+    if (burning) mark_fire_active(g);
+    skip_lut_draws(g, draws);
+    seen |= bits;
+  }
+  return n;
 }

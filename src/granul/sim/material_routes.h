@@ -60,6 +60,14 @@ constexpr std::uint8_t ROUTE_PLANT_ONLY = 4;  // ... of which only the plants-an
 constexpr std::uint8_t ROUTE_PLANT_RULE = 8;  // ... and that block does something for this id
 constexpr std::uint8_t ROUTE_FALLS = 16;      // falls (has tags, not GRAV_STATIC)
 constexpr std::uint8_t ROUTE_HEAT_ONLY = 32;  // reaches the rules, of which only_heat_blocks_act()
+// ... and, not a heat source itself, not falling and with no plant rule, its visit draws one number
+// and does nothing else unless a neighbour is incendiary or its charge energised (wood, TNT).
+constexpr std::uint8_t ROUTE_QUIET_UNHEATED = 64;
+// ... or fire or burning coal with their own tags (static, no acid, nothing the ignition block
+// acts on): what its visit does follows from the numbers it will draw and its neighbours.
+constexpr std::uint8_t ROUTE_QUIET_HEAT_SOURCE = 128;
+// The cells a visit may take in a run along the row (quiet_run()).
+constexpr std::uint8_t ROUTE_RUNS = ROUTE_QUIET_UNHEATED | ROUTE_QUIET_HEAT_SOURCE;
 
 constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
   using M = GranulMaterial;
@@ -74,6 +82,13 @@ constexpr std::uint8_t falling_route(int id, std::int64_t tags) {
     if (has_plant_rule(id)) r |= ROUTE_PLANT_RULE;
   }
   if (tags != 0 && !M::has_tag(tags, M::GRAV_STATIC)) r |= ROUTE_FALLS;
+  if ((r & (ROUTE_HEAT_ONLY | ROUTE_PLANT_RULE | ROUTE_FALLS)) == ROUTE_HEAT_ONLY) {
+    if ((tags & M::INCENDIARY) == 0)
+      r |= ROUTE_QUIET_UNHEATED;
+    else if ((id == mat::FIRE || id == mat::BURNING_COAL) && (tags & (M::ACID | M::EXPLOSIVE)) == 0 &&
+             ((tags & M::FLAMMABLE) == 0 || id == mat::BURNING_COAL))
+      r |= ROUTE_QUIET_HEAT_SOURCE;
+  }
   return r;
 }
 

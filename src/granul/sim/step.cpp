@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -122,6 +123,7 @@ void World::_step_simulation() {
     const std::size_t per_unit = (tasks + units - 1) / units;
     const auto group = [&](const std::function<void(std::size_t)>& task, std::string_view label) {
       ++_lut_group_serial;  // each group's tasks start their table cursors afresh
+      _open_task_charges(tasks);
       if (inline_step) {
         for (std::size_t i = 0; i < tasks; ++i) task(i);
       } else if (per_unit == 1) {
@@ -133,6 +135,7 @@ void World::_step_simulation() {
                         },
                         label);
       }
+      _close_task_charges();
     };
     // The rising pass enters only chunks that may hold something rising; where no awake chunk
     // may, its groups would wake the pool for nothing (their tasks draw no numbers either).
@@ -207,15 +210,30 @@ inline std::uint32_t occupied_mask16(const std::int32_t* p) {
 // full-width column finds the next occupied cell from a 16-cell mask, read again after every
 // visit; after a visit that changed its own cell (a move, most often sideways into this very
 // row) the next cells are read one by one instead, as a vector load of words just stored waits
-// for the stores to land.
+// for the stores to land. A visit that answers a count n >= 1 has done the visits of the n cells
+// from its own along the sweep, writing none of them (quiet_run()).
+template <class Visit>
+inline int visit_cells(Visit& visit, int x, int y, std::size_t idx) {
+  if constexpr (std::is_void_v<decltype(visit(x, y, idx))>) {
+    visit(x, y, idx);
+    return 1;
+  } else {
+    return visit(x, y, idx);
+  }
+}
+
 template <class Visit>
 inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t row, bool right_to_left,
                       Visit&& visit) {
   const int dir = right_to_left ? -1 : 1;
   const int first = right_to_left ? span.x1 - 1 : span.x0, end = right_to_left ? span.x0 - 1 : span.x1;
   const auto scalar_from = [&](int x) {
-    for (; x != end; x += dir)
-      if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
+    while (x != end) {
+      if (cell_load(g.cells, row + x) != 0)
+        x += dir * visit_cells(visit, x, y, row + x);
+      else
+        x += dir;
+    }
   };
   if (span.x1 - span.x0 != CHUNK_SIZE) return scalar_from(first);
   const std::int32_t* base = g.cells.data() + row + span.x0;
@@ -223,7 +241,12 @@ inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t
   while (const std::uint32_t m = occupied_mask16(base) & left) {
     const int i = right_to_left ? std::bit_width(m) - 1 : std::countr_zero(m);
     const std::int32_t word = cell_word_load(base[i]);
-    visit(span.x0 + i, y, row + span.x0 + i);
+    const int done = visit_cells(visit, span.x0 + i, y, row + span.x0 + i);
+    if (done > 1) {
+      const int last = i + dir * (done - 1);
+      left = right_to_left ? (1u << last) - 1 : left & ~((2u << last) - 1);
+      continue;
+    }
     if (cell_word_load(base[i]) != word) return scalar_from(span.x0 + i + dir);
     left = right_to_left ? (1u << i) - 1 : left & ~((2u << i) - 1);
   }
@@ -258,6 +281,7 @@ void World::_thread_pass2(std::size_t i, bool process_evens) {
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
   TaskAwakeChunk own_awake_chunk;
+  TaskChargeList own_charges(*this, i);
   // Chunks with nothing that rises (and no primed TNT to keep awake) have nothing to do here.
   const auto enter = [this](std::size_t chunk) { return (chunk_may_hold(*this, chunk) & PRESENCE_RISING) != 0; };
   sweep_column(*this, span, true, enter, [this](int x, int y, std::size_t idx) {
@@ -281,6 +305,7 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
   if (!task_column(*this, i, process_evens, span)) return;
   TaskLutCursor own_cursor(*this, i);
   TaskAwakeChunk own_awake_chunk;
+  TaskChargeList own_charges(*this, i);
   // This task alone visits its column's chunks in this pass: what it sees needs no atomics. It
   // is gathered here and stored when the chunk is done: the bytes of a chunk row share one cache
   // line, which a store per visit would pass between the workers of every column.
@@ -308,7 +333,8 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
     own_tags_mark = (seen_bits & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[presence_mark_slot(*this, chunk)];
     return true;
   };
-  const auto visit = [&](int x, int y, std::size_t idx) __attribute__((always_inline)) {
+  const bool frame_even = is_even(_drawn_frames());
+  const auto visit = [&](int x, int y, std::size_t idx) __attribute__((always_inline))->int {
     const std::int32_t word = cell_load(cells, idx);
     const int id = cell_id(word);
     const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
@@ -324,7 +350,7 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
       route = falling_route(id, tags);
       seen_bits |= presence_bits(id, tags);
     }
-    if ((route & ROUTE_RISES) != 0) return;
+    if ((route & ROUTE_RISES) != 0) return 1;
     if ((route & ROUTE_RULES) != 0) {
       // The dispatcher's own first test, here so that a plain grain or a drop of water pays for
       // its draw only.
@@ -332,6 +358,14 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
         if (_get_lut_rand() < PLANT_BLOCK_CHANCE && (route & ROUTE_PLANT_RULE) != 0)
           _rule_plants_and_wetting(x, y, static_cast<int>(idx), id);
       } else if ((route & ROUTE_HEAT_ONLY) != 0) {
+        // Wood far from heat, fire and coal that would change nothing: this cell and the quiet
+        // ones after it along the row in one go (a ROUTE_RUNS material neither falls nor rises).
+        if ((route & ROUTE_RUNS) != 0 && !own_tags) {
+          const bool right_to_left = frame_even != is_even(y);
+          if (const int n =
+                  quiet_run(*this, x, y, right_to_left ? span.x0 - 1 : span.x1, right_to_left ? -1 : 1, seen_bits))
+            return n;
+        }
         _process_heat_blocks(x, y, static_cast<int>(idx), id, tags);
       } else {
         _process_interactions(x, y, static_cast<int>(idx), word, id, tags);
@@ -339,6 +373,7 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
     }
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
     if ((route & ROUTE_FALLS) != 0 && cell_load(cells, idx) == word) _fall_particle(x, y, tags);
+    return 1;
   };
   sweep_column(*this, span, false, enter, visit);
   flush_seen();

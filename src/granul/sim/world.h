@@ -141,6 +141,11 @@ class World : public CatalogueState,
 
   // ---- electricity (sim/electricity.cpp) ----
   void _register_charge(std::int32_t idx);
+  // Around a pass group: a list per task, then the lists appended in task order. While a task
+  // runs, _task_charge_list points at its list (sim/electricity.cpp).
+  void _open_task_charges(std::size_t tasks);
+  void _close_task_charges();
+  static inline thread_local std::vector<std::int32_t>* _task_charge_list = nullptr;
   void _process_electricity();
   // Drops the second and later entries of a cell from the list the phase works.
   void _dedupe_active_charges();
@@ -172,8 +177,6 @@ class World : public CatalogueState,
   void _rule_electricity_source(int idx);
   void _rule_metronome_self_pulse(int x, int y, int idx);
   void _rule_heat_source(int x, int y, int pure_id);
-  void _rule_fire(int x, int y);
-  void _rule_burning_coal(int x, int y);
   void _check_neighbors_for_reaction(int x, int y, bool is_heat_source);
   void _rule_ignition(int x, int y, int idx, int pure_id, std::int64_t tags);
   void _rule_music_heat(int x, int y, int pure_id);
@@ -226,4 +229,13 @@ class World : public CatalogueState,
   bool _rule_volcano(int x, int y, int idx);
   bool _rule_erupting_volcano(int x, int y, int idx);
   bool _rule_lava_bomb(int x, int y, int idx);
+};
+
+// For as long as a pass task runs, what it queues for the electricity phase goes to its own list.
+class TaskChargeList {
+ public:
+  TaskChargeList(World& g, std::size_t task) { World::_task_charge_list = &g._task_charge_lists[task]; }
+  ~TaskChargeList() { World::_task_charge_list = nullptr; }
+  TaskChargeList(const TaskChargeList&) = delete;
+  TaskChargeList& operator=(const TaskChargeList&) = delete;
 };

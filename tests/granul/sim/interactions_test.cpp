@@ -2,6 +2,7 @@
 
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/material_routes.h"
 #include "world_fixture.h"
 
 namespace {
@@ -389,4 +390,37 @@ TEST(Interactions, AHeatReactionSetsAVolcanoErupting) {
     EXPECT_GE(charge_at(g, 4, 3), 80);
     EXPECT_LT(charge_at(g, 4, 3), 120);  // this path fuels 80-119, a blast 80-149
   }
+}
+
+TEST(Interactions, QuietCellsVisitedARunAtATimeGrowTheSameWorld) {
+  // The falling pass takes a row's quiet wood, TNT, fire and coal at once; the other world has
+  // that route taken out of its tables, so each of those cells is visited alone. A width that leaves a
+  // narrow chunk column, fire, coal and charge at run ends, both sweep directions: the same cells,
+  // charges and table cursor, step after step, on one thread.
+  auto a = make_world(70, 120, -1, 9, 1);
+  auto b = make_world(70, 120, -1, 9, 1);
+  for (auto* w : {a.get(), b.get()}) {
+    GranulGrid& g = w->grid();
+    for (int y = 20; y < g.dynamic_grid_height; ++y)
+      for (int x = 0; x < g.grid_width; ++x)
+        g._set_cell(x, y, y > 90 && (x * 7 + y * 3) % 61 == 0 ? mat::TNT : mat::WOOD);
+    for (int x = 0; x < g.grid_width; x += 9) g._set_cell(x, 19, mat::FIRE);
+    g._set_cell(33, 40, mat::BURNING_COAL);
+    g._set_cell(47, 30, mat::FIRE);
+    g.charge_array[static_cast<std::size_t>(cell_index(g, 15, 80))] = ENERGISED_CHARGE + 1;
+  }
+  for (const int id : {mat::WOOD, mat::TNT, mat::FIRE, mat::BURNING_COAL}) {
+    std::uint8_t& route = b->grid().material_routes.falling[static_cast<std::size_t>(id)];
+    ASSERT_NE(route & ROUTE_RUNS, 0) << id;
+    route &= static_cast<std::uint8_t>(~ROUTE_RUNS);
+  }
+  for (int step = 0; step < 30; ++step) {
+    a->step();
+    b->step();
+    ASSERT_EQ(a->grid().cells, b->grid().cells) << "step " << step;
+    ASSERT_EQ(a->grid().charge_array, b->grid().charge_array) << "step " << step;
+    ASSERT_EQ(a->grid()._lut_state.load(), b->grid()._lut_state.load()) << "step " << step;
+  }
+  EXPECT_GT(count_id(a->grid(), mat::BURNING_COAL), 0);  // it did burn
+  EXPECT_GT(count_id(a->grid(), mat::WOOD), 0);          // and wood was left to be passed over
 }
