@@ -203,11 +203,15 @@ inline std::uint32_t occupied_mask16(const std::int32_t* p) {
 }
 
 // Visits the non-empty cells of one row of a chunk column in sweep order: exactly the cells a
-// cell-by-cell loop would visit, since a visit may fill or empty cells further along the row. A
-// full-width column finds the next occupied cell from a 16-cell mask, read again after every
-// visit; after a visit that changed its own cell (a move, most often sideways into this very
-// row) the next cells are read one by one instead, as a vector load of words just stored waits
-// for the stores to land.
+// cell-by-cell loop would visit, since a visit may fill or empty cells further along the row.
+// After each visit the next cell is read on its own (in a full sea it is the next to visit); when
+// it is empty, the next occupied cell comes from a 16-cell mask loaded from the cell after it on.
+// The visit's own cell, which a move has most likely just stored, lies outside those words: a
+// vector load over a word just stored would wait for the store to land. (They may reach into the
+// neighbouring column's words, whose bits are dropped; at the grid's two ends, where they would
+// reach outside it, the row is read word by word.)
+constexpr int DENSE_ROW_CELLS = 10;
+
 template <class Visit>
 inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t row, bool right_to_left,
                       Visit&& visit) {
@@ -218,14 +222,48 @@ inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t
       if (cell_load(g.cells, row + x) != 0) visit(x, y, row + x);
   };
   if (span.x1 - span.x0 != CHUNK_SIZE) return scalar_from(first);
-  const std::int32_t* base = g.cells.data() + row + span.x0;
-  std::uint32_t left = 0xFFFFu;  // cells of the row still ahead of the sweep
-  while (const std::uint32_t m = occupied_mask16(base) & left) {
-    const int i = right_to_left ? std::bit_width(m) - 1 : std::countr_zero(m);
-    const std::int32_t word = cell_word_load(base[i]);
-    visit(span.x0 + i, y, row + span.x0 + i);
-    if (cell_word_load(base[i]) != word) return scalar_from(span.x0 + i + dir);
-    left = right_to_left ? (1u << i) - 1 : left & ~((2u << i) - 1);
+  const std::size_t start = row + static_cast<std::size_t>(span.x0);
+  if (right_to_left ? start < 2 * CHUNK_SIZE : start + 3 * CHUNK_SIZE > g.cells.size()) return scalar_from(first);
+  const std::int32_t* base = g.cells.data() + start;
+  const std::uint32_t m0 = occupied_mask16(base);
+  if (m0 == 0) return;
+  int i = right_to_left ? std::bit_width(m0) - 1 : std::countr_zero(m0);
+  // In a row mostly full the next cell is most often the next to visit; elsewhere asking it
+  // first is a branch the processor cannot foresee.
+  const bool dense = std::popcount(m0) >= DENSE_ROW_CELLS;
+  for (;;) {
+    visit(span.x0 + i, y, start + i);
+    const int next = i + dir;
+    if (next < 0 || next >= CHUNK_SIZE) return;
+    if (!dense) {
+      std::uint32_t m;
+      if (right_to_left) {
+        m = occupied_mask16(base + next - (CHUNK_SIZE - 1)) >> (CHUNK_SIZE - i);
+        if (m == 0) return;
+        i = std::bit_width(m) - 1;
+      } else {
+        m = (occupied_mask16(base + next) << next) & 0xFFFFu;
+        if (m == 0) return;
+        i = std::countr_zero(m);
+      }
+      continue;
+    }
+    if (cell_word_load(base[next]) != 0) {
+      i = next;
+      continue;
+    }
+    std::uint32_t m;
+    if (right_to_left) {
+      if (next == 0) return;
+      m = occupied_mask16(base + next - 1 - (CHUNK_SIZE - 1)) >> (CHUNK_SIZE + 1 - i);
+      if (m == 0) return;
+      i = std::bit_width(m) - 1;
+    } else {
+      if (next == CHUNK_SIZE - 1) return;
+      m = (occupied_mask16(base + next + 1) << (next + 1)) & 0xFFFFu;
+      if (m == 0) return;
+      i = std::countr_zero(m);
+    }
   }
 }
 
