@@ -212,6 +212,16 @@ inline std::uint32_t occupied_mask16(const std::int32_t* p) {
 // reach outside it, the row is read word by word.)
 constexpr int DENSE_ROW_CELLS = 10;
 
+// The bits set in a 16-bit mask, without the library call std::popcount is on a target that
+// may lack the instruction.
+constexpr int cells_in_mask16(std::uint32_t m) {
+  m = m - ((m >> 1) & 0x5555u);
+  m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+  m = (m + (m >> 4)) & 0x0F0Fu;
+  return static_cast<int>((m + (m >> 8)) & 0x1Fu);
+}
+static_assert(cells_in_mask16(0xFFFFu) == 16 && cells_in_mask16(0x8421u) == 4 && cells_in_mask16(0) == 0);
+
 template <class Visit>
 inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t row, bool right_to_left,
                       Visit&& visit) {
@@ -230,7 +240,7 @@ inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t
   int i = right_to_left ? std::bit_width(m0) - 1 : std::countr_zero(m0);
   // In a row mostly full the next cell is most often the next to visit; elsewhere asking it
   // first is a branch the processor cannot foresee.
-  const bool dense = std::popcount(m0) >= DENSE_ROW_CELLS;
+  const bool dense = cells_in_mask16(m0) >= DENSE_ROW_CELLS;
   for (;;) {
     visit(span.x0 + i, y, start + i);
     const int next = i + dir;
@@ -291,6 +301,31 @@ void sweep_column(const World& g, const ColumnSpan& span, bool top_down, Enter&&
   }
 }
 
+// World::_fall_particle, inline for the falling pass (a call per visit of every drop and grain).
+[[gnu::always_inline]] inline void fall_in_playfield(World& g, int x, int y, std::int64_t tags) {
+  if (M::has_tag(tags, M::GRAV_SLOW) && g._get_lut_rand() > 0.3f) return;
+  const int ny = y + 1;
+  if (ny >= g.dynamic_grid_height) return;
+  auto empty_at = [&](int ex, int ey) {
+    return ex >= 0 && ex < g.grid_width &&
+           cell_id(cell_load(g.cells, static_cast<std::size_t>(ey) * g.grid_width + ex)) == 0;
+  };
+  if (empty_at(x, ny)) {
+    swap_in_playfield(g, x, y, x, ny);
+  } else if (M::has_tag(tags, M::LIQUID)) {
+    if (g._get_lut_rand() > 0.45f) {
+      const int side = g._get_lut_rand() > 0.5f ? 1 : -1;
+      if (empty_at(x + side, y))
+        swap_in_playfield(g, x, y, x + side, y);
+      else if (empty_at(x - side, y))
+        swap_in_playfield(g, x, y, x - side, y);
+    }
+  } else if (M::has_tag(tags, M::POWDER)) {
+    const int dx = g._get_lut_rand() > 0.5f ? 1 : -1;
+    if (empty_at(x + dx, ny)) swap_in_playfield(g, x, y, x + dx, ny);
+  }
+}
+
 void World::_thread_pass2(std::size_t i, bool process_evens) {
   ColumnSpan span;
   if (!task_column(*this, i, process_evens, span)) return;
@@ -320,8 +355,8 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
   TaskLutCursor own_cursor(*this, i);
   TaskAwakeChunk own_awake_chunk;
   // This task alone visits its column's chunks in this pass: what it sees needs no atomics. It
-  // is gathered here and stored when the chunk is done: the bytes of a chunk row share one cache
-  // line, which a store per visit would pass between the workers of every column.
+  // is gathered here and stored when the chunk is done, column by column like the marks
+  // (presence_mark_slot), so each worker stores into lines of its own column.
   std::uint8_t* seen = nullptr;
   std::uint8_t seen_bits = 0;
   const auto flush_seen = [&] {
@@ -332,7 +367,7 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
   const auto& marks_now = chunk_presence_marks[static_cast<std::size_t>(presence_epoch & 1)];
   const auto enter = [&](std::size_t chunk) {
     flush_seen();
-    seen = &chunk_presence_next[chunk];
+    seen = &chunk_presence_next[presence_mark_slot(*this, chunk)];
     // What swaps carry and where a tag word is not its material's are not seen cell by cell:
     // they stay known until a rescan finds none. A chunk whose bookkeeping was forgotten (a new
     // or loaded world) is rescanned at once.
@@ -376,34 +411,13 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
       }
     }
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
-    if ((route & ROUTE_FALLS) != 0 && cell_load(cells, idx) == word) _fall_particle(x, y, tags);
+    if ((route & ROUTE_FALLS) != 0 && cell_load(cells, idx) == word) fall_in_playfield(*this, x, y, tags);
   };
   sweep_column(*this, span, false, enter, visit);
   flush_seen();
 }
 
-void World::_fall_particle(int x, int y, std::int64_t tags) {
-  if (M::has_tag(tags, M::GRAV_SLOW) && _get_lut_rand() > 0.3f) return;
-  const int ny = y + 1;
-  if (ny >= dynamic_grid_height) return;
-  auto empty_at = [&](int ex, int ey) {
-    return ex >= 0 && ex < grid_width && cell_id(cell_load(cells, static_cast<std::size_t>(ey) * grid_width + ex)) == 0;
-  };
-  if (empty_at(x, ny)) {
-    swap_in_playfield(*this, x, y, x, ny);
-  } else if (M::has_tag(tags, M::LIQUID)) {
-    if (_get_lut_rand() > 0.45f) {
-      const int side = _get_lut_rand() > 0.5f ? 1 : -1;
-      if (empty_at(x + side, y))
-        swap_in_playfield(*this, x, y, x + side, y);
-      else if (empty_at(x - side, y))
-        swap_in_playfield(*this, x, y, x - side, y);
-    }
-  } else if (M::has_tag(tags, M::POWDER)) {
-    const int dx = _get_lut_rand() > 0.5f ? 1 : -1;
-    if (empty_at(x + dx, ny)) swap_in_playfield(*this, x, y, x + dx, ny);
-  }
-}
+void World::_fall_particle(int x, int y, std::int64_t tags) { fall_in_playfield(*this, x, y, tags); }
 
 void World::_move_particle(int x, int y, int, std::int64_t tags, int v_dir) {
   if (M::has_tag(tags, M::GAS) && _get_lut_rand() < 0.3f) {
