@@ -116,7 +116,9 @@ void World::_step_simulation() {
     const bool inline_step = active_cells < inline_step_cells || worker_pool.thread_count() == 1;
     // A worker is woken only for a share of the work that pays for its wake-up: neighbouring
     // columns of a group are handed out together, each still drawing through its own cursor, so
-    // the world comes out the same however they are bundled.
+    // the world comes out the same however they are bundled. Each bundle goes to the worker that
+    // swept it in the step before as far as the balance allows (the labels name the columns'
+    // parity), so its rows are still in that worker's caches.
     const std::size_t units =
         std::clamp<std::size_t>(active_cells / std::max<std::size_t>(1, cells_per_worker), 1, tasks);
     const std::size_t per_unit = (tasks + units - 1) / units;
@@ -124,14 +126,13 @@ void World::_step_simulation() {
       ++_lut_group_serial;  // each group's tasks start their table cursors afresh
       if (inline_step) {
         for (std::size_t i = 0; i < tasks; ++i) task(i);
-      } else if (per_unit == 1) {
-        worker_pool.run(tasks, task, label);
       } else {
-        worker_pool.run((tasks + per_unit - 1) / per_unit,
-                        [&](std::size_t u) {
-                          for (std::size_t i = u * per_unit; i < std::min(tasks, (u + 1) * per_unit); ++i) task(i);
-                        },
-                        label);
+        worker_pool.run_spread(
+            (tasks + per_unit - 1) / per_unit,
+            [&](std::size_t u) {
+              for (std::size_t i = u * per_unit; i < std::min(tasks, (u + 1) * per_unit); ++i) task(i);
+            },
+            label);
       }
     };
     // The rising pass enters only chunks that may hold something rising; where no awake chunk
@@ -140,13 +141,13 @@ void World::_step_simulation() {
     for (std::size_t c = 0; c < chunks_active.size() && !any_rising; ++c)
       any_rising = chunks_active[c] > 0 && (chunk_may_hold(*this, c) & PRESENCE_RISING) != 0;
     if (any_rising) {
-      group([&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
-      group([&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
+      group([&](std::size_t i) { _thread_pass2(i, first_even); }, first_even ? "SimP2E" : "SimP2O");
+      group([&](std::size_t i) { _thread_pass2(i, !first_even); }, first_even ? "SimP2O" : "SimP2E");
     } else {
       _lut_group_serial += 2;
     }
-    group([&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
-    group([&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
+    group([&](std::size_t i) { _thread_pass3(i, first_even); }, first_even ? "SimP3E" : "SimP3O");
+    group([&](std::size_t i) { _thread_pass3(i, !first_even); }, first_even ? "SimP3O" : "SimP3E");
   }
 
   world_events.raise(
