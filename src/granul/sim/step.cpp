@@ -50,6 +50,14 @@ class TaskLutCursor {
   std::uint32_t cursor_;
 };
 
+// What World::_get_lut_rand does to the cursors, without reading the number drawn.
+inline void skip_lut_draw(World& g) {
+  if (std::uint32_t* own = World::_task_lut_cursor)
+    ++*own;
+  else
+    g._lut_state.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool task_column(const World& g, std::size_t i, bool process_evens, ColumnSpan& span) {
   span.cx = static_cast<int>(2 * i + (process_evens ? 0 : 1));
   if (span.cx >= g.chunks_x) return false;
@@ -403,7 +411,10 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
       // The dispatcher's own first test, here so that a plain grain or a drop of water pays for
       // its draw only.
       if ((route & ROUTE_PLANT_ONLY) != 0) [[likely]] {
-        if (_get_lut_rand() < PLANT_BLOCK_CHANCE && (route & ROUTE_PLANT_RULE) != 0)
+        // An id the block does nothing for only moves the cursor on: its number is not needed.
+        if ((route & ROUTE_PLANT_RULE) == 0)
+          skip_lut_draw(*this);
+        else if (_get_lut_rand() < PLANT_BLOCK_CHANCE)
           _rule_plants_and_wetting(x, y, static_cast<int>(idx), id);
       } else if ((route & ROUTE_HEAT_ONLY) != 0) {
         _process_heat_blocks(x, y, static_cast<int>(idx), id, tags);
