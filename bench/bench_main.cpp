@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
     auto a = res.find(line.numerator), b = res.find(line.denominator);
     if (a == res.end() || b == res.end() || b->second <= 0) continue;
     double v = a->second / b->second;
+    if (!line.over_numerator.empty()) {
+      auto c = res.find(line.over_numerator), d = res.find(line.over_denominator);
+      if (c == res.end() || d == res.end() || c->second <= 0 || d->second <= 0) continue;
+      v /= c->second / d->second;
+    }
     if (line.invert) v = 1.0 / v;
     std::printf("  %-60s %8.3f%s\n", line.label.c_str(), v * line.scale, line.unit.c_str());
   }

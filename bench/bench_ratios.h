@@ -14,6 +14,10 @@ struct RatioLine {
   double scale = 1.0;
   std::string unit;
   bool invert = false;
+  // When both are set, the ratio is divided by this second one of the same run (a scaling
+  // against the control's scaling).
+  std::string over_numerator = {};
+  std::string over_denominator = {};
 };
 std::vector<RatioLine>& bench_ratio_lines();
 

@@ -187,6 +187,12 @@ const bool registered = [] {
     RegisterRatio({std::string("parallel efficiency ") + s + " 1 -> 8 threads, 1024x1024",
                    std::string("step/") + s + "/1024x1024/threads:1", std::string("step/") + s + "/1024x1024/threads:8",
                    100.0 / 8.0, " %"});
+  // The step's scaling as a share of the compute loop's in the same run: a loaded machine slows
+  // both, a scaling fault of the step only the first.
+  for (const char* s : {"sand_rain", "ocean"})
+    RegisterRatio({std::string("scaling / control ") + s + " 1 -> 8 threads, 1024x1024",
+                   std::string("step/") + s + "/1024x1024/threads:1", std::string("step/") + s + "/1024x1024/threads:8",
+                   100.0, " %", false, "compute/threads:1", "compute/threads:8"});
   return true;
 }();
 

@@ -5,6 +5,9 @@
 #endif
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #if GRANUL_STD_POOL
@@ -46,6 +49,28 @@ struct WorkerPool::Impl {
           tbb::simple_partitioner());
     });
   }
+
+  // The affinity each label's last call left, by label.
+  std::mutex affinities_mutex;
+  std::map<std::string, tbb::affinity_partitioner, std::less<>> affinities;
+
+  void run_spread(std::size_t count, const std::function<void(std::size_t)>& task, std::string_view label) {
+    tbb::affinity_partitioner* affinity;
+    {
+      std::lock_guard lock(affinities_mutex);
+      auto at = affinities.find(label);
+      if (at == affinities.end()) at = affinities.try_emplace(std::string(label)).first;
+      affinity = &at->second;
+    }
+    arena.execute([&] {
+      tbb::parallel_for(
+          tbb::blocked_range<std::size_t>(0, count, 1),
+          [&](const tbb::blocked_range<std::size_t>& r) {
+            for (std::size_t i = r.begin(); i != r.end(); ++i) task(i);
+          },
+          *affinity);
+    });
+  }
 };
 
 #else
@@ -56,6 +81,9 @@ struct WorkerPool::Impl {
   explicit Impl(int threads) : pool(threads) {}
   StdThreadPool pool;
   void run(std::size_t count, const std::function<void(std::size_t)>& task) { pool.run(count, task); }
+  void run_spread(std::size_t count, const std::function<void(std::size_t)>& task, std::string_view) {
+    pool.run(count, task);
+  }
 };
 
 #endif
@@ -73,6 +101,16 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
     return;
   }
   impl_->run(count, task);
+}
+
+void WorkerPool::run_spread(std::size_t count, const std::function<void(std::size_t)>& task,
+                            std::string_view label) {
+  if (count == 0) return;
+  if (count == 1 || threads_ == 1) {
+    for (std::size_t i = 0; i < count; ++i) task(i);
+    return;
+  }
+  impl_->run_spread(count, task, label);
 }
 
 }  // namespace engine

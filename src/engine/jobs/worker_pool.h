@@ -21,6 +21,10 @@ class WorkerPool {
   // Calls task(i) for i in [0, count) and returns when every call has finished.
   // The label names the group for profilers and logs.
   void run(std::size_t count, const std::function<void(std::size_t)>& task, std::string_view label = {});
+  // The same, each task going to the thread that ran it in the last call with this label as far
+  // as the balance of the work allows, so the data a task works on stays in that thread's caches
+  // between calls. One caller at a time for a label.
+  void run_spread(std::size_t count, const std::function<void(std::size_t)>& task, std::string_view label = {});
 
  private:
   struct Impl;

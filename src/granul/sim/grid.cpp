@@ -151,9 +151,13 @@ void World::_activate_chunk(double gxr, double gyr) {
   const int cx = gx / CHUNK_SIZE, cy = gy / CHUNK_SIZE;
   if (cx >= chunks_x || cy >= chunks_y) return;
   if (cell_load(next_chunks_active, static_cast<std::size_t>(cy) * chunks_x + cx) >= CHUNK_AWAKE_STEPS) return;
+  // Stored only where not already awake: the bytes of a chunk row share one cache line, which
+  // the workers of every column would otherwise take from each other at every wake.
   for (int ny = std::max(0, cy - 1); ny <= std::min(chunks_y - 1, cy + 1); ++ny)
-    for (int nx = std::max(0, cx - 1); nx <= std::min(chunks_x - 1, cx + 1); ++nx)
-      cell_store(next_chunks_active, static_cast<std::size_t>(ny) * chunks_x + nx, CHUNK_AWAKE_STEPS);
+    for (int nx = std::max(0, cx - 1); nx <= std::min(chunks_x - 1, cx + 1); ++nx) {
+      const std::size_t c = static_cast<std::size_t>(ny) * chunks_x + nx;
+      if (cell_load(next_chunks_active, c) != CHUNK_AWAKE_STEPS) cell_store(next_chunks_active, c, CHUNK_AWAKE_STEPS);
+    }
 }
 
 void World::_draw_circle(double cxr, double cyr, int radius, int mat_id) {
@@ -210,14 +214,15 @@ void World::_begin_presence_epoch() {
   const auto& last = chunk_presence_marks[static_cast<std::size_t>(presence_epoch & 1)];  // still read
   std::uint8_t anywhere = 0;
   for (std::size_t c = 0; c < chunk_presence.size(); ++c) {
+    const std::size_t slot = presence_mark_slot(*this, c);
     if (presence_invalidated)
       chunk_presence[c] = PRESENCE_ANY;
-    else if (chunk_presence_next[c] & PRESENCE_VISITED)
-      chunk_presence[c] = chunk_presence_next[c] & PRESENCE_ANY;
+    else if (chunk_presence_next[slot] & PRESENCE_VISITED)
+      chunk_presence[c] = chunk_presence_next[slot] & PRESENCE_ANY;
     else
-      chunk_presence[c] |= older[presence_mark_slot(*this, c)];
-    anywhere |= chunk_presence[c] | last[presence_mark_slot(*this, c)];
-    chunk_presence_next[c] = 0;
+      chunk_presence[c] |= older[slot];
+    anywhere |= chunk_presence[c] | last[slot];
+    chunk_presence_next[slot] = 0;
   }
   std::fill(older.begin(), older.end(), std::uint8_t{0});
   presence_carried_anywhere = (anywhere & PRESENCE_CARRIED) != 0 ? 1 : 0;

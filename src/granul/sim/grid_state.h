@@ -30,7 +30,7 @@ struct GridState {
   // What each chunk may hold (sim/chunk_presence.h): what the falling pass saw, this step's
   // sightings, and the marks left by writes in this step and the one before.
   std::vector<std::uint8_t> chunk_presence;
-  std::vector<std::uint8_t> chunk_presence_next;
+  std::vector<std::uint8_t> chunk_presence_next;  // by presence_mark_slot, like the marks
   std::array<std::vector<std::uint8_t>, 2> chunk_presence_marks;
   int presence_epoch = 0;
   // Whether any chunk may hold PRESENCE_CARRIED: most worlds hold no charge or paint, and then

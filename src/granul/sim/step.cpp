@@ -51,6 +51,14 @@ class TaskLutCursor {
   std::uint32_t cursor_;
 };
 
+// What World::_get_lut_rand does to the cursors, without reading the number drawn.
+inline void skip_lut_draw(World& g) {
+  if (std::uint32_t* own = World::_task_lut_cursor)
+    ++*own;
+  else
+    g._lut_state.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool task_column(const World& g, std::size_t i, bool process_evens, ColumnSpan& span) {
   span.cx = static_cast<int>(2 * i + (process_evens ? 0 : 1));
   if (span.cx >= g.chunks_x) return false;
@@ -117,7 +125,9 @@ void World::_step_simulation() {
     const bool inline_step = active_cells < inline_step_cells || worker_pool.thread_count() == 1;
     // A worker is woken only for a share of the work that pays for its wake-up: neighbouring
     // columns of a group are handed out together, each still drawing through its own cursor, so
-    // the world comes out the same however they are bundled.
+    // the world comes out the same however they are bundled. Each bundle goes to the worker that
+    // swept it in the step before as far as the balance allows (the labels name the columns'
+    // parity), so its rows are still in that worker's caches.
     const std::size_t units =
         std::clamp<std::size_t>(active_cells / std::max<std::size_t>(1, cells_per_worker), 1, tasks);
     const std::size_t per_unit = (tasks + units - 1) / units;
@@ -126,14 +136,13 @@ void World::_step_simulation() {
       _open_task_charges(tasks);
       if (inline_step) {
         for (std::size_t i = 0; i < tasks; ++i) task(i);
-      } else if (per_unit == 1) {
-        worker_pool.run(tasks, task, label);
       } else {
-        worker_pool.run((tasks + per_unit - 1) / per_unit,
-                        [&](std::size_t u) {
-                          for (std::size_t i = u * per_unit; i < std::min(tasks, (u + 1) * per_unit); ++i) task(i);
-                        },
-                        label);
+        worker_pool.run_spread(
+            (tasks + per_unit - 1) / per_unit,
+            [&](std::size_t u) {
+              for (std::size_t i = u * per_unit; i < std::min(tasks, (u + 1) * per_unit); ++i) task(i);
+            },
+            label);
       }
       _close_task_charges();
     };
@@ -143,13 +152,13 @@ void World::_step_simulation() {
     for (std::size_t c = 0; c < chunks_active.size() && !any_rising; ++c)
       any_rising = chunks_active[c] > 0 && (chunk_may_hold(*this, c) & PRESENCE_RISING) != 0;
     if (any_rising) {
-      group([&](std::size_t i) { _thread_pass2(i, first_even); }, "SimP2E");
-      group([&](std::size_t i) { _thread_pass2(i, !first_even); }, "SimP2O");
+      group([&](std::size_t i) { _thread_pass2(i, first_even); }, first_even ? "SimP2E" : "SimP2O");
+      group([&](std::size_t i) { _thread_pass2(i, !first_even); }, first_even ? "SimP2O" : "SimP2E");
     } else {
       _lut_group_serial += 2;
     }
-    group([&](std::size_t i) { _thread_pass3(i, first_even); }, "SimP3E");
-    group([&](std::size_t i) { _thread_pass3(i, !first_even); }, "SimP3O");
+    group([&](std::size_t i) { _thread_pass3(i, first_even); }, first_even ? "SimP3E" : "SimP3O");
+    group([&](std::size_t i) { _thread_pass3(i, !first_even); }, first_even ? "SimP3O" : "SimP3E");
   }
 
   world_events.raise(
@@ -206,12 +215,27 @@ inline std::uint32_t occupied_mask16(const std::int32_t* p) {
 }
 
 // Visits the non-empty cells of one row of a chunk column in sweep order: exactly the cells a
-// cell-by-cell loop would visit, since a visit may fill or empty cells further along the row. A
-// full-width column finds the next occupied cell from a 16-cell mask, read again after every
-// visit; after a visit that changed its own cell (a move, most often sideways into this very
-// row) the next cells are read one by one instead, as a vector load of words just stored waits
-// for the stores to land. A visit that answers a count n >= 1 has done the visits of the n cells
-// from its own along the sweep, writing none of them (quiet_run()).
+// cell-by-cell loop would visit, since a visit may fill or empty cells further along the row.
+// After each visit the next cell is read on its own (in a full sea it is the next to visit); when
+// it is empty, the next occupied cell comes from a 16-cell mask loaded from the cell after it on.
+// The visit's own cell, which a move has most likely just stored, lies outside those words: a
+// vector load over a word just stored would wait for the store to land. (They may reach into the
+// neighbouring column's words, whose bits are dropped; at the grid's two ends, where they would
+// reach outside it, the row is read word by word.) A visit that answers a count n >= 1 has done
+// the visits of the n cells from its own along the sweep, writing none of them (quiet_run()): the
+// sweep goes on after the last of them.
+constexpr int DENSE_ROW_CELLS = 10;
+
+// The bits set in a 16-bit mask, without the library call std::popcount is on a target that
+// may lack the instruction.
+constexpr int cells_in_mask16(std::uint32_t m) {
+  m = m - ((m >> 1) & 0x5555u);
+  m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+  m = (m + (m >> 4)) & 0x0F0Fu;
+  return static_cast<int>((m + (m >> 8)) & 0x1Fu);
+}
+static_assert(cells_in_mask16(0xFFFFu) == 16 && cells_in_mask16(0x8421u) == 4 && cells_in_mask16(0) == 0);
+
 template <class Visit>
 inline int visit_cells(Visit& visit, int x, int y, std::size_t idx) {
   if constexpr (std::is_void_v<decltype(visit(x, y, idx))>) {
@@ -236,19 +260,47 @@ inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t
     }
   };
   if (span.x1 - span.x0 != CHUNK_SIZE) return scalar_from(first);
-  const std::int32_t* base = g.cells.data() + row + span.x0;
-  std::uint32_t left = 0xFFFFu;  // cells of the row still ahead of the sweep
-  while (const std::uint32_t m = occupied_mask16(base) & left) {
-    const int i = right_to_left ? std::bit_width(m) - 1 : std::countr_zero(m);
-    const std::int32_t word = cell_word_load(base[i]);
-    const int done = visit_cells(visit, span.x0 + i, y, row + span.x0 + i);
-    if (done > 1) {
-      const int last = i + dir * (done - 1);
-      left = right_to_left ? (1u << last) - 1 : left & ~((2u << last) - 1);
+  const std::size_t start = row + static_cast<std::size_t>(span.x0);
+  if (right_to_left ? start < 2 * CHUNK_SIZE : start + 3 * CHUNK_SIZE > g.cells.size()) return scalar_from(first);
+  const std::int32_t* base = g.cells.data() + start;
+  const std::uint32_t m0 = occupied_mask16(base);
+  if (m0 == 0) return;
+  int i = right_to_left ? std::bit_width(m0) - 1 : std::countr_zero(m0);
+  // In a row mostly full the next cell is most often the next to visit; elsewhere asking it
+  // first is a branch the processor cannot foresee.
+  const bool dense = cells_in_mask16(m0) >= DENSE_ROW_CELLS;
+  for (;;) {
+    const int next = i + dir * visit_cells(visit, span.x0 + i, y, start + i);
+    if (next < 0 || next >= CHUNK_SIZE) return;
+    if (!dense) {
+      std::uint32_t m;
+      if (right_to_left) {
+        m = occupied_mask16(base + next - (CHUNK_SIZE - 1)) >> (CHUNK_SIZE - 1 - next);
+        if (m == 0) return;
+        i = std::bit_width(m) - 1;
+      } else {
+        m = (occupied_mask16(base + next) << next) & 0xFFFFu;
+        if (m == 0) return;
+        i = std::countr_zero(m);
+      }
       continue;
     }
-    if (cell_word_load(base[i]) != word) return scalar_from(span.x0 + i + dir);
-    left = right_to_left ? (1u << i) - 1 : left & ~((2u << i) - 1);
+    if (cell_word_load(base[next]) != 0) {
+      i = next;
+      continue;
+    }
+    std::uint32_t m;
+    if (right_to_left) {
+      if (next == 0) return;
+      m = occupied_mask16(base + next - 1 - (CHUNK_SIZE - 1)) >> (CHUNK_SIZE - next);
+      if (m == 0) return;
+      i = std::bit_width(m) - 1;
+    } else {
+      if (next == CHUNK_SIZE - 1) return;
+      m = (occupied_mask16(base + next + 1) << (next + 1)) & 0xFFFFu;
+      if (m == 0) return;
+      i = std::countr_zero(m);
+    }
   }
 }
 
@@ -273,6 +325,31 @@ void sweep_column(const World& g, const ColumnSpan& span, bool top_down, Enter&&
         prefetch_row(g, static_cast<std::size_t>(ahead) * g.grid_width, span, carried);
       sweep_row(g, span, y, row, frame_even != is_even(y), visit);
     }
+  }
+}
+
+// World::_fall_particle, inline for the falling pass (a call per visit of every drop and grain).
+[[gnu::always_inline]] inline void fall_in_playfield(World& g, int x, int y, std::int64_t tags) {
+  if (M::has_tag(tags, M::GRAV_SLOW) && g._get_lut_rand() > 0.3f) return;
+  const int ny = y + 1;
+  if (ny >= g.dynamic_grid_height) return;
+  auto empty_at = [&](int ex, int ey) {
+    return ex >= 0 && ex < g.grid_width &&
+           cell_id(cell_load(g.cells, static_cast<std::size_t>(ey) * g.grid_width + ex)) == 0;
+  };
+  if (empty_at(x, ny)) {
+    swap_in_playfield(g, x, y, x, ny);
+  } else if (M::has_tag(tags, M::LIQUID)) {
+    if (g._get_lut_rand() > 0.45f) {
+      const int side = g._get_lut_rand() > 0.5f ? 1 : -1;
+      if (empty_at(x + side, y))
+        swap_in_playfield(g, x, y, x + side, y);
+      else if (empty_at(x - side, y))
+        swap_in_playfield(g, x, y, x - side, y);
+    }
+  } else if (M::has_tag(tags, M::POWDER)) {
+    const int dx = g._get_lut_rand() > 0.5f ? 1 : -1;
+    if (empty_at(x + dx, ny)) swap_in_playfield(g, x, y, x + dx, ny);
   }
 }
 
@@ -307,8 +384,8 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
   TaskAwakeChunk own_awake_chunk;
   TaskChargeList own_charges(*this, i);
   // This task alone visits its column's chunks in this pass: what it sees needs no atomics. It
-  // is gathered here and stored when the chunk is done: the bytes of a chunk row share one cache
-  // line, which a store per visit would pass between the workers of every column.
+  // is gathered here and stored when the chunk is done, column by column like the marks
+  // (presence_mark_slot), so each worker stores into lines of its own column.
   std::uint8_t* seen = nullptr;
   std::uint8_t seen_bits = 0;
   const auto flush_seen = [&] {
@@ -319,7 +396,7 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
   const auto& marks_now = chunk_presence_marks[static_cast<std::size_t>(presence_epoch & 1)];
   const auto enter = [&](std::size_t chunk) {
     flush_seen();
-    seen = &chunk_presence_next[chunk];
+    seen = &chunk_presence_next[presence_mark_slot(*this, chunk)];
     // What swaps carry and where a tag word is not its material's are not seen cell by cell:
     // they stay known until a rescan finds none. A chunk whose bookkeeping was forgotten (a new
     // or loaded world) is rescanned at once.
@@ -355,7 +432,10 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
       // The dispatcher's own first test, here so that a plain grain or a drop of water pays for
       // its draw only.
       if ((route & ROUTE_PLANT_ONLY) != 0) [[likely]] {
-        if (_get_lut_rand() < PLANT_BLOCK_CHANCE && (route & ROUTE_PLANT_RULE) != 0)
+        // An id the block does nothing for only moves the cursor on: its number is not needed.
+        if ((route & ROUTE_PLANT_RULE) == 0)
+          skip_lut_draw(*this);
+        else if (_get_lut_rand() < PLANT_BLOCK_CHANCE)
           _rule_plants_and_wetting(x, y, static_cast<int>(idx), id);
       } else if ((route & ROUTE_HEAT_ONLY) != 0) {
         // Wood far from heat, fire and coal that would change nothing: this cell and the quiet
@@ -372,35 +452,14 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
       }
     }
     // A cell with no tags at all (an id nobody registered) has no behaviour, falling included.
-    if ((route & ROUTE_FALLS) != 0 && cell_load(cells, idx) == word) _fall_particle(x, y, tags);
+    if ((route & ROUTE_FALLS) != 0 && cell_load(cells, idx) == word) fall_in_playfield(*this, x, y, tags);
     return 1;
   };
   sweep_column(*this, span, false, enter, visit);
   flush_seen();
 }
 
-void World::_fall_particle(int x, int y, std::int64_t tags) {
-  if (M::has_tag(tags, M::GRAV_SLOW) && _get_lut_rand() > 0.3f) return;
-  const int ny = y + 1;
-  if (ny >= dynamic_grid_height) return;
-  auto empty_at = [&](int ex, int ey) {
-    return ex >= 0 && ex < grid_width && cell_id(cell_load(cells, static_cast<std::size_t>(ey) * grid_width + ex)) == 0;
-  };
-  if (empty_at(x, ny)) {
-    swap_in_playfield(*this, x, y, x, ny);
-  } else if (M::has_tag(tags, M::LIQUID)) {
-    if (_get_lut_rand() > 0.45f) {
-      const int side = _get_lut_rand() > 0.5f ? 1 : -1;
-      if (empty_at(x + side, y))
-        swap_in_playfield(*this, x, y, x + side, y);
-      else if (empty_at(x - side, y))
-        swap_in_playfield(*this, x, y, x - side, y);
-    }
-  } else if (M::has_tag(tags, M::POWDER)) {
-    const int dx = _get_lut_rand() > 0.5f ? 1 : -1;
-    if (empty_at(x + dx, ny)) swap_in_playfield(*this, x, y, x + dx, ny);
-  }
-}
+void World::_fall_particle(int x, int y, std::int64_t tags) { fall_in_playfield(*this, x, y, tags); }
 
 void World::_move_particle(int x, int y, int, std::int64_t tags, int v_dir) {
   if (M::has_tag(tags, M::GAS) && _get_lut_rand() < 0.3f) {
