@@ -26,6 +26,7 @@ class BoxContainer : public Container {
   float separation = 4;
   BoxAlign alignment = BoxAlign::BEGIN;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
 
  protected:
   void layout_children() override;
@@ -47,6 +48,7 @@ class GridContainer : public Container {
   int columns = 1;
   float h_separation = 4, v_separation = 4;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
 
  protected:
   void layout_children() override;
@@ -64,6 +66,7 @@ class FlowContainer : public Container {
   float h_separation = 4, v_separation = 4;
   BoxAlign alignment = BoxAlign::BEGIN;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
 
  protected:
   void layout_children() override;
@@ -78,6 +81,7 @@ class MarginContainer : public Container {
   explicit MarginContainer(std::string n = {}) : Container(std::move(n)) {}
   float margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
 
  protected:
   void layout_children() override;
