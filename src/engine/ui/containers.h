@@ -12,6 +12,8 @@ class Container : public Control {
   // Containers take no pointer of their own by default: only their children do.
   Container() { mouse_filter = MouseFilter::PASS; }
   explicit Container(std::string n) : Control(std::move(n)) { mouse_filter = MouseFilter::PASS; }
+  // Every container measures and places its visible children only.
+  bool places_hidden_children() const final { return false; }
 
  protected:
   // Puts a child into the slot, honouring its flags (fill, or shrink to begin/centre/end).

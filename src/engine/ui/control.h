@@ -209,6 +209,9 @@ class Control {
   // where the last pass left it. A control whose minimum_content_size or layout_children reads
   // fields of its own adds them too, or a change to them may go unplaced.
   virtual void add_layout_inputs(LayoutKey& k) const;
+  // Whether layout_children places hidden children too (as the anchors do, so their rects are
+  // right the moment they show); containers leave them, and every input below them, unread.
+  virtual bool places_hidden_children() const { return true; }
   // Places this control at rect (parent coordinates) and lays out its children.
   void layout(Rect rect, const Xform& parent_xform);
 

@@ -27,7 +27,16 @@ void UiRoot::set_viewport_size(Vec2 size) {
 namespace {
 void add_tree_key(const Control& c, LayoutKey& k) {
   c.add_layout_inputs(k);
-  for (const auto& ch : c.children()) add_tree_key(*ch, k);
+  const bool hidden_read = c.places_hidden_children();
+  for (const auto& ch : c.children()) {
+    if (hidden_read || ch->visible) {
+      add_tree_key(*ch, k);
+    } else {
+      // A hidden child a container leaves: a pass reads nothing of it or below it.
+      k.room(1)[0] = 0xFFFFFFFFu;
+      k.commit(1);
+    }
+  }
 }
 }  // namespace
 

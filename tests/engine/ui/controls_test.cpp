@@ -591,6 +591,14 @@ TEST_F(UiFixture, EveryChangeALayoutReadsIsLaidOutDespiteTheSkippedPasses) {
       {"box separation", [](UiRoot& u) { static_cast<BoxContainer*>(u.find("Column"))->separation = 40; }},
       {"box alignment", [](UiRoot& u) { static_cast<BoxContainer*>(u.find("Row"))->alignment = BoxAlign::END; }},
       {"hidden", [](UiRoot& u) { u.find("Card1")->visible = false; }},
+      {"changed while hidden, then shown",
+       [](UiRoot& u) {
+         u.find("Card1")->visible = false;
+         for (int i = 0; i < 3; ++i) u.layout();
+         static_cast<Label*>(u.find("Text1"))->text = words(60);
+         u.layout();
+         u.find("Card1")->visible = true;
+       }},
       {"minimum size", [](UiRoot& u) { u.find("Button2")->custom_minimum_size = {0, 300}; }},
       {"size flags", [](UiRoot& u) { u.find("Close")->size_flags_horizontal = SIZE_EXPAND_FILL; }},
       {"scale", [](UiRoot& u) { u.find("Column")->scale = {0.5f, 0.5f}; }},
