@@ -245,7 +245,7 @@ void LayoutKey::add_text(std::string_view t) {
 }
 
 void Control::add_layout_inputs(LayoutKey& k) const {
-  std::uint32_t* w = k.room(29);
+  std::uint32_t* w = k.room(25);
   w[0] = static_cast<std::uint32_t>(uid_);
   w[1] = static_cast<std::uint32_t>(uid_ >> 32);
   w[2] = static_cast<std::uint32_t>(children_.size());
@@ -264,12 +264,10 @@ void Control::add_layout_inputs(LayoutKey& k) const {
   w[16] = visible ? 1u : 0u;
   LayoutKey::put(w + 17, scale);
   LayoutKey::put(w + 19, pivot_offset);
-  // Where the last pass left it.
+  // Where the last pass left it (the screen transform too, which only a pass writes).
   LayoutKey::put(w + 21, position);
   LayoutKey::put(w + 23, size);
-  LayoutKey::put(w + 25, xform_.t);
-  LayoutKey::put(w + 27, xform_.s);
-  k.commit(29);
+  k.commit(25);
 }
 
 bool Control::has_point(Vec2 p) const { return global_rect().contains(p); }
