@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -183,6 +184,7 @@ class GlyphAtlas {
   std::vector<std::unique_ptr<Texture>> pages;
   std::unordered_map<std::string, Entry> entries;  // node-based: entry pointers stay valid
   std::unordered_map<std::string, std::vector<Placed>> lines;
+  std::string line_key;  // the key of the line being drawn, its storage kept between draws
   int shelf_x = 0, shelf_y = 0, shelf_h = 0;
 
   void reset(Canvas* c) {
@@ -615,7 +617,13 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
   // Each line's glyphs are looked up once and kept with their pen positions, so drawing the
   // same text again is one lookup and the image calls.
   auto pass = [&](int outline_px, Rgba tint) {
-    std::string key = std::to_string(px) + ":" + std::to_string(outline_px) + ":";
+    std::string& key = atlas.line_key;
+    char digits[16];
+    key.clear();
+    key.append(digits, std::to_chars(digits, digits + sizeof digits, px).ptr);
+    key += ':';
+    key.append(digits, std::to_chars(digits, digits + sizeof digits, outline_px).ptr);
+    key += ':';
     key.append(utf8);
     auto it = atlas.lines.find(key);
     if (it == atlas.lines.end()) {
@@ -632,7 +640,7 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
             placed.push_back({e, pen, emoji_face});
         pen += cluster_advance(face, cl, c.base, size);
       }
-      it = atlas.lines.emplace(std::move(key), std::move(placed)).first;
+      it = atlas.lines.emplace(key, std::move(placed)).first;
     }
     for (const auto& g : it->second) {
       const auto* e = g.entry;

@@ -58,6 +58,15 @@ Vec2 BoxContainer::minimum_content_size() const {
   return m;
 }
 
+void BoxContainer::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(3);
+  w[0] = vertical ? 1u : 0u;
+  LayoutKey::put(w + 1, separation);
+  w[2] = static_cast<std::uint32_t>(alignment);
+  k.commit(3);
+}
+
 void BoxContainer::layout_children() {
   auto kids = visible_children(*this);
   if (kids.empty()) return;
@@ -117,6 +126,15 @@ void GridContainer::measure(std::vector<float>& col_w, std::vector<float>& row_h
     col_w.resize(kids.size());
     col_x.resize(kids.size());
   }
+}
+
+void GridContainer::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(3);
+  w[0] = static_cast<std::uint32_t>(columns);
+  LayoutKey::put(w + 1, h_separation);
+  LayoutKey::put(w + 2, v_separation);
+  k.commit(3);
 }
 
 Vec2 GridContainer::minimum_content_size() const {
@@ -189,6 +207,15 @@ Vec2 FlowContainer::minimum_content_size() const {
   return {w, h};
 }
 
+void FlowContainer::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(3);
+  LayoutKey::put(w, h_separation);
+  LayoutKey::put(w + 1, v_separation);
+  w[2] = static_cast<std::uint32_t>(alignment);
+  k.commit(3);
+}
+
 void FlowContainer::layout_children() {
   float h = 0;
   auto lines = lines_for(size.x, &h);
@@ -223,6 +250,16 @@ Vec2 MarginContainer::minimum_content_size() const {
     m.y = std::max(m.y, cm.y);
   }
   return {m.x + margin_left + margin_right, m.y + margin_top + margin_bottom};
+}
+
+void MarginContainer::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(4);
+  LayoutKey::put(w, margin_left);
+  LayoutKey::put(w + 1, margin_top);
+  LayoutKey::put(w + 2, margin_right);
+  LayoutKey::put(w + 3, margin_bottom);
+  k.commit(4);
 }
 
 void MarginContainer::layout_children() {

@@ -12,6 +12,8 @@ class Container : public Control {
   // Containers take no pointer of their own by default: only their children do.
   Container() { mouse_filter = MouseFilter::PASS; }
   explicit Container(std::string n) : Control(std::move(n)) { mouse_filter = MouseFilter::PASS; }
+  // Every container measures and places its visible children only.
+  bool places_hidden_children() const final { return false; }
 
  protected:
   // Puts a child into the slot, honouring its flags (fill, or shrink to begin/centre/end).
@@ -26,6 +28,7 @@ class BoxContainer : public Container {
   float separation = 4;
   BoxAlign alignment = BoxAlign::BEGIN;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
 
  protected:
   void layout_children() override;
@@ -47,6 +50,7 @@ class GridContainer : public Container {
   int columns = 1;
   float h_separation = 4, v_separation = 4;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
 
  protected:
   void layout_children() override;
@@ -64,6 +68,7 @@ class FlowContainer : public Container {
   float h_separation = 4, v_separation = 4;
   BoxAlign alignment = BoxAlign::BEGIN;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
 
  protected:
   void layout_children() override;
@@ -78,6 +83,7 @@ class MarginContainer : public Container {
   explicit MarginContainer(std::string n = {}) : Container(std::move(n)) {}
   float margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
 
  protected:
   void layout_children() override;

@@ -233,6 +233,43 @@ Vec2 Control::get_minimum_size() const {
   return m;
 }
 
+void LayoutKey::add_text(std::string_view t) {
+  const std::size_t n = (t.size() + 3) / 4;
+  std::uint32_t* w = room(n + 1);
+  w[0] = static_cast<std::uint32_t>(t.size());
+  if (n > 0) {
+    w[n] = 0;  // the last word's unused bytes
+    std::memcpy(w + 1, t.data(), t.size());
+  }
+  commit(n + 1);
+}
+
+void Control::add_layout_inputs(LayoutKey& k) const {
+  std::uint32_t* w = k.room(25);
+  w[0] = static_cast<std::uint32_t>(uid_);
+  w[1] = static_cast<std::uint32_t>(uid_ >> 32);
+  w[2] = static_cast<std::uint32_t>(children_.size());
+  LayoutKey::put(w + 3, anchor_left);
+  LayoutKey::put(w + 4, anchor_top);
+  LayoutKey::put(w + 5, anchor_right);
+  LayoutKey::put(w + 6, anchor_bottom);
+  LayoutKey::put(w + 7, offset_left);
+  LayoutKey::put(w + 8, offset_top);
+  LayoutKey::put(w + 9, offset_right);
+  LayoutKey::put(w + 10, offset_bottom);
+  LayoutKey::put(w + 11, custom_minimum_size);
+  w[13] = static_cast<std::uint32_t>(size_flags_horizontal);
+  w[14] = static_cast<std::uint32_t>(size_flags_vertical);
+  LayoutKey::put(w + 15, size_flags_stretch_ratio);
+  w[16] = visible ? 1u : 0u;
+  LayoutKey::put(w + 17, scale);
+  LayoutKey::put(w + 19, pivot_offset);
+  // Where the last pass left it (the screen transform too, which only a pass writes).
+  LayoutKey::put(w + 21, position);
+  LayoutKey::put(w + 23, size);
+  k.commit(25);
+}
+
 bool Control::has_point(Vec2 p) const { return global_rect().contains(p); }
 
 namespace {

@@ -2,6 +2,7 @@
 // Retained interface controls in the style of a scene tree: every control is owned by its parent,
 // found by name, laid out from anchors and offsets (or by its container), drawn parent first.
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,45 @@ StyleBox modulated_style(const StyleBox& style, Rgba m);
 using MetaValue = std::variant<bool, std::int64_t, double, std::string>;
 
 class UiRoot;
+
+// What a layout pass reads, as words compared bit for bit: every control's layout inputs and
+// where the last pass left it (see UiRoot::layout). Read every frame, so written without a
+// capacity check per word: a control asks for room first (reserve), then adds at most that.
+class LayoutKey {
+ public:
+  void clear() { n_ = 0; }
+  // Room for `count` words, filled by the caller through put(), then kept by commit(count).
+  std::uint32_t* room(std::size_t count) {
+    if (n_ + count > words_.size()) words_.resize(2 * (n_ + count));
+    return words_.data() + n_;
+  }
+  void commit(std::size_t count) { n_ += count; }
+  static void put(std::uint32_t* w, float f) { std::memcpy(w, &f, sizeof f); }
+  static void put(std::uint32_t* w, Vec2 v) {
+    put(w, v.x);
+    put(w + 1, v.y);
+  }
+  static void put(std::uint32_t* w, const StyleBox& s) {  // the borders: what it takes of the room
+    put(w, s.border_left);
+    put(w + 1, s.border_top);
+    put(w + 2, s.border_right);
+    put(w + 3, s.border_bottom);
+  }
+  static void put(std::uint32_t* w, const void* p) {
+    const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    w[0] = static_cast<std::uint32_t>(v);
+    w[1] = static_cast<std::uint32_t>(v >> 32);
+  }
+  // Its length and bytes.
+  void add_text(std::string_view t);
+  bool operator==(const LayoutKey& o) const {
+    return n_ == o.n_ && (n_ == 0 || std::memcmp(words_.data(), o.words_.data(), n_ * sizeof(std::uint32_t)) == 0);
+  }
+
+ private:
+  std::vector<std::uint32_t> words_;
+  std::size_t n_ = 0;
+};
 
 class Control {
  public:
@@ -165,6 +205,13 @@ class Control {
   // height follows its width. Outside a pass it is worked out at every call.
   Vec2 get_minimum_size() const;
   virtual Vec2 minimum_content_size() const { return {}; }
+  // Adds everything this control's minimum size and the placing of its children read, beside
+  // where the last pass left it. A control whose minimum_content_size or layout_children reads
+  // fields of its own adds them too, or a change to them may go unplaced.
+  virtual void add_layout_inputs(LayoutKey& k) const;
+  // Whether layout_children places hidden children too (as the anchors do, so their rects are
+  // right the moment they show); containers leave them, and every input below them, unread.
+  virtual bool places_hidden_children() const { return true; }
   // Places this control at rect (parent coordinates) and lays out its children.
   void layout(Rect rect, const Xform& parent_xform);
 

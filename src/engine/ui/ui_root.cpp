@@ -18,15 +18,57 @@ UiRoot::~UiRoot() {
   flush_freed_controls();
 }
 
-void UiRoot::set_viewport_size(Vec2 size) { viewport_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)}; }
+void UiRoot::set_viewport_size(Vec2 size) {
+  const Vec2 v{std::max(1.0f, size.x), std::max(1.0f, size.y)};
+  if (v.x != viewport_.x || v.y != viewport_.y) processed_still_ = false;
+  viewport_ = v;
+}
+
+namespace {
+void add_tree_key(const Control& c, LayoutKey& k) {
+  c.add_layout_inputs(k);
+  const bool hidden_read = c.places_hidden_children();
+  for (const auto& ch : c.children()) {
+    if (hidden_read || ch->visible) {
+      add_tree_key(*ch, k);
+    } else {
+      // A hidden child a container leaves: a pass reads nothing of it or below it.
+      k.room(1)[0] = 0xFFFFFFFFu;
+      k.commit(1);
+    }
+  }
+}
+}  // namespace
+
+void UiRoot::read_layout_key(LayoutKey& k) const {
+  k.clear();
+  LayoutKey::put(k.room(2), viewport_);
+  k.commit(2);
+  add_tree_key(*root_, k);
+}
 
 void UiRoot::layout() {
-  const LayoutPass pass;
-  root_->layout(Rect{0, 0, viewport_.x, viewport_.y}, Xform{});
+  // A pass reads the layout inputs of the tree and where the last pass left every control, and
+  // nothing else: when none of that changed since a pass that left everything where it found
+  // it, this one would too.
+  read_layout_key(key_now_);
+  if (skip_unchanged_ && laid_still_ && key_now_ == key_laid_) return;
+  {
+    const LayoutPass pass;
+    root_->layout(Rect{0, 0, viewport_.x, viewport_.y}, Xform{});
+  }
+  read_layout_key(key_laid_);
+  laid_still_ = key_laid_ == key_now_;
 }
 
 void UiRoot::draw(Canvas& canvas) {
   layout();
+  root_->draw(canvas, Rgba{});
+}
+
+void UiRoot::draw_after_process(Canvas& canvas) {
+  if (!processed_still_) layout();
+  processed_still_ = false;
   root_->draw(canvas, Rgba{});
 }
 
@@ -44,7 +86,9 @@ void UiRoot::process(double dt) {
   }
   flush_freed();
   layout();
-  if (pointer_known_) update_hover(pointer_);
+  const bool hover_moved = pointer_known_ && update_hover(pointer_);
+  // Laid out where a pass leaves it, and no hover callback ran since: a pass now would move nothing.
+  processed_still_ = laid_still_ && !hover_moved;
   sync_text_input();
 }
 
@@ -111,7 +155,8 @@ void UiRoot::flush_freed() {
   flush_freed_controls();
 }
 
-void UiRoot::update_hover(Vec2 p) {
+bool UiRoot::update_hover(Vec2 p) {
+  bool changed = false;
   std::vector<Control*> now;
   for (Control* c = hit(root_.get(), p); c; c = c->parent())
     if (c->mouse_filter != MouseFilter::IGNORE && c->has_point(p)) now.push_back(c);
@@ -120,6 +165,7 @@ void UiRoot::update_hover(Vec2 p) {
   for (const ControlRef<Control>& ref : before) {
     Control* c = ref.get();
     if (c && std::find(now.begin(), now.end(), c) == now.end()) {
+      changed = true;
       c->hovered_ = false;
       c->on_hover_changed(false);
       c->pointer_exited.emit();
@@ -132,12 +178,14 @@ void UiRoot::update_hover(Vec2 p) {
     if (!c) continue;
     const bool was = std::any_of(before.begin(), before.end(), [c](const auto& b) { return b.is(c); });
     if (!was) {
+      changed = true;
       c->hovered_ = true;
       c->on_hover_changed(true);
       c->pointer_entered.emit();
     }
   }
   hover_.erase(std::remove_if(hover_.begin(), hover_.end(), [](const auto& h) { return !h; }), hover_.end());
+  return changed;
 }
 
 // Offers the event to the target, then to each parent that takes the pointer, until one
@@ -163,6 +211,7 @@ void UiRoot::deliver(Control* target, PointerEvent e, Control** taker) {
 }
 
 bool UiRoot::pointer_down(Vec2 p) {
+  processed_still_ = false;
   layout();
   pointer_ = p;
   pointer_known_ = true;
@@ -201,6 +250,7 @@ bool UiRoot::pointer_down(Vec2 p) {
 }
 
 bool UiRoot::pointer_move(Vec2 p) {
+  processed_still_ = false;
   layout();
   pointer_ = p;
   pointer_known_ = true;
@@ -231,6 +281,7 @@ bool UiRoot::pointer_move(Vec2 p) {
 }
 
 bool UiRoot::pointer_up(Vec2 p) {
+  processed_still_ = false;
   layout();
   pointer_ = p;
   bool consumed = press_consumed_;
@@ -254,6 +305,7 @@ bool UiRoot::pointer_up(Vec2 p) {
 }
 
 bool UiRoot::wheel(Vec2 p, float dy) {
+  processed_still_ = false;
   layout();
   for (Control* c = hit(root_.get(), p); c; c = c->parent())
     if (c->is_scroll_area()) {
@@ -280,10 +332,12 @@ void UiRoot::sync_text_input() {
 }
 
 void UiRoot::text_input(std::string_view text) {
+  processed_still_ = false;
   if (Control* f = focused()) f->on_text(text);
 }
 
 void UiRoot::key_down(int key) {
+  processed_still_ = false;
   if (Control* f = focused()) f->on_key(key);
 }
 

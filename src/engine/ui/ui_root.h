@@ -21,9 +21,15 @@ class UiRoot {
 
   void set_viewport_size(Vec2 size);
   Vec2 viewport_size() const { return viewport_; }
-  // Lays the whole tree out; done before every draw and every pointer event.
+  // Lays the whole tree out; done before every draw and every pointer event. A pass is skipped
+  // when nothing it reads changed since a pass that moved nothing: it would move nothing.
   void layout();
+  // Off, every call lays the tree out: the reference the skipped passes are checked against.
+  void set_skip_unchanged_layouts(bool on) { skip_unchanged_ = on; }
   void draw(Canvas& canvas);
+  // draw() straight after process(), with nothing run in between: when processing left the tree
+  // where a pass leaves it, it is drawn as it stands.
+  void draw_after_process(Canvas& canvas);
   // Tweens and each control's own per-frame work; also settles hover after layout changes.
   void process(double dt);
 
@@ -60,11 +66,18 @@ class UiRoot {
   // Opens or closes the system's text input as a text field gains or loses the focus.
   void sync_text_input();
   bool text_input_on_ = false;
-  void update_hover(Vec2 p);
+  // Whether any control was entered or left.
+  bool update_hover(Vec2 p);
   void flush_freed();
   void deliver(Control* target, PointerEvent e, Control** taker);
+  // Every control's layout inputs and rects, in tree order, with the viewport.
+  void read_layout_key(LayoutKey& k) const;
   std::unique_ptr<Control> root_;
   Vec2 viewport_{};
+  bool skip_unchanged_ = true;
+  LayoutKey key_now_, key_laid_;  // before this pass; after the last one
+  bool laid_still_ = false;       // the last pass moved nothing
+  bool processed_still_ = false;  // see draw_after_process
   Vec2 pointer_{-1e9f, -1e9f};
   bool pointer_known_ = false;
   bool down_ = false;

@@ -47,6 +47,14 @@ Vec2 PanelContainer::minimum_content_size() const {
           m.y + style.border_top + style.border_bottom + 2 * content_margin};
 }
 
+void PanelContainer::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(5);
+  LayoutKey::put(w, style);
+  LayoutKey::put(w + 4, content_margin);
+  k.commit(5);
+}
+
 void PanelContainer::layout_children() {
   Rect inner{style.border_left + content_margin, style.border_top + content_margin,
              std::max(0.0f, size.x - style.border_left - style.border_right - 2 * content_margin),
@@ -131,6 +139,17 @@ Vec2 Label::minimum_content_size() const {
   return {m.x + 2 * outline_size, m.y};
 }
 
+void Label::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(5);
+  LayoutKey::put(w, used_font());
+  LayoutKey::put(w + 2, font_size);
+  w[3] = (autowrap ? 1u : 0u) | (shrink_to_fit ? 2u : 0u);
+  LayoutKey::put(w + 4, outline_size);
+  k.commit(5);
+  k.add_text(text);
+}
+
 float Label::drawn_font_size() const {
   if (!shrink_to_fit || autowrap) return font_size;
   return fit_font_size(used_font(), text, font_size, size.x - 2 * outline_size, layout_, fitted_);
@@ -170,6 +189,18 @@ Vec2 Button::minimum_content_size() const {
   float padding = text.empty() ? 0 : content_margin;
   const float text_w = shrink_to_fit ? 0 : t.x;
   return {text_w + s.border_left + s.border_right + 2 * padding, t.y + s.border_top + s.border_bottom + 2 * padding};
+}
+
+void Button::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(9);
+  LayoutKey::put(w, font && font->valid() ? font.get() : Theme::default_font().get());
+  LayoutKey::put(w + 2, font_size);
+  LayoutKey::put(w + 3, style_normal);
+  LayoutKey::put(w + 7, content_margin);
+  w[8] = shrink_to_fit ? 1u : 0u;
+  k.commit(9);
+  k.add_text(text);
 }
 
 float Button::text_room() const {
@@ -325,6 +356,14 @@ Vec2 TextField::minimum_content_size() const {
   const Font* f = font && font->valid() ? font.get() : Theme::default_font().get();
   float lh = f ? f->line_height(font_size) : font_size * 1.2f;
   return {font_size * 4, lh + 8};
+}
+
+void TextField::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(3);
+  LayoutKey::put(w, font && font->valid() ? font.get() : Theme::default_font().get());
+  LayoutKey::put(w + 2, font_size);
+  k.commit(3);
 }
 
 void TextField::draw_self(DrawContext& ctx) {
@@ -497,6 +536,17 @@ Vec2 ImageRect::minimum_content_size() const {
   return {};
 }
 
+void ImageRect::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  const Texture* t = tex();
+  std::uint32_t* w = k.room(5);
+  w[0] = static_cast<std::uint32_t>(stretch);
+  LayoutKey::put(w + 1, t);
+  w[3] = t ? static_cast<std::uint32_t>(t->width()) : 0u;
+  w[4] = t ? static_cast<std::uint32_t>(t->height()) : 0u;
+  k.commit(5);
+}
+
 Rect ImageRect::image_rect() const {
   const Texture* t = tex();
   if (!t || t->width() <= 0 || t->height() <= 0) return {0, 0, size.x, size.y};
@@ -531,6 +581,15 @@ Vec2 ScrollArea::minimum_content_size() const {
       if (vertical_scroll_mode == ScrollMode::DISABLED) m.y = std::max(m.y, cm.y);
     }
   return m;
+}
+
+void ScrollArea::add_layout_inputs(LayoutKey& k) const {
+  Control::add_layout_inputs(k);
+  std::uint32_t* w = k.room(5);
+  w[0] = static_cast<std::uint32_t>(horizontal_scroll_mode) | static_cast<std::uint32_t>(vertical_scroll_mode) << 8;
+  LayoutKey::put(w + 1, scroll);
+  LayoutKey::put(w + 3, max_scroll_);
+  k.commit(5);
 }
 
 void ScrollArea::set_scroll(Vec2 s) {

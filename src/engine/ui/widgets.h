@@ -41,6 +41,7 @@ class PanelContainer : public Container {
   StyleBox style;
   float content_margin = 0;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
   void draw_self(DrawContext& ctx) override;
 
  protected:
@@ -89,6 +90,7 @@ class Label : public Control {
 
   const Font* used_font() const;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
   void draw_self(DrawContext& ctx) override;
   // The size the text is drawn at in the current width, and the widest line at that size.
   float drawn_font_size() const;
@@ -131,6 +133,7 @@ class Button : public Control {
   void press();
 
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
   void draw_self(DrawContext& ctx) override;
   void on_pointer(PointerEvent& e) override;
   void on_pointer_cancel() override { held_ = false; }
@@ -193,6 +196,7 @@ class TextField : public Control {
 
   void set_text(const std::string& t);
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
   void draw_self(DrawContext& ctx) override;
   void on_pointer(PointerEvent& e) override;
   void on_text(std::string_view t) override;
@@ -249,6 +253,7 @@ class ImageRect : public Control {
   std::shared_ptr<Texture> owned_texture;  // set when the control should keep it alive
   StretchMode stretch = StretchMode::KEEP_ASPECT_CENTERED;
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
   void draw_self(DrawContext& ctx) override;
   // Where the picture lands inside the control (local coordinates).
   Rect image_rect() const;
@@ -272,6 +277,7 @@ class ScrollArea : public Container {
   void set_scroll(Vec2 s);
 
   Vec2 minimum_content_size() const override;
+  void add_layout_inputs(LayoutKey& k) const override;
   bool clips_children() const override { return true; }
   bool is_scroll_area() const override { return true; }
   void draw_self(DrawContext& ctx) override;

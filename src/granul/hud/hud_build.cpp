@@ -104,33 +104,11 @@ void GranulGrid::_attach_interface() {
       double now = app->time();
       double dt = _ui_last_time < 0 ? 0.0 : std::max(0.0, now - _ui_last_time);
       _ui_last_time = now;
-      // Processing lays the tree out. When it left every control where the frame found it and
-      // the pointer over the same ones, the tree was already laid out from that very state and
-      // a second layout would place it the same: it is drawn as it stands.
-      _ui_face_before.read(ui_tree->root());
+      // Processing lays the tree out (skipped when nothing it reads changed since a pass that
+      // moved nothing); when that left it where a pass leaves it, it is drawn as it stands.
       _process_interface(dt);
-      _ui_face_after.read(ui_tree->root());
-      if (_ui_face_after.same_as(_ui_face_before))
-        ui_tree->root().draw(canvas, Rgba{});
-      else
-        ui_tree->draw(canvas);
+      ui_tree->draw_after_process(canvas);
     });
-  }
-}
-
-void UiLayoutFace::read(const Control& root) {
-  controls.clear();
-  boxes.clear();
-  hovered.clear();
-  std::vector<const Control*> stack{&root};
-  while (!stack.empty()) {
-    const Control* c = stack.back();
-    stack.pop_back();
-    const engine::Rect r = c->global_rect();
-    controls.push_back(c);
-    boxes.insert(boxes.end(), {r.x, r.y, r.w, r.h});
-    hovered.push_back(c->is_hovered() ? 1 : 0);
-    for (const auto& ch : c->children()) stack.push_back(ch.get());
   }
 }
 

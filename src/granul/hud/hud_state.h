@@ -22,17 +22,6 @@ constexpr double UI_SCALE_LANDSCAPE_FACTOR = 1.3;
 constexpr float HUD_HEIGHT_LANDSCAPE = 304.0f;
 constexpr double HUD_SCALE_LANDSCAPE = 1.25;
 
-// Where a layout put every control of the tree, and which ones are under the pointer.
-struct UiLayoutFace {
-  std::vector<const engine::ui::Control*> controls;
-  std::vector<float> boxes;  // x, y, w, h of each control on screen
-  std::vector<std::uint8_t> hovered;
-  void read(const engine::ui::Control& root);
-  bool same_as(const UiLayoutFace& o) const {
-    return controls == o.controls && boxes == o.boxes && hovered == o.hovered;
-  }
-};
-
 // A registry value: one control, or a list of them (the first counts for the highlights).
 struct UiElement {
   engine::ui::Control* control = nullptr;
@@ -85,6 +74,4 @@ struct HudState {
   int _row_holds = 0;
   float _row_home_scroll = 0.0f;
   std::shared_ptr<engine::ui::Tween> _row_return_tween;
-  // The tree as the frame found it and as its processing left it (kept to reuse the storage).
-  UiLayoutFace _ui_face_before, _ui_face_after;
 };

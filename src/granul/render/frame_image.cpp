@@ -13,8 +13,13 @@
 
 namespace {
 
+// std::lround of the scaled channel, without the library call (a spark's three channels every
+// frame): for 0 <= x < 256 the fraction x - trunc(x) is exact, so halves round up as lround does.
 std::uint8_t channel_byte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  if (!(x >= 0.0f)) return 0;  // NaN, which lround turns into 0 too
+  const int whole = static_cast<int>(x);
+  return static_cast<std::uint8_t>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
 }
 
 // A literal pixel: byte 2 (blue) is never 0, so the shader knows it is a colour, not a cell.

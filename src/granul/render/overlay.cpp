@@ -54,12 +54,20 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
 
   // NPC emoji, centred in a box 80 s wide over the head.
   const float emoji_size = 20.0f * s;
+  if (_emoji_widths_font != font || _emoji_widths_size != emoji_size) {
+    _emoji_widths.clear();
+    _emoji_widths_font = font;
+    _emoji_widths_size = emoji_size;
+  }
   for (const NpcRef& npc : active_npcs) {
     if (!npc || npc->current_emoji.empty()) continue;
     const float box_x = (npc->pos_x + 1.0f) * g - 40.0f * s;
     // A lying NPC's head is four rows lower.
     const float y = npc->pos_y * g + (npc->is_lying ? 8.0f : -14.0f) * s;
-    const float width = font->measure(npc->current_emoji, emoji_size).x;
+    auto known = _emoji_widths.find(npc->current_emoji);
+    if (known == _emoji_widths.end())
+      known = _emoji_widths.emplace(npc->current_emoji, font->measure(npc->current_emoji, emoji_size).x).first;
+    const float width = known->second;
     font->draw(canvas, npc->current_emoji, {box_x + (80.0f * s - width) / 2.0f, y}, emoji_size, {1, 1, 1, 1});
   }
 

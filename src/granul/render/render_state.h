@@ -2,10 +2,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/shader_material.h"
+#include "engine/text/font.h"
 #include "granul/material.h"
 
 constexpr int MAX_VISUAL_SPARKS = 1500;
@@ -47,4 +50,9 @@ struct RenderState {
   engine::Rect display_rect{};
   // The overlay pass runs on the next draw.
   bool _overlay_requested = false;
+  // The drawn width of each NPC emoji at the overlay's size in its font (main thread only):
+  // measured once, not for every NPC of every frame.
+  std::unordered_map<std::string, float> _emoji_widths;
+  std::shared_ptr<engine::Font> _emoji_widths_font;  // held, so no other font takes its address
+  float _emoji_widths_size = 0.0f;
 };

@@ -12,14 +12,6 @@ namespace {
 // The window's clear colour (0.08, 0.08, 0.1), behind transparent cells.
 constexpr std::uint8_t CLEAR_RGB[3] = {20, 20, 26};
 
-ClipBytes pack(std::span<const std::uint8_t> raw) {
-  std::string out(ZSTD_compressBound(raw.size()), '\0');
-  const std::size_t got = ZSTD_compress(out.data(), out.size(), raw.data(), raw.size(), 1);
-  if (ZSTD_isError(got)) return nullptr;
-  out.resize(got);
-  out.shrink_to_fit();
-  return std::make_shared<const std::string>(std::move(out));
-}
 
 // The unpacked bytes, exactly n of them; empty for none or a damaged one.
 std::vector<std::uint8_t> unpack(const ClipBytes& packed, std::size_t n) {
@@ -35,6 +27,19 @@ std::span<const std::uint8_t> bytes_of(std::span<const T> v) {
   return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size() * sizeof(T)};
 }
 }  // namespace
+
+void ClipRecorder::FreeContext::operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
+
+ClipBytes ClipRecorder::pack(std::span<const std::uint8_t> raw) {
+  // One context and one scratch buffer for every frame: the bytes are those of ZSTD_compress
+  // at the same level, without setting up a context and zeroing a bound-sized string each time.
+  if (!cctx_) cctx_.reset(ZSTD_createCCtx());
+  if (!cctx_) return nullptr;
+  scratch_.resize(ZSTD_compressBound(raw.size()));
+  const std::size_t got = ZSTD_compressCCtx(cctx_.get(), scratch_.data(), scratch_.size(), raw.data(), raw.size(), 1);
+  if (ZSTD_isError(got)) return nullptr;
+  return std::make_shared<const std::string>(scratch_.data(), got);
+}
 
 ClipBytes ClipRecorder::share_layer(Layer& layer, std::span<const std::uint8_t> now) {
   if (layer.packed && layer.raw.size() == now.size() &&

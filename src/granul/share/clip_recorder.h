@@ -19,6 +19,8 @@
 #include <vector>
 
 class GranulGrid;
+struct ZSTD_CCtx_s;
+using ZSTD_CCtx = ZSTD_CCtx_s;
 
 inline constexpr int CLIP_FPS = 20;  // every third frame of the 60 a second
 inline constexpr int CLIP_SECONDS = 10;
@@ -57,8 +59,14 @@ class ClipRecorder {
     ClipBytes packed;
   };
   ClipBytes share_layer(Layer& layer, std::span<const std::uint8_t> now);
+  ClipBytes pack(std::span<const std::uint8_t> raw);
   std::deque<ClipFrame> ring_;
   Layer paint_, background_, palette_;
+  struct FreeContext {
+    void operator()(ZSTD_CCtx* c) const;
+  };
+  std::unique_ptr<ZSTD_CCtx, FreeContext> cctx_;
+  std::vector<char> scratch_;
 };
 
 // The cell-sized RGBA bytes of a frame as the screen shows it: composed like the render shader's

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/recording_canvas.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widgets.h"
@@ -529,6 +531,8 @@ void build_panel(UiRoot& ui) {
   }
 }
 
+bool same_rect(Rect a, Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 std::vector<Rect> rects_of(Control& c) {
   std::vector<Rect> out{c.global_rect()};
   for (auto& ch : c.children()) {
@@ -567,4 +571,65 @@ TEST_F(UiFixture, MinimumsKeptForALayoutPassPlaceEveryControlAsWorkingThemOutAga
   // And the texts grown between passes took room.
   EXPECT_GT(ui.find("Card2")->size.y, ui.find("Card1")->size.y);
   EXPECT_GT(ui.find("Title")->size.x, ui.find("Close")->size.x * 3);
+}
+
+// A pass is skipped when nothing it reads changed since a pass that moved nothing. Each change
+// here moves the panel; the next pass must place it as a pass run anyway does.
+TEST_F(UiFixture, EveryChangeALayoutReadsIsLaidOutDespiteTheSkippedPasses) {
+  const struct {
+    const char* what;
+    std::function<void(UiRoot&)> change;
+  } CHANGES[] = {
+      {"label text", [](UiRoot& u) { static_cast<Label*>(u.find("Title"))->text = "Sand and water"; }},
+      {"label font size", [](UiRoot& u) { static_cast<Label*>(u.find("Title"))->font_size = 60; }},
+      {"wrapped text", [](UiRoot& u) { static_cast<Label*>(u.find("Text1"))->text = words(40); }},
+      {"label outline", [](UiRoot& u) { static_cast<Label*>(u.find("Title"))->outline_size = 9; }},
+      {"button caption", [](UiRoot& u) { static_cast<Button*>(u.find("Close"))->text = "Close it"; }},
+      {"button margin", [](UiRoot& u) { static_cast<Button*>(u.find("Close"))->content_margin = 30; }},
+      {"button border", [](UiRoot& u) { static_cast<Button*>(u.find("Close"))->style_normal.border_left = 25; }},
+      {"panel margin", [](UiRoot& u) { static_cast<PanelContainer*>(u.find("Card0"))->content_margin = 20; }},
+      {"box separation", [](UiRoot& u) { static_cast<BoxContainer*>(u.find("Column"))->separation = 40; }},
+      {"box alignment", [](UiRoot& u) { static_cast<BoxContainer*>(u.find("Row"))->alignment = BoxAlign::END; }},
+      {"hidden", [](UiRoot& u) { u.find("Card1")->visible = false; }},
+      {"changed while hidden, then shown",
+       [](UiRoot& u) {
+         u.find("Card1")->visible = false;
+         for (int i = 0; i < 3; ++i) u.layout();
+         static_cast<Label*>(u.find("Text1"))->text = words(60);
+         u.layout();
+         u.find("Card1")->visible = true;
+       }},
+      {"minimum size", [](UiRoot& u) { u.find("Button2")->custom_minimum_size = {0, 300}; }},
+      {"size flags", [](UiRoot& u) { u.find("Close")->size_flags_horizontal = SIZE_EXPAND_FILL; }},
+      {"scale", [](UiRoot& u) { u.find("Column")->scale = {0.5f, 0.5f}; }},
+      {"offsets", [](UiRoot& u) { u.find("Scroll")->offset_top = 120; }},
+      {"scroll", [](UiRoot& u) { static_cast<ScrollArea*>(u.find("Scroll"))->set_scroll({0, 200}); }},
+      {"a child added", [](UiRoot& u) { u.find("Inner3")->add<Button>("More", "More"); }},
+      {"viewport", [](UiRoot& u) { u.set_viewport_size({700, 1300}); }},
+  };
+  for (const auto& c : CHANGES) {
+    // The same tree twice: one lays out as the interface does, the other runs every pass.
+    UiRoot u, ref;
+    ref.set_skip_unchanged_layouts(false);
+    for (UiRoot* r : {&u, &ref}) {
+      r->set_viewport_size({1080, 400});  // the panel runs past the bottom: it scrolls
+      build_panel(*r);
+      for (int i = 0; i < 3; ++i) r->layout();  // settled: u skipped its last passes
+    }
+    const auto before = rects_of(u.root());
+    c.change(u);
+    c.change(ref);
+    for (int pass = 0; pass < 3; ++pass) {
+      u.layout();
+      ref.layout();
+      const auto laid = rects_of(u.root()), anyway = rects_of(ref.root());
+      ASSERT_EQ(laid.size(), anyway.size()) << c.what;
+      for (std::size_t i = 0; i < laid.size(); ++i)
+        EXPECT_TRUE(same_rect(laid[i], anyway[i])) << c.what << ", pass " << pass << ", control " << i;
+    }
+    const auto after = rects_of(u.root());
+    bool moved = after.size() != before.size();
+    for (std::size_t i = 0; !moved && i < after.size(); ++i) moved = !same_rect(before[i], after[i]);
+    EXPECT_TRUE(moved) << c.what << " moves the panel";
+  }
 }

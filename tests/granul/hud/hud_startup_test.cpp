@@ -2,6 +2,8 @@
 // app's interface layer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/app.h"
 #include "engine/io/temp_data_dir.h"
 #include "world_fixture.h"
@@ -79,4 +81,51 @@ TEST(HudStartup, AShorterWindowRefitsTheOpenPanel) {
   const engine::Vec2 view = g._viewport_size();
   EXPECT_GE(r.y, 0.0f);
   EXPECT_NEAR(r.y + r.h, view.y - 392, 1e-3);
+}
+
+namespace {
+// Every control's rect on screen and whether it shows, in tree order.
+std::vector<float> placed(const engine::ui::Control& c) {
+  const engine::Rect r = c.global_rect();
+  std::vector<float> out{r.x, r.y, r.w, r.h, c.visible ? 1.0f : 0.0f};
+  for (const auto& ch : c.children()) {
+    const auto more = placed(*ch);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+}  // namespace
+
+// The interface skips a layout pass when nothing it reads changed; a change that moves the HUD
+// is laid out all the same, in the frame that makes it, exactly as a pass run anyway places it.
+TEST(HudStartup, AChangeThatMovesTheHudIsLaidOutInItsFrameDespiteTheSkippedPasses) {
+  TempDataDir data;
+  auto w = started_world();
+  const struct {
+    const char* what;
+    std::function<void(HeadlessWorld&, GranulGrid&)> change;
+  } CHANGES[] = {
+      {"a caption grows",
+       [](HeadlessWorld&, GranulGrid& g) {
+         g.ui_tree->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text = "Tools\nand more";
+       }},
+      {"a panel opens", [](HeadlessWorld& world, GranulGrid& g) { tap(world, centre(g, "ToolsBtn")); }},
+      {"a control is hidden", [](HeadlessWorld&, GranulGrid& g) { g.ui_tree->find("ToolsBtn")->visible = false; }},
+      {"the window resizes", [](HeadlessWorld& world, GranulGrid&) { world.app()->resize_headless(1080, 1300); }},
+  };
+  w->step(5);
+  for (const auto& c : CHANGES) {
+    GranulGrid& now = w->grid();
+    w->step(30);  // settled: the passes of these frames were skipped
+    const std::vector<float> before = placed(now.ui_tree->root());
+    c.change(*w, now);
+    w->step(1);
+    GranulGrid& after = w->grid();
+    const std::vector<float> drawn = placed(after.ui_tree->root());
+    EXPECT_NE(drawn, before) << c.what << ": the change moves something";
+    after.ui_tree->set_skip_unchanged_layouts(false);
+    after.ui_tree->layout();
+    after.ui_tree->set_skip_unchanged_layouts(true);
+    EXPECT_EQ(placed(after.ui_tree->root()), drawn) << c.what;
+  }
 }
