@@ -13,6 +13,7 @@
 #include "bench_ratios.h"
 #include "bench_world.h"
 #include "granul/game/headless_world.h"
+#include "granul/npc/people_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -36,7 +37,7 @@ void clear_world(GranulGrid& g) {
   for (int y = 0; y < g.dynamic_grid_height; ++y)
     for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::EMPTY);
   g._explosion_queue.clear();
-  g.active_npcs.clear();
+  PeopleRig::npcs(g.people).clear();
 }
 
 void paint_scene(GranulGrid& g, Scene s) {

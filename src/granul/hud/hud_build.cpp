@@ -323,7 +323,7 @@ void GranulGrid::_setup_main_ui_containers() {
   _setup_music_button();
   // The NPC control view, in place of the usual controls while an NPC is driven.
   _setup_npc_control_gui();
-  if (controlled_npc && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
+  if (people.controlled_npc() && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
   _setup_achievement_button();  // 14. once revealed, at the end of the row
   _setup_paused_badge();
   _update_material_highlights();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "granul/npc/people_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -150,8 +151,8 @@ TEST(Grid, EraserKillsNpcsWhoseBodyTouchesTheDisc) {
   auto far = std::make_shared<NpcRecord>();
   far->pos_x = 24;
   far->pos_y = 10;
-  g.active_npcs = {near, far};
-  g._update_npc_spatial_hash();
+  PeopleRig::npcs(g.people) = {near, far};
+  g.people._update_npc_spatial_hash();
   g._draw_circle(20, 12, 2, 0);
   EXPECT_EQ(near->hp, 0.0f);
   EXPECT_EQ(near->hit_flash, 1);
@@ -160,8 +161,8 @@ TEST(Grid, EraserKillsNpcsWhoseBodyTouchesTheDisc) {
   auto other = std::make_shared<NpcRecord>();
   other->pos_x = 20;
   other->pos_y = 12;
-  g.active_npcs = {other};
-  g._update_npc_spatial_hash();
+  PeopleRig::npcs(g.people) = {other};
+  g.people._update_npc_spatial_hash();
   g._draw_circle(20, 12, 2, 1);
   EXPECT_GT(other->hp, 0.0f);
 }
