@@ -8,9 +8,9 @@
 
 #include "bench_ratios.h"
 #include "bench_world.h"
+#include "granul/game/headless_world.h"
 #include "granul/npc/people_rig.h"
 #include "granul/progress/achievement_catalogue.h"
-#include "granul/game/headless_world.h"
 #include "granul/sim/material_ids.h"
 
 namespace {

@@ -62,8 +62,8 @@ struct Case {
 };
 
 const Case CASES[] = {
-    {"battle_100", paint_battle, [](GranulGrid& g) { return static_cast<int>(g.people._npcs().size()) < BATTLE * 9 / 10; },
-     [](GranulGrid&) {}},
+    {"battle_100", paint_battle,
+     [](GranulGrid& g) { return static_cast<int>(g.people._npcs().size()) < BATTLE * 9 / 10; }, [](GranulGrid&) {}},
     {"tornado_3",
      [](GranulGrid& g) {
        paint_ground(g);

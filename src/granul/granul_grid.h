@@ -19,9 +19,9 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/achievements/achievement_view_state.h"
-#include "granul/progress/progress.h"
 #include "granul/disasters/disasters.h"
 #include "granul/game/game_state.h"
+#include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
 #include "granul/hud/audio_state.h"
@@ -29,12 +29,12 @@
 #include "granul/lab/lab_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
-#include "granul/game/npc_control_state.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding_state.h"
 #include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
 #include "granul/persistence/persistence_state.h"
+#include "granul/progress/progress.h"
 #include "granul/render/render_state.h"
 #include "granul/share/share_state.h"
 #include "granul/sim/world.h"
@@ -576,4 +576,3 @@ class GranulGrid : public World,
   void _play_action_sound(std::string_view action, double min_interval = 0.08, double volume_boost = 0.0,
                           double pitch_scale = 1.0);
 };
-

@@ -8,9 +8,9 @@
 #include <variant>
 
 #include "granul/game/material_brush.h"
+#include "granul/game/npc_placer.h"
 #include "granul/granul_grid.h"
 #include "granul/music/note_tool.h"
-#include "granul/game/npc_placer.h"
 #include "granul/paint/paint_brush.h"
 
 std::int64_t GranulGrid::_selected_material_tags() const {

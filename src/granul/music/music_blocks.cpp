@@ -92,4 +92,3 @@ void GranulGrid::_play_music_note(int inst_idx, int note_idx, bool ignore_achiev
   });
   people._trigger_npc_dance();
 }
-

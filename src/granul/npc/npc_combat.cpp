@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/npc/npc_nearby.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr Color WHITE = Color::hex(0xFFFFFF);
@@ -62,8 +62,9 @@ void People::_attack_npc(NpcRecord& attacker, NpcRecord& victim) {
   for (int i = 0; i < 10; ++i)
     _add_spark(static_cast<float>(victim.pos_x + world_._get_lut_rand_range(0, 2)),
                static_cast<float>(victim.pos_y + world_._get_lut_rand_range(0, 5)),
-               static_cast<float>(world_._get_lut_rand_range(-80, 80)), static_cast<float>(world_._get_lut_rand_range(-120, -30)),
-               world_._get_lut_rand() < 0.4f ? WHITE : bleed, static_cast<float>(world_._get_lut_rand_range(0.3, 0.7)));
+               static_cast<float>(world_._get_lut_rand_range(-80, 80)),
+               static_cast<float>(world_._get_lut_rand_range(-120, -30)), world_._get_lut_rand() < 0.4f ? WHITE : bleed,
+               static_cast<float>(world_._get_lut_rand_range(0.3, 0.7)));
 
   // The lunge: as far toward the victim as fits, one row up.
   const int side = toward(attacker.pos_x, victim.pos_x);

@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 
-#include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/npc/npc_kinds.h"
+#include "granul/npc/people.h"
 #include "granul/sim/lut_batch.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr std::array<const char*, 3> QUAKE_EMOJI = {"\xF0\x9F\xAB\xA8", "\xF0\x9F\x98\xB1",

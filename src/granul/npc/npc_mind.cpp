@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 
-#include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr std::array<Color, 6> DANCE_SPARK_COLORS = {Color::hex(0xFF0000), Color::hex(0xFFFF00), Color::hex(0x00FFFF),
@@ -99,7 +99,8 @@ void People::_npc_mind_chat(NpcTurn& t) {
       } else {
         npc.dir = 0;
         npc.last_dir = gap > 0 ? 1 : -1;
-        if (world_._get_lut_rand() < 0.12f) _set_npc_emoji(npc, world_._get_lut_rand() > 0.5f ? "💬" : npc.social_topic, 1.4);
+        if (world_._get_lut_rand() < 0.12f)
+          _set_npc_emoji(npc, world_._get_lut_rand() > 0.5f ? "💬" : npc.social_topic, 1.4);
         if (t.thinking && world_._get_lut_rand() < 0.05f) {
           _for_each_nearby_npc(t.px, t.py, 45.0, [&](const NpcRef& other) {
             if (other->team != npc.team || other == t.self || other == partner) return false;
@@ -178,7 +179,8 @@ void People::_npc_celebration_fireworks(NpcRecord& npc, int x, int y) {
     case 0: {
       const Color c = DANCE_SPARK_COLORS[world_.rng() % DANCE_SPARK_COLORS.size()];
       for (int i = 0; i < 12; ++i)
-        _add_spark(static_cast<float>(x), static_cast<float>(y - 12), static_cast<float>(world_._get_lut_rand_range(-70, 70)),
+        _add_spark(static_cast<float>(x), static_cast<float>(y - 12),
+                   static_cast<float>(world_._get_lut_rand_range(-70, 70)),
                    static_cast<float>(world_._get_lut_rand_range(-190, -70)), c, 0.8f);
       break;
     }

@@ -2,10 +2,10 @@
 // edges, and near the bottom the saboteur who lays TNT and sets it alight.
 #include <algorithm>
 
-#include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr float DIG_STEP = 0.15f;
@@ -111,7 +111,9 @@ void People::_miner_dig(NpcRecord& npc, bool dig_down) {
   const int d = npc.dir != 0 ? npc.dir : (npc.last_dir != 0 ? npc.last_dir : 1);
   const int top = y - 2 + (dig_down ? 1 : 0), bottom = y + 5 + (dig_down ? 1 : 0);
   const bool saboteur = npc.mine_state == MineState::Saboteur;
-  const auto in_grid = [&](int cx, int cy) { return cx >= 0 && cx < world_.grid_width && cy >= 0 && cy < world_.grid_height; };
+  const auto in_grid = [&](int cx, int cy) {
+    return cx >= 0 && cx < world_.grid_width && cy >= 0 && cy < world_.grid_height;
+  };
 
   // Ceiling beams over the loose parts of the roof.
   if (top >= 0)

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 int sign_of(float v) { return (v > 0.0f) - (v < 0.0f); }
@@ -103,7 +103,7 @@ void People::_npc_walk_step(NpcTurn& t) {
   const NpcBox box = npc_box(npc);
   const NpcKind kind = npc_kind(npc);
 
-  // Falling through air, smoke, fire, steam, plants and other NPCs' world_.cells.
+  // Falling through air, smoke, fire, steam, plants and other NPCs' cells.
   const int below = t.py + box.h;
   if (below < world_.dynamic_grid_height) {
     bool open = true;
@@ -151,7 +151,8 @@ void People::_npc_walk_step(NpcTurn& t) {
     bool dangerous = false;
     for (int y = t.py; y <= t.py + 5 && !dangerous; ++y) {
       const int id = world_._get_cell(col, y);
-      const std::int64_t tags = id > 0 && id < MATERIAL_COUNT ? world_.material_tags_raw[static_cast<std::size_t>(id)] : 0;
+      const std::int64_t tags =
+          id > 0 && id < MATERIAL_COUNT ? world_.material_tags_raw[static_cast<std::size_t>(id)] : 0;
       dangerous = (tags & (GranulMaterial::INCENDIARY | GranulMaterial::ACID | GranulMaterial::EXPLOSIVE)) != 0;
     }
     if (dangerous && danger == 0)

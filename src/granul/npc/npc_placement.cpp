@@ -1,9 +1,9 @@
 // Placing NPCs: the player's press with its ring search for a free spot.
 #include <cstdlib>
 
+#include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
 #include "granul/sim/world.h"
-#include "granul/npc/npc_kinds.h"
 
 NpcRef People::_make_player_npc(int kind_menu_id, int x, int y) {
   auto npc = std::make_shared<NpcRecord>();

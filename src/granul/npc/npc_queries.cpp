@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "engine/platform/platform.h"
-#include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/npc/npc_kinds.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 bool boxes_overlap(int ax, int ay, NpcBox a, int bx, int by, NpcBox b) {
@@ -27,7 +27,7 @@ bool People::_is_zombie(const NpcRecord& npc) { return npc_is_zombie_kind(npc_ki
 
 void People::_update_zombie_presence() {
   state_._cached_has_zombies = std::any_of(state_.active_npcs.begin(), state_.active_npcs.end(),
-                                    [](const NpcRef& n) { return n && n->alive() && _is_zombie(*n); });
+                                           [](const NpcRef& n) { return n && n->alive() && _is_zombie(*n); });
 }
 
 bool People::_is_ally(const NpcRecord& me, const NpcRecord& other, bool has_zombies) {
@@ -56,12 +56,14 @@ NpcRef People::_find_closest_enemy(const NpcRecord& me, double radar_range) cons
 
 bool People::_can_npc_fit(int gx, int gy, const NpcRecord* moving_npc) const {
   const NpcBox box = moving_npc ? npc_box(*moving_npc) : NpcBox{};
-  if (gx < 0 || gy < 0 || gx + box.w - 1 >= world_.grid_width || gy + box.h - 1 >= world_.dynamic_grid_height) return false;
+  if (gx < 0 || gy < 0 || gx + box.w - 1 >= world_.grid_width || gy + box.h - 1 >= world_.dynamic_grid_height)
+    return false;
   for (int y = gy; y < gy + box.h; ++y)
     for (int x = gx; x < gx + box.w; ++x) {
       const int id = world_._get_cell(x, y);
       if (id == mat::EMPTY || id == mat::SMOKE || id == mat::FIRE || id == mat::STEAM) continue;
-      const std::int64_t tags = id >= 0 && id < MATERIAL_COUNT ? world_.material_tags_raw[static_cast<std::size_t>(id)] : 0;
+      const std::int64_t tags =
+          id >= 0 && id < MATERIAL_COUNT ? world_.material_tags_raw[static_cast<std::size_t>(id)] : 0;
       if (tags & (GranulMaterial::PLANT | GranulMaterial::NPC)) continue;
       return false;
     }

@@ -1,9 +1,9 @@
 // NPCs created by an NPC blast.
 #include <mutex>
 
+#include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
 #include "granul/sim/world.h"
-#include "granul/npc/npc_kinds.h"
 
 namespace {
 constexpr NpcKind BLAST_NPC_KINDS[] = {NpcKind::Warrior, NpcKind::Archer, NpcKind::Miner, NpcKind::Medic,

@@ -1,9 +1,9 @@
-// The sprite painter: an NPC's body as world_.cells of the NPC materials, and its erasure.
+// The sprite painter: an NPC's body as cells of the NPC materials, and its erasure.
 #include <cmath>
 
+#include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
 #include "granul/sim/world.h"
-#include "granul/npc/npc_kinds.h"
 
 namespace {
 enum Role { H, S, T, O, B, X };  // head, skin, torso, shoes (O), band; X: the medic's cross
@@ -29,7 +29,7 @@ void People::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
   const NpcKind kind = npc_kind(npc);
   const bool tank = kind == NpcKind::ZombieTank;
   if (override_mat == 0) {
-    // Only NPC world_.cells are lifted: whatever the body stood in stays.
+    // Only NPC cells are lifted: whatever the body stood in stays.
     const int x0 = npc.last_render_lying ? -7 : -1, x1 = npc.last_render_lying ? 7 : (tank ? 3 : 2);
     const int y1 = tank ? 6 : 5;
     const int anchors[2][2] = {{npc.pos_x, npc.pos_y}, {npc.render_x(), npc.render_y()}};
@@ -82,7 +82,7 @@ void People::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
   const int facing = npc.dir != 0 ? npc.dir : npc.last_dir;
 
   // The fit-tested body box may be painted over; a shaken, slumped or lying sprite reaching past
-  // it touches only empty and NPC world_.cells, so the ground never turns into body world_.cells.
+  // it touches only empty and NPC cells, so the ground never turns into body cells.
   const NpcBox box = npc_box(npc);
   const auto put = [&](int x, int y, Role role) {
     const bool in_box = x >= npc.pos_x && x < npc.pos_x + box.w && y >= npc.pos_y && y < npc.pos_y + box.h;

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <map>
 
-#include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr Color ACID_SPARK_COLOR = Color::hex(0x39FF14);
@@ -51,7 +51,7 @@ void People::_process_npcs(double delta) {
   }
   for (auto it = dead.rbegin(); it != dead.rend(); ++it)
     state_.active_npcs.erase(state_.active_npcs.begin() + static_cast<std::ptrdiff_t>(*it));
-  // An erase in one turn may have cleared world_.cells of a neighbour.
+  // An erase in one turn may have cleared cells of a neighbour.
   for (const NpcRef& npc : state_.active_npcs)
     if (npc) _draw_npc_pixels(*npc);
 }
@@ -153,8 +153,8 @@ bool People::_check_npc_environment_damage(NpcRecord& npc) {
       hit(3.5f * f, 5, NpcHit::Acid);
       if (world_._get_lut_rand() < 0.4f)
         _add_spark(static_cast<float>(x + world_._get_lut_rand_range(-2, 2)), static_cast<float>(y),
-                   static_cast<float>(world_._get_lut_rand_range(-10, 10)), static_cast<float>(world_._get_lut_rand_range(-40, -20)),
-                   ACID_SPARK_COLOR, 0.6f);
+                   static_cast<float>(world_._get_lut_rand_range(-10, 10)),
+                   static_cast<float>(world_._get_lut_rand_range(-40, -20)), ACID_SPARK_COLOR, 0.6f);
     } else if (tags & GranulMaterial::INCENDIARY) {
       npc.hp -= 1.2f * f;
       hurt = true;
@@ -163,7 +163,8 @@ bool People::_check_npc_environment_damage(NpcRecord& npc) {
         npc.hit_type = NpcHit::Fire;
       }
       if (world_._get_lut_rand() < 0.3f)
-        _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(world_._get_lut_rand_range(-15, 15)),
+        _add_spark(static_cast<float>(x), static_cast<float>(y),
+                   static_cast<float>(world_._get_lut_rand_range(-15, 15)),
                    static_cast<float>(world_._get_lut_rand_range(-35, -15)), FIRE_SPARK_COLOR, 0.5f);
     }
     // The charge word holds curing time, heat and fuel for other materials: only electric
@@ -172,7 +173,8 @@ bool People::_check_npc_environment_damage(NpcRecord& npc) {
     if (electric && cell_load(world_.charge_array, idx) > 50) {
       hit(2.5f * f, 5, NpcHit::Electric);
       if (world_._get_lut_rand() < 0.4f)
-        _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(world_._get_lut_rand_range(-20, 20)),
+        _add_spark(static_cast<float>(x), static_cast<float>(y),
+                   static_cast<float>(world_._get_lut_rand_range(-20, 20)),
                    static_cast<float>(world_._get_lut_rand_range(-40, -10)), ELECTRIC_SPARK_COLOR, 0.4f);
     }
   }

@@ -1,14 +1,14 @@
 // What people do when the world tells them something: a blast hurts and flings them, an
 // eraser kills those it touches, vortices pull and repellers push them, a blast full of people
 // sets new ones down. Each runs at once, where the world raised it (often on a worker inside the
-// step), under world_.sim_mutex.
+// step), under sim_mutex.
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
 #include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/sim/living_constants.h"
+#include "granul/sim/world.h"
 
 namespace {
 const Color BLAST_DEBRIS_COLOR = Color::hex(0x3A3A3A);

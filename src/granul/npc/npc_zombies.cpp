@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "granul/npc/npc_turn.h"
 #include "granul/npc/people.h"
 #include "granul/sim/interaction_util.h"
-#include "granul/sim/world.h"
-#include "granul/npc/npc_turn.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr Color ZOMBIE_GREEN = Color::hex(0x5D9C36);
@@ -34,7 +34,9 @@ void People::_run_zombie_tank_rules(NpcTurn& t) { _run_zombie_kind_rules(t, true
 void People::_run_zombie_kind_rules(NpcTurn& t, bool tank) {
   NpcRecord& npc = t.npc;
   const ZombieStyle& style = tank ? TANK : ZOMBIE;
-  const auto emoji = [&] { return tank ? std::string_view("🧟") : ZOMBIE_EMOJI[world_.rng() % std::size(ZOMBIE_EMOJI)]; };
+  const auto emoji = [&] {
+    return tank ? std::string_view("🧟") : ZOMBIE_EMOJI[world_.rng() % std::size(ZOMBIE_EMOJI)];
+  };
   const bool on_ground = !_can_npc_fit(t.px, t.py + 1, &npc);
 
   if (const NpcRef& target = t.target) {
@@ -135,8 +137,9 @@ void People::_convert_to_zombie(NpcRecord& npc) {
   for (int i = 0; i < 12; ++i)
     _add_spark(static_cast<float>(npc.pos_x + world_._get_lut_rand_range(0, 2)),
                static_cast<float>(npc.pos_y + world_._get_lut_rand_range(0, 5)),
-               static_cast<float>(world_._get_lut_rand_range(-60, 60)), static_cast<float>(world_._get_lut_rand_range(-100, -30)),
-               ZOMBIE_GREEN, static_cast<float>(world_._get_lut_rand_range(0.4, 0.8)));
+               static_cast<float>(world_._get_lut_rand_range(-60, 60)),
+               static_cast<float>(world_._get_lut_rand_range(-100, -30)), ZOMBIE_GREEN,
+               static_cast<float>(world_._get_lut_rand_range(0.4, 0.8)));
   _unlock_achievement("patient-zero");
   // A zombie of the world counts from this very turn.
   state_._cached_has_zombies = true;
@@ -150,7 +153,8 @@ int People::_tear_out_block(int px, int py) {
       world_._set_cell(x, y, mat::EMPTY);
       const Color c = _material_color_1(id, Color::hex(0xBEBEBE));
       for (int i = 0; i < 5; ++i)
-        _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(world_._get_lut_rand_range(-30, 30)),
+        _add_spark(static_cast<float>(x), static_cast<float>(y),
+                   static_cast<float>(world_._get_lut_rand_range(-30, 30)),
                    static_cast<float>(world_._get_lut_rand_range(-50, -10)), c, 0.4f);
       return id;
     }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/npc/people.h"
-#include "granul/sim/world.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/npc_nearby.h"
+#include "granul/npc/people.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr Color WHITE = Color::hex(0xFFFFFF);
@@ -55,7 +55,8 @@ void People::_lift_projectile(ProjectileRecord& p) {
   for (int i = 0; i < p.drawn_count; ++i) {
     const auto idx = static_cast<std::size_t>(p.drawn_cells[static_cast<std::size_t>(i)]);
     if (idx < world_.cells.size() && cell_id(cell_load(world_.cells, idx)) == p.drawn_id)
-      world_._set_cell(static_cast<double>(idx % world_.grid_width), static_cast<double>(idx / world_.grid_width), mat::EMPTY);
+      world_._set_cell(static_cast<double>(idx % world_.grid_width), static_cast<double>(idx / world_.grid_width),
+                       mat::EMPTY);
   }
   p.drawn_count = 0;
 }
@@ -73,7 +74,8 @@ void People::_draw_projectile(ProjectileRecord& p, int gx, int gy) {
       const int x = gx + dx, y = gy + dy;
       if (world_._get_cell(x, y) != mat::EMPTY) continue;  // outside, or taken: left as it is
       world_._set_cell(x, y, p.drawn_id);
-      if (world_._get_cell(x, y) == p.drawn_id) p.drawn_cells[static_cast<std::size_t>(p.drawn_count++)] = y * world_.grid_width + x;
+      if (world_._get_cell(x, y) == p.drawn_id)
+        p.drawn_cells[static_cast<std::size_t>(p.drawn_count++)] = y * world_.grid_width + x;
     }
 }
 
@@ -132,7 +134,8 @@ void People::_process_projectiles(double delta) {
         if (p.is_fire && world_._get_cell(gx, gy) == mat::EMPTY) world_._set_cell(gx, gy, mat::FIRE);
         _play_action_sound("npc_hit");
         for (int i = 0; i < 5; ++i)
-          _add_spark(static_cast<float>(gx), static_cast<float>(gy), static_cast<float>(world_._get_lut_rand_range(-40, 40)),
+          _add_spark(static_cast<float>(gx), static_cast<float>(gy),
+                     static_cast<float>(world_._get_lut_rand_range(-40, 40)),
                      static_cast<float>(world_._get_lut_rand_range(-40, 0)), WHITE, 0.3f);
       }
       continue;
@@ -173,7 +176,9 @@ void People::_trigger_rock_impact(int gx, int gy, const ProjectileRecord& p) {
   _play_action_sound("explosion", 0.1);
   const Color rock = _material_color_1(p.block_material, ROCK_FALLBACK);
   for (int i = 0; i < 12; ++i)
-    _add_spark(static_cast<float>(gx + world_._get_lut_rand_range(-1, 2)), static_cast<float>(gy + world_._get_lut_rand_range(-1, 2)),
-               static_cast<float>(world_._get_lut_rand_range(-80, 80)), static_cast<float>(world_._get_lut_rand_range(-100, -30)),
-               world_._get_lut_rand() < 0.4f ? WHITE : rock, static_cast<float>(world_._get_lut_rand_range(0.3, 0.7)));
+    _add_spark(static_cast<float>(gx + world_._get_lut_rand_range(-1, 2)),
+               static_cast<float>(gy + world_._get_lut_rand_range(-1, 2)),
+               static_cast<float>(world_._get_lut_rand_range(-80, 80)),
+               static_cast<float>(world_._get_lut_rand_range(-100, -30)), world_._get_lut_rand() < 0.4f ? WHITE : rock,
+               static_cast<float>(world_._get_lut_rand_range(0.3, 0.7)));
 }

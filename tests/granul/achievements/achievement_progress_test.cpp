@@ -6,9 +6,9 @@
 
 #include "achievements/achievement_fixture.h"
 #include "engine/core/log.h"
+#include "granul/disasters/disasters_rig.h"
 #include "granul/npc/people_rig.h"
 #include "granul/progress/achievement_catalogue.h"
-#include "granul/disasters/disasters_rig.h"
 
 namespace {
 std::vector<std::string> g_log;

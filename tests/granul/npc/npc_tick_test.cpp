@@ -55,7 +55,8 @@ TEST(NpcTick, FiveTeamMatesRaiseExactlyOneLeader) {
   for (int i = 0; i < 5; ++i) w.add("warrior", 20 + 4 * i, 35);
   w.tick(12);
   const auto leaders = [&] {
-    return std::count_if(w.g.people._npcs().begin(), w.g.people._npcs().end(), [](const NpcRef& n) { return n->is_leader; });
+    return std::count_if(w.g.people._npcs().begin(), w.g.people._npcs().end(),
+                         [](const NpcRef& n) { return n->is_leader; });
   };
   ASSERT_EQ(leaders(), 1);
   const NpcRef leader =
