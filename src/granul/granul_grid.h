@@ -1,7 +1,8 @@
 #pragma once
 // The game node: owns every piece of game state for its whole life. The world (cells, catalogue,
 // chunks, the step and the material rules) is its own class, World (sim/world.h), and so are the
-// disasters (Disasters, disasters/disasters.h, the member `disasters`) and the achievements
+// people (People, npc/people.h, the member `people`), the disasters (Disasters,
+// disasters/disasters.h, the member `disasters`) and the achievements
 // (Progress, progress/progress.h, the member `progress`), each in a library of its own; the
 // rest still lives in one plain struct per subsystem (inherited, so each field is a direct member
 // under its own name), with operations declared here, one section per subsystem, and defined in
