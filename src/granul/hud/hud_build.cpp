@@ -337,7 +337,7 @@ void GranulGrid::_setup_main_ui_containers() {
   _restore_onboarding_layout();
 }
 
-// ---- the NPC panel (its contents: npc/npc_panel.cpp); disasters: hud/disaster_panel.cpp ----
+// ---- the NPC panel (its contents: hud/npc_panel.cpp); disasters: hud/disaster_panel.cpp ----
 
 void GranulGrid::_setup_npc_ui() {
   npc_panel = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1},

@@ -53,8 +53,6 @@ class People {
   double world_peace_timer() const { return state_._world_peace_timer; }
 
   // ---- Under the disasters (npc_disaster_reactions.cpp) ----
-  // Whether a cell lies in an NPC's body box.
-  static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
   // A quake's jolt to every living NPC.
   void _jolt_npcs(int level);
   // A tornado's gust at (rx, ry): NPCs standing there are spun by (dx, dy) x pull and, unless
@@ -98,13 +96,7 @@ class People {
   void _shoot_arrow(NpcRecord& npc, const NpcRecord& target);
   // Takes arrows and rocks out of the grid before the step, so the step never moves them.
   void _lift_projectiles();
-  void _lift_projectile(ProjectileRecord& p);
-  void _draw_projectile(ProjectileRecord& p, int gx, int gy);
-  NpcRef _projectile_victim(const ProjectileRecord& p, int gx, int gy) const;
-  bool _projectile_blocked(const ProjectileRecord& p, int gx, int gy) const;
   void _trigger_rock_impact(int gx, int gy, const ProjectileRecord& p);
-  // Enemies of a projectile's team: team -1 hits the living; others hit zombies while any walk.
-  static bool _is_projectile_enemy(int team, const NpcRecord& npc, bool zombies);
   Color _material_color_1(int id, Color fallback) const;
   // The tank's block: the first one near it, cleared with a puff of its colour; water without one.
   int _tear_out_block(int px, int py);
@@ -112,10 +104,6 @@ class People {
   // ---- War: combat, healing, zombies, miners (npc_combat.cpp, npc_zombies.cpp, npc_miners.cpp) ----
   void _attack_npc(NpcRecord& attacker, NpcRecord& victim);
   void _convert_to_zombie(NpcRecord& npc);
-  // A new direction now and then for an NPC without a target: right, left or standing.
-  void _npc_wander(NpcRecord& npc, float p_standing, float p_walking, float right_below, float left_below);
-  void _npc_shed_tear(const NpcTurn& t);
-  void _run_zombie_kind_rules(NpcTurn& t, bool tank);
   void _zombie_tank_throw(NpcTurn& t, const NpcRecord& target);
   void _miner_dig(NpcRecord& npc, bool dig_down = false);
   // Pitch of an NPC's voice: zombies each have their own, everyone else speaks at 1.0.
@@ -146,8 +134,28 @@ class People {
 
   // ---- The tick (npc_tick.cpp, npc_mind.cpp, npc_movement.cpp) ----
   bool _check_npc_environment_damage(NpcRecord& npc);
-  void _npc_take_turn(const NpcRef& npc, int winning_team, bool dominance, bool& died);
   void _npc_choose_bubble(NpcRecord& npc, bool winning, bool losing);
+  void _npc_move(NpcTurn& t);
+  void _run_miner_rules(NpcTurn& t);
+
+ private:
+  // Scenes set by hand (tests, benchmarks, the pictures tool) reach the state through it.
+  friend struct PeopleRig;
+
+  // ---- The tick's parts, run from _process_npcs and _process_projectiles ----
+  // Whether a cell lies in an NPC's body box.
+  static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
+  void _lift_projectile(ProjectileRecord& p);
+  void _draw_projectile(ProjectileRecord& p, int gx, int gy);
+  NpcRef _projectile_victim(const ProjectileRecord& p, int gx, int gy) const;
+  bool _projectile_blocked(const ProjectileRecord& p, int gx, int gy) const;
+  // Enemies of a projectile's team: team -1 hits the living; others hit zombies while any walk.
+  static bool _is_projectile_enemy(int team, const NpcRecord& npc, bool zombies);
+  // A new direction now and then for an NPC without a target: right, left or standing.
+  void _npc_wander(NpcRecord& npc, float p_standing, float p_walking, float right_below, float left_below);
+  void _npc_shed_tear(const NpcTurn& t);
+  void _run_zombie_kind_rules(NpcTurn& t, bool tank);
+  void _npc_take_turn(const NpcRef& npc, int winning_team, bool dominance, bool& died);
   void _npc_mind(NpcTurn& t);
   void _npc_mind_lying(NpcTurn& t);
   void _npc_mind_chat(NpcTurn& t);
@@ -163,7 +171,6 @@ class People {
   void _npc_celebration_fireworks(NpcRecord& npc, int x, int y);
   // The column of the tsunami's wave while one runs.
   bool _npc_tsunami_wave_x(double& wave_x) const;
-  void _npc_move(NpcTurn& t);
   void _npc_physics_step(NpcTurn& t);
   void _npc_walk_step(NpcTurn& t);
   bool _npc_bumps_ally(const NpcTurn& t, int column) const;
@@ -172,13 +179,8 @@ class People {
   void _run_fighter_rules(NpcTurn& t);
   void _run_zombie_tank_rules(NpcTurn& t);
   void _run_zombie_rules(NpcTurn& t);
-  void _run_miner_rules(NpcTurn& t);
   // The infection roll of a bitten or acid-burnt NPC.
   void _roll_zombie_infection(NpcRecord& npc);
-
- private:
-  // Scenes set by hand (tests, benchmarks, the pictures tool) reach the state through it.
-  friend struct PeopleRig;
 
   void _play_action_sound(std::string_view action, double min_interval = 0.08, double volume_boost = 0.0,
                           double pitch_scale = 1.0) {
