@@ -33,7 +33,7 @@ void paint_near_misses(GranulGrid& g) {
     }
   for (int k = 0; k < 100; ++k) g.cells[static_cast<std::size_t>(k) * 2] = mat::VOLCANO;
   g.is_volcano_active = true;
-  PeopleRig::npcs(g.people).clear();
+  g.people._replace_people({});
   for (int k = 0; k < 300; ++k) {
     auto n = std::make_shared<NpcRecord>();
     n->team = 3 + k % 40;  // never ten on one team, and no one on teams 0-2

@@ -24,7 +24,7 @@ namespace {
 void paint_ground(GranulGrid& g) {
   for (int y = 0; y < g.dynamic_grid_height; ++y)
     for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::EMPTY);
-  PeopleRig::npcs(g.people).clear();
+  g.people._replace_people({});
   PeopleRig::projectiles(g.people).clear();
   const int w = g.grid_width, h = g.dynamic_grid_height;
   for (int x = 0; x < w; ++x) {

@@ -22,7 +22,7 @@ const char* const KINDS[] = {"warrior", "archer", "miner", "medic", "warrior"};
 void paint_scene(GranulGrid& g, int npc_count) {
   for (int y = 0; y < g.dynamic_grid_height; ++y)
     for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::EMPTY);
-  PeopleRig::npcs(g.people).clear();
+  g.people._replace_people({});
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> pct(0, 99);
   // Rolling hills with a pond and some fires, so the walkers climb, jump and look ahead.

@@ -13,7 +13,6 @@
 #include "bench_ratios.h"
 #include "bench_world.h"
 #include "granul/game/headless_world.h"
-#include "granul/npc/people_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -37,7 +36,7 @@ void clear_world(GranulGrid& g) {
   for (int y = 0; y < g.dynamic_grid_height; ++y)
     for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::EMPTY);
   g._explosion_queue.clear();
-  PeopleRig::npcs(g.people).clear();
+  g.people._replace_people({});
 }
 
 void paint_scene(GranulGrid& g, Scene s) {

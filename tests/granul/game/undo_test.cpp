@@ -252,7 +252,7 @@ TEST(Undo, ResetLeavesNoNpcToFindAndNoneUnderControl) {
   GranulGrid& g = w->grid();
   auto npc = std::make_shared<NpcRecord>();
   npc->pos_x = 20, npc->pos_y = 20;
-  PeopleRig::npcs(g.people) = {npc};
+  g.people._replace_people({npc});
   g.people._set_controlled_npc(npc);
   g.people._update_npc_spatial_hash();
   ASSERT_EQ(g.people._get_nearby_npcs(20, 20, 5).size(), 1u);

@@ -77,7 +77,7 @@ TEST_F(ControlFixture, ADeadOrRemovedNpcEndsControlAtTheNextInputStep) {
     auto npc = add("warrior", 40, 50);
     g->_take_control_of(npc);
     if (remove)
-      PeopleRig::npcs(g->people).clear();
+      g->people._replace_people({});
     else
       npc->hp = 0.0f;
     g->_handle_controlled_npc_input(1.0 / 60);

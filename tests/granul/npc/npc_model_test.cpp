@@ -291,7 +291,7 @@ TEST(NpcRecordSharing, RemovedRecordStaysReadableAndPartnersDoNotKeepEachOtherAl
   // Still held here: readable with its last values, and its partner is still there.
   EXPECT_EQ(held->pos_x, 14);
   EXPECT_EQ(held->social_target.lock(), wa.lock());
-  PeopleRig::npcs(w.g.people).clear();
+  w.g.people._replace_people({});
   w.rebuild();
   EXPECT_TRUE(wa.expired());  // the pair pointing at each other was freed
   EXPECT_FALSE(wb.expired());

@@ -27,7 +27,7 @@ inline void fill_busy_world(GranulGrid& g, std::uint32_t seed) {
   }
   g.background_img = engine::Image(g.grid_width, g.grid_height);
   for (auto& b : g.background_img.pixels) b = static_cast<std::uint8_t>(rng());
-  PeopleRig::npcs(g.people).clear();
+  g.people._replace_people({});
   const char* kinds[] = {"warrior", "archer", "zombie_tank"};
   for (int k = 0; k < 3; ++k) {
     auto npc = std::make_shared<NpcRecord>();

@@ -265,7 +265,7 @@ TEST(Explosives, NpcOnTheCentreIsThrownStraightUpAndHurt) {
   auto far = std::make_shared<NpcRecord>();
   far->pos_x = 20;
   far->pos_y = 35;
-  PeopleRig::npcs(g.people) = {npc, far};
+  g.people._replace_people({npc, far});
   g.people._update_npc_spatial_hash();
   g._explode(20, 20, 12);
   EXPECT_FLOAT_EQ(npc->vx, 0.0f);
@@ -278,7 +278,7 @@ TEST(Explosives, NpcOnTheCentreIsThrownStraightUpAndHurt) {
   auto hero = std::make_shared<NpcRecord>();
   hero->pos_x = 26;
   hero->pos_y = 20;
-  PeopleRig::npcs(g.people) = {hero};
+  g.people._replace_people({hero});
   g.people._update_npc_spatial_hash();
   g.people._set_controlled_npc(hero);
   g._explode(20, 20, 12);

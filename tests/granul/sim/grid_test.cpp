@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "granul/npc/people_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -151,7 +150,7 @@ TEST(Grid, EraserKillsNpcsWhoseBodyTouchesTheDisc) {
   auto far = std::make_shared<NpcRecord>();
   far->pos_x = 24;
   far->pos_y = 10;
-  PeopleRig::npcs(g.people) = {near, far};
+  g.people._replace_people({near, far});
   g.people._update_npc_spatial_hash();
   g._draw_circle(20, 12, 2, 0);
   EXPECT_EQ(near->hp, 0.0f);
@@ -161,7 +160,7 @@ TEST(Grid, EraserKillsNpcsWhoseBodyTouchesTheDisc) {
   auto other = std::make_shared<NpcRecord>();
   other->pos_x = 20;
   other->pos_y = 12;
-  PeopleRig::npcs(g.people) = {other};
+  g.people._replace_people({other});
   g.people._update_npc_spatial_hash();
   g._draw_circle(20, 12, 2, 1);
   EXPECT_GT(other->hp, 0.0f);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "granul/npc/people_rig.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/material_routes.h"
@@ -196,7 +195,7 @@ TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
   auto near = std::make_shared<NpcRecord>(), far = std::make_shared<NpcRecord>();
   near->pos_x = 36, near->pos_y = 32;  // 4 cells right of the vortex
   far->pos_x = 32, far->pos_y = 2;     // 30 cells above: at the edge of the pull
-  PeopleRig::npcs(g.people) = {near, far};
+  g.people._replace_people({near, far});
   g.people._update_npc_spatial_hash();
   for (int i = 0; i < 2000; ++i) g._rule_vortex(32, 32, 900);
   EXPECT_LT(near->vx, 0.0f);
@@ -205,7 +204,7 @@ TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
   EXPECT_FLOAT_EQ(far->hp, 100.0f);
   auto pushed = std::make_shared<NpcRecord>();
   pushed->pos_x = 12, pushed->pos_y = 10;
-  PeopleRig::npcs(g.people) = {pushed};
+  g.people._replace_people({pushed});
   g.people._update_npc_spatial_hash();
   for (int i = 0; i < 2000; ++i) g._rule_repel(10, 10, 901);
   EXPECT_GT(pushed->vx, 0.0f);
