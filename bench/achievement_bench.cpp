@@ -9,6 +9,7 @@
 #include "bench_ratios.h"
 #include "bench_world.h"
 #include "granul/game/headless_world.h"
+#include "granul/npc/people_rig.h"
 #include "granul/progress/achievement_catalogue.h"
 #include "granul/progress/progress.h"
 #include "granul/sim/material_ids.h"
@@ -33,12 +34,12 @@ void paint_near_misses(GranulGrid& g) {
     }
   for (int k = 0; k < 100; ++k) g.cells[static_cast<std::size_t>(k) * 2] = mat::VOLCANO;
   g.is_volcano_active = true;
-  g.active_npcs.clear();
+  g.people._replace_people({});
   for (int k = 0; k < 300; ++k) {
     auto n = std::make_shared<NpcRecord>();
     n->team = 3 + k % 40;  // never ten on one team, and no one on teams 0-2
     n->pos_x = static_cast<float>(k % w);
-    g.active_npcs.push_back(n);
+    PeopleRig::npcs(g.people).push_back(n);
   }
   std::fill(g.chunks_active.begin(), g.chunks_active.end(), CHUNK_AWAKE_STEPS);
 }

@@ -11,6 +11,7 @@
 #include "bench_world.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/game/headless_world.h"
+#include "granul/npc/people_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -43,7 +44,7 @@ void paint_landscape(GranulGrid& g) {
   }
   std::fill(g.chunks_active.begin(), g.chunks_active.end(), CHUNK_AWAKE_STEPS);
   std::fill(g.next_chunks_active.begin(), g.next_chunks_active.end(), CHUNK_AWAKE_STEPS);
-  g.active_projectiles.clear();
+  PeopleRig::projectiles(g.people).clear();
 }
 
 struct Disaster {
@@ -90,7 +91,7 @@ const Disaster DISASTERS[] = {
          g.disasters._start_bombardero(3);
        }
        g.disasters._process_bombardero(DT);
-       g._process_projectiles(DT);
+       g.people._process_projectiles(DT);
      }},
 };
 

@@ -15,6 +15,7 @@
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/game/headless_world.h"
+#include "granul/npc/people_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -23,8 +24,8 @@ namespace {
 void paint_ground(GranulGrid& g) {
   for (int y = 0; y < g.dynamic_grid_height; ++y)
     for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::EMPTY);
-  g.active_npcs.clear();
-  g.active_projectiles.clear();
+  g.people._replace_people({});
+  PeopleRig::projectiles(g.people).clear();
   const int w = g.grid_width, h = g.dynamic_grid_height;
   for (int x = 0; x < w; ++x) {
     const int top = h * 2 / 3 + static_cast<int>(6.0 * std::sin(x * 0.09));
@@ -43,14 +44,14 @@ void paint_battle(GranulGrid& g) {
   paint_ground(g);
   const char* const ARMY[] = {"warrior", "warrior", "archer", "archer", "medic"};
   for (int i = 0; i < BATTLE; ++i) {
-    g.selected_team = i % 4;
-    NpcRef npc = g._make_player_npc(1000, 2 + (i * 53) % (g.grid_width - 6), 10 + (i * 17) % 40);
+    g.people._choose_people_team(i % 4);
+    NpcRef npc = g.people._make_player_npc(1000, 2 + (i * 53) % (g.grid_width - 6), 10 + (i * 17) % 40);
     npc->type = i % 10 == 9 ? "zombie" : ARMY[(i / 4) % 5];
     if (npc->type == "zombie") npc->team = TEAM_ZOMBIES;
-    g.active_npcs.push_back(npc);
-    g._draw_npc_pixels(*npc);
+    PeopleRig::npcs(g.people).push_back(npc);
+    g.people._draw_npc_pixels(*npc);
   }
-  g._update_npc_spatial_hash();
+  g.people._update_npc_spatial_hash();
 }
 
 struct Case {
@@ -61,8 +62,8 @@ struct Case {
 };
 
 const Case CASES[] = {
-    {"battle_100", paint_battle, [](GranulGrid& g) { return static_cast<int>(g.active_npcs.size()) < BATTLE * 9 / 10; },
-     [](GranulGrid&) {}},
+    {"battle_100", paint_battle,
+     [](GranulGrid& g) { return static_cast<int>(g.people._npcs().size()) < BATTLE * 9 / 10; }, [](GranulGrid&) {}},
     {"tornado_3",
      [](GranulGrid& g) {
        paint_ground(g);
@@ -127,7 +128,7 @@ void run_case(benchmark::State& state, const Case& c, bool whole_frame) {
       g._step_simulation();
     }
   }
-  state.counters["npcs"] = static_cast<double>(g.active_npcs.size());
+  state.counters["npcs"] = static_cast<double>(g.people._npcs().size());
 }
 
 const bool registered = [] {

@@ -11,6 +11,7 @@
 #include "bench_ratios.h"
 #include "bench_world.h"
 #include "granul/game/headless_world.h"
+#include "granul/npc/people_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -21,7 +22,7 @@ const char* const KINDS[] = {"warrior", "archer", "miner", "medic", "warrior"};
 void paint_scene(GranulGrid& g, int npc_count) {
   for (int y = 0; y < g.dynamic_grid_height; ++y)
     for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::EMPTY);
-  g.active_npcs.clear();
+  g.people._replace_people({});
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> pct(0, 99);
   // Rolling hills with a pond and some fires, so the walkers climb, jump and look ahead.
@@ -37,21 +38,21 @@ void paint_scene(GranulGrid& g, int npc_count) {
   for (int i = 0; i < npc_count; ++i) {
     const int x = 2 + (i * 53) % (W - 6);
     const int y = 20 + (i * 17) % 60;
-    g.selected_team = i % 4;
+    g.people._choose_people_team(i % 4);
     g.selected_material = 1000;
-    NpcRef npc = g._make_player_npc(1000, x, y);
+    NpcRef npc = g.people._make_player_npc(1000, x, y);
     npc->type = KINDS[i % 5];
-    g.active_npcs.push_back(npc);
-    g._draw_npc_pixels(*npc);
+    PeopleRig::npcs(g.people).push_back(npc);
+    g.people._draw_npc_pixels(*npc);
   }
-  g._update_npc_spatial_hash();
+  g.people._update_npc_spatial_hash();
   for (auto& c : g.chunks_active) c = CHUNK_AWAKE_STEPS;
   for (auto& c : g.next_chunks_active) c = CHUNK_AWAKE_STEPS;
 }
 
 // Keep the population within a tenth of its size: deaths (falls, fire, the pond) thin it out.
 bool needs_repaint(const GranulGrid& g, int npc_count) {
-  return static_cast<int>(g.active_npcs.size()) < npc_count * 9 / 10;
+  return static_cast<int>(g.people._npcs().size()) < npc_count * 9 / 10;
 }
 
 void bench_tick(benchmark::State& state, int npc_count) {
@@ -63,11 +64,11 @@ void bench_tick(benchmark::State& state, int npc_count) {
     if (needs_repaint(g, npc_count)) paint_scene(g, npc_count);
     world.step();
     state.ResumeTiming();
-    g._update_zombie_presence();
-    g._update_npc_spatial_hash();
-    g._process_npcs(0.05);
+    g.people._update_zombie_presence();
+    g.people._update_npc_spatial_hash();
+    g.people._process_npcs(0.05);
   }
-  state.counters["npcs"] = static_cast<double>(g.active_npcs.size());
+  state.counters["npcs"] = static_cast<double>(g.people._npcs().size());
 }
 
 void bench_step(benchmark::State& state, int npc_count) {
@@ -77,8 +78,8 @@ void bench_step(benchmark::State& state, int npc_count) {
   for (auto _ : state) {
     state.PauseTiming();
     if (needs_repaint(g, npc_count)) paint_scene(g, npc_count);
-    g._update_npc_spatial_hash();
-    g._process_npcs(0.05);
+    g.people._update_npc_spatial_hash();
+    g.people._process_npcs(0.05);
     state.ResumeTiming();
     world.step();
   }
@@ -91,14 +92,14 @@ void paint_battle(GranulGrid& g) {
   for (int i = 0; i < 100; ++i) {
     const int team = i % 2;
     const int x = team == 0 ? 4 + (i * 7) % 50 : W - 56 + (i * 7) % 50;
-    NpcRef npc = g._make_player_npc(1000, x, 20 + (i * 13) % 50);
+    NpcRef npc = g.people._make_player_npc(1000, x, 20 + (i * 13) % 50);
     npc->team = team;
     npc->type = i % 10 == 9 ? "zombie" : ARMY[(i / 2) % 5];
     if (npc->type == "zombie") npc->team = TEAM_ZOMBIES;
-    g.active_npcs.push_back(npc);
-    g._draw_npc_pixels(*npc);
+    PeopleRig::npcs(g.people).push_back(npc);
+    g.people._draw_npc_pixels(*npc);
   }
-  g._update_npc_spatial_hash();
+  g.people._update_npc_spatial_hash();
 }
 
 void bench_battle(benchmark::State& state, bool tick) {
@@ -107,29 +108,29 @@ void bench_battle(benchmark::State& state, bool tick) {
   paint_battle(g);
   for (auto _ : state) {
     state.PauseTiming();
-    if (needs_repaint(g, 100) || g.active_projectiles.size() > 400) paint_battle(g);
+    if (needs_repaint(g, 100) || g.people._projectiles().size() > 400) paint_battle(g);
     if (tick) world.step();
     state.ResumeTiming();
     if (tick) {
-      g._update_zombie_presence();
-      g._update_npc_spatial_hash();
-      g._process_npcs(0.05);
-      g._process_projectiles(1.0 / 60);
+      g.people._update_zombie_presence();
+      g.people._update_npc_spatial_hash();
+      g.people._process_npcs(0.05);
+      g.people._process_projectiles(1.0 / 60);
     } else {
-      g._lift_projectiles();
+      g.people._lift_projectiles();
       world.step();
     }
     if (!tick) {
       state.PauseTiming();
-      g._update_zombie_presence();
-      g._update_npc_spatial_hash();
-      g._process_npcs(0.05);
-      g._process_projectiles(1.0 / 60);
+      g.people._update_zombie_presence();
+      g.people._update_npc_spatial_hash();
+      g.people._process_npcs(0.05);
+      g.people._process_projectiles(1.0 / 60);
       state.ResumeTiming();
     }
   }
-  state.counters["npcs"] = static_cast<double>(g.active_npcs.size());
-  state.counters["projectiles"] = static_cast<double>(g.active_projectiles.size());
+  state.counters["npcs"] = static_cast<double>(g.people._npcs().size());
+  state.counters["projectiles"] = static_cast<double>(g.people._projectiles().size());
 }
 
 const bool registered = [] {

@@ -36,7 +36,7 @@ void clear_world(GranulGrid& g) {
   for (int y = 0; y < g.dynamic_grid_height; ++y)
     for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::EMPTY);
   g._explosion_queue.clear();
-  g.active_npcs.clear();
+  g.people._replace_people({});
 }
 
 void paint_scene(GranulGrid& g, Scene s) {

@@ -12,6 +12,7 @@
 #include "engine/io/files.h"
 #include "engine/io/variant.h"
 #include "engine/platform/platform.h"
+#include "granul/npc/people_rig.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"
 
@@ -46,7 +47,7 @@ void paint_played_world(GranulGrid& g) {
     npc->pos_x = static_cast<float>((k * 37) % (w / 2));
     npc->pos_y = static_cast<float>(h / 2 - 5);
     npc->id = k;
-    g.active_npcs.push_back(npc);
+    PeopleRig::npcs(g.people).push_back(npc);
   }
 }
 

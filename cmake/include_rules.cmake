@@ -7,8 +7,9 @@
 # checked; <...> are the system's and the libraries'.
 set(GRANUL_INCLUDE_RULES
   "granul/sim|engine/ granul/material.h granul/sim/"
+  "granul/npc|engine/ granul/material.h granul/sim/ granul/npc/"
   "granul/disasters|engine/ granul/material.h granul/sim/ granul/disasters/"
   "granul/progress|engine/ granul/material.h granul/sim/ granul/progress/ granul/npc/npc_state.h"
 )
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
-set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h)
+set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h granul/npc/people_rig.h)

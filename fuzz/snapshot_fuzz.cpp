@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g._map_grid_data(*snapshot);
   for (std::int32_t w : g.cells)
     if (cell_id(w) >= MATERIAL_COUNT || cell_variant(w) > MAX_SNAPSHOT_VARIANT) std::abort();
-  for (const NpcRef& npc : g.active_npcs)
+  for (const NpcRef& npc : g.people._npcs())
     if (npc->pos_x < 0 || npc->pos_x >= g.grid_width || npc->pos_y < 0 || npc->pos_y >= g.grid_height) std::abort();
   // What was read writes back and reads again to the same value.
   auto again = decode_snapshot(encode_snapshot(*snapshot), &reason, FUZZ_MAX_BYTES * 2);

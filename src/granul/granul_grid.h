@@ -1,7 +1,8 @@
 #pragma once
 // The game node: owns every piece of game state for its whole life. The world (cells, catalogue,
 // chunks, the step and the material rules) is its own class, World (sim/world.h), and so are the
-// disasters (Disasters, disasters/disasters.h, the member `disasters`) and the achievements
+// people (People, npc/people.h, the member `people`), the disasters (Disasters,
+// disasters/disasters.h, the member `disasters`) and the achievements
 // (Progress, progress/progress.h, the member `progress`), each in a library of its own; the
 // rest still lives in one plain struct per subsystem (inherited, so each field is a direct member
 // under its own name), with operations declared here, one section per subsystem, and defined in
@@ -21,6 +22,7 @@
 #include "engine/jobs/worker_pool.h"
 #include "granul/achievements/achievement_view_state.h"
 #include "granul/game/game_state.h"
+#include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
 #include "granul/hud/audio_state.h"
@@ -28,9 +30,7 @@
 #include "granul/lab/lab_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
-#include "granul/npc/npc_control_state.h"
-#include "granul/npc/npc_state.h"
-#include "granul/npc/projectile_state.h"
+#include "granul/npc/people.h"
 #include "granul/onboarding/onboarding_state.h"
 #include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
@@ -59,11 +59,9 @@ class GranulGrid : public World,
                    public AchievementViewState,
                    public AudioState,
                    public MusicState,
-                   public NpcState,
                    public RenderState,
                    public GameState,
                    public PaintState,
-                   public ProjectileState,
                    public NpcControlState,
                    public RatingState,
                    public OnboardingState,
@@ -99,6 +97,9 @@ class GranulGrid : public World,
   void _subscribe_to_world_events();
   // The disasters' seams: people, sound, the interface's highlights, achievements, the shake.
   void _wire_disasters();
+  // The people's seams: the bomber's bomb rule, the disasters' surroundings, sound, sparks and
+  // rockets, unlocks and the clock of bubbles.
+  void _wire_people();
   // The frame's one point of delivery for posted events: after the world's part of the frame,
   // before the work queued for the main thread.
   void _drain_world_events() { world_events.drain(); }
@@ -225,36 +226,22 @@ class GranulGrid : public World,
   // Disaster panel (hud/disaster_panel.cpp): one row's effect at a level.
   void _apply_disaster_level(const std::string& row_key, int level);
 
-  // ---- People under the disasters (npc/npc_disaster_reactions.cpp) ----
-  // Whether a cell lies in an NPC's body box.
-  static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
-  // A quake's jolt to every living NPC.
-  void _jolt_npcs(int level);
-  // A tornado's gust at (rx, ry): NPCs standing there are spun by (dx, dy) x pull and, unless
-  // hit is None, take the damage.
-  void _swirl_npcs(int rx, int ry, int dx, int dy, double pull, float damage, NpcHit hit);
-  // Whether a living NPC that is no zombie has a body cell in the 2 x 2 box ending at (gx, gy).
-  bool _bomb_touches_npc(int gx, int gy);
-
-  // ---- NPC life (npc/npc_tick.cpp, npc/npc_spatial_hash.cpp, npc/npc_placement.cpp, npc/controlled_npc.cpp,
-  // npc/npc_control_view.cpp, npc/npc_panel.cpp, npc/projectiles.cpp, npc/npc_world_events.cpp) ----
-  void _process_npcs(double delta);
-  // The reset (npc/npc_reset.cpp): no NPC, no projectile, nobody under control or being picked.
+  // ---- People: their own part (npc/people.h), wired at construction ----
+  People people{*this};
+  // The reset's people: control given back, then no NPC and no projectile.
   void _clear_people();
-  // A loaded world's NPCs instead of the present ones, and the ids new ones continue from.
-  void _replace_people(std::vector<NpcRef> people);
-  void _continue_npc_ids_from(int counter);
-  void _init_npc_spatial_hash();
-  void _update_npc_spatial_hash();
   // Places an NPC of the selected kind near the pressed cell.
   void _place_npc(int gx, int gy);
+
+  // ---- The controlled NPC and the people panel (game/controlled_npc.cpp, hud/npc_control_view.cpp,
+  // hud/npc_panel.cpp) ----
   void _handle_controlled_npc_input(double delta);
-  // The NPC control view of arcade mode, shown once an NPC is picked (npc/npc_control_view.cpp).
+  // The NPC control view of arcade mode, shown once an NPC is picked (hud/npc_control_view.cpp).
   void _show_npc_control_view();
   void _setup_npc_control_gui();
   void _update_arcade_dynamic_button();
   ArcadeChoice _arcade_choice();
-  // Arcade mode (npc/controlled_npc.cpp).
+  // Arcade mode (game/controlled_npc.cpp).
   NpcRef _pick_npc_to_control(int gx, int gy) const;
   void _take_control_of(const NpcRef& npc);
   // Dead, or no longer in the world.
@@ -263,51 +250,10 @@ class GranulGrid : public World,
   void _stop_controlling_npc(bool keep_menus_open = false);
   void _toggle_npc_mode_menu(bool p_show);
   void _on_arcade_selection_made(bool is_team_change = false);
-  // The tank's block: the first one near it, cleared with a puff of its colour; water without one.
-  int _tear_out_block(int px, int py);
-  // The people panel's contents (npc/npc_panel.cpp).
+  // The people panel's contents (hud/npc_panel.cpp).
   void _fill_npc_panel();
   // The team the panel gives to new NPCs; any thread.
   int _people_panel_team() const;
-  // A team chosen for new NPCs (the panel's buttons, a desktop key).
-  void _choose_people_team(int team) { selected_team = team; }
-  void _process_projectiles(double delta);
-  // The people's side of world events (npc/npc_world_events.cpp), each under sim_mutex where
-  // it writes records: a blast hurts and flings, an eraser's disc kills, a vortex pulls and a
-  // repeller pushes, a blast full of people sets new ones down.
-  void _blast_npcs(int x, int y, int radius);
-  void _kill_npcs_in_disc(int cx, int cy, int radius);
-  void _push_npcs_by_force(const ForceEvent& e);
-  // The team is handed in: the event's own, else the one the game picks (the people panel's).
-  void _spawn_blast_people(const PeopleBurstEvent& e, int team);
-
-  // ---- NPC war: projectiles (npc/projectiles.cpp) ----
-  // Sets a projectile in flight: arrows, rocks, and the bomber's bombs, which fly by bomb_flight.
-  void _launch_projectile(const ProjectileRecord& p) { active_projectiles.push_back(p); }
-  void _shoot_arrow(NpcRecord& npc, const NpcRecord& target);
-  // Takes arrows and rocks out of the grid before the step, so the step never moves them.
-  void _lift_projectiles();
-  void _lift_projectile(ProjectileRecord& p);
-  void _draw_projectile(ProjectileRecord& p, int gx, int gy);
-  NpcRef _projectile_victim(const ProjectileRecord& p, int gx, int gy) const;
-  bool _projectile_blocked(const ProjectileRecord& p, int gx, int gy) const;
-  void _trigger_rock_impact(int gx, int gy, const ProjectileRecord& p);
-  // Enemies of a projectile's team: team -1 hits the living; others hit zombies while any walk.
-  static bool _is_projectile_enemy(int team, const NpcRecord& npc, bool zombies);
-  Color _material_color_1(int id, Color fallback) const;
-
-  // ---- NPC war: combat, healing, zombies, miners (npc/npc_combat.cpp, npc_zombies.cpp, npc_miners.cpp) ----
-  void _attack_npc(NpcRecord& attacker, NpcRecord& victim);
-  void _convert_to_zombie(NpcRecord& npc);
-  // A new direction now and then for an NPC without a target: right, left or standing.
-  void _npc_wander(NpcRecord& npc, float p_standing, float p_walking, float right_below, float left_below);
-  void _npc_shed_tear(const NpcTurn& t);
-  void _run_zombie_kind_rules(NpcTurn& t, bool tank);
-  void _zombie_tank_throw(NpcTurn& t, const NpcRecord& target);
-  void _miner_dig(NpcRecord& npc, bool dig_down = false);
-  // Pitch of an NPC's voice: zombies each have their own, everyone else speaks at 1.0.
-  static double _npc_voice_pitch(const NpcRecord& npc);
-
   // ---- Achievements: presentation (achievements/achievement_button.cpp, achievement_toast.cpp,
   // achievement_menu.cpp) ----
   // Part of every HUD build: the gold button and its pulse while the menu flag is set, else none.
@@ -491,7 +437,6 @@ class GranulGrid : public World,
   // Plays a note (instrument 5 is the metronome tick) and sets the NPCs dancing; any thread.
   void _play_music_note(int inst_idx, int note_idx, bool ignore_achievement = false);
   void _place_music_block(int gx, int gy, int mat_id);
-  void _trigger_npc_dance();
   // "MusicBus" with its limiter and the note players on it; part of _create_sound_players.
   void _setup_music_bus();
   // Before the players are made anew: the note players and the bus are forgotten.
@@ -503,61 +448,6 @@ class GranulGrid : public World,
   void _remove_music_controls();
   void _on_music_instrument_pressed(int inst);
   void _on_music_note_pressed(int note);
-
-  // ---- NPCs: model, placement, sprites, queries (npc/npc_placement.cpp, npc_queries.cpp, npc_spawn.cpp,
-  // npc_sprite.cpp, npc_nearby.h) ----
-  // Candidates near a point from the spatial grid, in bucket order; callers test distances.
-  std::vector<NpcRef> _get_nearby_npcs(double px, double py, double radius) const;
-  // The same candidates without building a list; fn returns true to stop.
-  template <class Fn>
-  void _for_each_nearby_npc(double px, double py, double radius, Fn&& fn) const;
-  NpcRef _spawn_explosion_npc(int x, int y, int team = 0);
-  static bool _is_zombie(const NpcRecord& npc);
-  bool _has_active_zombies() const { return _cached_has_zombies; }
-  // Recomputed first thing every frame.
-  void _update_zombie_presence();
-  static bool _is_ally(const NpcRecord& me, const NpcRecord& other, bool has_zombies);
-  NpcRef _find_closest_enemy(const NpcRecord& me, double radar_range) const;
-  bool _can_npc_fit(int gx, int gy, const NpcRecord* moving_npc = nullptr) const;
-  void _set_npc_emoji(NpcRecord& npc, std::string_view emoji_text, double duration = 2.0);
-  // Paints the sprite; with override_mat 0, erases it.
-  void _draw_npc_pixels(NpcRecord& npc, int override_mat = -1);
-  // A record of a kind at a cell with the creation values of a player placement.
-  NpcRef _make_player_npc(int kind_menu_id, int x, int y);
-  // Milliseconds since the program started, the clock of bubbles and dances.
-  std::int64_t _npc_clock_msec() const;
-
-  // ---- NPCs: the tick (npc/npc_tick.cpp, npc/npc_mind.cpp, npc/npc_movement.cpp) ----
-  bool _check_npc_environment_damage(NpcRecord& npc);
-  void _npc_take_turn(const NpcRef& npc, int winning_team, bool dominance, bool& died);
-  void _npc_choose_bubble(NpcRecord& npc, bool winning, bool losing);
-  void _npc_mind(NpcTurn& t);
-  void _npc_mind_lying(NpcTurn& t);
-  void _npc_mind_chat(NpcTurn& t);
-  void _npc_mind_leadership(NpcTurn& t);
-  void _npc_mind_celebration_fuse(NpcTurn& t);
-  void _npc_mind_dance(NpcTurn& t);
-  void _npc_mind_contagion(NpcTurn& t);
-  void _npc_acquire_target(NpcTurn& t);
-  void _npc_mind_disasters(NpcTurn& t);
-  void _npc_mind_moods(NpcTurn& t);
-  void _npc_mind_morale(NpcTurn& t);
-  void _npc_start_celebration(NpcRecord& npc, double fw_timer);
-  void _npc_celebration_fireworks(NpcRecord& npc, int x, int y);
-  // The column of the tsunami's wave while one runs.
-  bool _npc_tsunami_wave_x(double& wave_x) const;
-  void _npc_move(NpcTurn& t);
-  void _npc_physics_step(NpcTurn& t);
-  void _npc_walk_step(NpcTurn& t);
-  bool _npc_bumps_ally(const NpcTurn& t, int column) const;
-  // Kind rules, run from the turn (npc/npc_combat.cpp, npc_zombies.cpp, npc_miners.cpp).
-  void _run_medic_rules(NpcTurn& t);
-  void _run_fighter_rules(NpcTurn& t);
-  void _run_zombie_tank_rules(NpcTurn& t);
-  void _run_zombie_rules(NpcTurn& t);
-  void _run_miner_rules(NpcTurn& t);
-  // The infection roll of a bitten or acid-burnt NPC.
-  void _roll_zombie_infection(NpcRecord& npc);
 
   // ---- Interface shell (hud/; each panel's builder in its subsystem's panel file) ----
   // Whether a press at the pointer now would be the interface's (a modal, a surface, the HUD).
@@ -694,5 +584,3 @@ class GranulGrid : public World,
   void _play_action_sound(std::string_view action, double min_interval = 0.08, double volume_boost = 0.0,
                           double pitch_scale = 1.0);
 };
-
-#include "granul/npc/npc_nearby.h"

@@ -9,17 +9,23 @@ set(CASES
   "granul/sim/rule.cpp|engine/core/log.h|pass"
   "granul/sim/rule.cpp|granul/material.h|pass"
   "granul/sim/rule.cpp|rule_tables.h|pass"
+  "granul/npc/tick.cpp|granul/sim/world.h|pass"
+  "granul/npc/tick.cpp|granul/npc/people.h|pass"
   "granul/disasters/quake.cpp|granul/sim/world.h|pass"
   "granul/disasters/quake.cpp|granul/disasters/disasters.h|pass"
   "granul/game/frame.cpp|granul/granul_grid.h|pass"
   "granul/sim/rule.cpp|granul/granul_grid.h|fail"
   "granul/sim/rule.cpp|granul/hud/hud_state.h|fail"
   "granul/sim/rule.cpp|granul/material_names.h|fail"
+  "granul/npc/tick.cpp|granul/granul_grid.h|fail"
+  "granul/npc/tick.cpp|granul/disasters/disasters.h|fail"
+  "granul/npc/tick.cpp|granul/hud/audio_state.h|fail"
   "granul/disasters/quake.cpp|granul/granul_grid.h|fail"
   "granul/disasters/quake.cpp|granul/npc/npc_state.h|fail"
   "granul/disasters/quake.cpp|granul/hud/audio_state.h|fail"
   "granul/disasters/quake.cpp|granul/game/game_state.h|fail"
   "granul/hud/panel.cpp|granul/disasters/disasters_rig.h|fail"
+  "granul/hud/panel.cpp|granul/npc/people_rig.h|fail"
 )
 
 set(n 0)

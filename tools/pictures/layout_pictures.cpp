@@ -40,8 +40,8 @@ TEST(GlLayoutPictures, EveryPanelInBothOrientations) {
     GlScreen screen;
     if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
     screen.g->_place_npc(40, 20);
-    ASSERT_FALSE(screen.g->active_npcs.empty());
-    screen.g->_take_control_of(screen.g->active_npcs.back());
+    ASSERT_FALSE(screen.g->people._npcs().empty());
+    screen.g->_take_control_of(screen.g->people._npcs().back());
     screen.app->run(5);
     EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + o.name + "_control_view.png")) << dir;
   }

@@ -13,6 +13,7 @@
 #include "engine/jobs/worker_pool.h"
 #include "gl_main_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/npc/people_rig.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
@@ -68,12 +69,12 @@ TEST(NpcScreenshot, TeamsAndZombiesOnTheHills) {
   const int kinds[] = {1000, 1010, 1040, 1000, 1020};
   const auto press = [&](int x) {
     g._place_npc(x, top[static_cast<std::size_t>(x)] - 1);
-    g._update_npc_spatial_hash();
+    g.people._update_npc_spatial_hash();
   };
   int n = 0;
   for (int team = 0; team < 4; ++team)
     for (int k = 0; k < 4; ++k, ++n) {
-      g.selected_team = team;
+      g.people._choose_people_team(team);
       g.selected_material = kinds[(k + team) % 5];
       press(26 + (n * 37) % (w - 52));
     }
@@ -83,12 +84,12 @@ TEST(NpcScreenshot, TeamsAndZombiesOnTheHills) {
   press(70);
   app.run(90);
   // Two rest on the ground, with their bubbles.
-  g._world_peace_timer = 500.0;
+  PeopleRig::state(g.people)._world_peace_timer = 500.0;
   for (int i : {2, 17}) {
-    NpcRecord& rest = *g.active_npcs[static_cast<std::size_t>(i)];
+    NpcRecord& rest = *g.people._npcs()[static_cast<std::size_t>(i)];
     rest.is_lying = true;
     rest.lying_timer = 9999.0f;
-    g._set_npc_emoji(rest, "😴", 9999.0);
+    g.people._set_npc_emoji(rest, "😴", 9999.0);
   }
   app.run(8);
   // Closer, so the sprites read as people.
@@ -114,10 +115,10 @@ TEST(NpcScreenshot, ABattleInProgress) {
   for (int x = 0; x < w; ++x)
     for (int y = ground; y < h; ++y) g._set_cell(x, y, y < ground + 6 ? mat::EARTH : mat::STONE);
   const auto press = [&](int material, int team, int x) {
-    g.selected_team = team;
+    g.people._choose_people_team(team);
     g.selected_material = material;
     g._place_npc(x, ground - 1);
-    g._update_npc_spatial_hash();
+    g.people._update_npc_spatial_hash();
   };
   // Red on the left, blue in the middle, the dead coming from the right; a miner digs below.
   for (int i = 0; i < 4; ++i) press(1000, 0, 8 + i * 5);
@@ -150,16 +151,16 @@ TEST(NpcScreenshot, AControlledArcher) {
   const int ground = h * 2 / 3;
   for (int x = 0; x < w; ++x)
     for (int y = ground; y < h; ++y) g._set_cell(x, y, y < ground + 4 ? mat::GRASS : mat::EARTH);
-  g.selected_team = 1;
+  g.people._choose_people_team(1);
   g.selected_material = 1010;
   g._place_npc(30, ground - 1);
-  g.selected_team = 0;
+  g.people._choose_people_team(0);
   g.selected_material = 1000;
   for (int x : {70, 78}) g._place_npc(x, ground - 1);
-  g._update_npc_spatial_hash();
+  g.people._update_npc_spatial_hash();
   app.run(10);
-  g._take_control_of(g.active_npcs.front());
-  g.controlled_npc->last_dir = 1;
+  g._take_control_of(g.people._npcs().front());
+  g.people.controlled_npc()->last_dir = 1;
   for (int i = 0; i < 3; ++i) {
     g._trigger_controlled_npc_action();
     app.run(12);

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
           "soak: %8ld frames  %5.1f min  %-6s  worst %7.2f ms  mean %6.2f ms  rss %7.1f MB  queued blasts %5zu  npcs "
           "%zu\n",
           frame + 1, minutes, stress ? "stress" : "player", worst_ms, sum_ms / static_cast<double>(opt.report_every),
-          rss, queued, g.active_npcs.size());
+          rss, queued, g.people._npcs().size());
       std::fflush(stdout);
       worst_ms = 0;
       sum_ms = 0;

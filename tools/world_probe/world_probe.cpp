@@ -87,8 +87,8 @@ void paint_hills(GranulGrid& g, const std::string& scene, SplitMix& r) {
   const int kinds[] = {NPC_MENU_WARRIOR, NPC_MENU_WARRIOR, NPC_MENU_ARCHER, NPC_MENU_MEDIC, NPC_MENU_MINER};
   auto place = [&](int menu_id, int team, int x) {
     g.selected_material = menu_id;
-    g.selected_team = team;
-    g._update_npc_spatial_hash();
+    g.people._choose_people_team(team);
+    g.people._update_npc_spatial_hash();
     g._place_npc(x, surface_row(g, x) - 1);
   };
   for (int team = TEAM_RED; team <= TEAM_GREEN; ++team) {
@@ -150,7 +150,7 @@ std::uint64_t world_hash(const GranulGrid& g) {
   auto mix_text = [&](const std::string& t) {
     for (char c : t) mix(static_cast<unsigned char>(c));
   };
-  for (const NpcRef& n : g.active_npcs) {
+  for (const NpcRef& n : g.people._npcs()) {
     for (int v : {n->id, n->team, n->pos_x, n->pos_y, n->dir, n->hit_flash, n->fall_depth, int{n->is_lying}})
       mix(static_cast<std::uint32_t>(v));
     for (float f : {n->hp, n->vx, n->vy, n->state_steps}) mix_float(f);
@@ -159,7 +159,7 @@ std::uint64_t world_hash(const GranulGrid& g) {
     mix_text(n->mine_state);
     mix_text(n->current_emoji);
   }
-  for (const ProjectileRecord& p : g.active_projectiles) {
+  for (const ProjectileRecord& p : g.people._projectiles()) {
     mix_text(p.type);
     for (float f : {p.x, p.y, p.vx, p.vy, p.life}) mix_float(f);
   }

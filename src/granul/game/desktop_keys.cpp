@@ -56,7 +56,7 @@ void GranulGrid::_handle_desktop_keys() {
       continue;
     }
     // While an NPC is driven, its keys move it (the input step reads them) instead.
-    if (controlled_npc && is_npc_drive_key(k.code)) continue;
+    if (people.controlled_npc() && is_npc_drive_key(k.code)) continue;
     if (k.ctrl) {
       if (k.code == 'z' && !k.shift)
         undo_history();
@@ -79,7 +79,7 @@ void GranulGrid::_handle_desktop_keys() {
     else if (k.code == 'h' && !k.repeat)
       _set_panning_mode(!is_panning_mode);
     else if (k.code == 't')
-      _choose_people_team((selected_team + 1) % 4);  // red, blue, yellow, green
+      people._choose_people_team((people.selected_team() + 1) % 4);  // red, blue, yellow, green
     int chosen = -2;
     if (k.code == engine::key::BACKSPACE || k.code == 'e') chosen = 0;
     for (const MaterialKey& m : MATERIAL_KEYS)

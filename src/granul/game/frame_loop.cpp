@@ -14,7 +14,7 @@ void GranulGrid::_process(double delta) {
     }
   } end_input_frame{*this};
   if (!is_grid_ready) return;
-  _update_zombie_presence();
+  people._update_zombie_presence();
   _clear_tnt_buckets();
   ++_frame_count;
   _advance_progress(delta);
@@ -41,12 +41,12 @@ void GranulGrid::_process(double delta) {
 }
 
 void GranulGrid::_advance_world(double delta) {
-  if (_frame_count % 2 == 0) _update_npc_spatial_hash();
+  if (_frame_count % 2 == 0) people._update_npc_spatial_hash();
   // Arrows and rocks are in the grid only between steps: a sand rock must not shed grains.
-  _lift_projectiles();
+  people._lift_projectiles();
   _step_simulation();
-  _process_npcs(delta);
-  _process_projectiles(delta);
+  people._process_npcs(delta);
+  people._process_projectiles(delta);
   disasters._process(delta);
   _update_active_fireworks(delta);
   _update_visual_sparks(delta);

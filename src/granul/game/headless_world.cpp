@@ -35,7 +35,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
   g._init_random_tables();
   g._register_musical_materials();
   g._register_builtin_materials();
-  g._init_npc_spatial_hash();
+  g.people._init_npc_spatial_hash();
   g.audio = audio_.get();
   g._create_sound_players();
 }
@@ -53,7 +53,7 @@ void HeadlessWorld::step(int frames) {
     // achievement scan and the upload are left out.
     constexpr double FRAME = 1.0 / 60.0;
     GranulGrid& g = *world_;
-    g._update_zombie_presence();
+    g.people._update_zombie_presence();
     g._clear_tnt_buckets();
     ++g._frame_count;
     g._update_explosion_budgets(FRAME);

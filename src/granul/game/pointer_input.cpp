@@ -8,9 +8,9 @@
 #include <variant>
 
 #include "granul/game/material_brush.h"
+#include "granul/game/npc_placer.h"
 #include "granul/granul_grid.h"
 #include "granul/music/note_tool.h"
-#include "granul/npc/npc_placer.h"
 #include "granul/paint/paint_brush.h"
 
 std::int64_t GranulGrid::_selected_material_tags() const {
@@ -119,7 +119,7 @@ bool GranulGrid::_handle_pointer_input() {
   const bool on_world = worlds && !_pointer_over_interface();
   // The world was touched: a press no control kept and no modal owns, off the interface.
   if (!in.pointer_captured() && press_owner != PressOwner::Modal && !is_panning_mode && !_pointer_over_interface())
-    _world_peace_timer = 0.0;
+    people._end_world_peace();
 
   if (is_panning_mode && on_world) {
     const engine::Vec2 cur = in.pointer_position();
@@ -149,7 +149,7 @@ bool GranulGrid::_handle_pointer_input() {
     _close_panels_on_world_press();
   }
 
-  if (controlled_npc || is_selecting_npc_to_control) {
+  if (people.controlled_npc() || is_selecting_npc_to_control) {
     _manage_brush_sound(-1);
   } else if (!is_panning_mode && on_world) {
     ActiveTool active = pick_tool(*this);

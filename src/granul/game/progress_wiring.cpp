@@ -10,7 +10,7 @@ class GameProgressView final : public ProgressWorldView {
  public:
   explicit GameProgressView(const GranulGrid& g) : g_(g) {}
   const World& world() const override { return g_; }
-  const std::vector<NpcRef>& people() const override { return g_.active_npcs; }
+  const std::vector<NpcRef>& people() const override { return g_.people._npcs(); }
   const engine::Image& background_picture() const override { return g_.background_img; }
   int tsunami_intensity() const override { return g_.disasters.tsunami_intensity(); }
   int acid_rain_intensity() const override { return g_.disasters.acid_rain_intensity(); }
@@ -27,7 +27,7 @@ void GranulGrid::_connect_progress() {
   hooks.unlocked = [this](const std::string& id) { _show_achievement_notification(id); };
   hooks.saved = [this] { _on_achievements_saved(); };
   hooks.retro_time_over = [this] {
-    if (controlled_npc) _stop_controlling_npc();
+    if (people.controlled_npc()) _stop_controlling_npc();
   };
   progress._connect(std::make_unique<GameProgressView>(*this), std::move(hooks));
 }

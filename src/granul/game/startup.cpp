@@ -120,7 +120,7 @@ void GranulGrid::_ready_after_wait() {
   _precalculate_optimization_tables();
   _create_render_images();
   disasters._create_tornado_visual(_canvas(), world_node, &display_rect);
-  _init_npc_spatial_hash();
+  people._init_npc_spatial_hash();
   _register_builtin_materials();
 
   // The interface also lowers the playfield to the rows above the HUD (_set_playfield_height).

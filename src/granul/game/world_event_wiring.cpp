@@ -1,5 +1,7 @@
 // The parts subscribe to what the world tells them. The world's rules name none of them: a
 // blast, an erased disc or a note is raised, and the subscriptions here decide who hears it.
+#include "engine/audio/audio_engine.h"
+#include "engine/platform/platform.h"
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
@@ -12,41 +14,23 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       disasters_part(std::make_unique<Disasters>(*this)),
       disasters(*disasters_part) {
   rain_source = disasters._rain_level_source();
-  bomb_flight = [this](ProjectileRecord& p, double delta) {
-    BomberBomb bomb{p.x, p.y, p.vx, p.vy, p.life, p.explosion_radius};
-    const bool spent = disasters._step_bomber_bomb(bomb, delta);
-    p.x = bomb.x, p.y = bomb.y, p.vx = bomb.vx, p.vy = bomb.vy, p.life = bomb.life;
-    return spent;
-  };
+  _wire_people();
   _wire_disasters();
   _subscribe_to_world_events();
   _connect_progress();
 }
 
-void GranulGrid::_wire_disasters() {
-  // People: what the disasters do to them, by the people's own operations.
-  disasters.people.jolt = [this](int level) { _jolt_npcs(level); };
-  disasters.people.swirl = [this](const TornadoGust& g) {
-    static constexpr NpcHit HIT_TYPE[4] = {NpcHit::None, NpcHit::Fire, NpcHit::Acid, NpcHit::Electric};
-    const auto element = static_cast<std::size_t>(std::clamp(g.element, 0, 3));
-    _swirl_npcs(g.x, g.y, g.dx, g.dy, g.pull, disaster::TORNADO_PEOPLE_DAMAGE[element], HIT_TYPE[element]);
+void GranulGrid::_wire_people() {
+  // A bomb in the people's list flies by the bomber's rule.
+  people.bomb_flight = [this](ProjectileRecord& p, double delta) {
+    BomberBomb bomb{p.x, p.y, p.vx, p.vy, p.life, p.explosion_radius};
+    const bool spent = disasters._step_bomber_bomb(bomb, delta);
+    p.x = bomb.x, p.y = bomb.y, p.vx = bomb.vx, p.vy = bomb.vy, p.life = bomb.life;
+    return spent;
   };
-  disasters.people.launch_bomb = [this](const BomberBomb& b) {
-    ProjectileRecord bomb;
-    bomb.type = ProjectileKind::BomberBomb;
-    bomb.x = b.x;
-    bomb.y = b.y;
-    bomb.vx = b.vx;
-    bomb.vy = b.vy;
-    bomb.team = -1;
-    bomb.life = b.life;
-    bomb.explosion_radius = b.explosion_radius;
-    _launch_projectile(bomb);
-  };
-  disasters.people.bomb_touches = [this](int x, int y) { return _bomb_touches_npc(x, y); };
   // What the people feel of the disasters: their minds and the arcade's choice read this, never
   // the disasters themselves.
-  surroundings = [this] {
+  people.surroundings = [this] {
     NpcSurroundings s;
     s.rain = disasters.current_weather();
     s.acid_rain = disasters.acid_rain_intensity();
@@ -58,6 +42,39 @@ void GranulGrid::_wire_disasters() {
     s.wave_x = disasters.tsunami_wave_x();
     return s;
   };
+  people.sound.cue = [this](std::string_view action, double min_interval, double volume_boost, double pitch_scale) {
+    _play_action_sound(action, min_interval, volume_boost, pitch_scale);
+  };
+  people.sparks.add = [this](float x, float y, float vx, float vy, Color color, float life) {
+    _add_spark(x, y, vx, vy, color, life);
+  };
+  people.sparks.launch_firework = [this](int x, int y) { _launch_firework(x, y); };
+  people.sparks.burst_firework = [this](int x, int y, Color color) { _explode_firework(x, y, color); };
+  people.listeners.unlock = [this](const std::string& id) { progress._unlock_achievement(id); };
+  people.listeners.clock_msec = [this] { return audio ? audio->ticks_msec() : engine::platform::ticks_msec(); };
+}
+
+void GranulGrid::_wire_disasters() {
+  // People: what the disasters do to them, by the people's own operations.
+  disasters.people.jolt = [this](int level) { people._jolt_npcs(level); };
+  disasters.people.swirl = [this](const TornadoGust& g) {
+    static constexpr NpcHit HIT_TYPE[4] = {NpcHit::None, NpcHit::Fire, NpcHit::Acid, NpcHit::Electric};
+    const auto element = static_cast<std::size_t>(std::clamp(g.element, 0, 3));
+    people._swirl_npcs(g.x, g.y, g.dx, g.dy, g.pull, disaster::TORNADO_PEOPLE_DAMAGE[element], HIT_TYPE[element]);
+  };
+  disasters.people.launch_bomb = [this](const BomberBomb& b) {
+    ProjectileRecord bomb;
+    bomb.type = ProjectileKind::BomberBomb;
+    bomb.x = b.x;
+    bomb.y = b.y;
+    bomb.vx = b.vx;
+    bomb.vy = b.vy;
+    bomb.team = -1;
+    bomb.life = b.life;
+    bomb.explosion_radius = b.explosion_radius;
+    people._launch_projectile(bomb);
+  };
+  disasters.people.bomb_touches = [this](int x, int y) { return people._bomb_touches_npc(x, y); };
   // Sound: the loops live with the audio.
   auto player = [this](DisasterLoop loop) -> engine::SoundPlayer* {
     switch (loop) {
@@ -92,13 +109,13 @@ GranulGrid::~GranulGrid() = default;
 
 void GranulGrid::_subscribe_to_world_events() {
   // People.
-  world_events.subscribe<BlastEvent>([this](const BlastEvent& e) { _blast_npcs(e.x, e.y, e.radius); });
+  world_events.subscribe<BlastEvent>([this](const BlastEvent& e) { people._blast_npcs(e.x, e.y, e.radius); });
   world_events.subscribe<CellsErasedEvent>(
-      [this](const CellsErasedEvent& e) { _kill_npcs_in_disc(e.x, e.y, e.radius); });
-  world_events.subscribe<ForceEvent>([this](const ForceEvent& e) { _push_npcs_by_force(e); });
+      [this](const CellsErasedEvent& e) { people._kill_npcs_in_disc(e.x, e.y, e.radius); });
+  world_events.subscribe<ForceEvent>([this](const ForceEvent& e) { people._push_npcs_by_force(e); });
   // A blast that holds no team of its own sets down people of the team the panel gives.
   world_events.subscribe<PeopleBurstEvent>(
-      [this](const PeopleBurstEvent& e) { _spawn_blast_people(e, e.team ? *e.team : _people_panel_team()); });
+      [this](const PeopleBurstEvent& e) { people._spawn_blast_people(e, e.team ? *e.team : _people_panel_team()); });
   // Disasters.
   world_events.subscribe<QuakeEvent>([this](const QuakeEvent& e) { disasters._shake_from_blast(e); });
   // The picture's sparks and rockets.

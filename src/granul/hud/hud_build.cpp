@@ -302,7 +302,7 @@ void GranulGrid::_setup_main_ui_containers() {
   _setup_music_button();
   // The NPC control view, in place of the usual controls while an NPC is driven.
   _setup_npc_control_gui();
-  if (controlled_npc && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
+  if (people.controlled_npc() && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
   _setup_achievement_button();  // 14. once revealed, at the end of the row
   _setup_paused_badge();
   _update_material_highlights();
@@ -316,7 +316,7 @@ void GranulGrid::_setup_main_ui_containers() {
   _restore_onboarding_layout();
 }
 
-// ---- the NPC panel (its contents: npc/npc_panel.cpp); disasters: hud/disaster_panel.cpp ----
+// ---- the NPC panel (its contents: hud/npc_panel.cpp); disasters: hud/disaster_panel.cpp ----
 
 void GranulGrid::_setup_npc_ui() {
   npc_panel = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1},

@@ -56,9 +56,9 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
                                                                          {"zombie_tank_btn", NPC_MENU_ZOMBIE_TANK}}};
   for (const auto& [k, id] : kinds)
     if (key == k) return selected_material == id && not_selecting;
-  if (has_prefix(key, "team_btn_")) return i == selected_team;
-  if (key == "control_active_btn") return is_selecting_npc_to_control || controlled_npc != nullptr;
-  if (key == "control_disabled_btn") return !is_selecting_npc_to_control && controlled_npc == nullptr;
+  if (has_prefix(key, "team_btn_")) return i == people.selected_team();
+  if (key == "control_active_btn") return is_selecting_npc_to_control || people.controlled_npc() != nullptr;
+  if (key == "control_disabled_btn") return !is_selecting_npc_to_control && people.controlled_npc() == nullptr;
   if (key == "eraser_tool_btn") return selected_material == 0;
   if (key == "save_btn_ui_btn") return control_alive(save_panel);
   return false;

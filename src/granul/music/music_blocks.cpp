@@ -91,19 +91,5 @@ void GranulGrid::_play_music_note(int inst_idx, int note_idx, bool ignore_achiev
     player->set_sound(stream);
     player->play();
   });
-  _trigger_npc_dance();
-}
-
-void GranulGrid::_trigger_npc_dance() {
-  static constexpr std::array<const char*, 4> DANCE_EMOJI = {"🎵", "🕺", "💃", "🎶"};
-  std::lock_guard lock(sim_mutex);
-  for (const NpcRef& npc : active_npcs) {
-    if (!npc || npc->hp <= 0.0f) continue;
-    if (_get_lut_rand() >= 0.85f) continue;
-    npc->dance_timer = 3.5f;
-    npc->has_spotted_enemy = false;
-    npc->recently_celebrated = false;
-    npc->celebration_mode = 3;  // a dance without fireworks
-    _set_npc_emoji(*npc, DANCE_EMOJI[random_below(rng, DANCE_EMOJI.size())], 3.5);
-  }
+  people._trigger_npc_dance();
 }

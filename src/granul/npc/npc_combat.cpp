@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_nearby.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr Color WHITE = Color::hex(0xFFFFFF);
@@ -17,28 +18,28 @@ constexpr Color TEAM_BLOOD[4] = {Color::hex(0xFF0000), Color::hex(0x1E90FF), Col
 int toward(int from, int to) { return to > from ? 1 : -1; }
 }  // namespace
 
-double GranulGrid::_npc_voice_pitch(const NpcRecord& npc) {
+double People::_npc_voice_pitch(const NpcRecord& npc) {
   if (!npc_is_zombie_kind(npc_kind(npc))) return 1.0;
   return 0.65 + static_cast<double>(((23 * static_cast<long long>(npc.id)) % 40 + 40) % 40) / 40.0 * 0.4;
 }
 
-void GranulGrid::_npc_wander(NpcRecord& npc, float p_standing, float p_walking, float right_below, float left_below) {
-  if (_get_lut_rand() >= (npc.dir == 0 ? p_standing : p_walking)) return;
-  const float r = _get_lut_rand();
+void People::_npc_wander(NpcRecord& npc, float p_standing, float p_walking, float right_below, float left_below) {
+  if (world_._get_lut_rand() >= (npc.dir == 0 ? p_standing : p_walking)) return;
+  const float r = world_._get_lut_rand();
   npc.dir = r < right_below ? 1 : r < left_below ? -1 : 0;
 }
 
-void GranulGrid::_npc_shed_tear(const NpcTurn& t) {
+void People::_npc_shed_tear(const NpcTurn& t) {
   const int x = t.npc.dir == -1 ? t.px + 1 : t.px;
-  if (_get_cell(x, t.py) == mat::EMPTY) _set_cell(x, t.py, mat::WATER);
+  if (world_._get_cell(x, t.py) == mat::EMPTY) world_._set_cell(x, t.py, mat::WATER);
 }
 
-void GranulGrid::_attack_npc(NpcRecord& attacker, NpcRecord& victim) {
+void People::_attack_npc(NpcRecord& attacker, NpcRecord& victim) {
   if (!attacker.alive() || !victim.alive()) return;
   const NpcProfile* profile = npc_profile(attacker);
   if (!attacker.morale_broken) _set_npc_emoji(attacker, profile ? profile->hit_emoji : "⚔️", 0.5);
 
-  const bool controlled = controlled_npc.get() == &victim;
+  const bool controlled = state_.controlled_npc.get() == &victim;
   victim.hp -= 15.0f * attacker.atk_dmg * (controlled ? 0.6f : 1.0f);
   victim.hit_flash = 5;
   victim.hit_type = NpcHit::Normal;
@@ -47,9 +48,9 @@ void GranulGrid::_attack_npc(NpcRecord& attacker, NpcRecord& victim) {
   if (!victim.alive() && !_is_zombie(victim) && zombie_attacker) _convert_to_zombie(victim);
 
   if (attacker.is_fire_variant) {
-    const int fx = static_cast<int>(victim.pos_x + _get_lut_rand_range(0, 1));
-    const int fy = static_cast<int>(victim.pos_y + _get_lut_rand_range(2, 4));
-    if (_get_cell(fx, fy) == mat::EMPTY) _set_cell(fx, fy, mat::FIRE);
+    const int fx = static_cast<int>(victim.pos_x + world_._get_lut_rand_range(0, 1));
+    const int fy = static_cast<int>(victim.pos_y + world_._get_lut_rand_range(2, 4));
+    if (world_._get_cell(fx, fy) == mat::EMPTY) world_._set_cell(fx, fy, mat::FIRE);
   }
 
   _play_action_sound("npc_hit");
@@ -59,10 +60,11 @@ void GranulGrid::_attack_npc(NpcRecord& attacker, NpcRecord& victim) {
                       : victim.team >= 0 && victim.team < 4 ? TEAM_BLOOD[victim.team]
                                                             : WHITE;
   for (int i = 0; i < 10; ++i)
-    _add_spark(static_cast<float>(victim.pos_x + _get_lut_rand_range(0, 2)),
-               static_cast<float>(victim.pos_y + _get_lut_rand_range(0, 5)),
-               static_cast<float>(_get_lut_rand_range(-80, 80)), static_cast<float>(_get_lut_rand_range(-120, -30)),
-               _get_lut_rand() < 0.4f ? WHITE : bleed, static_cast<float>(_get_lut_rand_range(0.3, 0.7)));
+    _add_spark(static_cast<float>(victim.pos_x + world_._get_lut_rand_range(0, 2)),
+               static_cast<float>(victim.pos_y + world_._get_lut_rand_range(0, 5)),
+               static_cast<float>(world_._get_lut_rand_range(-80, 80)),
+               static_cast<float>(world_._get_lut_rand_range(-120, -30)), world_._get_lut_rand() < 0.4f ? WHITE : bleed,
+               static_cast<float>(world_._get_lut_rand_range(0.3, 0.7)));
 
   // The lunge: as far toward the victim as fits, one row up.
   const int side = toward(attacker.pos_x, victim.pos_x);
@@ -77,13 +79,13 @@ void GranulGrid::_attack_npc(NpcRecord& attacker, NpcRecord& victim) {
   if (npc_kind(victim) == NpcKind::Archer) {
     attacker.vx = -3.5f * push;
     attacker.vy = -4.0f;
-  } else if (_get_lut_rand() < 0.35f) {
-    victim.vx = push * static_cast<float>(_get_lut_rand_range(3.0, 5.0)) * attacker.knockback_mult;
-    victim.vy = static_cast<float>(_get_lut_rand_range(-4.0, -8.0));
+  } else if (world_._get_lut_rand() < 0.35f) {
+    victim.vx = push * static_cast<float>(world_._get_lut_rand_range(3.0, 5.0)) * attacker.knockback_mult;
+    victim.vy = static_cast<float>(world_._get_lut_rand_range(-4.0, -8.0));
   }
 }
 
-void GranulGrid::_run_medic_rules(NpcTurn& t) {
+void People::_run_medic_rules(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   NpcRef enemy, patient;
   float patient_dist = 999.0f;
@@ -130,27 +132,27 @@ void GranulGrid::_run_medic_rules(NpcTurn& t) {
         }
         _set_npc_emoji(*patient, "😊", 1.5);
         for (int i = 0; i < 6; ++i)
-          _add_spark(static_cast<float>(patient->pos_x + _get_lut_rand_range(-3, 3)),
-                     static_cast<float>(patient->pos_y + _get_lut_rand_range(-5, 0)), 0.0f,
-                     -static_cast<float>(_get_lut_rand_range(15, 35)), HEAL_GREEN, 0.6f);
+          _add_spark(static_cast<float>(patient->pos_x + world_._get_lut_rand_range(-3, 3)),
+                     static_cast<float>(patient->pos_y + world_._get_lut_rand_range(-5, 0)), 0.0f,
+                     -static_cast<float>(world_._get_lut_rand_range(15, 35)), HEAL_GREEN, 0.6f);
       }
     } else {
       npc.dir = toward(t.px, patient->pos_x);
     }
     return;
   }
-  if (npc.has_spotted_enemy && t.can_celebrate() && _get_lut_rand() < 0.4f) _npc_start_celebration(npc, 0.1);
+  if (npc.has_spotted_enemy && t.can_celebrate() && world_._get_lut_rand() < 0.4f) _npc_start_celebration(npc, 0.1);
   npc.has_spotted_enemy = false;
   _npc_wander(npc, 0.045f, 0.012f, 0.35f, 0.7f);
 }
 
-void GranulGrid::_run_fighter_rules(NpcTurn& t) {
+void People::_run_fighter_rules(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   const NpcRef& target = t.target;
   if (npc.is_fleeing) {
     if (target) npc.dir = target->pos_x < t.px ? 1 : -1;
-    if (npc.dir == 0) npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
-    if (_get_lut_rand() < 0.1f) _npc_shed_tear(t);
+    if (npc.dir == 0) npc.dir = world_._get_lut_rand() > 0.5f ? 1 : -1;
+    if (world_._get_lut_rand() < 0.1f) _npc_shed_tear(t);
     return;
   }
   if (!target) {
@@ -158,7 +160,7 @@ void GranulGrid::_run_fighter_rules(NpcTurn& t) {
     return;
   }
   const int dx = target->pos_x - t.px, dy = target->pos_y - t.py;
-  const auto random_side = [&] { return _get_lut_rand() > 0.5f ? 1 : -1; };
+  const auto random_side = [&] { return world_._get_lut_rand() > 0.5f ? 1 : -1; };
   switch (npc_kind(npc)) {
     case NpcKind::Warrior: {
       const bool below = dy > 8;

@@ -3,9 +3,10 @@
 #include <array>
 #include <cmath>
 
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr std::array<Color, 6> DANCE_SPARK_COLORS = {Color::hex(0xFF0000), Color::hex(0xFFFF00), Color::hex(0x00FFFF),
@@ -30,7 +31,7 @@ Color hsv(double h, double s, double v) {
 int sign_of(int v) { return (v > 0) - (v < 0); }
 }  // namespace
 
-void GranulGrid::_npc_mind(NpcTurn& t) {
+void People::_npc_mind(NpcTurn& t) {
   const NpcKind kind = npc_kind(t.npc);
   _npc_mind_lying(t);
   _npc_mind_chat(t);
@@ -61,10 +62,10 @@ void GranulGrid::_npc_mind(NpcTurn& t) {
 }
 
 // Sleep lasts until the peace breaks; injured rest until its timer runs out.
-void GranulGrid::_npc_mind_lying(NpcTurn& t) {
+void People::_npc_mind_lying(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (!npc.is_lying) return;
-  if (_world_peace_timer == 0.0) {
+  if (state_._world_peace_timer == 0.0) {
     npc.lying_timer = 0.0f;
     npc.is_lying = false;
     npc.current_emoji.clear();
@@ -81,25 +82,26 @@ void GranulGrid::_npc_mind_lying(NpcTurn& t) {
 }
 
 // A running chat.
-void GranulGrid::_npc_mind_chat(NpcTurn& t) {
+void People::_npc_mind_chat(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (npc.social_timer > 0.0f) {
     npc.social_timer -= NPC_TIMER_STEP;
     const NpcRef partner = npc.social_target.lock();
     if (npc.social_timer <= 0.0f) {
       npc.social_timer = 0.0f;
-      npc.social_cooldown = static_cast<float>(_get_lut_rand_range(25.0, 45.0));
+      npc.social_cooldown = static_cast<float>(world_._get_lut_rand_range(25.0, 45.0));
       npc.social_target.reset();
     } else if (partner && partner->alive()) {
       const int gap = partner->pos_x - t.px;
       if (std::abs(gap) > 8) {
         npc.dir = sign_of(gap);
-        if (_get_lut_rand() < 0.1f) npc.vy = -2.0f;
+        if (world_._get_lut_rand() < 0.1f) npc.vy = -2.0f;
       } else {
         npc.dir = 0;
         npc.last_dir = gap > 0 ? 1 : -1;
-        if (_get_lut_rand() < 0.12f) _set_npc_emoji(npc, _get_lut_rand() > 0.5f ? "💬" : npc.social_topic, 1.4);
-        if (t.thinking && _get_lut_rand() < 0.05f) {
+        if (world_._get_lut_rand() < 0.12f)
+          _set_npc_emoji(npc, world_._get_lut_rand() > 0.5f ? "💬" : npc.social_topic, 1.4);
+        if (t.thinking && world_._get_lut_rand() < 0.05f) {
           _for_each_nearby_npc(t.px, t.py, 45.0, [&](const NpcRef& other) {
             if (other->team != npc.team || other == t.self || other == partner) return false;
             if (other->social_timer > 0.0f || other->social_cooldown > 0.0f) return false;
@@ -114,7 +116,7 @@ void GranulGrid::_npc_mind_chat(NpcTurn& t) {
       t.socialising = true;
     } else {
       npc.social_timer = 0.0f;
-      npc.social_cooldown = static_cast<float>(_get_lut_rand_range(15.0, 30.0));
+      npc.social_cooldown = static_cast<float>(world_._get_lut_rand_range(15.0, 30.0));
     }
   }
   if (npc.is_fleeing && t.socialising) {
@@ -125,7 +127,7 @@ void GranulGrid::_npc_mind_chat(NpcTurn& t) {
 }
 
 // Five team-mates close together raise a leader, who keeps the others' spirits up.
-void GranulGrid::_npc_mind_leadership(NpcTurn& t) {
+void People::_npc_mind_leadership(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (npc.is_leader) {
     const bool zombies = _has_active_zombies();
@@ -133,7 +135,7 @@ void GranulGrid::_npc_mind_leadership(NpcTurn& t) {
       if (other != t.self && _is_ally(npc, *other, zombies)) other->morale_boost_timer = 2.0f;
       return false;
     });
-    if (_ai_tick_count % 30 == 0 && npc.emoji_timer <= 0.0f) _set_npc_emoji(npc, "👑", 2.0);
+    if (state_._ai_tick_count % 30 == 0 && npc.emoji_timer <= 0.0f) _set_npc_emoji(npc, "👑", 2.0);
     return;
   }
   int mates = 0;
@@ -152,43 +154,44 @@ void GranulGrid::_npc_mind_leadership(NpcTurn& t) {
   _set_npc_emoji(npc, "👑", 5.0);
 }
 
-void GranulGrid::_npc_start_celebration(NpcRecord& npc, double fw_timer) {
+void People::_npc_start_celebration(NpcRecord& npc, double fw_timer) {
   npc.dance_timer = 5.0f;
   npc.recently_celebrated = true;
-  npc.celebration_mode = static_cast<int>(rng() % 4);
+  npc.celebration_mode = static_cast<int>(world_.rng() % 4);
   npc.celebration_fw_timer = static_cast<float>(fw_timer);
   _set_npc_emoji(npc, "😎", 5.0);
 }
 
 // A dance caught from a neighbour starts when its fuse burns down.
-void GranulGrid::_npc_mind_celebration_fuse(NpcTurn& t) {
+void People::_npc_mind_celebration_fuse(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (npc.contagion_wait_timer <= 0.0f) return;
   npc.contagion_wait_timer -= NPC_TIMER_STEP;
-  if (npc.contagion_wait_timer <= 0.0f) _npc_start_celebration(npc, _get_lut_rand_range(0.3, 1.2));
+  if (npc.contagion_wait_timer <= 0.0f) _npc_start_celebration(npc, world_._get_lut_rand_range(0.3, 1.2));
 }
 
-void GranulGrid::_npc_celebration_fireworks(NpcRecord& npc, int x, int y) {
+void People::_npc_celebration_fireworks(NpcRecord& npc, int x, int y) {
   if (npc.celebration_fw_timer > 0.0f) {
     npc.celebration_fw_timer -= NPC_TIMER_STEP;
     return;
   }
-  switch (rng() % 3) {
+  switch (world_.rng() % 3) {
     case 0: {
-      const Color c = DANCE_SPARK_COLORS[rng() % DANCE_SPARK_COLORS.size()];
+      const Color c = DANCE_SPARK_COLORS[world_.rng() % DANCE_SPARK_COLORS.size()];
       for (int i = 0; i < 12; ++i)
-        _add_spark(static_cast<float>(x), static_cast<float>(y - 12), static_cast<float>(_get_lut_rand_range(-70, 70)),
-                   static_cast<float>(_get_lut_rand_range(-190, -70)), c, 0.8f);
+        _add_spark(static_cast<float>(x), static_cast<float>(y - 12),
+                   static_cast<float>(world_._get_lut_rand_range(-70, 70)),
+                   static_cast<float>(world_._get_lut_rand_range(-190, -70)), c, 0.8f);
       break;
     }
     case 1: _launch_firework(x, y - 5); break;
-    default: _explode_firework(x, y - 15, hsv(_get_lut_rand(), 0.8, 1.0)); break;
+    default: _explode_firework(x, y - 15, hsv(world_._get_lut_rand(), 0.8, 1.0)); break;
   }
-  npc.celebration_fw_timer = static_cast<float>(_get_lut_rand_range(0.8, 2.0));
+  npc.celebration_fw_timer = static_cast<float>(world_._get_lut_rand_range(0.8, 2.0));
 }
 
 // Dancing sways left and right to the NPC's own rhythm, with hops and fireworks.
-void GranulGrid::_npc_mind_dance(NpcTurn& t) {
+void People::_npc_mind_dance(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (npc.dance_timer <= 0.0f) return;
   npc.dance_timer -= NPC_TIMER_STEP;
@@ -204,19 +207,19 @@ void GranulGrid::_npc_mind_dance(NpcTurn& t) {
 }
 
 // Dances and fear spread among team-mates.
-void GranulGrid::_npc_mind_contagion(NpcTurn& t) {
+void People::_npc_mind_contagion(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   _for_each_nearby_npc(t.px, t.py, 80.0, [&](const NpcRef& other) {
     if (other->team != npc.team || other == t.self) return false;
     if (t.can_celebrate() && other->dance_timer > 1.0f && !npc.recently_celebrated) {
-      if (_get_lut_rand() < 0.35f && npc.contagion_wait_timer <= 0.0f) {
-        npc.contagion_wait_timer = static_cast<float>(_get_lut_rand_range(0.4, 2.0));
+      if (world_._get_lut_rand() < 0.35f && npc.contagion_wait_timer <= 0.0f) {
+        npc.contagion_wait_timer = static_cast<float>(world_._get_lut_rand_range(0.4, 2.0));
         return true;
       }
       return false;
     }
     if (t.can_flee() && other->is_fleeing && is_panic_emoji(other->current_emoji) && !npc.is_fleeing &&
-        _get_lut_rand() < npc.cowardice) {
+        world_._get_lut_rand() < npc.cowardice) {
       npc.is_fleeing = true;
       _set_npc_emoji(npc, other->current_emoji, 2.0);
       return true;
@@ -226,7 +229,7 @@ void GranulGrid::_npc_mind_contagion(NpcTurn& t) {
 }
 
 // The closest enemy, searched on thinking ticks and remembered in between.
-void GranulGrid::_npc_acquire_target(NpcTurn& t) {
+void People::_npc_acquire_target(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (t.thinking) {
     t.target = _find_closest_enemy(npc, 250.0);
@@ -240,7 +243,7 @@ void GranulGrid::_npc_acquire_target(NpcTurn& t) {
     if (!npc.has_spotted_enemy) {
       _set_npc_emoji(npc, npc.is_leader ? "📣" : "❗", 1.2);
       npc.has_spotted_enemy = true;
-      _world_peace_timer = 0.0;
+      state_._world_peace_timer = 0.0;
       if (npc.is_leader)
         _for_each_nearby_npc(t.px, t.py, 150.0, [&](const NpcRef& other) {
           if (other->team == npc.team && !other->has_spotted_enemy) {
@@ -252,12 +255,12 @@ void GranulGrid::_npc_acquire_target(NpcTurn& t) {
     }
   } else if (!t.target && npc.has_spotted_enemy) {
     // The fight is over.
-    if (t.can_celebrate() && _get_lut_rand() < 0.4f) _npc_start_celebration(npc, 0.1);
+    if (t.can_celebrate() && world_._get_lut_rand() < 0.4f) _npc_start_celebration(npc, 0.1);
     npc.has_spotted_enemy = false;
   }
 }
 
-bool GranulGrid::_npc_tsunami_wave_x(double& wave_x) const {
+bool People::_npc_tsunami_wave_x(double& wave_x) const {
   // While a tsunami is on, its wave's centre column.
   const NpcSurroundings s = _surroundings();
   if (s.tsunami <= 0) return false;
@@ -266,7 +269,7 @@ bool GranulGrid::_npc_tsunami_wave_x(double& wave_x) const {
 }
 
 // Tornadoes, tsunamis and strong quakes make NPCs run.
-void GranulGrid::_npc_mind_disasters(NpcTurn& t) {
+void People::_npc_mind_disasters(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   bool near = false, has_point = false;
   double flee_x = 0.0, wave_x = 0.0;
@@ -275,20 +278,20 @@ void GranulGrid::_npc_mind_disasters(NpcTurn& t) {
   if (_npc_tsunami_wave_x(wave_x) && std::abs(t.px - wave_x) <= 220.0) near = has_point = true, flee_x = wave_x;
   if (s.quake >= 2) near = true;
   if (near && t.can_panic()) {
-    _world_peace_timer = 0.0;
+    state_._world_peace_timer = 0.0;
     if (!npc.is_fleeing) {
       double chance = 1.8 * npc.cowardice;
       if (npc.morale_boost_timer > 0.0f) chance *= 0.5;
-      if (_get_lut_rand() < chance) {
+      if (world_._get_lut_rand() < chance) {
         npc.is_fleeing = true;
-        _set_npc_emoji(npc, PANIC_EMOJI[rng() % PANIC_EMOJI.size()], 2.5);
+        _set_npc_emoji(npc, PANIC_EMOJI[world_.rng() % PANIC_EMOJI.size()], 2.5);
       }
     }
     if (npc.is_fleeing) {
       if (has_point)
         npc.dir = t.px > flee_x ? 1 : -1;
-      else if (_get_lut_rand() < 0.02f)
-        npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
+      else if (world_._get_lut_rand() < 0.02f)
+        npc.dir = world_._get_lut_rand() > 0.5f ? 1 : -1;
     }
   } else if (!near && npc.is_fleeing && !npc.morale_broken && !is_panic_emoji(npc.current_emoji)) {
     npc.is_fleeing = false;
@@ -296,13 +299,13 @@ void GranulGrid::_npc_mind_disasters(NpcTurn& t) {
 }
 
 // Idle moods, chats, yawns and sleep.
-void GranulGrid::_npc_mind_moods(NpcTurn& t) {
+void People::_npc_mind_moods(NpcTurn& t) {
   NpcRecord& npc = t.npc;
-  const float c = _get_lut_rand();
+  const float c = world_._get_lut_rand();
   const auto any_cell = [&](std::initializer_list<int> offsets, std::initializer_list<int> ids) {
     for (int oy : offsets)
       for (int ox : offsets) {
-        const int id = _get_cell(t.px + ox, t.py + oy);
+        const int id = world_._get_cell(t.px + ox, t.py + oy);
         for (int want : ids)
           if (id == want) return true;
       }
@@ -317,7 +320,7 @@ void GranulGrid::_npc_mind_moods(NpcTurn& t) {
 
   const float chance = npc.recently_bored ? 0.2f : 0.012f;
   bool chatted = false;
-  if (t.can_socialize() && _get_lut_rand() < chance && npc.social_cooldown <= 0.0f) {
+  if (t.can_socialize() && world_._get_lut_rand() < chance && npc.social_cooldown <= 0.0f) {
     const bool zombies = _has_active_zombies();
     NpcRef partner;
     _for_each_nearby_npc(t.px, t.py, 42.0, [&](const NpcRef& other) {
@@ -327,8 +330,8 @@ void GranulGrid::_npc_mind_moods(NpcTurn& t) {
       return true;
     });
     if (partner) {
-      const float length = static_cast<float>(_get_lut_rand_range(3.0, 5.0));
-      const std::string_view topic = NPC_CHAT_TOPICS[rng() % NPC_CHAT_TOPICS.size()];
+      const float length = static_cast<float>(world_._get_lut_rand_range(3.0, 5.0));
+      const std::string_view topic = NPC_CHAT_TOPICS[world_.rng() % NPC_CHAT_TOPICS.size()];
       for (NpcRecord* r : {&npc, partner.get()}) {
         r->social_timer = length;
         r->social_topic = std::string(topic);
@@ -342,36 +345,36 @@ void GranulGrid::_npc_mind_moods(NpcTurn& t) {
   }
   if (!chatted) {
     if (npc.social_cooldown <= 0.0f && c < 0.25f) {
-      if (_get_lut_rand() < 0.05f && !npc.recently_bored) {
+      if (world_._get_lut_rand() < 0.05f && !npc.recently_bored) {
         _set_npc_emoji(npc, "🥱", 2.0);
         npc.recently_bored = true;
       }
-      if (t.can_sleep() && _world_peace_timer > NPC_SLEEP_PEACE && _get_lut_rand() < 0.25f &&
-          (!npc.is_leader || _get_lut_rand() < 0.15f)) {
+      if (t.can_sleep() && state_._world_peace_timer > NPC_SLEEP_PEACE && world_._get_lut_rand() < 0.25f &&
+          (!npc.is_leader || world_._get_lut_rand() < 0.15f)) {
         npc.is_lying = true;
         npc.lying_timer = 9999.0f;
         _set_npc_emoji(npc, "😴", 9999.0);
         npc.recently_bored = false;
       }
-    } else if (_get_lut_rand() < 0.01f) {
+    } else if (world_._get_lut_rand() < 0.01f) {
       npc.recently_bored = false;
     }
   }
-  if (t.can_sleep() && npc.hp < 0.2f * npc.max_hp && _get_lut_rand() < 0.03f) {
+  if (t.can_sleep() && npc.hp < 0.2f * npc.max_hp && world_._get_lut_rand() < 0.03f) {
     npc.is_lying = true;
-    npc.lying_timer = static_cast<float>(_get_lut_rand_range(3.0, 6.0));
+    npc.lying_timer = static_cast<float>(world_._get_lut_rand_range(3.0, 6.0));
     _set_npc_emoji(npc, "🤕", 2.5);
   }
 }
 
 // At a third of its hit points an NPC's morale breaks; a coward runs crying.
-void GranulGrid::_npc_mind_morale(NpcTurn& t) {
+void People::_npc_mind_morale(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (!t.can_flee() || npc.hp > 0.3f * npc.max_hp || npc.morale_broken) return;
   npc.morale_broken = true;
-  if (_get_lut_rand() >= npc.cowardice) return;
+  if (world_._get_lut_rand() >= npc.cowardice) return;
   npc.is_fleeing = true;
   _set_npc_emoji(npc, "😭", 3.0);
   const int tx = npc.dir == -1 ? t.px + 1 : t.px;
-  if (_get_cell(tx, t.py) == mat::EMPTY) _set_cell(tx, t.py, mat::WATER);
+  if (world_._get_cell(tx, t.py) == mat::EMPTY) world_._set_cell(tx, t.py, mat::WATER);
 }

@@ -2,10 +2,10 @@
 // edges, and near the bottom the saboteur who lays TNT and sets it alight.
 #include <algorithm>
 
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_turn.h"
-#include "granul/progress/progress.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr float DIG_STEP = 0.15f;
@@ -13,7 +13,7 @@ constexpr int SABOTEUR_DEPTH = 15;  // rows above the playfield's floor where di
 constexpr int EDGE = 5;
 }  // namespace
 
-void GranulGrid::_run_miner_rules(NpcTurn& t) {
+void People::_run_miner_rules(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   if (!npc.alive() || npc.is_lying) return;  // a miner on its back does not dig
   // A standing miner heads where it last went.
@@ -26,24 +26,24 @@ void GranulGrid::_run_miner_rules(NpcTurn& t) {
 
   const bool saboteur = npc.mine_state == MineState::Saboteur;
   if (!saboteur) npc.state_steps -= 1.0f;
-  if (npc.mine_state == MineState::Gallery && _get_cell(t.px, t.py - 4) == mat::EMPTY) {
+  if (npc.mine_state == MineState::Gallery && world_._get_cell(t.px, t.py - 4) == mat::EMPTY) {
     npc.mine_state = MineState::Ramp;
     npc.state_steps = 25.0f;
   }
   if (npc.state_steps <= 0.0f) {
     if (saboteur) {
-      _set_cell(t.px, t.py + 5, mat::FIRE);
+      world_._set_cell(t.px, t.py + 5, mat::FIRE);
       npc.hp = 0.0f;
       npc.hit_flash = 10;
-      progress._unlock_achievement("miner_plan");
+      _unlock_achievement("miner_plan");
       return;
     }
     if (npc.mine_state == MineState::Ramp) {
       npc.mine_state = MineState::Gallery;
-      npc.state_steps = static_cast<float>(static_cast<int>(_get_lut_rand_range(60, 101)));
+      npc.state_steps = static_cast<float>(static_cast<int>(world_._get_lut_rand_range(60, 101)));
     } else {
       npc.mine_state = MineState::Ramp;
-      npc.state_steps = static_cast<float>(static_cast<int>(_get_lut_rand_range(15, 26)));
+      npc.state_steps = static_cast<float>(static_cast<int>(world_._get_lut_rand_range(15, 26)));
     }
   }
 
@@ -52,29 +52,29 @@ void GranulGrid::_run_miner_rules(NpcTurn& t) {
   npc.pos_y = t.py;
   _miner_dig(npc, down);
   int nx = t.px + npc.dir, ny = down ? t.py + 1 : t.py;
-  if (ny >= dynamic_grid_height - SABOTEUR_DEPTH && npc.mine_state.value() != MineState::Saboteur) {
+  if (ny >= world_.dynamic_grid_height - SABOTEUR_DEPTH && npc.mine_state.value() != MineState::Saboteur) {
     npc.mine_state = MineState::Saboteur;
     npc.saboteur_start_x = t.px;
     npc.saboteur_bounces = 0;
-    npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
+    npc.dir = world_._get_lut_rand() > 0.5f ? 1 : -1;
     nx = t.px + npc.dir;
     ny = t.py;
   }
   const bool now_saboteur = npc.mine_state == MineState::Saboteur;
   if (now_saboteur && npc.saboteur_bounces >= 3) {
     for (int x = t.px - 2; x <= t.px + 2; ++x)
-      if (x >= 0 && x < grid_width) {
-        _set_cell(x, t.py + 5, mat::FIRE);
-        _set_cell(x, t.py - 1, mat::FIRE);
+      if (x >= 0 && x < world_.grid_width) {
+        world_._set_cell(x, t.py + 5, mat::FIRE);
+        world_._set_cell(x, t.py - 1, mat::FIRE);
       }
     npc.hp = 0.0f;
     npc.hit_flash = 10;
-    progress._unlock_achievement("miner_plan");
+    _unlock_achievement("miner_plan");
     return;
   }
 
   bool wall = false;
-  if (nx < EDGE || nx > grid_width - EDGE) {
+  if (nx < EDGE || nx > world_.grid_width - EDGE) {
     wall = true;
   } else if (_can_npc_fit(nx, ny, &npc)) {
     t.px = nx;
@@ -88,19 +88,19 @@ void GranulGrid::_run_miner_rules(NpcTurn& t) {
   if (!wall) return;
   const int heading = npc.dir;
   npc.dir = -npc.dir;
-  if ((nx <= EDGE || nx >= grid_width - EDGE) && !(now_saboteur && npc.saboteur_bounces >= 2)) {
+  if ((nx <= EDGE || nx >= world_.grid_width - EDGE) && !(now_saboteur && npc.saboteur_bounces >= 2)) {
     const int c0 = heading > 0 ? t.px + 2 : t.px - 1;
     const int c1 = heading > 0 ? t.px + 3 : t.px - 2;
     for (int y = t.py - 1; y <= t.py + 5; ++y)
       for (int x : {c0, c1})
-        if (_in_playfield(x, y)) _set_cell(x, y, mat::WOOD);
+        if (world_._in_playfield(x, y)) world_._set_cell(x, y, mat::WOOD);
   }
   // Every turn at an edge counts, whether or not a wall went up there.
-  if (now_saboteur && (nx <= EDGE || nx >= grid_width - EDGE))
+  if (now_saboteur && (nx <= EDGE || nx >= world_.grid_width - EDGE))
     npc.saboteur_bounces = std::min(4, npc.saboteur_bounces + 1);
 }
 
-void GranulGrid::_miner_dig(NpcRecord& npc, bool dig_down) {
+void People::_miner_dig(NpcRecord& npc, bool dig_down) {
   if (!npc.alive()) return;
   const std::int64_t now = _npc_clock_msec();
   if (now - npc.last_dig_time >= 3000) {
@@ -111,39 +111,41 @@ void GranulGrid::_miner_dig(NpcRecord& npc, bool dig_down) {
   const int d = npc.dir != 0 ? npc.dir : (npc.last_dir != 0 ? npc.last_dir : 1);
   const int top = y - 2 + (dig_down ? 1 : 0), bottom = y + 5 + (dig_down ? 1 : 0);
   const bool saboteur = npc.mine_state == MineState::Saboteur;
-  const auto in_grid = [&](int cx, int cy) { return cx >= 0 && cx < grid_width && cy >= 0 && cy < grid_height; };
+  const auto in_grid = [&](int cx, int cy) {
+    return cx >= 0 && cx < world_.grid_width && cy >= 0 && cy < world_.grid_height;
+  };
 
   // Ceiling beams over the loose parts of the roof.
   if (top >= 0)
     for (int k = 0; k < (dig_down ? 3 : 6); ++k) {
       const int bx = x + (3 + k) * d;
-      if (bx < 0 || bx >= grid_width) continue;
+      if (bx < 0 || bx >= world_.grid_width) continue;
       bool loose_roof = saboteur;
       for (int j = 0; j < 4 && !loose_roof; ++j) {
         const int cx = bx + j * d;
         if (!in_grid(cx, top)) continue;
-        const int id = _get_cell(cx, top);
+        const int id = world_._get_cell(cx, top);
         loose_roof = id > 0 && id != mat::WOOD;
       }
       if (!loose_roof) continue;
-      _set_cell(bx, top, mat::WOOD);
-      if (!dig_down) _set_cell(bx, top - 1, mat::WOOD);
+      world_._set_cell(bx, top, mat::WOOD);
+      if (!dig_down) world_._set_cell(bx, top - 1, mat::WOOD);
     }
 
   // The floor: wood, or TNT once it is a saboteur.
-  if (bottom >= 0 && bottom < dynamic_grid_height)
+  if (bottom >= 0 && bottom < world_.dynamic_grid_height)
     for (int k = -2; k <= 3; ++k) {
       const int fx = x + k * d;
-      if (fx < 0 || fx >= grid_width) continue;
-      _set_cell(fx, bottom, saboteur ? mat::TNT : mat::WOOD);
-      if (!dig_down) _set_cell(fx, bottom + 1, saboteur ? mat::TNT : mat::WOOD);
+      if (fx < 0 || fx >= world_.grid_width) continue;
+      world_._set_cell(fx, bottom, saboteur ? mat::TNT : mat::WOOD);
+      if (!dig_down) world_._set_cell(fx, bottom + 1, saboteur ? mat::TNT : mat::WOOD);
     }
 
   // The tunnel itself; live wires and obsidian stay.
   for (int k = 0; k < 4; ++k)
     for (int ty = top + 1; ty < bottom; ++ty) {
       const int tx = x + k * d;
-      const int id = _get_cell(tx, ty);
-      if (id > 0 && id != mat::ELECTRICITY && id != mat::OBSIDIAN) _set_cell(tx, ty, mat::EMPTY);
+      const int id = world_._get_cell(tx, ty);
+      if (id > 0 && id != mat::ELECTRICITY && id != mat::OBSIDIAN) world_._set_cell(tx, ty, mat::EMPTY);
     }
 }

@@ -2,21 +2,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 int sign_of(float v) { return (v > 0.0f) - (v < 0.0f); }
 
-bool passable_below(const GranulGrid& g, int id) {
+bool passable_below(const World& g, int id) {
   if (id == mat::EMPTY || id == mat::SMOKE || id == mat::FIRE || id == mat::STEAM) return true;
   const std::int64_t tags = id > 0 && id < MATERIAL_COUNT ? g.material_tags_raw[static_cast<std::size_t>(id)] : 0;
   return (tags & (GranulMaterial::NPC | GranulMaterial::PLANT)) != 0;
 }
 }  // namespace
 
-void GranulGrid::_npc_move(NpcTurn& t) {
+void People::_npc_move(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   // A controlled NPC whose floor is gone falls even though nothing pushed it.
   bool airborne = false;
@@ -31,7 +32,7 @@ void GranulGrid::_npc_move(NpcTurn& t) {
   if (!t.controlled) _npc_walk_step(t);
 }
 
-void GranulGrid::_npc_physics_step(NpcTurn& t) {
+void People::_npc_physics_step(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   // Whatever a blast or a tornado added, one step walks at most this far (and a damaged
   // record's non-number stops).
@@ -46,7 +47,7 @@ void GranulGrid::_npc_physics_step(NpcTurn& t) {
   for (int j = 0; j < std::max(steps_x, steps_y); ++j) {
     if (j < steps_x) {
       const int nx = t.px + dx;
-      if (nx < 0 || nx + 1 >= grid_width)
+      if (nx < 0 || nx + 1 >= world_.grid_width)
         npc.vx = 0.0f;
       else if (_can_npc_fit(nx, t.py, &npc))
         t.px = nx;
@@ -83,7 +84,7 @@ void GranulGrid::_npc_physics_step(NpcTurn& t) {
   npc.vy = std::min(npc.vy, NPC_MAX_SPEED);
 }
 
-bool GranulGrid::_npc_bumps_ally(const NpcTurn& t, int column) const {
+bool People::_npc_bumps_ally(const NpcTurn& t, int column) const {
   const bool zombies = _has_active_zombies();
   const NpcBox own = npc_box(t.npc);
   bool bumped = false;
@@ -97,17 +98,17 @@ bool GranulGrid::_npc_bumps_ally(const NpcTurn& t, int column) const {
   return bumped;
 }
 
-void GranulGrid::_npc_walk_step(NpcTurn& t) {
+void People::_npc_walk_step(NpcTurn& t) {
   NpcRecord& npc = t.npc;
   const NpcBox box = npc_box(npc);
   const NpcKind kind = npc_kind(npc);
 
   // Falling through air, smoke, fire, steam, plants and other NPCs' cells.
   const int below = t.py + box.h;
-  if (below < dynamic_grid_height) {
+  if (below < world_.dynamic_grid_height) {
     bool open = true;
     for (int x = t.px; x < t.px + box.w && open; ++x)
-      open = x >= 0 && x < grid_width && passable_below(*this, _get_cell(x, below));
+      open = x >= 0 && x < world_.grid_width && passable_below(world_, world_._get_cell(x, below));
     if (open) {
       t.py += 1;
       npc.fall_depth += 1;
@@ -136,7 +137,7 @@ void GranulGrid::_npc_walk_step(NpcTurn& t) {
     npc.stuck_timer = 0.0f;
   npc.last_pos_x = t.px;
   if (npc.dir == 0) return;
-  t.px = std::clamp(t.px, 0, grid_width - 2);
+  t.px = std::clamp(t.px, 0, world_.grid_width - 2);
   const int dir = npc.dir;
   const auto turn = [&] { npc.dir = -npc.dir; };
   const auto fits = [&](int x, int y) { return _can_npc_fit(x, y, &npc); };
@@ -146,11 +147,12 @@ void GranulGrid::_npc_walk_step(NpcTurn& t) {
   int danger = 0, safe = 0;
   for (int d = 1; d <= 14; ++d) {
     const int col = front + dir * d;
-    if (col < 0 || col >= grid_width) break;
+    if (col < 0 || col >= world_.grid_width) break;
     bool dangerous = false;
     for (int y = t.py; y <= t.py + 5 && !dangerous; ++y) {
-      const int id = _get_cell(col, y);
-      const std::int64_t tags = id > 0 && id < MATERIAL_COUNT ? material_tags_raw[static_cast<std::size_t>(id)] : 0;
+      const int id = world_._get_cell(col, y);
+      const std::int64_t tags =
+          id > 0 && id < MATERIAL_COUNT ? world_.material_tags_raw[static_cast<std::size_t>(id)] : 0;
       dangerous = (tags & (GranulMaterial::INCENDIARY | GranulMaterial::ACID | GranulMaterial::EXPLOSIVE)) != 0;
     }
     if (dangerous && danger == 0)
@@ -187,7 +189,7 @@ void GranulGrid::_npc_walk_step(NpcTurn& t) {
   }
 
   // Allies in the way.
-  const int tested = has_target || _get_lut_rand() < 0.5f ? t.px + dir : t.px + 2 * dir;
+  const int tested = has_target || world_._get_lut_rand() < 0.5f ? t.px + dir : t.px + 2 * dir;
   if (_npc_bumps_ally(t, tested)) {
     if (!has_target) {
       const int before = npc.bump_counter++;
@@ -231,7 +233,7 @@ void GranulGrid::_npc_walk_step(NpcTurn& t) {
     _set_npc_emoji(npc, "🔨", 0.8);
     return;
   }
-  if (!has_target || t.px <= 2 || t.px >= grid_width - 4) {
+  if (!has_target || t.px <= 2 || t.px >= world_.grid_width - 4) {
     turn();
   } else if (npc.stuck_timer > 2.0f) {
     turn();

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/audio/audio_engine.h"
 #include "engine/platform/platform.h"
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_kinds.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 bool boxes_overlap(int ax, int ay, NpcBox a, int bx, int by, NpcBox b) {
@@ -14,7 +14,7 @@ bool boxes_overlap(int ax, int ay, NpcBox a, int bx, int by, NpcBox b) {
 }
 }  // namespace
 
-std::vector<NpcRef> GranulGrid::_get_nearby_npcs(double px, double py, double radius) const {
+std::vector<NpcRef> People::_get_nearby_npcs(double px, double py, double radius) const {
   std::vector<NpcRef> found;
   _for_each_nearby_npc(px, py, radius, [&](const NpcRef& npc) {
     found.push_back(npc);
@@ -23,21 +23,21 @@ std::vector<NpcRef> GranulGrid::_get_nearby_npcs(double px, double py, double ra
   return found;
 }
 
-bool GranulGrid::_is_zombie(const NpcRecord& npc) { return npc_is_zombie_kind(npc_kind(npc)); }
+bool People::_is_zombie(const NpcRecord& npc) { return npc_is_zombie_kind(npc_kind(npc)); }
 
-void GranulGrid::_update_zombie_presence() {
-  _cached_has_zombies = std::any_of(active_npcs.begin(), active_npcs.end(),
-                                    [](const NpcRef& n) { return n && n->alive() && _is_zombie(*n); });
+void People::_update_zombie_presence() {
+  state_._cached_has_zombies = std::any_of(state_.active_npcs.begin(), state_.active_npcs.end(),
+                                           [](const NpcRef& n) { return n && n->alive() && _is_zombie(*n); });
 }
 
-bool GranulGrid::_is_ally(const NpcRecord& me, const NpcRecord& other, bool has_zombies) {
+bool People::_is_ally(const NpcRecord& me, const NpcRecord& other, bool has_zombies) {
   const bool me_zombie = _is_zombie(me), other_zombie = _is_zombie(other);
   if (me_zombie || other_zombie) return me_zombie && other_zombie;
   // Every team stands together while the dead walk.
   return has_zombies || me.team == other.team;
 }
 
-NpcRef GranulGrid::_find_closest_enemy(const NpcRecord& me, double radar_range) const {
+NpcRef People::_find_closest_enemy(const NpcRecord& me, double radar_range) const {
   const bool zombies = _has_active_zombies();
   NpcRef best;
   double best_d2 = radar_range * radar_range;
@@ -54,14 +54,16 @@ NpcRef GranulGrid::_find_closest_enemy(const NpcRecord& me, double radar_range) 
   return best;
 }
 
-bool GranulGrid::_can_npc_fit(int gx, int gy, const NpcRecord* moving_npc) const {
+bool People::_can_npc_fit(int gx, int gy, const NpcRecord* moving_npc) const {
   const NpcBox box = moving_npc ? npc_box(*moving_npc) : NpcBox{};
-  if (gx < 0 || gy < 0 || gx + box.w - 1 >= grid_width || gy + box.h - 1 >= dynamic_grid_height) return false;
+  if (gx < 0 || gy < 0 || gx + box.w - 1 >= world_.grid_width || gy + box.h - 1 >= world_.dynamic_grid_height)
+    return false;
   for (int y = gy; y < gy + box.h; ++y)
     for (int x = gx; x < gx + box.w; ++x) {
-      const int id = _get_cell(x, y);
+      const int id = world_._get_cell(x, y);
       if (id == mat::EMPTY || id == mat::SMOKE || id == mat::FIRE || id == mat::STEAM) continue;
-      const std::int64_t tags = id >= 0 && id < MATERIAL_COUNT ? material_tags_raw[static_cast<std::size_t>(id)] : 0;
+      const std::int64_t tags =
+          id >= 0 && id < MATERIAL_COUNT ? world_.material_tags_raw[static_cast<std::size_t>(id)] : 0;
       if (tags & (GranulMaterial::PLANT | GranulMaterial::NPC)) continue;
       return false;
     }
@@ -76,13 +78,13 @@ bool GranulGrid::_can_npc_fit(int gx, int gy, const NpcRecord* moving_npc) const
   return !blocked;
 }
 
-void GranulGrid::_set_npc_emoji(NpcRecord& npc, std::string_view emoji_text, double duration) {
+void People::_set_npc_emoji(NpcRecord& npc, std::string_view emoji_text, double duration) {
   // The same text already showing keeps its timer.
   if (npc.current_emoji == emoji_text) return;
   npc.current_emoji = std::string(emoji_text);
   npc.emoji_timer = static_cast<float>(duration);
 }
 
-std::int64_t GranulGrid::_npc_clock_msec() const {
-  return audio ? audio->ticks_msec() : engine::platform::ticks_msec();
+std::int64_t People::_npc_clock_msec() const {
+  return listeners.clock_msec ? listeners.clock_msec() : engine::platform::ticks_msec();
 }

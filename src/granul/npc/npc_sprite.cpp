@@ -1,8 +1,9 @@
 // The sprite painter: an NPC's body as cells of the NPC materials, and its erasure.
 #include <cmath>
 
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_kinds.h"
+#include "granul/npc/people.h"
+#include "granul/sim/world.h"
 
 namespace {
 enum Role { H, S, T, O, B, X };  // head, skin, torso, shoes (O), band; X: the medic's cross
@@ -19,12 +20,12 @@ constexpr Role LIE_LEFT[2][5] = {{H, S, T, B, O}, {H, H, B, T, O}};
 // Lying zombie tank, rows sy + 3..sy + 5, facing right; facing left mirrors each row.
 constexpr Role LIE_TANK[3][6] = {{H, S, B, T, B, O}, {H, H, T, B, B, O}, {H, S, T, T, B, O}};
 
-bool has_npc_tag(const GranulGrid& g, int id) {
+bool has_npc_tag(const World& g, int id) {
   return id > 0 && id < MATERIAL_COUNT && (g.material_tags_raw[static_cast<std::size_t>(id)] & GranulMaterial::NPC);
 }
 }  // namespace
 
-void GranulGrid::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
+void People::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
   const NpcKind kind = npc_kind(npc);
   const bool tank = kind == NpcKind::ZombieTank;
   if (override_mat == 0) {
@@ -37,7 +38,7 @@ void GranulGrid::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
       for (int dy = -1; dy <= y1; ++dy)
         for (int dx = x0; dx <= x1; ++dx) {
           const int x = anchors[a][0] + dx, y = anchors[a][1] + dy;
-          if (has_npc_tag(*this, _get_cell(x, y))) _set_cell(x, y, 0);
+          if (has_npc_tag(world_, world_._get_cell(x, y))) world_._set_cell(x, y, 0);
         }
     }
     return;
@@ -47,8 +48,8 @@ void GranulGrid::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
   const bool flashing = npc.hit_flash > 0;
   bool blank = false;
   if (flashing && npc.alive()) {
-    sx += static_cast<int>(_get_lut_rand_range(-1.0, 1.9));  // the hit shake
-    sy += static_cast<int>(_get_lut_rand_range(-1.0, 1.9));
+    sx += static_cast<int>(world_._get_lut_rand_range(-1.0, 1.9));  // the hit shake
+    sy += static_cast<int>(world_._get_lut_rand_range(-1.0, 1.9));
   }
   if (!npc.alive()) {
     sx += npc.dir > 0 ? 1 : -1;  // the corpse slumps toward its facing side
@@ -86,10 +87,10 @@ void GranulGrid::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
   const auto put = [&](int x, int y, Role role) {
     const bool in_box = x >= npc.pos_x && x < npc.pos_x + box.w && y >= npc.pos_y && y < npc.pos_y + box.h;
     if (!in_box) {
-      const int held = _get_cell(x, y);
-      if (held < 0 || (held != 0 && !has_npc_tag(*this, held))) return;
+      const int held = world_._get_cell(x, y);
+      if (held < 0 || (held != 0 && !has_npc_tag(world_, held))) return;
     }
-    _set_cell(x, y, role_id(role));
+    world_._set_cell(x, y, role_id(role));
   };
 
   const bool plain = !flashing && !blank;

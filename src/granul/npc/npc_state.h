@@ -152,9 +152,6 @@ struct NpcSurroundings {
 };
 
 struct NpcState {
-  std::function<NpcSurroundings()> surroundings;
-  NpcSurroundings _surroundings() const { return surroundings ? surroundings() : NpcSurroundings{}; }
-
   std::vector<NpcRef> active_npcs;  // alive or in their death flash, in creation order
   NpcRef controlled_npc;            // the player-controlled NPC, if any
   int selected_team = 0;            // team the NPC panel gives to new NPCs
@@ -168,4 +165,6 @@ struct NpcState {
 
   double npc_update_timer = 0.0;  // the NPC tick clock
   int _ai_tick_count = 0;
+  // Seconds of peace the minds count while thinking; a fight, a blast or the pointer ends it.
+  double _world_peace_timer = 0.0;
 };

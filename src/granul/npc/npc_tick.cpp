@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <map>
 
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr Color ACID_SPARK_COLOR = Color::hex(0x39FF14);
@@ -16,14 +17,14 @@ constexpr std::int64_t ELECTRIC_FLAGS =
     GranulMaterial::ELECTRICITY | GranulMaterial::CONDUCTOR | GranulMaterial::ELECTRIC_ACTIVATED;
 }  // namespace
 
-void GranulGrid::_process_npcs(double delta) {
-  npc_update_timer += delta;
-  if (npc_update_timer < NPC_TICK_SECONDS) return;
-  npc_update_timer = 0.0;
+void People::_process_npcs(double delta) {
+  state_.npc_update_timer += delta;
+  if (state_.npc_update_timer < NPC_TICK_SECONDS) return;
+  state_.npc_update_timer = 0.0;
 
   std::map<int, int> living_per_team;
   int living = 0;
-  for (const NpcRef& npc : active_npcs)
+  for (const NpcRef& npc : state_.active_npcs)
     if (npc && npc->alive()) {
       ++living_per_team[npc->team];
       ++living;
@@ -36,26 +37,26 @@ void GranulGrid::_process_npcs(double delta) {
   for (const auto& [team, count] : living_per_team)
     if (team != winning_team && count > 10) dominance = false;
 
-  ++_ai_tick_count;
+  ++state_._ai_tick_count;
 
   std::vector<std::size_t> dead;
   // A turn may add records (blast spawns); those wait for the next tick.
-  const std::size_t count = active_npcs.size();
+  const std::size_t count = state_.active_npcs.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const NpcRef npc = active_npcs[i];  // a copy: the turn may grow the list
+    const NpcRef npc = state_.active_npcs[i];  // a copy: the turn may grow the list
     if (!npc) continue;
     bool died = false;
     _npc_take_turn(npc, winning_team, dominance, died);
     if (died) dead.push_back(i);
   }
   for (auto it = dead.rbegin(); it != dead.rend(); ++it)
-    active_npcs.erase(active_npcs.begin() + static_cast<std::ptrdiff_t>(*it));
+    state_.active_npcs.erase(state_.active_npcs.begin() + static_cast<std::ptrdiff_t>(*it));
   // An erase in one turn may have cleared cells of a neighbour.
-  for (const NpcRef& npc : active_npcs)
+  for (const NpcRef& npc : state_.active_npcs)
     if (npc) _draw_npc_pixels(*npc);
 }
 
-void GranulGrid::_npc_choose_bubble(NpcRecord& npc, bool winning, bool losing) {
+void People::_npc_choose_bubble(NpcRecord& npc, bool winning, bool losing) {
   std::vector<std::string_view> c;
   if (!npc.alive()) {
     c.push_back("💀");
@@ -91,10 +92,10 @@ void GranulGrid::_npc_choose_bubble(NpcRecord& npc, bool winning, bool losing) {
     npc.current_emoji.clear();
 }
 
-void GranulGrid::_npc_take_turn(const NpcRef& ref, int winning_team, bool dominance, bool& died) {
+void People::_npc_take_turn(const NpcRef& ref, int winning_team, bool dominance, bool& died) {
   NpcRecord& npc = *ref;
   NpcTurn t(ref, npc_profile(npc));
-  t.controlled = ref == controlled_npc;
+  t.controlled = ref == state_.controlled_npc;
   const bool winning = dominance && npc.team == winning_team;
   const bool losing = dominance && npc.team != winning_team;
 
@@ -109,8 +110,8 @@ void GranulGrid::_npc_take_turn(const NpcRef& ref, int winning_team, bool domina
   if (npc.alive()) {
     for (float* timer : {&npc.attack_cooldown, &npc.social_cooldown, &npc.morale_boost_timer})
       if (*timer > 0.0f) *timer -= NPC_TIMER_STEP;
-    t.thinking = npc.id % NPC_THINK_PERIOD == _ai_tick_count % NPC_THINK_PERIOD;
-    if (t.thinking) _world_peace_timer += NPC_THINK_PEACE_GAIN;
+    t.thinking = npc.id % NPC_THINK_PERIOD == state_._ai_tick_count % NPC_THINK_PERIOD;
+    if (t.thinking) state_._world_peace_timer += NPC_THINK_PEACE_GAIN;
     if (!t.controlled) _npc_mind(t);
   }
   _npc_move(t);
@@ -124,18 +125,18 @@ void GranulGrid::_npc_take_turn(const NpcRef& ref, int winning_team, bool domina
     _play_action_sound("npc_death");
     if (npc_kind(npc) == NpcKind::Miner && npc.mine_state == MineState::Saboteur)
       for (int x = t.px - 2; x <= t.px + 2; ++x)
-        if (x >= 0 && x < grid_width) {
-          _set_cell(x, t.py + 5, mat::FIRE);
-          _set_cell(x, t.py - 1, mat::FIRE);
+        if (x >= 0 && x < world_.grid_width) {
+          world_._set_cell(x, t.py + 5, mat::FIRE);
+          world_._set_cell(x, t.py - 1, mat::FIRE);
         }
     npc.current_emoji.clear();
     died = true;
   }
 }
 
-bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
+bool People::_check_npc_environment_damage(NpcRecord& npc) {
   if (!npc.alive()) return false;
-  const float f = controlled_npc.get() == &npc ? 0.5f : 1.0f;
+  const float f = state_.controlled_npc.get() == &npc ? 0.5f : 1.0f;
   bool hurt = false;
   const auto hit = [&](float amount, int flash, std::optional<NpcHit> type) {
     npc.hp -= amount;
@@ -145,15 +146,15 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
   };
   for (const auto& probe : PROBES) {
     const int x = npc.pos_x + probe[0], y = npc.pos_y + probe[1];
-    if (!_in_playfield(x, y)) continue;
-    const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
-    const std::int64_t tags = cell_load(tags_array, idx);
+    if (!world_._in_playfield(x, y)) continue;
+    const std::size_t idx = static_cast<std::size_t>(y) * world_.grid_width + x;
+    const std::int64_t tags = cell_load(world_.tags_array, idx);
     if (tags & GranulMaterial::ACID) {
       hit(3.5f * f, 5, NpcHit::Acid);
-      if (_get_lut_rand() < 0.4f)
-        _add_spark(static_cast<float>(x + _get_lut_rand_range(-2, 2)), static_cast<float>(y),
-                   static_cast<float>(_get_lut_rand_range(-10, 10)), static_cast<float>(_get_lut_rand_range(-40, -20)),
-                   ACID_SPARK_COLOR, 0.6f);
+      if (world_._get_lut_rand() < 0.4f)
+        _add_spark(static_cast<float>(x + world_._get_lut_rand_range(-2, 2)), static_cast<float>(y),
+                   static_cast<float>(world_._get_lut_rand_range(-10, 10)),
+                   static_cast<float>(world_._get_lut_rand_range(-40, -20)), ACID_SPARK_COLOR, 0.6f);
     } else if (tags & GranulMaterial::INCENDIARY) {
       npc.hp -= 1.2f * f;
       hurt = true;
@@ -161,18 +162,20 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
         npc.hit_flash = 5;
         npc.hit_type = NpcHit::Fire;
       }
-      if (_get_lut_rand() < 0.3f)
-        _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(_get_lut_rand_range(-15, 15)),
-                   static_cast<float>(_get_lut_rand_range(-35, -15)), FIRE_SPARK_COLOR, 0.5f);
+      if (world_._get_lut_rand() < 0.3f)
+        _add_spark(static_cast<float>(x), static_cast<float>(y),
+                   static_cast<float>(world_._get_lut_rand_range(-15, 15)),
+                   static_cast<float>(world_._get_lut_rand_range(-35, -15)), FIRE_SPARK_COLOR, 0.5f);
     }
     // The charge word holds curing time, heat and fuel for other materials: only electric
     // materials shock, and a volcano's word is its heat.
-    const bool electric = (tags & ELECTRIC_FLAGS) && !mat::is_volcano_family(cell_id(cell_load(cells, idx)));
-    if (electric && cell_load(charge_array, idx) > 50) {
+    const bool electric = (tags & ELECTRIC_FLAGS) && !mat::is_volcano_family(cell_id(cell_load(world_.cells, idx)));
+    if (electric && cell_load(world_.charge_array, idx) > 50) {
       hit(2.5f * f, 5, NpcHit::Electric);
-      if (_get_lut_rand() < 0.4f)
-        _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(_get_lut_rand_range(-20, 20)),
-                   static_cast<float>(_get_lut_rand_range(-40, -10)), ELECTRIC_SPARK_COLOR, 0.4f);
+      if (world_._get_lut_rand() < 0.4f)
+        _add_spark(static_cast<float>(x), static_cast<float>(y),
+                   static_cast<float>(world_._get_lut_rand_range(-20, 20)),
+                   static_cast<float>(world_._get_lut_rand_range(-40, -10)), ELECTRIC_SPARK_COLOR, 0.4f);
     }
   }
   // Suffocation: no air in the ring just outside the body box.
@@ -181,7 +184,7 @@ bool GranulGrid::_check_npc_environment_damage(NpcRecord& npc) {
   for (int dy = -1; dy <= box.h && !air; ++dy)
     for (int dx = -1; dx <= box.w && !air; ++dx) {
       if (dx >= 0 && dx < box.w && dy >= 0 && dy < box.h) continue;
-      const int id = _get_cell(npc.pos_x + dx, npc.pos_y + dy);
+      const int id = world_._get_cell(npc.pos_x + dx, npc.pos_y + dy);
       air = id == mat::EMPTY || id == mat::SMOKE || id == mat::STEAM;
     }
   if (!air) hit(f < 1.0f ? 1.0f : 3.0f, 4, std::nullopt);

@@ -6,23 +6,24 @@
 #include <cmath>
 #include <mutex>
 
-#include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 #include "granul/sim/living_constants.h"
+#include "granul/sim/world.h"
 
 namespace {
 const Color BLAST_DEBRIS_COLOR = Color::hex(0x3A3A3A);
 }  // namespace
 
-void GranulGrid::_blast_npcs(int x, int y, int radius) {
+void People::_blast_npcs(int x, int y, int radius) {
   if (radius <= 0) return;
-  std::lock_guard lock(sim_mutex);
+  std::lock_guard lock(world_.sim_mutex);
   for (const NpcRef& npc : _get_nearby_npcs(x, y, radius + 5)) {
     const double dx = npc->pos_x - x, dy = npc->pos_y - y;
     const double d = std::sqrt(dx * dx + dy * dy);
     if (d >= radius) continue;
     const double ratio = 1.0 - d / radius;
     double damage = 120.0 * ratio;
-    if (npc == controlled_npc) damage *= 0.5;
+    if (npc == state_.controlled_npc) damage *= 0.5;
     npc->hp -= static_cast<float>(damage);
     npc->hit_flash = 12;
     npc->hit_type = NpcHit::Explosive;
@@ -30,14 +31,14 @@ void GranulGrid::_blast_npcs(int x, int y, int radius) {
     npc->vx = static_cast<float>(ux * ratio * 15.0);
     npc->vy = static_cast<float>(uy * ratio * 15.0 - 6.0);
     for (int i = 0; i < 5; ++i) {
-      const auto vx = static_cast<float>(_get_lut_rand_range(-50, 50));
-      const auto vy = static_cast<float>(_get_lut_rand_range(-80, 0));
+      const auto vx = static_cast<float>(world_._get_lut_rand_range(-50, 50));
+      const auto vy = static_cast<float>(world_._get_lut_rand_range(-80, 0));
       _add_spark(npc->pos_x, npc->pos_y, vx, vy, BLAST_DEBRIS_COLOR, 0.6f);
     }
   }
 }
 
-void GranulGrid::_kill_npcs_in_disc(int cx, int cy, int radius) {
+void People::_kill_npcs_in_disc(int cx, int cy, int radius) {
   const long long r = std::max(radius, 0), r2 = r * r;
   for (const NpcRef& npc : _get_nearby_npcs(cx, cy, static_cast<double>(r + 2))) {
     const int px0 = static_cast<int>(npc->pos_x), py0 = static_cast<int>(npc->pos_y);
@@ -54,9 +55,9 @@ void GranulGrid::_kill_npcs_in_disc(int cx, int cy, int radius) {
   }
 }
 
-void GranulGrid::_push_npcs_by_force(const ForceEvent& e) {
+void People::_push_npcs_by_force(const ForceEvent& e) {
   const int x = e.x, y = e.y;
-  std::lock_guard lock(sim_mutex);
+  std::lock_guard lock(world_.sim_mutex);
   if (e.kind == ForceEvent::Vortex) {
     for (const NpcRef& npc : _get_nearby_npcs(x, y, VORTEX_NPC_RADIUS)) {
       const double dx = x - npc->pos_x, dy = y - npc->pos_y;
@@ -76,13 +77,13 @@ void GranulGrid::_push_npcs_by_force(const ForceEvent& e) {
     const double force = 35.0 / sq;
     npc->vx += static_cast<float>(dx / sq * force * 1.5);
     npc->vy += static_cast<float>(dy / sq * force - 3.5);
-    if (_get_lut_rand() < 0.05f) npc->hp -= 1.0f;
+    if (world_._get_lut_rand() < 0.05f) npc->hp -= 1.0f;
   }
 }
 
-void GranulGrid::_spawn_blast_people(const PeopleBurstEvent& e, int team) {
+void People::_spawn_blast_people(const PeopleBurstEvent& e, int team) {
   if (NpcRef npc = _spawn_explosion_npc(e.x, e.y, team)) {
-    std::lock_guard lock(sim_mutex);
+    std::lock_guard lock(world_.sim_mutex);
     npc->vx = e.vx;
     npc->vy = e.vy;
   }

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_turn.h"
-#include "granul/progress/progress.h"
+#include "granul/npc/people.h"
+#include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr Color ZOMBIE_GREEN = Color::hex(0x5D9C36);
@@ -26,35 +27,37 @@ constexpr ZombieStyle ZOMBIE{0.12f, 3.2f, 6, 0.8f, 3.0f, 1.2f, 3};
 constexpr ZombieStyle TANK{0.08f, 3.5f, 7, 1.0f, 3.5f, 1.2f, 4};
 }  // namespace
 
-void GranulGrid::_run_zombie_rules(NpcTurn& t) { _run_zombie_kind_rules(t, false); }
+void People::_run_zombie_rules(NpcTurn& t) { _run_zombie_kind_rules(t, false); }
 
-void GranulGrid::_run_zombie_tank_rules(NpcTurn& t) { _run_zombie_kind_rules(t, true); }
+void People::_run_zombie_tank_rules(NpcTurn& t) { _run_zombie_kind_rules(t, true); }
 
-void GranulGrid::_run_zombie_kind_rules(NpcTurn& t, bool tank) {
+void People::_run_zombie_kind_rules(NpcTurn& t, bool tank) {
   NpcRecord& npc = t.npc;
   const ZombieStyle& style = tank ? TANK : ZOMBIE;
-  const auto emoji = [&] { return tank ? std::string_view("🧟") : ZOMBIE_EMOJI[rng() % std::size(ZOMBIE_EMOJI)]; };
+  const auto emoji = [&] {
+    return tank ? std::string_view("🧟") : ZOMBIE_EMOJI[world_.rng() % std::size(ZOMBIE_EMOJI)];
+  };
   const bool on_ground = !_can_npc_fit(t.px, t.py + 1, &npc);
 
   if (const NpcRef& target = t.target) {
     npc.recently_celebrated = false;
     npc.contagion_wait_timer = 0.0f;
     npc.has_spotted_enemy = true;
-    _world_peace_timer = 0.0;
+    state_._world_peace_timer = 0.0;
     const int dx = target->pos_x - t.px, dy = target->pos_y - t.py;
     const bool below = dy > 8;
-    if (_get_lut_rand() < style.erratic) {
-      const float r = _get_lut_rand();
+    if (world_._get_lut_rand() < style.erratic) {
+      const float r = world_._get_lut_rand();
       if (r < 0.4f) {
         npc.dir = 0;
-        if (_get_lut_rand() < 0.3f) _set_npc_emoji(npc, emoji(), 1.0);
+        if (world_._get_lut_rand() < 0.3f) _set_npc_emoji(npc, emoji(), 1.0);
       } else if (r < 0.7f) {
         npc.dir = dx > 0 ? -1 : 1;
       } else if (on_ground) {
-        npc.vy = -style.jump_base - 1.5f * _get_lut_rand();
+        npc.vy = -style.jump_base - 1.5f * world_._get_lut_rand();
       }
     } else if (below) {
-      if (npc.dir == 0) npc.dir = _get_lut_rand() > 0.5f ? 1 : -1;
+      if (npc.dir == 0) npc.dir = world_._get_lut_rand() > 0.5f ? 1 : -1;
     } else {
       npc.dir = dx > 0 ? 1 : -1;
     }
@@ -75,16 +78,16 @@ void GranulGrid::_run_zombie_kind_rules(NpcTurn& t, bool tank) {
   }
 
   npc.has_spotted_enemy = false;
-  if (_get_lut_rand() < (npc.dir == 0 ? 0.08f : 0.03f)) {
-    const float r = _get_lut_rand();
+  if (world_._get_lut_rand() < (npc.dir == 0 ? 0.08f : 0.03f)) {
+    const float r = world_._get_lut_rand();
     npc.dir = r < 0.4f ? 1 : r < 0.8f ? -1 : 0;
   }
-  if (_get_lut_rand() < 0.15f && on_ground) npc.vy = -style.hop_base - style.hop_spread * _get_lut_rand();
-  if (_get_lut_rand() < 0.08f) _set_npc_emoji(npc, emoji(), 1.5);
-  if ((npc.id + _ai_tick_count) % style.walk_every != 0) npc.dir = 0;
+  if (world_._get_lut_rand() < 0.15f && on_ground) npc.vy = -style.hop_base - style.hop_spread * world_._get_lut_rand();
+  if (world_._get_lut_rand() < 0.08f) _set_npc_emoji(npc, emoji(), 1.5);
+  if ((npc.id + state_._ai_tick_count) % style.walk_every != 0) npc.dir = 0;
 }
 
-void GranulGrid::_zombie_tank_throw(NpcTurn& t, const NpcRecord& target) {
+void People::_zombie_tank_throw(NpcTurn& t, const NpcRecord& target) {
   NpcRecord& npc = t.npc;
   const int block = _tear_out_block(t.px, t.py);
   const float dx = static_cast<float>(target.pos_x - t.px), dy = static_cast<float>(target.pos_y - t.py);
@@ -106,21 +109,21 @@ void GranulGrid::_zombie_tank_throw(NpcTurn& t, const NpcRecord& target) {
   npc.attack_cooldown = 2.5f;
 }
 
-void GranulGrid::_roll_zombie_infection(NpcRecord& npc) {
+void People::_roll_zombie_infection(NpcRecord& npc) {
   if (!npc.alive() || _is_zombie(npc) || npc.zombie_checked || npc.hp >= 0.2f * npc.max_hp) return;
   if (!npc.zombie_infected && npc.hit_type.value() != NpcHit::Acid) return;
   npc.zombie_checked = true;
-  if (_get_lut_rand() < 0.5f) _convert_to_zombie(npc);
+  if (world_._get_lut_rand() < 0.5f) _convert_to_zombie(npc);
 }
 
-void GranulGrid::_convert_to_zombie(NpcRecord& npc) {
+void People::_convert_to_zombie(NpcRecord& npc) {
   _draw_npc_pixels(npc, 0);
-  if (_get_lut_rand() < 0.2f) {
+  if (world_._get_lut_rand() < 0.2f) {
     npc.type = "zombie_tank";
-    npc.max_hp = static_cast<float>(_get_lut_rand_range(280.0, 320.0));
+    npc.max_hp = static_cast<float>(world_._get_lut_rand_range(280.0, 320.0));
   } else {
     npc.type = "zombie";
-    npc.max_hp = static_cast<float>(_get_lut_rand_range(80.0, 110.0));
+    npc.max_hp = static_cast<float>(world_._get_lut_rand_range(80.0, 110.0));
   }
   npc.team = TEAM_ZOMBIES;
   npc.hp = npc.max_hp;
@@ -132,11 +135,28 @@ void GranulGrid::_convert_to_zombie(NpcRecord& npc) {
   _play_action_sound("damage_npc");
   _set_npc_emoji(npc, "🧟", 2.0);
   for (int i = 0; i < 12; ++i)
-    _add_spark(static_cast<float>(npc.pos_x + _get_lut_rand_range(0, 2)),
-               static_cast<float>(npc.pos_y + _get_lut_rand_range(0, 5)),
-               static_cast<float>(_get_lut_rand_range(-60, 60)), static_cast<float>(_get_lut_rand_range(-100, -30)),
-               ZOMBIE_GREEN, static_cast<float>(_get_lut_rand_range(0.4, 0.8)));
-  progress._unlock_achievement("patient-zero");
+    _add_spark(static_cast<float>(npc.pos_x + world_._get_lut_rand_range(0, 2)),
+               static_cast<float>(npc.pos_y + world_._get_lut_rand_range(0, 5)),
+               static_cast<float>(world_._get_lut_rand_range(-60, 60)),
+               static_cast<float>(world_._get_lut_rand_range(-100, -30)), ZOMBIE_GREEN,
+               static_cast<float>(world_._get_lut_rand_range(0.4, 0.8)));
+  _unlock_achievement("patient-zero");
   // A zombie of the world counts from this very turn.
-  _cached_has_zombies = true;
+  state_._cached_has_zombies = true;
+}
+
+int People::_tear_out_block(int px, int py) {
+  for (int y = py - 4; y <= py + 6; ++y)
+    for (int x = px - 5; x <= px + 5; ++x) {
+      const int id = world_._get_cell(x, y);
+      if (id <= 0 || id == mat::SAND || (catalogue_tags(world_, id) & GranulMaterial::NPC) != 0) continue;
+      world_._set_cell(x, y, mat::EMPTY);
+      const Color c = _material_color_1(id, Color::hex(0xBEBEBE));
+      for (int i = 0; i < 5; ++i)
+        _add_spark(static_cast<float>(x), static_cast<float>(y),
+                   static_cast<float>(world_._get_lut_rand_range(-30, 30)),
+                   static_cast<float>(world_._get_lut_rand_range(-50, -10)), c, 0.4f);
+      return id;
+    }
+  return mat::WATER;
 }

@@ -36,10 +36,6 @@ struct ProjectileRecord {
 
 struct ProjectileState {
   std::vector<ProjectileRecord> active_projectiles;
-  // How a bomb flies, a rule of whoever dropped it (the game wires the bomber's): one frame of
-  // it, true when the bomb is spent. People carry bombs in their list and never step them
-  // themselves; with no rule set a bomb is dropped.
-  std::function<bool(ProjectileRecord&, double)> bomb_flight;
 };
 
 constexpr float PROJECTILE_GRAVITY = 200.0f;  // cells per second squared

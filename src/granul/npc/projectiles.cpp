@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/granul_grid.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/npc_nearby.h"
+#include "granul/npc/people.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/interaction_util.h"
 #include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
 
 namespace {
 constexpr Color WHITE = Color::hex(0xFFFFFF);
@@ -18,17 +19,17 @@ constexpr Color ROCK_FALLBACK = Color::hex(0x717E80);
 bool is_flown_through(int id) { return id == mat::EMPTY || id == mat::SMOKE || id == mat::FIRE || id == mat::STEAM; }
 }  // namespace
 
-Color GranulGrid::_material_color_1(int id, Color fallback) const {
-  return id >= 0 && id < MATERIAL_COUNT ? mat_colors_1[static_cast<std::size_t>(id)] : fallback;
+Color People::_material_color_1(int id, Color fallback) const {
+  return id >= 0 && id < MATERIAL_COUNT ? world_.mat_colors_1[static_cast<std::size_t>(id)] : fallback;
 }
 
-bool GranulGrid::_is_projectile_enemy(int team, const NpcRecord& npc, bool zombies) {
+bool People::_is_projectile_enemy(int team, const NpcRecord& npc, bool zombies) {
   if (team == TEAM_ZOMBIES) return npc.team != TEAM_ZOMBIES;
   if (zombies) return _is_zombie(npc);
   return npc.team != team;
 }
 
-void GranulGrid::_shoot_arrow(NpcRecord& npc, const NpcRecord& target) {
+void People::_shoot_arrow(NpcRecord& npc, const NpcRecord& target) {
   if (!npc.alive()) return;
   _play_action_sound("archer_shoot");
   const float dx = static_cast<float>(target.pos_x - npc.pos_x);
@@ -50,33 +51,35 @@ void GranulGrid::_shoot_arrow(NpcRecord& npc, const NpcRecord& target) {
   _launch_projectile(a);
 }
 
-void GranulGrid::_lift_projectile(ProjectileRecord& p) {
+void People::_lift_projectile(ProjectileRecord& p) {
   for (int i = 0; i < p.drawn_count; ++i) {
     const auto idx = static_cast<std::size_t>(p.drawn_cells[static_cast<std::size_t>(i)]);
-    if (idx < cells.size() && cell_id(cell_load(cells, idx)) == p.drawn_id)
-      _set_cell(static_cast<double>(idx % grid_width), static_cast<double>(idx / grid_width), mat::EMPTY);
+    if (idx < world_.cells.size() && cell_id(cell_load(world_.cells, idx)) == p.drawn_id)
+      world_._set_cell(static_cast<double>(idx % world_.grid_width), static_cast<double>(idx / world_.grid_width),
+                       mat::EMPTY);
   }
   p.drawn_count = 0;
 }
 
-void GranulGrid::_lift_projectiles() {
-  for (ProjectileRecord& p : active_projectiles) _lift_projectile(p);
+void People::_lift_projectiles() {
+  for (ProjectileRecord& p : shots_.active_projectiles) _lift_projectile(p);
 }
 
-void GranulGrid::_draw_projectile(ProjectileRecord& p, int gx, int gy) {
+void People::_draw_projectile(ProjectileRecord& p, int gx, int gy) {
   const bool rock = p.type == ProjectileKind::ThrownRock;
   p.drawn_id = rock ? p.block_material : ARROW_ID;
   const int size = rock ? 2 : 1;
   for (int dy = 0; dy < size; ++dy)
     for (int dx = 0; dx < size; ++dx) {
       const int x = gx + dx, y = gy + dy;
-      if (_get_cell(x, y) != mat::EMPTY) continue;  // outside, or taken: left as it is
-      _set_cell(x, y, p.drawn_id);
-      if (_get_cell(x, y) == p.drawn_id) p.drawn_cells[static_cast<std::size_t>(p.drawn_count++)] = y * grid_width + x;
+      if (world_._get_cell(x, y) != mat::EMPTY) continue;  // outside, or taken: left as it is
+      world_._set_cell(x, y, p.drawn_id);
+      if (world_._get_cell(x, y) == p.drawn_id)
+        p.drawn_cells[static_cast<std::size_t>(p.drawn_count++)] = y * world_.grid_width + x;
     }
 }
 
-NpcRef GranulGrid::_projectile_victim(const ProjectileRecord& p, int gx, int gy) const {
+NpcRef People::_projectile_victim(const ProjectileRecord& p, int gx, int gy) const {
   const bool zombies = _has_active_zombies();
   const bool bomb = p.type == ProjectileKind::BomberBomb;
   NpcRef hit;
@@ -90,24 +93,24 @@ NpcRef GranulGrid::_projectile_victim(const ProjectileRecord& p, int gx, int gy)
   return hit;
 }
 
-bool GranulGrid::_projectile_blocked(const ProjectileRecord& p, int gx, int gy) const {
+bool People::_projectile_blocked(const ProjectileRecord& p, int gx, int gy) const {
   const int size = p.type == ProjectileKind::ThrownRock ? 2 : 1;
   for (int dy = 0; dy < size; ++dy)
     for (int dx = 0; dx < size; ++dx) {
-      const int id = _get_cell(gx + dx, gy + dy);
+      const int id = world_._get_cell(gx + dx, gy + dy);
       // Outside the playfield is nothing to hit; NPC pixels are met through the NPC test.
       if (id < 0) continue;
-      if (p.type == ProjectileKind::Arrow && (catalogue_tags(*this, id) & GranulMaterial::NPC) != 0) continue;
+      if (p.type == ProjectileKind::Arrow && (catalogue_tags(world_, id) & GranulMaterial::NPC) != 0) continue;
       if (!is_flown_through(id)) return true;
     }
   return false;
 }
 
-void GranulGrid::_process_projectiles(double delta) {
+void People::_process_projectiles(double delta) {
   std::vector<ProjectileRecord> kept;
-  kept.reserve(active_projectiles.size());
+  kept.reserve(shots_.active_projectiles.size());
   const float dt = static_cast<float>(delta);
-  for (ProjectileRecord& p : active_projectiles) {
+  for (ProjectileRecord& p : shots_.active_projectiles) {
     if (p.type == ProjectileKind::BomberBomb) {
       if (bomb_flight && !bomb_flight(p, delta)) kept.push_back(std::move(p));
       continue;
@@ -119,7 +122,7 @@ void GranulGrid::_process_projectiles(double delta) {
     p.life -= dt;
     if (!(std::abs(p.x) < 1e6f && std::abs(p.y) < 1e6f)) continue;
     const int gx = static_cast<int>(std::floor(p.x)), gy = static_cast<int>(std::floor(p.y));
-    if (!_in_playfield(gx, gy) || p.life <= 0.0f) continue;
+    if (!world_._in_playfield(gx, gy) || p.life <= 0.0f) continue;
 
     if (NpcRef victim = _projectile_victim(p, gx, gy)) {
       if (p.type == ProjectileKind::ThrownRock) {
@@ -128,11 +131,12 @@ void GranulGrid::_process_projectiles(double delta) {
         victim->hp -= 40.0f * p.atk_dmg;
         victim->hit_flash = 4;
         victim->hit_type = NpcHit::Normal;
-        if (p.is_fire && _get_cell(gx, gy) == mat::EMPTY) _set_cell(gx, gy, mat::FIRE);
+        if (p.is_fire && world_._get_cell(gx, gy) == mat::EMPTY) world_._set_cell(gx, gy, mat::FIRE);
         _play_action_sound("npc_hit");
         for (int i = 0; i < 5; ++i)
-          _add_spark(static_cast<float>(gx), static_cast<float>(gy), static_cast<float>(_get_lut_rand_range(-40, 40)),
-                     static_cast<float>(_get_lut_rand_range(-40, 0)), WHITE, 0.3f);
+          _add_spark(static_cast<float>(gx), static_cast<float>(gy),
+                     static_cast<float>(world_._get_lut_rand_range(-40, 40)),
+                     static_cast<float>(world_._get_lut_rand_range(-40, 0)), WHITE, 0.3f);
       }
       continue;
     }
@@ -142,22 +146,22 @@ void GranulGrid::_process_projectiles(double delta) {
       } else if (p.is_fire) {
         // Fire lights the cell just before what the arrow struck.
         const int bx = gx - (p.vx > 0 ? 1 : p.vx < 0 ? -1 : 0);
-        if (_get_cell(bx, gy) == mat::EMPTY) _set_cell(bx, gy, mat::FIRE);
+        if (world_._get_cell(bx, gy) == mat::EMPTY) world_._set_cell(bx, gy, mat::FIRE);
       }
       continue;
     }
     _draw_projectile(p, gx, gy);
     kept.push_back(std::move(p));
   }
-  active_projectiles = std::move(kept);
+  shots_.active_projectiles = std::move(kept);
 }
 
-void GranulGrid::_trigger_rock_impact(int gx, int gy, const ProjectileRecord& p) {
+void People::_trigger_rock_impact(int gx, int gy, const ProjectileRecord& p) {
   for (int dy = -3; dy <= 3; ++dy)
     for (int dx = -3; dx <= 3; ++dx) {
       if (dx * dx + dy * dy > 9) continue;
-      const int id = _get_cell(gx + dx, gy + dy);
-      if (id > 0 && id != mat::SAND) _set_cell(gx + dx, gy + dy, mat::EMPTY);
+      const int id = world_._get_cell(gx + dx, gy + dy);
+      if (id > 0 && id != mat::SAND) world_._set_cell(gx + dx, gy + dy, mat::EMPTY);
     }
   const bool zombies = _has_active_zombies();
   _for_each_nearby_npc(gx, gy, 18.0, [&](const NpcRef& npc) {
@@ -172,7 +176,9 @@ void GranulGrid::_trigger_rock_impact(int gx, int gy, const ProjectileRecord& p)
   _play_action_sound("explosion", 0.1);
   const Color rock = _material_color_1(p.block_material, ROCK_FALLBACK);
   for (int i = 0; i < 12; ++i)
-    _add_spark(static_cast<float>(gx + _get_lut_rand_range(-1, 2)), static_cast<float>(gy + _get_lut_rand_range(-1, 2)),
-               static_cast<float>(_get_lut_rand_range(-80, 80)), static_cast<float>(_get_lut_rand_range(-100, -30)),
-               _get_lut_rand() < 0.4f ? WHITE : rock, static_cast<float>(_get_lut_rand_range(0.3, 0.7)));
+    _add_spark(static_cast<float>(gx + world_._get_lut_rand_range(-1, 2)),
+               static_cast<float>(gy + world_._get_lut_rand_range(-1, 2)),
+               static_cast<float>(world_._get_lut_rand_range(-80, 80)),
+               static_cast<float>(world_._get_lut_rand_range(-100, -30)), world_._get_lut_rand() < 0.4f ? WHITE : rock,
+               static_cast<float>(world_._get_lut_rand_range(0.3, 0.7)));
 }

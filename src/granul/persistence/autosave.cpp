@@ -11,7 +11,7 @@
 bool GranulGrid::_write_autosave() {
   if (!is_grid_ready || !autosave_enabled) return false;
   engine::io::Variant snapshot = build_world_snapshot(*this);
-  snapshot["npc_id_counter"] = _npc_id_counter;
+  snapshot["npc_id_counter"] = people._npc_id_counter();
   // Written at once, on this thread: the page or the process may be gone a moment later.
   if (!engine::io::write_data_file(AUTOSAVE_FILE, encode_snapshot(snapshot))) {
     engine::log_line("autosave: the world could not be written");

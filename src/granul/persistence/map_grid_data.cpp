@@ -55,7 +55,7 @@ void GranulGrid::_map_grid_data(const Variant& data) {
   }
   std::lock_guard lock(sim_mutex);
   if (const Variant* counter = data.find("npc_id_counter"))
-    _continue_npc_ids_from(static_cast<int>(std::clamp<std::int64_t>(counter->as_int(), 0, INT32_MAX)));
+    people._continue_npc_ids_from(static_cast<int>(std::clamp<std::int64_t>(counter->as_int(), 0, INT32_MAX)));
 
   if (const Variant* wv = data.find("width")) {
     const int w = static_cast<int>(wv->as_int());
@@ -69,13 +69,13 @@ void GranulGrid::_map_grid_data(const Variant& data) {
                         dx, dy);
     if (const auto* bg = int32s(data, "bg_paint")) _place_stored_background(*bg, w, h, dx, dy);
     if (const Variant* npcs = data.find("npcs")) {
-      std::vector<NpcRef> people;
+      std::vector<NpcRef> placed;
       for (const Variant& stored : *npcs->list_if()) {
         Variant record = stored;
         if (!move_npc_record(record, dx, dy, W, H)) continue;
-        if (NpcRef npc = npc_from_stored_form(record)) people.push_back(std::move(npc));
+        if (NpcRef npc = npc_from_stored_form(record)) placed.push_back(std::move(npc));
       }
-      _replace_people(std::move(people));
+      people._replace_people(std::move(placed));
     }
   }
   _mark_element_paint_dirty();

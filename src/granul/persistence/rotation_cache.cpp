@@ -8,7 +8,7 @@
 
 void GranulGrid::_save_rotation_cache() {
   engine::io::Variant snapshot = build_world_snapshot(*this);
-  snapshot["npc_id_counter"] = _npc_id_counter;
+  snapshot["npc_id_counter"] = people._npc_id_counter();
   if (!engine::io::write_data_file(ROTATION_CACHE_FILE, encode_snapshot(snapshot)))
     engine::log_line("rotation cache: could not be written; the world will start empty");
 }

@@ -102,8 +102,8 @@ Variant build_world_snapshot(const GranulGrid& g) {
   s["cell_paint"] = array_of(g.cell_paint_colors);
   s["bg_paint"] = Variant(g._stored_background());
   Variant::List npcs;
-  npcs.reserve(g.active_npcs.size());
-  for (const NpcRef& npc : g.active_npcs) {
+  npcs.reserve(g.people._npcs().size());
+  for (const NpcRef& npc : g.people._npcs()) {
     if (!npc) continue;
     Variant record = stored_npc_form(*npc);
     for (std::string_view key : NPC_REFERENCE_KEYS)

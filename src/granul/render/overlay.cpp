@@ -59,7 +59,7 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
     _emoji_widths_font = font;
     _emoji_widths_size = emoji_size;
   }
-  for (const NpcRef& npc : active_npcs) {
+  for (const NpcRef& npc : people._npcs()) {
     if (!npc || npc->current_emoji.empty()) continue;
     const float box_x = (npc->pos_x + 1.0f) * g - 40.0f * s;
     // A lying NPC's head is four rows lower.
@@ -75,7 +75,7 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
   disasters._draw_bomber(canvas, g);
 
   // Bombs: a dark body with a red fuse light, sized by the blast they carry.
-  for (const ProjectileRecord& p : active_projectiles) {
+  for (const ProjectileRecord& p : people._projectiles()) {
     if (p.type.value() != ProjectileKind::BomberBomb) continue;
     const float f = p.explosion_radius == 12 ? 1.0f : p.explosion_radius == 20 ? 1.35f : 0.75f;
     const engine::Vec2 c{p.x * g, p.y * g};

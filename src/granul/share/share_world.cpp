@@ -83,7 +83,7 @@ bool GranulGrid::_export_world(int slot) {
 }
 
 bool GranulGrid::_world_has_content() const {
-  if (!active_npcs.empty()) return true;
+  if (!people._npcs().empty()) return true;
   return std::any_of(cells.begin(), cells.end(), [](std::int32_t w) { return w != 0; });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/platform/game_services.h"
+#include "granul/npc/people_rig.h"
 #include "granul/progress/progress.h"
 #include "world_fixture.h"
 
@@ -24,7 +25,7 @@ inline NpcRef add_npc(GranulGrid& g, int team, const std::string& type = "warrio
   n->team = team;
   n->type = type;
   n->hp = hp;
-  g.active_npcs.push_back(n);
+  PeopleRig::npcs(g.people).push_back(n);
   return n;
 }
 

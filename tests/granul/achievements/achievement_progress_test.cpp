@@ -7,6 +7,7 @@
 #include "achievements/achievement_fixture.h"
 #include "engine/core/log.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/npc/people_rig.h"
 #include "granul/progress/achievement_catalogue.h"
 #include "granul/progress/progress.h"
 
@@ -182,20 +183,20 @@ TEST(AchievementRetroTime, ControlEndsTwoSecondsAfterItBeganAndRetroTimeUnlocks)
   GranulGrid& g = w.grid();
   ASSERT_TRUE(g.is_grid_ready);
   auto npc = std::make_shared<NpcRecord>();
-  g.active_npcs.push_back(npc);
-  g.controlled_npc = npc;
+  PeopleRig::npcs(g.people).push_back(npc);
+  g.people._set_controlled_npc(npc);
   g.progress._unlock_retro_time_delayed();
   w.step(115);  // 1.92 s
-  EXPECT_EQ(g.controlled_npc, npc);
+  EXPECT_EQ(g.people.controlled_npc(), npc);
   EXPECT_FALSE(g.progress._is_achievement_unlocked("retro_time"));
   w.step(10);
-  EXPECT_EQ(g.controlled_npc, nullptr);
+  EXPECT_EQ(g.people.controlled_npc(), nullptr);
   EXPECT_TRUE(g.progress._is_achievement_unlocked("retro_time"));
   // Once unlocked, taking control again starts no new delay.
-  g.controlled_npc = npc;
+  g.people._set_controlled_npc(npc);
   g.progress._unlock_retro_time_delayed();
   w.step(200);
-  EXPECT_EQ(g.controlled_npc, npc);
+  EXPECT_EQ(g.people.controlled_npc(), npc);
 }
 
 TEST(AchievementRetroTime, TheScanRunsWhilePaused) {
@@ -247,14 +248,14 @@ TEST(AchievementServices, StartUpOpensTheRegisteredClientAndUnlocksReachIt) {
 
 TEST_F(AchievementWorld, TheRetroTimeDelayCountsFramesAndRunsOnce) {
   auto npc = add_npc(*g, 0);
-  g->controlled_npc = npc;
+  g->people._set_controlled_npc(npc);
   g->progress._unlock_retro_time_delayed();
   g->_advance_progress(1.0);
   g->progress._unlock_retro_time_delayed();  // a second pick meanwhile does not restart the wait
   g->_advance_progress(0.9);
-  EXPECT_EQ(g->controlled_npc, npc);
+  EXPECT_EQ(g->people.controlled_npc(), npc);
   g->_advance_progress(0.2);
-  EXPECT_EQ(g->controlled_npc, nullptr);
+  EXPECT_EQ(g->people.controlled_npc(), nullptr);
   EXPECT_TRUE(unlocked("retro_time"));
   EXPECT_EQ(reported, (std::vector<std::string>{"granul.ach.retro_time"}));
 }

@@ -2,6 +2,7 @@
 #include "disaster_fixture.h"
 #include "granul/disasters/bomber_sprite.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/npc/people_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -64,8 +65,8 @@ TEST(Bomber, DropsAboutItsChanceTimesItsPointsPerCrossing) {
       }
       EXPECT_NEAR(frames, (135 + 80) / 33.75 * 60, 2);
       EXPECT_TRUE(g.disasters.bombardero_pending_checks().empty());
-      bombs += g.active_projectiles.size();
-      g.active_projectiles.clear();
+      bombs += g.people._projectiles().size();
+      PeopleRig::projectiles(g.people).clear();
     }
     EXPECT_NEAR(static_cast<double>(bombs) / crossings, c.mean, 0.08 * c.mean);
   }
@@ -79,8 +80,8 @@ TEST(Bomber, ABombLeavesThePlaneFallingForwards) {
     start_bomber(g, level, false);
     DisastersRig::bomber(g.disasters).bombardero_x = 80.0f;
     g.disasters._spawn_bomber_bomb(g.disasters.bombardero_x(), g.disasters.bombardero_y());
-    ASSERT_EQ(g.active_projectiles.size(), 1u);
-    const ProjectileRecord& b = g.active_projectiles[0];
+    ASSERT_EQ(g.people._projectiles().size(), 1u);
+    const ProjectileRecord& b = g.people._projectiles()[0];
     EXPECT_EQ(b.type, "bomber_bomb");
     EXPECT_EQ(b.x, 80.0f);
     EXPECT_EQ(b.y, 12.0f);
@@ -102,13 +103,13 @@ TEST(Bomber, ABombBurstsWhereItLands) {
   const int sand = count_id(g, mat::SAND);
   float last_x = 0.0f, last_y = 0.0f;
   int frames = 0;
-  while (!g.active_projectiles.empty() && frames < 600) {
-    last_x = g.active_projectiles[0].x;
-    last_y = g.active_projectiles[0].y;
-    g._process_projectiles(1.0 / 60);
+  while (!g.people._projectiles().empty() && frames < 600) {
+    last_x = g.people._projectiles()[0].x;
+    last_y = g.people._projectiles()[0].y;
+    g.people._process_projectiles(1.0 / 60);
     ++frames;
   }
-  EXPECT_TRUE(g.active_projectiles.empty());
+  EXPECT_TRUE(g.people._projectiles().empty());
   EXPECT_GE(last_y, 145.0f);
   // A crater: its core is cleared, the ring around it thrown.
   EXPECT_LT(count_id(g, mat::SAND), sand - 20);
@@ -124,10 +125,10 @@ TEST(Bomber, TheEdgesOfThePlayfieldAreNotGround) {
   GranulGrid& g = w->grid();
   DisastersRig::bomber(g.disasters).bombardero_intensity = 1;
   g.disasters._spawn_bomber_bomb(20.0, 0.1);
-  g.active_projectiles[0].vy = 0.0f;
-  g._process_projectiles(1.0 / 60);
-  ASSERT_EQ(g.active_projectiles.size(), 1u);
-  while (!g.active_projectiles.empty()) g._process_projectiles(1.0 / 60);
+  PeopleRig::projectiles(g.people)[0].vy = 0.0f;
+  g.people._process_projectiles(1.0 / 60);
+  ASSERT_EQ(g.people._projectiles().size(), 1u);
+  while (!g.people._projectiles().empty()) g.people._process_projectiles(1.0 / 60);
   EXPECT_EQ(g.explosions_this_frame, 0);
   for (auto word : g.cells) EXPECT_EQ(word, 0);
 }
@@ -140,10 +141,10 @@ TEST(Bomber, ABombBurstsOnAnNpcButPassesAZombie) {
     auto npc = add_npc(g, 39, 60, team, team == -1 ? "zombie" : "warrior");
     DisastersRig::bomber(g.disasters).bombardero_intensity = 1;
     g.disasters._spawn_bomber_bomb(40.0, 40.0);
-    g.active_projectiles[0].vx = 0.0f;
+    PeopleRig::projectiles(g.people)[0].vx = 0.0f;
     int frames = 0;
-    while (!g.active_projectiles.empty() && frames < 300) {
-      g._process_projectiles(1.0 / 60);
+    while (!g.people._projectiles().empty() && frames < 300) {
+      g.people._process_projectiles(1.0 / 60);
       ++frames;
     }
     if (team == -1) {
@@ -163,7 +164,7 @@ TEST(Bomber, StopsAtTheFarEdgeAndStopOnlyEndsThePlane) {
   g.disasters._stop_bombardero();
   EXPECT_EQ(g.disasters.bombardero_intensity(), 0);
   EXPECT_TRUE(g.disasters.bombardero_pending_checks().empty());
-  EXPECT_EQ(g.active_projectiles.size(), 1u);  // bombs already falling go on falling
+  EXPECT_EQ(g.people._projectiles().size(), 1u);  // bombs already falling go on falling
   const float x = g.disasters.bombardero_x();
   g.disasters._process_bombardero(1.0);
   EXPECT_EQ(g.disasters.bombardero_x(), x);

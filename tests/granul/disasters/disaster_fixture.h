@@ -3,6 +3,7 @@
 // choosing the next table random numbers.
 #include <map>
 
+#include "granul/npc/people_rig.h"
 #include "world_fixture.h"
 
 // The next table draw returns r.
@@ -42,7 +43,7 @@ inline NpcRef add_npc(GranulGrid& g, int x, int y, int team = 0, const std::stri
   npc->pos_y = y;
   npc->team = team;
   npc->type = type;
-  g.active_npcs.push_back(npc);
-  g._update_npc_spatial_hash();
+  PeopleRig::npcs(g.people).push_back(npc);
+  g.people._update_npc_spatial_hash();
   return npc;
 }

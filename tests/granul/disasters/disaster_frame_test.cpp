@@ -76,7 +76,7 @@ TEST(DisasterFrames, EveryDisasterRunsOnOddWorldSizes) {
       g.disasters._process_tornado(1.0 / 60);
       g.disasters._process_tsunami(1.0 / 60);
       g.disasters._process_bombardero(1.0 / 60);
-      g._process_projectiles(1.0 / 60);
+      g.people._process_projectiles(1.0 / 60);
     }
     EXPECT_EQ(g.cells.size(), static_cast<std::size_t>(s.w) * s.h);
     EXPECT_LE(std::abs(g.display_rect.x), 15.0f);

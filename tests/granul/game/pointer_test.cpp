@@ -1,5 +1,6 @@
 // Pointer handling through a scripted pointer on the headless backend.
 #include "game_fixture.h"
+#include "granul/npc/people_rig.h"
 
 namespace {
 
@@ -227,8 +228,8 @@ TEST(Pointer, OddSelectedIdsHaveNoTagsAndPaintNothingStrange) {
   p.g._register_material(901, Color::hex(0x123456), GranulMaterial::NPC | GranulMaterial::SOLID);
   p.g.selected_material = 901;
   p.tap(40, 40);
-  ASSERT_EQ(p.g.active_npcs.size(), 1u);
-  EXPECT_EQ(p.g.active_npcs[0]->type, "warrior");
+  ASSERT_EQ(p.g.people._npcs().size(), 1u);
+  EXPECT_EQ(p.g.people._npcs()[0]->type, "warrior");
   EXPECT_EQ(count_nonzero(p.g), 10);  // the 2 x 5 body
   EXPECT_EQ(count_id(p.g, 901), 0);
 }
@@ -287,13 +288,13 @@ TEST(Pointer, PickingAnNpcEndsThatUpdateAndTakesControl) {
   npc->hp = 50;
   npc->dir = 1;
   npc->is_fleeing = true;
-  p.g.active_npcs.push_back(npc);
-  p.g._update_npc_spatial_hash();
+  PeopleRig::npcs(p.g.people).push_back(npc);
+  p.g.people._update_npc_spatial_hash();
   p.g.is_selecting_npc_to_control = true;
   p.g._set_cell(3, 3, 2);  // placed after the last upload
   p.in.press(cell_point(p.g, 45, 38));
   p.frames();
-  EXPECT_EQ(p.g.controlled_npc, npc);
+  EXPECT_EQ(p.g.people.controlled_npc(), npc);
   EXPECT_EQ(npc->hp, 160.0f);
   EXPECT_EQ(npc->max_hp, 160.0f);
   EXPECT_EQ(npc->dir, 0);

@@ -5,6 +5,7 @@
 
 #include "granul/disasters/disasters_rig.h"
 #include "granul/music/music_constants.h"
+#include "granul/npc/people_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -72,11 +73,11 @@ TEST(Undo, UndoRestoresCellsButLeavesNpcsAndPaint) {
   GranulGrid& g = w->grid();
   g.save_history_state();
   stroke(g, 0);
-  g.active_npcs.push_back(std::make_shared<NpcRecord>());
+  PeopleRig::npcs(g.people).push_back(std::make_shared<NpcRecord>());
   g.cell_paint_colors[cell_index(g, 3, 3)] = 0x11223344;
   g.undo_history();
   EXPECT_EQ(count_id(g, 1), 0);
-  EXPECT_EQ(g.active_npcs.size(), 1u);
+  EXPECT_EQ(g.people._npcs().size(), 1u);
   EXPECT_EQ(g.cell_paint_colors[cell_index(g, 3, 3)], 0x11223344);
 }
 
@@ -87,13 +88,13 @@ TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
   stroke(g, 0);
   stroke(g, 1);
   const int two = count_id(g, 1);
-  g.active_npcs.push_back(std::make_shared<NpcRecord>());
+  PeopleRig::npcs(g.people).push_back(std::make_shared<NpcRecord>());
   g.disasters._set_weather(2);
   DisastersRig::levels(g.disasters).earthquake_intensity = 3;
   g.charge_array[cell_index(g, 1, 1)] = 99;
   g._clear_all();
   EXPECT_EQ(count_id(g, 1), 0);
-  EXPECT_TRUE(g.active_npcs.empty());
+  EXPECT_TRUE(g.people._npcs().empty());
   EXPECT_EQ(g.disasters.current_weather(), 0);
   EXPECT_EQ(g.disasters.earthquake_intensity(), 0);
   EXPECT_EQ(g.charge_array[cell_index(g, 1, 1)], 0);
@@ -211,7 +212,7 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   g.next_charge_indices.push_back(i);
   g.cell_paint_colors[i] = 0x7f7f7f7f;
   std::fill(g.background_img.pixels.begin(), g.background_img.pixels.end(), std::uint8_t{255});
-  g.active_projectiles.emplace_back();
+  PeopleRig::projectiles(g.people).emplace_back();
   g.active_metronome_indices.insert(i);
   g._add_spark(20.0f, 20.0f, 1.0f, 0.0f, Color{1, 1, 1, 1}, 2.0f);
   g.active_fireworks.push_back(FireworkRocket{20.0f, 40.0f, 5.0f, Color{1, 0, 0, 1}});
@@ -233,7 +234,7 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
             static_cast<long>(g.background_img.pixels.size()));
   EXPECT_TRUE(g.element_paint_dirty);
   EXPECT_TRUE(g.background_dirty);
-  EXPECT_TRUE(g.active_projectiles.empty());
+  EXPECT_TRUE(g.people._projectiles().empty());
   EXPECT_TRUE(g.active_metronome_indices.empty());
   EXPECT_EQ(std::count_if(g.vs_life.begin(), g.vs_life.end(), [](float l) { return l > 0; }), 0);
   EXPECT_TRUE(g.active_fireworks.empty());
@@ -251,13 +252,13 @@ TEST(Undo, ResetLeavesNoNpcToFindAndNoneUnderControl) {
   GranulGrid& g = w->grid();
   auto npc = std::make_shared<NpcRecord>();
   npc->pos_x = 20, npc->pos_y = 20;
-  g.active_npcs = {npc};
-  g.controlled_npc = npc;
-  g._update_npc_spatial_hash();
-  ASSERT_EQ(g._get_nearby_npcs(20, 20, 5).size(), 1u);
+  g.people._replace_people({npc});
+  g.people._set_controlled_npc(npc);
+  g.people._update_npc_spatial_hash();
+  ASSERT_EQ(g.people._get_nearby_npcs(20, 20, 5).size(), 1u);
   g._clear_all();
-  EXPECT_TRUE(g._get_nearby_npcs(20, 20, 5).empty());
-  EXPECT_EQ(g.controlled_npc, nullptr);
+  EXPECT_TRUE(g.people._get_nearby_npcs(20, 20, 5).empty());
+  EXPECT_EQ(g.people.controlled_npc(), nullptr);
 }
 
 // Blasts deferred past a frame's budget belong to the world they were set off in: after an undo

@@ -166,7 +166,7 @@ TEST_F(HudFixture, EveryCaptionFitsItsControlInEveryLanguageAndOrientation) {
         g->_setup_save_ui();
         g->_setup_music_ui(true);
         g->_place_npc(20, 20);
-        if (!g->active_npcs.empty()) g->_take_control_of(g->active_npcs.back());
+        if (!g->people._npcs().empty()) g->_take_control_of(g->people._npcs().back());
         for (const CategoryPanel& row : CATEGORY_PANELS)
           if (Control* p = g->*row.link; control_alive(p)) p->visible = true;
         if (control_alive(g->main_controls)) g->main_controls->visible = true;

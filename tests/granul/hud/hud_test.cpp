@@ -308,7 +308,7 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
       {"quake_btn_1", [&] { DisastersRig::levels(g->disasters).earthquake_intensity = 1; }},
       {"tornado_btn_3", [&] { DisastersRig::tornado(g->disasters).tornado_intensity = 3; }},
       {"bomber_btn_1", [&] { DisastersRig::bomber(g->disasters).bombardero_intensity = 1; }},
-      {"team_btn_2", [&] { g->selected_team = 2; }},
+      {"team_btn_2", [&] { g->people._choose_people_team(2); }},
       {"medic_btn", [&] { g->selected_material = 1040; }},
       {"orient_btn_2", [&] { g->current_orientation_setting = 2; }},
   };

@@ -219,8 +219,8 @@ TEST_F(Layout, TheHudStripsAndTheControlViewKeepApart) {
     for (Control* b : quick_buttons) EXPECT_TRUE(inside(b->global_rect(), quick)) << sc.name << " " << b->name;
     // The control view of a driven NPC: pad, menu, exit and action apart, all in the strip.
     g->_place_npc(20, 20);
-    ASSERT_FALSE(g->active_npcs.empty());
-    g->_take_control_of(g->active_npcs.back());
+    ASSERT_FALSE(g->people._npcs().empty());
+    g->_take_control_of(g->people._npcs().back());
     g->ui_tree->layout();
     Control* gui = find("NPCControlGUI");
     ASSERT_TRUE(shown(gui)) << sc.name;
@@ -280,7 +280,7 @@ TEST_F(Layout, ThePortraitLayoutStaysAsItWas) {
       now.emplace_back(p->name, p->global_rect());
       p->visible = false;
     }
-  g->_take_control_of(g->active_npcs.back());
+  g->_take_control_of(g->people._npcs().back());
   for (const char* n : {"NPCControlGUI", "DirectionPad", "MenuBtn", "ExitBtn", "ActionBtn"}) note(n);
   now.emplace_back("playfield",
                    Rect{0, 0, static_cast<float>(g->grid_width), static_cast<float>(g->dynamic_grid_height)});

@@ -5,6 +5,7 @@
 
 #include "engine/audio/loopback_listen.h"
 #include "granul/music/music_constants.h"
+#include "granul/npc/people_rig.h"
 #include "granul/progress/progress.h"
 #include "world_fixture.h"
 
@@ -37,7 +38,7 @@ struct MusicWorld : ::testing::Test {
   NpcRef add_npc(float hp = 100.0f) {
     auto npc = std::make_shared<NpcRecord>();
     npc->hp = hp;
-    g().active_npcs.push_back(npc);
+    PeopleRig::npcs(g().people).push_back(npc);
     return npc;
   }
 };

@@ -5,6 +5,7 @@
 #include "engine/jobs/worker_pool.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/game/granul_main.h"
+#include "granul/npc/people_rig.h"
 #include "hud/hud_fixture.h"
 #include "npc/npc_fixture.h"
 
@@ -13,13 +14,13 @@ namespace {
 struct ControlFixture : HudFixture {
   NpcRef add(const std::string& type, int x, int y, int team = TEAM_RED) {
     auto npc = std::make_shared<NpcRecord>();
-    npc->id = g->_npc_id_counter++;
+    npc->id = PeopleRig::state(g->people)._npc_id_counter++;
     npc->type = type;
-    npc->team = GranulGrid::_is_zombie(*npc) ? TEAM_ZOMBIES : team;
+    npc->team = People::_is_zombie(*npc) ? TEAM_ZOMBIES : team;
     npc->pos_x = x;
     npc->pos_y = y;
-    g->active_npcs.push_back(npc);
-    g->_update_npc_spatial_hash();
+    PeopleRig::npcs(g->people).push_back(npc);
+    g->people._update_npc_spatial_hash();
     return npc;
   }
   void ground(int row) {
@@ -35,7 +36,7 @@ TEST_F(ControlFixture, TakingControlMakesTheNpcSturdierAndSwapsTheControls) {
   npc->hp = 40.0f;
   npc->is_fleeing = true;
   g->_take_control_of(npc);
-  EXPECT_EQ(g->controlled_npc, npc);
+  EXPECT_EQ(g->people.controlled_npc(), npc);
   EXPECT_FLOAT_EQ(npc->hp, 160.0f);
   EXPECT_FLOAT_EQ(npc->max_hp, 160.0f);
   EXPECT_FALSE(npc->is_fleeing);
@@ -43,14 +44,14 @@ TEST_F(ControlFixture, TakingControlMakesTheNpcSturdierAndSwapsTheControls) {
   EXPECT_FALSE(shown(g->main_controls));
   // Its own mind no longer runs: left alone it never picks a direction.
   for (int i = 0; i < 200; ++i) {
-    g->_update_npc_spatial_hash();
-    g->_process_npcs(NPC_TICK_SECONDS);
+    g->people._update_npc_spatial_hash();
+    g->people._process_npcs(NPC_TICK_SECONDS);
     ASSERT_EQ(npc->dir, 0) << i;
   }
   // Exit: the record stays in the world, the usual controls come back.
   tap("ExitBtn");
-  EXPECT_EQ(g->controlled_npc, nullptr);
-  EXPECT_NE(std::find(g->active_npcs.begin(), g->active_npcs.end(), npc), g->active_npcs.end());
+  EXPECT_EQ(g->people.controlled_npc(), nullptr);
+  EXPECT_NE(std::find(g->people._npcs().begin(), g->people._npcs().end(), npc), g->people._npcs().end());
   EXPECT_TRUE(shown(g->main_controls));
   EXPECT_FALSE(shown(find("NPCControlGUI")));
 }
@@ -62,7 +63,7 @@ TEST_F(ControlFixture, APickTakesTheNearestLivingNpcNeverACorpse) {
   auto gone = std::make_shared<NpcRecord>();  // in the spatial grid, but removed from the world
   gone->pos_x = 41;
   gone->pos_y = 50;
-  g->npc_spatial_grid[0].push_back(gone);
+  PeopleRig::state(g->people).npc_spatial_grid[0].push_back(gone);
   auto far = add("archer", 49, 50);
   auto near = add("medic", 46, 50);
   EXPECT_EQ(g->_pick_npc_to_control(40, 50), near);
@@ -76,18 +77,18 @@ TEST_F(ControlFixture, ADeadOrRemovedNpcEndsControlAtTheNextInputStep) {
     auto npc = add("warrior", 40, 50);
     g->_take_control_of(npc);
     if (remove)
-      g->active_npcs.clear();
+      g->people._replace_people({});
     else
       npc->hp = 0.0f;
     g->_handle_controlled_npc_input(1.0 / 60);
-    EXPECT_EQ(g->controlled_npc, nullptr) << remove;
+    EXPECT_EQ(g->people.controlled_npc(), nullptr) << remove;
     EXPECT_TRUE(shown(g->main_controls));
   }
   // A reset ends control and a pending pick.
   auto npc = add("warrior", 40, 50);
   g->_take_control_of(npc);
   g->_clear_all();
-  EXPECT_EQ(g->controlled_npc, nullptr);
+  EXPECT_EQ(g->people.controlled_npc(), nullptr);
   g->is_selecting_npc_to_control = true;
   g->_clear_all();
   EXPECT_FALSE(g->is_selecting_npc_to_control);
@@ -111,17 +112,17 @@ TEST_F(ControlFixture, EachKindsActionAndItsCooldown) {
     ground(100);
     auto npc = add(c.type, 40, 95);
     if (c.enemy_near) add("warrior", 45, 95, TEAM_BLUE);
-    if (c.enemy_near && GranulGrid::_is_zombie(*npc)) {
-      g->active_npcs.back()->team = TEAM_BLUE;
+    if (c.enemy_near && People::_is_zombie(*npc)) {
+      g->people._npcs().back()->team = TEAM_BLUE;
     }
-    g->_update_zombie_presence();
-    g->_update_npc_spatial_hash();
+    g->people._update_zombie_presence();
+    g->people._update_npc_spatial_hash();
     g->_take_control_of(npc);
     g->_trigger_controlled_npc_action();
     EXPECT_FLOAT_EQ(npc->attack_cooldown, c.cooldown);
-    EXPECT_EQ(g->active_projectiles.size(), c.projectiles);
+    EXPECT_EQ(g->people._projectiles().size(), c.projectiles);
     if (c.enemy_near) {
-      EXPECT_LT(g->active_npcs.back()->hp, 100.0f);
+      EXPECT_LT(g->people._npcs().back()->hp, 100.0f);
     }
   }
   // The archer shoots level in its facing even with nobody in sight.
@@ -130,8 +131,8 @@ TEST_F(ControlFixture, EachKindsActionAndItsCooldown) {
   archer->last_dir = -1;
   g->_take_control_of(archer);
   g->_trigger_controlled_npc_action();
-  ASSERT_EQ(g->active_projectiles.size(), 1u);
-  EXPECT_LT(g->active_projectiles[0].vx, 0.0f);
+  ASSERT_EQ(g->people._projectiles().size(), 1u);
+  EXPECT_LT(g->people._projectiles()[0].vx, 0.0f);
   // The medic heals its wounded allies around it.
   g->_clear_all();
   auto medic = add("medic", 40, 50, TEAM_GREEN);
@@ -157,8 +158,8 @@ TEST_F(ControlFixture, ThePadMovesTheNpcAndTheWorldKeepsRunning) {
   for (int f = 0; f < 30; ++f) {
     frame();
     g->_handle_controlled_npc_input(1.0 / 60);
-    g->_update_npc_spatial_hash();
-    g->_process_npcs(NPC_TICK_SECONDS);
+    g->people._update_npc_spatial_hash();
+    g->people._process_npcs(NPC_TICK_SECONDS);
   }
   EXPECT_GT(npc->pos_x, 41);
   EXPECT_EQ(npc->dir, 1);
@@ -179,7 +180,7 @@ TEST_F(ControlFixture, TheArcadeMenuShowsTheChoiceAndTeamsKeepItOpen) {
   // A team keeps the menu open; a kind closes it.
   g->_toggle_category_panel(g->npc_panel);
   tap("team_btn_2");
-  EXPECT_EQ(g->selected_team, 2);
+  EXPECT_EQ(g->people.selected_team(), 2);
   EXPECT_TRUE(g->is_npc_mode_menu_open);
   tap("archer_btn");
   EXPECT_EQ(g->selected_material, 1010);
@@ -205,7 +206,7 @@ TEST_F(HudFixture, ThePeoplePanelSetsKindTeamAndControl) {
   tap("warrior_btn");
   EXPECT_TRUE(shown(find("team_flow")));
   tap("team_btn_3");
-  EXPECT_EQ(g->selected_team, 3);
+  EXPECT_EQ(g->people.selected_team(), 3);
   EXPECT_TRUE(lit_blue(registered_button("team_btn_3")));
   tap("control_active_btn");
   EXPECT_TRUE(g->is_selecting_npc_to_control);

@@ -8,6 +8,7 @@
 
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/npc_turn.h"
+#include "granul/npc/people_rig.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
@@ -24,14 +25,14 @@ struct NpcWorld {
   // A record with the fixed creation values of a blast spawn, not painted.
   NpcRef add(const std::string& type, int x, int y, int team = TEAM_RED, int dir = 0) {
     auto npc = std::make_shared<NpcRecord>();
-    npc->id = g._npc_id_counter++;
+    npc->id = PeopleRig::state(g.people)._npc_id_counter++;
     npc->type = type;
-    npc->team = GranulGrid::_is_zombie(*npc) ? TEAM_ZOMBIES : team;
+    npc->team = People::_is_zombie(*npc) ? TEAM_ZOMBIES : team;
     npc->pos_x = x;
     npc->pos_y = y;
     npc->last_pos_x = x;
     npc->dir = dir;
-    g.active_npcs.push_back(npc);
+    PeopleRig::npcs(g.people).push_back(npc);
     return npc;
   }
 
@@ -44,13 +45,13 @@ struct NpcWorld {
 
   // The searches see what the frame loop's rebuild would show them.
   void rebuild() {
-    g._update_zombie_presence();
-    g._update_npc_spatial_hash();
+    g.people._update_zombie_presence();
+    g.people._update_npc_spatial_hash();
   }
   void tick(int n = 1) {
     for (int i = 0; i < n; ++i) {
       rebuild();
-      g._process_npcs(NPC_TICK_SECONDS);
+      g.people._process_npcs(NPC_TICK_SECONDS);
     }
   }
 
@@ -60,7 +61,7 @@ struct NpcWorld {
     NpcTurn t(npc, npc_profile(*npc));
     t.target = target;
     t.controlled = controlled;
-    g._npc_move(t);
+    g.people._npc_move(t);
     npc->pos_x = t.px;
     npc->pos_y = t.py;
   }

@@ -17,18 +17,18 @@ TEST(NpcFrames, APressPlacesAWarriorThatFallsToTheGroundAndStaysPutWhilePaused) 
   w->step(3);  // held: still one NPC
   in.release();
   w->step();
-  ASSERT_EQ(g.active_npcs.size(), 1u);
-  const NpcRef n = g.active_npcs[0];
+  ASSERT_EQ(g.people._npcs().size(), 1u);
+  const NpcRef n = g.people._npcs()[0];
   EXPECT_EQ(n->pos_x, 39);
   w->step(240);
   EXPECT_EQ(n->pos_y, ground - 5);  // feet on the row above the ground
-  EXPECT_EQ(g._get_nearby_npcs(n->pos_x, n->pos_y, 4.0).size(), 1u);
-  EXPECT_GE(g._ai_tick_count, 60);
+  EXPECT_EQ(g.people._get_nearby_npcs(n->pos_x, n->pos_y, 4.0).size(), 1u);
+  EXPECT_GE(g.people._ai_tick_count(), 60);
   g.is_paused = true;
-  const int x = n->pos_x, ticks = g._ai_tick_count;
+  const int x = n->pos_x, ticks = g.people._ai_tick_count();
   w->step(60);
   EXPECT_EQ(n->pos_x, x);
-  EXPECT_EQ(g._ai_tick_count, ticks);
+  EXPECT_EQ(g.people._ai_tick_count(), ticks);
   EXPECT_NE(g._get_cell(n->pos_x, n->pos_y + 4), mat::EMPTY);  // its sprite is still there
 }
 
@@ -44,7 +44,7 @@ TEST(NpcFrames, DesktopKeysPickAWarriorAZombieAndTheTeam) {
   in.tap_key('t');
   w->step();
   EXPECT_EQ(g.selected_material, 1000);
-  EXPECT_EQ(g.selected_team, TEAM_YELLOW);
+  EXPECT_EQ(g.people.selected_team(), TEAM_YELLOW);
   in.press(cell_point(g, 40, 60));
   w->step();
   in.release();
@@ -55,8 +55,8 @@ TEST(NpcFrames, DesktopKeysPickAWarriorAZombieAndTheTeam) {
   w->step();
   in.release();
   w->step();
-  ASSERT_EQ(g.active_npcs.size(), 2u);
-  EXPECT_EQ(g.active_npcs[0]->team, TEAM_YELLOW);
-  EXPECT_EQ(g.active_npcs[1]->type, "zombie");
-  EXPECT_EQ(g.active_npcs[1]->team, TEAM_ZOMBIES);
+  ASSERT_EQ(g.people._npcs().size(), 2u);
+  EXPECT_EQ(g.people._npcs()[0]->team, TEAM_YELLOW);
+  EXPECT_EQ(g.people._npcs()[1]->type, "zombie");
+  EXPECT_EQ(g.people._npcs()[1]->team, TEAM_ZOMBIES);
 }

@@ -1,6 +1,7 @@
 // Falling, landing, walking, climbing, jumping and turning.
 #include <limits>
 
+#include "granul/npc/people_rig.h"
 #include "npc_fixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(NpcMovement, PhysicsLandingHurtsFastOrLongFalls) {
     NpcRef n = w.add("warrior", 20, 35);
     n->vy = c.vy;
     n->fall_depth = c.fall_depth;
-    if (c.controlled) w.g.controlled_npc = n;
+    if (c.controlled) w.g.people._set_controlled_npc(n);
     w.move(n, nullptr, c.controlled);
     EXPECT_FLOAT_EQ(100.0f - n->hp, c.loss) << c.vy << " " << c.fall_depth;
     EXPECT_EQ(n->hit_flash, c.loss > 0 ? 5 : 0);
@@ -108,7 +109,7 @@ TEST(NpcMovement, ControlledNpcFallsWhenItsFloorVanishes) {
   NpcWorld w;
   w.floor(40);
   NpcRef n = w.add("warrior", 20, 35);
-  w.g.controlled_npc = n;
+  w.g.people._set_controlled_npc(n);
   w.move(n, nullptr, true);
   EXPECT_EQ(n->pos_y, 35);
   w.fill(0, 40, w.g.grid_width - 1, 45, mat::EMPTY);
@@ -185,7 +186,7 @@ TEST(NpcMovement, CliffsTurnAWandererButNotAChaser) {
   EXPECT_EQ(n->pos_x, 10);
   NpcRef chaser = w.add("warrior", 10, 35, TEAM_RED, 1);
   NpcRef prey = w.add("warrior", 40, 65, TEAM_BLUE);
-  w.g.active_npcs.erase(w.g.active_npcs.begin());
+  PeopleRig::npcs(w.g.people).erase(w.g.people._npcs().begin());
   w.move(chaser, prey);
   EXPECT_EQ(chaser->pos_x, 11);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "granul/disasters/disasters_rig.h"
+#include "granul/npc/people_rig.h"
 #include "npc_fixture.h"
 
 namespace {
@@ -22,9 +23,9 @@ TEST(NpcTick, RunsEveryFiftyMillisecondsAndTimersFallByAFixedStep) {
   n->attack_cooldown = 5.0f;
   for (int frame = 0; frame < 60; ++frame) {
     w.rebuild();
-    w.g._process_npcs(1.0 / 60.0);
+    w.g.people._process_npcs(1.0 / 60.0);
   }
-  const int ticks = w.g._ai_tick_count;
+  const int ticks = w.g.people._ai_tick_count();
   EXPECT_GE(ticks, 15);
   EXPECT_LE(ticks, 20);
   EXPECT_NEAR(n->attack_cooldown, 5.0f - 0.05f * ticks, 1e-4);
@@ -37,12 +38,12 @@ TEST(NpcTick, DeadNpcShowsASkullAndLeavesOnTheTickItsFlashEnds) {
   n->hp = 0.0f;
   n->hit_flash = 3;
   w.tick();
-  ASSERT_EQ(w.g.active_npcs.size(), 1u);
+  ASSERT_EQ(w.g.people._npcs().size(), 1u);
   EXPECT_EQ(n->current_emoji, "💀");
   w.tick();
-  ASSERT_EQ(w.g.active_npcs.size(), 1u);
+  ASSERT_EQ(w.g.people._npcs().size(), 1u);
   w.tick();
-  EXPECT_TRUE(w.g.active_npcs.empty());
+  EXPECT_TRUE(w.g.people._npcs().empty());
   EXPECT_EQ(npc_cells(w.g), 0);
   EXPECT_EQ(n->current_emoji, "");
   EXPECT_EQ(n->pos_x, 20);  // still readable through the reference held here
@@ -54,11 +55,12 @@ TEST(NpcTick, FiveTeamMatesRaiseExactlyOneLeader) {
   for (int i = 0; i < 5; ++i) w.add("warrior", 20 + 4 * i, 35);
   w.tick(12);
   const auto leaders = [&] {
-    return std::count_if(w.g.active_npcs.begin(), w.g.active_npcs.end(), [](const NpcRef& n) { return n->is_leader; });
+    return std::count_if(w.g.people._npcs().begin(), w.g.people._npcs().end(),
+                         [](const NpcRef& n) { return n->is_leader; });
   };
   ASSERT_EQ(leaders(), 1);
   const NpcRef leader =
-      *std::find_if(w.g.active_npcs.begin(), w.g.active_npcs.end(), [](const NpcRef& n) { return n->is_leader; });
+      *std::find_if(w.g.people._npcs().begin(), w.g.people._npcs().end(), [](const NpcRef& n) { return n->is_leader; });
   EXPECT_FLOAT_EQ(leader->max_hp, 150.0f);
   EXPECT_FLOAT_EQ(leader->knockback_mult, 0.7f);
   w.add("warrior", 60, 35);  // a sixth arriving later
@@ -70,7 +72,7 @@ TEST(NpcTick, FiveTeamMatesRaiseExactlyOneLeader) {
   for (int i = 0; i < 4; ++i) v.add("warrior", 20 + 4 * i, 35);
   v.tick(24);
   EXPECT_TRUE(
-      std::none_of(v.g.active_npcs.begin(), v.g.active_npcs.end(), [](const NpcRef& n) { return n->is_leader; }));
+      std::none_of(v.g.people._npcs().begin(), v.g.people._npcs().end(), [](const NpcRef& n) { return n->is_leader; }));
 }
 
 TEST(NpcTick, BlastOnTheCentreThrowsTheNpcStraightUp) {
@@ -107,7 +109,7 @@ TEST(NpcTick, ChargeHurtsOnlyInElectricMaterials) {
     NpcRef n = w.add("warrior", 20, 20);
     w.g._set_cell(20, 20, c.id);
     w.g.charge_array[cell_index(w.g, 20, 20)] = c.charge;
-    const bool hurt = w.g._check_npc_environment_damage(*n);
+    const bool hurt = w.g.people._check_npc_environment_damage(*n);
     EXPECT_FLOAT_EQ(100.0f - n->hp, c.loss) << c.id << " " << c.charge;
     EXPECT_EQ(hurt, c.loss > 0.0f);
     if (c.loss > 0.0f) {
@@ -122,12 +124,12 @@ TEST(NpcTick, AcidFireAndSuffocation) {
     NpcRef n = w.add("warrior", 20, 20);
     w.g._set_cell(21, 22, mat::ACID);
     w.g._set_cell(20, 24, mat::FIRE);
-    EXPECT_TRUE(w.g._check_npc_environment_damage(*n));
+    EXPECT_TRUE(w.g.people._check_npc_environment_damage(*n));
     EXPECT_FLOAT_EQ(n->hp, 100.0f - 3.5f - 1.2f);
     EXPECT_EQ(n->hit_type, "acid");  // fire does not overwrite an acid burn
     EXPECT_EQ(n->hit_flash, 5);
-    w.g.controlled_npc = n;
-    w.g._check_npc_environment_damage(*n);
+    w.g.people._set_controlled_npc(n);
+    w.g.people._check_npc_environment_damage(*n);
     EXPECT_FLOAT_EQ(n->hp, 100.0f - 2.0f * (3.5f + 1.2f) + 0.5f * (3.5f + 1.2f));
   }
   {
@@ -135,13 +137,13 @@ TEST(NpcTick, AcidFireAndSuffocation) {
     w.fill(10, 10, 40, 40, mat::SAND);
     NpcRef n = w.add("warrior", 20, 20);
     w.fill(20, 20, 21, 24, mat::EMPTY);
-    EXPECT_TRUE(w.g._check_npc_environment_damage(*n));
+    EXPECT_TRUE(w.g.people._check_npc_environment_damage(*n));
     EXPECT_FLOAT_EQ(n->hp, 97.0f);
     EXPECT_EQ(n->hit_flash, 4);
     EXPECT_EQ(n->hit_type, "none");
     w.g._set_cell(22, 25, mat::STEAM);  // one breath of steam in the ring is air
     n->hit_flash = 0;
-    EXPECT_FALSE(w.g._check_npc_environment_damage(*n));
+    EXPECT_FALSE(w.g.people._check_npc_environment_damage(*n));
   }
 }
 
@@ -151,7 +153,7 @@ TEST(NpcTick, BubbleCandidatesAndTheirClock) {
   const auto bubble = [&](std::int64_t ms, bool winning = false, bool losing = false) {
     w.now_ms = ms;
     n->emoji_timer = 0.0f;
-    w.g._npc_choose_bubble(*n, winning, losing);
+    w.g.people._npc_choose_bubble(*n, winning, losing);
     return n->current_emoji;
   };
   EXPECT_EQ(bubble(500), "👀");  // alone it only looks around now and then
@@ -177,12 +179,12 @@ TEST(NpcTick, BubbleCandidatesAndTheirClock) {
   n->hp = 50.0f;
   n->current_emoji = "👋";
   n->emoji_timer = 0.1f;
-  w.g._npc_choose_bubble(*n, false, false);
+  w.g.people._npc_choose_bubble(*n, false, false);
   EXPECT_EQ(n->current_emoji, "👋");
   EXPECT_NEAR(n->emoji_timer, 0.05f, 1e-6);
   // Zombies never look around.
   NpcRef z = w.add("zombie", 40, 20);
-  w.g._npc_choose_bubble(*z, false, false);
+  w.g.people._npc_choose_bubble(*z, false, false);
   EXPECT_EQ(z->current_emoji, "");
 }
 
@@ -194,7 +196,7 @@ TEST(NpcTick, DominanceShowsOnBothSides) {
   w.now_ms = 1000;
   w.tick();
   EXPECT_EQ(blue->current_emoji, "😱");
-  EXPECT_EQ(w.g.active_npcs[0]->current_emoji, "😎");
+  EXPECT_EQ(w.g.people._npcs()[0]->current_emoji, "😎");
 }
 
 TEST(NpcTick, SleepersWakeWhenThePeaceBreaksAndInjuredRestEnds) {
@@ -203,16 +205,16 @@ TEST(NpcTick, SleepersWakeWhenThePeaceBreaksAndInjuredRestEnds) {
   NpcRef n = w.add("warrior", 20, 35, TEAM_RED, 1);
   n->is_lying = true;
   n->lying_timer = 9999.0f;
-  w.g._world_peace_timer = 50.0;
+  PeopleRig::state(w.g.people)._world_peace_timer = 50.0;
   w.tick();
   EXPECT_TRUE(n->is_lying);
   EXPECT_EQ(n->dir, 0);
-  w.g._world_peace_timer = 0.0;
+  PeopleRig::state(w.g.people)._world_peace_timer = 0.0;
   w.tick();
   EXPECT_FALSE(n->is_lying);
   n->is_lying = true;
   n->lying_timer = 0.08f;
-  w.g._world_peace_timer = 10.0;
+  PeopleRig::state(w.g.people)._world_peace_timer = 10.0;
   w.tick(2);
   EXPECT_FALSE(n->is_lying);
   EXPECT_FLOAT_EQ(n->social_cooldown, 5.0f);
@@ -270,7 +272,7 @@ TEST(NpcTick, ATornadoNearbyMakesNpcsRunAway) {
   z->cowardice = 1.0f;
   DisastersRig::tornado(w.g.disasters).tornado_intensity = 1;
   DisastersRig::tornado(w.g.disasters).tornado_x = 60.0f;
-  w.g._world_peace_timer = 30.0;
+  PeopleRig::state(w.g.people)._world_peace_timer = 30.0;
   w.tick();
   EXPECT_TRUE(n->is_fleeing);
   EXPECT_TRUE(is_panic_emoji(n->current_emoji));
@@ -315,7 +317,7 @@ TEST(NpcTick, MusicSetsEveryKindDancingThroughTheBubbleRule) {
   int danced = 0;
   for (int i = 0; i < 40; ++i) {
     z->dance_timer = 0.0f;
-    w.g._trigger_npc_dance();
+    w.g.people._trigger_npc_dance();
     danced += z->dance_timer > 0.0f;
   }
   EXPECT_GT(danced, 25);
@@ -326,11 +328,11 @@ TEST(NpcTick, EveryNpcThinksOnceInSixTicksAndEachThinkAddsToThePeace) {
   NpcWorld w(160, 64);
   w.floor(40);
   for (int i = 0; i < 12; ++i) w.add("zombie", 4 + 12 * i, 35);  // no chats, no sleep: just the clock
-  w.g._world_peace_timer = 10.0;
+  PeopleRig::state(w.g.people)._world_peace_timer = 10.0;
   w.tick();
-  EXPECT_NEAR(w.g._world_peace_timer, 10.6, 1e-9);
+  EXPECT_NEAR(w.g.people.world_peace_timer(), 10.6, 1e-9);
   w.tick(5);
-  EXPECT_NEAR(w.g._world_peace_timer, 10.0 + 6 * 0.6, 1e-9);
+  EXPECT_NEAR(w.g.people.world_peace_timer(), 10.0 + 6 * 0.6, 1e-9);
 }
 
 TEST(NpcTick, DancesSpreadToTeamMatesWhoMayCelebrateOnly) {
@@ -366,5 +368,5 @@ TEST(NpcTick, ATsunamiWaveNearbyMakesNpcsRunFromIt) {
   w.tick();
   EXPECT_TRUE(n->is_fleeing);
   EXPECT_EQ(n->dir, 1);
-  EXPECT_EQ(w.g._world_peace_timer, 0.0);
+  EXPECT_EQ(w.g.people.world_peace_timer(), 0.0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "granul/npc/people_rig.h"
 #include "granul/progress/progress.h"
 #include "npc_fixture.h"
 
@@ -24,19 +25,19 @@ TEST(NpcCombat, SevenHitsFellAHundredAndTheControlledTakeLess) {
   while (v->alive() && hits < 20) {
     a->pos_x = 20;
     a->pos_y = 35;
-    w.g._attack_npc(*a, *v);
+    w.g.people._attack_npc(*a, *v);
     ++hits;
   }
   EXPECT_EQ(hits, 7);
   EXPECT_EQ(v->hit_type, "normal");
   // Hits on the dead do nothing.
   const float hp = v->hp;
-  w.g._attack_npc(*a, *v);
+  w.g.people._attack_npc(*a, *v);
   EXPECT_EQ(v->hp, hp);
 
   auto c = w.add("warrior", 60, 35, TEAM_BLUE);
-  w.g.controlled_npc = c;
-  w.g._attack_npc(*a, *c);
+  w.g.people._set_controlled_npc(c);
+  w.g.people._attack_npc(*a, *c);
   EXPECT_FLOAT_EQ(c->hp, 91.0f);
 }
 
@@ -46,7 +47,7 @@ TEST(NpcCombat, AHitOnAnArcherThrowsTheAttackerBack) {
   auto a = w.add("warrior", 20, 35, TEAM_RED);
   auto v = w.add("archer", 30, 35, TEAM_BLUE);
   w.rebuild();
-  w.g._attack_npc(*a, *v);
+  w.g.people._attack_npc(*a, *v);
   EXPECT_LT(a->vy, 0.0f);
   EXPECT_FLOAT_EQ(a->vx, -3.5f);
   EXPECT_EQ(v->vx, 0.0f);
@@ -58,8 +59,8 @@ TEST(NpcZombies, AKillingBiteConvertsAtOnceAndAFifthRiseAsTanks) {
   auto z = w.add("zombie", 20, 35);
   auto v = w.add("warrior", 23, 35, TEAM_BLUE);
   v->hp = 10.0f;
-  w.g._attack_npc(*z, *v);
-  EXPECT_TRUE(GranulGrid::_is_zombie(*v));
+  w.g.people._attack_npc(*z, *v);
+  EXPECT_TRUE(People::_is_zombie(*v));
   EXPECT_EQ(v->team, TEAM_ZOMBIES);
   EXPECT_EQ(v->hp, v->max_hp);
   EXPECT_FALSE(w.g.progress._requested_unlocks().empty());
@@ -69,7 +70,7 @@ TEST(NpcZombies, AKillingBiteConvertsAtOnceAndAFifthRiseAsTanks) {
   const int n = 2000;
   for (int i = 0; i < n; ++i) {
     NpcRecord r;
-    w.g._convert_to_zombie(r);
+    w.g.people._convert_to_zombie(r);
     tanks += npc_kind(r) == NpcKind::ZombieTank;
     if (npc_kind(r) == NpcKind::ZombieTank) {
       EXPECT_GE(r.max_hp, 280.0f);
@@ -107,13 +108,13 @@ TEST(NpcProjectiles, AnArrowStartsBesideTheArcherWithItsSpeedClamped) {
     float vx;
   } cases[] = {{110, 90.0f}, {170, 105.0f}, {300, 150.0f}, {40, -90.0f}};
   for (const Case& c : cases) {
-    w.g.active_projectiles.clear();
+    PeopleRig::projectiles(w.g.people).clear();
     auto target = std::make_shared<NpcRecord>();
     target->pos_x = c.target_x;
     target->pos_y = 30;
-    w.g._shoot_arrow(*archer, *target);
-    ASSERT_EQ(w.g.active_projectiles.size(), 1u);
-    const ProjectileRecord& p = w.g.active_projectiles[0];
+    w.g.people._shoot_arrow(*archer, *target);
+    ASSERT_EQ(w.g.people._projectiles().size(), 1u);
+    const ProjectileRecord& p = w.g.people._projectiles()[0];
     EXPECT_EQ(p.type, "arrow");
     EXPECT_FLOAT_EQ(p.vx, c.vx) << c.target_x;
     EXPECT_FLOAT_EQ(p.x, 100.0f + (c.vx > 0 ? 2.0f : -2.0f));
@@ -122,9 +123,9 @@ TEST(NpcProjectiles, AnArrowStartsBesideTheArcherWithItsSpeedClamped) {
     EXPECT_LE(p.vy, 40.0f);
   }
   archer->hp = 0.0f;
-  w.g.active_projectiles.clear();
-  w.g._shoot_arrow(*archer, *archer);
-  EXPECT_TRUE(w.g.active_projectiles.empty());
+  PeopleRig::projectiles(w.g.people).clear();
+  w.g.people._shoot_arrow(*archer, *archer);
+  EXPECT_TRUE(w.g.people._projectiles().empty());
 }
 
 TEST(NpcProjectiles, ABombFliesByItsDroppersRuleAndWithoutOneIsDropped) {
@@ -135,22 +136,22 @@ TEST(NpcProjectiles, ABombFliesByItsDroppersRuleAndWithoutOneIsDropped) {
   bomb.y = 10.0f;
   bomb.life = 5.0f;
   int frames = 0;
-  w.g.bomb_flight = [&frames](ProjectileRecord& b, double) {
+  w.g.people.bomb_flight = [&frames](ProjectileRecord& b, double) {
     b.y += 1.0f;
     return ++frames == 3;  // spent on its third frame
   };
-  w.g._launch_projectile(bomb);
-  for (int i = 0; i < 2; ++i) w.g._process_projectiles(1.0 / 60);
-  ASSERT_EQ(w.g.active_projectiles.size(), 1u);
-  EXPECT_FLOAT_EQ(w.g.active_projectiles[0].y, 12.0f);
-  w.g._process_projectiles(1.0 / 60);
-  EXPECT_TRUE(w.g.active_projectiles.empty());
+  w.g.people._launch_projectile(bomb);
+  for (int i = 0; i < 2; ++i) w.g.people._process_projectiles(1.0 / 60);
+  ASSERT_EQ(w.g.people._projectiles().size(), 1u);
+  EXPECT_FLOAT_EQ(w.g.people._projectiles()[0].y, 12.0f);
+  w.g.people._process_projectiles(1.0 / 60);
+  EXPECT_TRUE(w.g.people._projectiles().empty());
   EXPECT_EQ(frames, 3);
 
-  w.g.bomb_flight = nullptr;
-  w.g._launch_projectile(bomb);
-  w.g._process_projectiles(1.0 / 60);
-  EXPECT_TRUE(w.g.active_projectiles.empty());
+  w.g.people.bomb_flight = nullptr;
+  w.g.people._launch_projectile(bomb);
+  w.g.people._process_projectiles(1.0 / 60);
+  EXPECT_TRUE(w.g.people._projectiles().empty());
 }
 
 TEST(NpcProjectiles, NoArrowCellOutlivesItsArrow) {
@@ -161,24 +162,24 @@ TEST(NpcProjectiles, NoArrowCellOutlivesItsArrow) {
   auto archer = w.add("archer", 40, 60, TEAM_RED);
   auto enemy = w.add("warrior", 120, 65, TEAM_BLUE);
   w.rebuild();
-  w.g._shoot_arrow(*archer, *enemy);  // toward the enemy
+  w.g.people._shoot_arrow(*archer, *enemy);  // toward the enemy
   auto far = std::make_shared<NpcRecord>();
   far->pos_x = 400;
   far->pos_y = 10;
-  w.g._shoot_arrow(*archer, *far);  // toward the wall and beyond
+  w.g.people._shoot_arrow(*archer, *far);  // toward the wall and beyond
   auto back = std::make_shared<NpcRecord>();
   back->pos_x = -300;
   back->pos_y = 0;
-  w.g._shoot_arrow(*archer, *back);  // out of the world
+  w.g.people._shoot_arrow(*archer, *back);  // out of the world
   w.g._set_cell(42, 61, mat::STONE);
-  w.g._shoot_arrow(*archer, *enemy);  // blocked where it starts
-  for (int f = 0; f < 400 && !w.g.active_projectiles.empty(); ++f) {
+  w.g.people._shoot_arrow(*archer, *enemy);  // blocked where it starts
+  for (int f = 0; f < 400 && !w.g.people._projectiles().empty(); ++f) {
     w.rebuild();
-    w.g._lift_projectiles();
+    w.g.people._lift_projectiles();
     w.world->step();
-    w.g._process_projectiles(1.0 / 60);
+    w.g.people._process_projectiles(1.0 / 60);
   }
-  EXPECT_TRUE(w.g.active_projectiles.empty());
+  EXPECT_TRUE(w.g.people._projectiles().empty());
   EXPECT_EQ(count_cells(w.g, ARROW_ID), 0);
 }
 
@@ -188,15 +189,15 @@ TEST(NpcProjectiles, ALiftLeavesWhatMovedIntoTheArrowsCell) {
   auto far = std::make_shared<NpcRecord>();
   far->pos_x = 160;
   far->pos_y = 60;
-  w.g._shoot_arrow(*archer, *far);
-  w.g._process_projectiles(1.0 / 60);
-  ASSERT_EQ(w.g.active_projectiles.size(), 1u);
-  const ProjectileRecord& p = w.g.active_projectiles[0];
+  w.g.people._shoot_arrow(*archer, *far);
+  w.g.people._process_projectiles(1.0 / 60);
+  ASSERT_EQ(w.g.people._projectiles().size(), 1u);
+  const ProjectileRecord& p = w.g.people._projectiles()[0];
   ASSERT_EQ(p.drawn_count, 1);
   const int idx = p.drawn_cells[0];
   // Water flows into the arrow's cell before the next frame.
   w.g._set_cell(idx % w.g.grid_width, idx / w.g.grid_width, mat::WATER);
-  w.g._process_projectiles(1.0 / 60);
+  w.g.people._process_projectiles(1.0 / 60);
   EXPECT_EQ(cell_id(w.g.cells[static_cast<std::size_t>(idx)]), mat::WATER);
 }
 
@@ -207,7 +208,7 @@ TEST(NpcProjectiles, RedArrowsPassBlueNpcsWhileZombiesWalk) {
   auto blue = w.add("warrior", 60, 65, TEAM_BLUE);
   auto zombie = w.add("zombie", 100, 65);
   w.rebuild();
-  ASSERT_TRUE(w.g._has_active_zombies());
+  ASSERT_TRUE(w.g.people._has_active_zombies());
   ProjectileRecord a;
   a.type = "arrow";
   a.x = 55.0f;
@@ -215,11 +216,11 @@ TEST(NpcProjectiles, RedArrowsPassBlueNpcsWhileZombiesWalk) {
   a.vx = 120.0f;
   a.team = TEAM_RED;
   a.life = 2.5f;
-  w.g.active_projectiles.push_back(a);
-  for (int f = 0; f < 60 && !w.g.active_projectiles.empty(); ++f) {
-    w.g.active_projectiles[0].vy = 0.0f;  // a flat shot along row 67
+  PeopleRig::projectiles(w.g.people).push_back(a);
+  for (int f = 0; f < 60 && !w.g.people._projectiles().empty(); ++f) {
+    PeopleRig::projectiles(w.g.people)[0].vy = 0.0f;  // a flat shot along row 67
     w.rebuild();
-    w.g._process_projectiles(1.0 / 60);
+    w.g.people._process_projectiles(1.0 / 60);
   }
   EXPECT_EQ(blue->hp, 100.0f);
   EXPECT_FLOAT_EQ(zombie->hp, 60.0f);
@@ -237,7 +238,7 @@ TEST(NpcProjectiles, ARockImpactClearsADiscButLeavesSandAndHurtsByDistance) {
   rock.team = TEAM_ZOMBIES;
   rock.atk_dmg = 1.5f;
   rock.block_material = mat::STONE;
-  w.g._trigger_rock_impact(40, 41, rock);
+  w.g.people._trigger_rock_impact(40, 41, rock);
   EXPECT_EQ(w.g._get_cell(40, 41), mat::EMPTY);
   EXPECT_EQ(w.g._get_cell(43, 41), mat::EMPTY);  // 3 away: inside the disc
   EXPECT_EQ(w.g._get_cell(43, 43), mat::STONE);  // 3, 2 away: outside
@@ -260,17 +261,17 @@ TEST(NpcProjectiles, ASandRockShedsNoGrainsOnItsWay) {
   rock.team = TEAM_ZOMBIES;
   rock.life = 3.0f;
   rock.block_material = mat::SAND;
-  w.g.active_projectiles.push_back(rock);
+  PeopleRig::projectiles(w.g.people).push_back(rock);
   // The frame's order: lift, step, then the projectiles move and draw again.
-  for (int f = 0; f < 200 && !w.g.active_projectiles.empty(); ++f) {
-    w.g._lift_projectiles();
+  for (int f = 0; f < 200 && !w.g.people._projectiles().empty(); ++f) {
+    w.g.people._lift_projectiles();
     w.world->step();
-    w.g._process_projectiles(1.0 / 60);
-    if (!w.g.active_projectiles.empty()) {
+    w.g.people._process_projectiles(1.0 / 60);
+    if (!w.g.people._projectiles().empty()) {
       EXPECT_LE(count_cells(w.g, mat::SAND), 4) << f;
     }
   }
-  EXPECT_TRUE(w.g.active_projectiles.empty());
+  EXPECT_TRUE(w.g.people._projectiles().empty());
 }
 
 TEST(NpcZombies, ATankThrowsABlockItTearsOut) {
@@ -282,9 +283,9 @@ TEST(NpcZombies, ATankThrowsABlockItTearsOut) {
   NpcTurn t(tank, npc_profile(*tank));
   t.target = target;
   const int stone_before = count_cells(w.g, mat::STONE);
-  w.g._zombie_tank_throw(t, *target);
-  ASSERT_EQ(w.g.active_projectiles.size(), 1u);
-  const ProjectileRecord& rock = w.g.active_projectiles[0];
+  w.g.people._zombie_tank_throw(t, *target);
+  ASSERT_EQ(w.g.people._projectiles().size(), 1u);
+  const ProjectileRecord& rock = w.g.people._projectiles()[0];
   EXPECT_EQ(rock.type, "thrown_rock");
   EXPECT_EQ(rock.block_material, mat::STONE);
   EXPECT_EQ(count_cells(w.g, mat::STONE), stone_before - 1);
@@ -345,7 +346,7 @@ TEST(NpcMiners, AStandingMinerDigsTheWayItLastWentAndALyingOneDoesNotDig) {
     miner->lying_timer = 9999.0f;
     const int earth = count_cells(w.g, mat::EARTH);
     NpcTurn t(miner, npc_profile(*miner));
-    for (int i = 0; i < 30; ++i) w.g._run_miner_rules(t);
+    for (int i = 0; i < 30; ++i) w.g.people._run_miner_rules(t);
     if (lying) {
       EXPECT_EQ(count_cells(w.g, mat::EARTH), earth) << "a miner on its back digs nothing";
       EXPECT_EQ(miner->dir, 0);

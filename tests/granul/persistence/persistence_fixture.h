@@ -6,6 +6,7 @@
 
 #include "engine/io/temp_data_dir.h"
 #include "engine/io/variant.h"
+#include "granul/npc/people_rig.h"
 #include "granul/persistence/snapshot.h"
 #include "world_fixture.h"
 
@@ -26,7 +27,7 @@ inline void fill_busy_world(GranulGrid& g, std::uint32_t seed) {
   }
   g.background_img = engine::Image(g.grid_width, g.grid_height);
   for (auto& b : g.background_img.pixels) b = static_cast<std::uint8_t>(rng());
-  g.active_npcs.clear();
+  g.people._replace_people({});
   const char* kinds[] = {"warrior", "archer", "zombie_tank"};
   for (int k = 0; k < 3; ++k) {
     auto npc = std::make_shared<NpcRecord>();
@@ -38,9 +39,9 @@ inline void fill_busy_world(GranulGrid& g, std::uint32_t seed) {
     npc->id = 7 + k;
     npc->dir = k == 1 ? -1 : 1;
     npc->current_emoji = k == 2 ? "\xF0\x9F\xA7\x9F" : "";
-    g.active_npcs.push_back(npc);
+    PeopleRig::npcs(g.people).push_back(npc);
   }
-  g._npc_id_counter = 42;
+  g.people._continue_npc_ids_from(42);
 }
 
 inline std::vector<std::int32_t> cells_of(const GranulGrid& g) { return g.cells; }

@@ -92,7 +92,7 @@ TEST_F(SaveSlots, ABusyWorldComesBackExactlyThroughASlot) {
   auto other = make_world(80, 60);
   GranulGrid& o = other->grid();
   o._set_cell(1, 1, 2);
-  o._npc_id_counter = 5;
+  o.people._continue_npc_ids_from(5);
   ASSERT_TRUE(o._load_from_slot(7));
   Variant after = build_world_snapshot(o);
   // The background comes back where it was painted; transparent pixels stay as the cleared world had them.
@@ -103,7 +103,7 @@ TEST_F(SaveSlots, ABusyWorldComesBackExactlyThroughASlot) {
     ASSERT_EQ(bg_after[i], (static_cast<std::uint32_t>(bg_before[i]) >> 24) ? bg_before[i] : 0) << i;
   EXPECT_EQ(after, before);
   EXPECT_TRUE(o.progress._is_achievement_menu_unlocked());
-  EXPECT_EQ(o._npc_id_counter, 5);  // slots do not carry the counter
+  EXPECT_EQ(o.people._npc_id_counter(), 5);  // slots do not carry the counter
 }
 
 TEST_F(SaveSlots, ThePictureIsTheHalfSizePlayfieldComposedAsTheScreen) {
@@ -201,7 +201,7 @@ TEST_F(SaveSlots, DamagedSnapshotFilesLeaveTheWorldAndTheOtherSlotsIntact) {
   EXPECT_EQ(file_bytes("save_slot_2.png"), picture_before);
   ASSERT_TRUE(g._load_from_slot(1));
   EXPECT_EQ(cell_id(g._get_cell(3, 3)), 2);
-  EXPECT_TRUE(g.active_npcs.empty());
+  EXPECT_TRUE(g.people._npcs().empty());
 }
 
 TEST_F(SaveSlots, ASaveInterruptedBeforeTheRenameLeavesTheOldSlotLoadableAndSaysSo) {

@@ -5,6 +5,7 @@
 
 #include "engine/io/files.h"
 #include "granul/game/granul_main.h"
+#include "granul/npc/people_rig.h"
 #include "persistence_fixture.h"
 
 using engine::io::Point2i;
@@ -76,7 +77,7 @@ TEST(WorldSnapshot, NpcsOutsideTheNewGridAreDroppedButTheirCellsStillCopied) {
     auto npc = std::make_shared<NpcRecord>();
     npc->pos_x = static_cast<float>(x);
     npc->pos_y = 90;
-    s.active_npcs.push_back(npc);
+    PeopleRig::npcs(s.people).push_back(npc);
     for (int dy = 0; dy < 5; ++dy)
       for (int dx = 0; dx < 2; ++dx) s.cells[cell_index(s, x + dx, 90 + dy)] = make_cell(1000, 0);
   }
@@ -84,17 +85,17 @@ TEST(WorldSnapshot, NpcsOutsideTheNewGridAreDroppedButTheirCellsStillCopied) {
   auto dst = make_world(100, 100);
   GranulGrid& d = dst->grid();
   d._map_grid_data(build_world_snapshot(s));
-  ASSERT_EQ(d.active_npcs.size(), 1u);
-  EXPECT_EQ(d.active_npcs[0]->pos_x, 50.0f);
-  EXPECT_EQ(d.active_npcs[0]->pos_y, 90.0f);
+  ASSERT_EQ(d.people._npcs().size(), 1u);
+  EXPECT_EQ(d.people._npcs()[0]->pos_x, 50.0f);
+  EXPECT_EQ(d.people._npcs()[0]->pos_y, 90.0f);
   EXPECT_EQ(cell_id(d.cells[cell_index(d, 50, 92)]), 1000);
   // Half a body across the edge: its cells inside come along without their NPC.
   auto narrow = make_world(103, 100);  // dx = 48: the NPC at 2 would stand at -46
   GranulGrid& n = narrow->grid();
-  s.active_npcs.resize(1);
+  PeopleRig::npcs(s.people).resize(1);
   for (int y = 90; y < 95; ++y) s.cells[cell_index(s, 48, y)] = make_cell(1000, 0);
   n._map_grid_data(build_world_snapshot(s));
-  EXPECT_TRUE(n.active_npcs.empty());
+  EXPECT_TRUE(n.people._npcs().empty());
   EXPECT_EQ(cell_id(n.cells[cell_index(n, 0, 92)]), 1000);
 }
 
@@ -109,17 +110,17 @@ TEST(WorldSnapshot, StoredNpcRecordsComeBackAndASizelessSnapshotOnlySetsTheCount
   Variant snap = build_world_snapshot(d);
   snap["npcs"] = Variant::List{npc};
   d._map_grid_data(snap);
-  ASSERT_EQ(d.active_npcs.size(), 1u);
-  EXPECT_EQ(d.active_npcs[0]->type, "medic");
-  EXPECT_EQ(d.active_npcs[0]->hp, 12.5f);
-  EXPECT_EQ(d.active_npcs[0]->pos_y, 6.0f);
+  ASSERT_EQ(d.people._npcs().size(), 1u);
+  EXPECT_EQ(d.people._npcs()[0]->type, "medic");
+  EXPECT_EQ(d.people._npcs()[0]->hp, 12.5f);
+  EXPECT_EQ(d.people._npcs()[0]->pos_y, 6.0f);
 
   Variant sizeless;
   sizeless["npcs"] = Variant::List{};
   sizeless["npc_id_counter"] = 99;
   d._map_grid_data(sizeless);
-  EXPECT_EQ(d.active_npcs.size(), 1u);
-  EXPECT_EQ(d._npc_id_counter, 99);
+  EXPECT_EQ(d.people._npcs().size(), 1u);
+  EXPECT_EQ(d.people._npc_id_counter(), 99);
 }
 
 TEST(WorldSnapshot, ABusyWorldRoundTripsExactly) {
@@ -144,9 +145,9 @@ TEST(WorldSnapshot, ABusyWorldRoundTripsExactly) {
     for (int c = 0; c < 4; ++c)
       ASSERT_EQ(g.background_img.pixels[i + c], shown ? a->grid().background_img.pixels[i + c] : 0);
   }
-  ASSERT_EQ(g.active_npcs.size(), 3u);
+  ASSERT_EQ(g.people._npcs().size(), 3u);
   for (std::size_t k = 0; k < 3; ++k)
-    EXPECT_EQ(stored_npc_form(*g.active_npcs[k]), stored_npc_form(*a->grid().active_npcs[k]));
+    EXPECT_EQ(stored_npc_form(*g.people._npcs()[k]), stored_npc_form(*a->grid().people._npcs()[k]));
 }
 
 TEST(WorldSnapshot, TheDecompressedSizeIsBoundedBeforeDecoding) {
@@ -174,7 +175,7 @@ TEST(RotationCache, RestoresTheWorldOnceAndIsDeleted) {
     HeadlessWorld first(full_startup_options());
     GranulGrid& g = first.grid();
     g._set_cell(10, g.dynamic_grid_height - 1, 2);
-    g._npc_id_counter = 17;
+    g.people._continue_npc_ids_from(17);
     g._save_rotation_cache();
   }
   ASSERT_TRUE(std::filesystem::exists(dir.file(ROTATION_CACHE_FILE)));
@@ -182,7 +183,7 @@ TEST(RotationCache, RestoresTheWorldOnceAndIsDeleted) {
   GranulGrid& g = second.grid();
   EXPECT_FALSE(std::filesystem::exists(dir.file(ROTATION_CACHE_FILE)));
   EXPECT_EQ(cell_id(g._get_cell(10, g.dynamic_grid_height - 1)), 2);
-  EXPECT_EQ(g._npc_id_counter, 17);
+  EXPECT_EQ(g.people._npc_id_counter(), 17);
   HeadlessWorld third(full_startup_options());
   EXPECT_EQ(cell_id(third.grid()._get_cell(10, g.dynamic_grid_height - 1)), 0);
 }
@@ -235,7 +236,7 @@ TEST(WorldSnapshot, AStoredBusyWorldLoadsAndIsWrittenAsBefore) {
   GranulGrid& written = a->grid();
   fill_busy_world(written, 11);
   Variant again = build_world_snapshot(written);
-  again["npc_id_counter"] = written._npc_id_counter;
+  again["npc_id_counter"] = written.people._npc_id_counter();
   EXPECT_EQ(again, *stored);
 
   auto b = make_world(40, 16);
@@ -250,8 +251,8 @@ TEST(WorldSnapshot, AStoredBusyWorldLoadsAndIsWrittenAsBefore) {
     for (int c = 0; c < 4; ++c)
       ASSERT_EQ(g.background_img.pixels[i + c], shown ? written.background_img.pixels[i + c] : 0);
   }
-  ASSERT_EQ(g.active_npcs.size(), 3u);
+  ASSERT_EQ(g.people._npcs().size(), 3u);
   for (std::size_t k = 0; k < 3; ++k)
-    EXPECT_EQ(stored_npc_form(*g.active_npcs[k]), stored_npc_form(*written.active_npcs[k]));
-  EXPECT_EQ(g._npc_id_counter, 42);
+    EXPECT_EQ(stored_npc_form(*g.people._npcs()[k]), stored_npc_form(*written.people._npcs()[k]));
+  EXPECT_EQ(g.people._npc_id_counter(), 42);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/gfx/headless_canvas.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/npc/people_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(Overlay, NothingBeforeTheWorldIsReady) {
   auto world = make_world(40, 40);
   GranulGrid& g = world->grid();
   g.selected_material = 517;
-  g.active_projectiles.push_back({"bomber_bomb", 5, 5});
+  PeopleRig::projectiles(g.people).push_back({"bomber_bomb", 5, 5});
   RecordingCanvas c;
   g._draw_overlay(c);
   EXPECT_TRUE(c.lines.empty());
@@ -53,8 +54,8 @@ TEST(Overlay, BombsAreSizedByTheirBlast) {
     float f;
   };
   const Case cases[] = {{6, 0.75f}, {12, 1.0f}, {20, 1.35f}, {9, 0.75f}};
-  for (const Case& k : cases) g.active_projectiles.push_back({"bomber_bomb", 10.0f, 20.0f, 0, 0, k.radius});
-  g.active_projectiles.push_back({"arrow", 3.0f, 3.0f});
+  for (const Case& k : cases) PeopleRig::projectiles(g.people).push_back({"bomber_bomb", 10.0f, 20.0f, 0, 0, k.radius});
+  PeopleRig::projectiles(g.people).push_back({"arrow", 3.0f, 3.0f});
   RecordingCanvas c;
   g._draw_overlay(c);
   ASSERT_EQ(c.discs.size(), 8u);
@@ -148,8 +149,8 @@ TEST(Overlay, NpcEmojiIsCentredOverTheHead) {
   auto npc = std::make_shared<NpcRecord>();
   npc->pos_x = 20.0f;
   npc->pos_y = 30.0f;
-  g.active_npcs.push_back(npc);
-  g.active_npcs.push_back(std::make_shared<NpcRecord>());  // no emoji: nothing drawn for it
+  PeopleRig::npcs(g.people).push_back(npc);
+  PeopleRig::npcs(g.people).push_back(std::make_shared<NpcRecord>());  // no emoji: nothing drawn for it
   RecordingCanvas none;
   g._draw_overlay(none);
   EXPECT_TRUE(none.images.empty());

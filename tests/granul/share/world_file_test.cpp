@@ -28,7 +28,7 @@ struct WorldState {
 
 WorldState state_of(const GranulGrid& g) {
   WorldState s{g.cells, g.charge_array, g.cell_paint_colors, g.tags_array, g.background_img.pixels, {}};
-  for (const NpcRef& n : g.active_npcs) s.npcs.push_back(npc_to_variant(*n));
+  for (const NpcRef& n : g.people._npcs()) s.npcs.push_back(npc_to_variant(*n));
   return s;
 }
 
@@ -81,7 +81,7 @@ TEST_F(WorldFiles, ASlotExportsAsTheWorldItHolds) {
   const std::string bytes = from._export_slot_bytes(2);
   ASSERT_TRUE(to._import_world_bytes(bytes));
   EXPECT_EQ(to.cells, from.cells);
-  EXPECT_EQ(to.active_npcs.size(), 3u);
+  EXPECT_EQ(to.people._npcs().size(), 3u);
 }
 
 TEST_F(WorldFiles, AWorldOverThePlayersOwnWaitsForYesAndUndoBringsTheirCellsBack) {

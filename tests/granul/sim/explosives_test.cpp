@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "granul/disasters/disasters.h"
+#include "granul/npc/people_rig.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
@@ -265,8 +266,8 @@ TEST(Explosives, NpcOnTheCentreIsThrownStraightUpAndHurt) {
   auto far = std::make_shared<NpcRecord>();
   far->pos_x = 20;
   far->pos_y = 35;
-  g.active_npcs = {npc, far};
-  g._update_npc_spatial_hash();
+  g.people._replace_people({npc, far});
+  g.people._update_npc_spatial_hash();
   g._explode(20, 20, 12);
   EXPECT_FLOAT_EQ(npc->vx, 0.0f);
   EXPECT_FLOAT_EQ(npc->vy, -21.0f);
@@ -278,9 +279,9 @@ TEST(Explosives, NpcOnTheCentreIsThrownStraightUpAndHurt) {
   auto hero = std::make_shared<NpcRecord>();
   hero->pos_x = 26;
   hero->pos_y = 20;
-  g.active_npcs = {hero};
-  g._update_npc_spatial_hash();
-  g.controlled_npc = hero;
+  g.people._replace_people({hero});
+  g.people._update_npc_spatial_hash();
+  g.people._set_controlled_npc(hero);
   g._explode(20, 20, 12);
   EXPECT_FLOAT_EQ(hero->hp, 100.0f - 30.0f);
   EXPECT_GT(hero->vx, 0.0f);
@@ -295,11 +296,11 @@ TEST(Explosives, NpcBlastSpawnsTeamsAsFlagged) {
        {Case{BLAST_NPC | BLAST_TEAM_MIXED, {0, 1, 2}}, Case{BLAST_NPC | BLAST_TEAM_GREEN, {3}}, Case{BLAST_NPC, {1}}}) {
     auto w = make_world(80, 80, -1, 3, 1);
     GranulGrid& g = w->grid();
-    g.selected_team = 1;
+    g.people._choose_people_team(1);
     std::set<int> seen;
     for (int i = 0; i < 10; ++i) g._explode(40, 40, 6, "", c.flags);
-    for (const NpcRef& n : g.active_npcs) seen.insert(n->team);
-    EXPECT_EQ(g.active_npcs.size(), 80u);
+    for (const NpcRef& n : g.people._npcs()) seen.insert(n->team);
+    EXPECT_EQ(g.people._npcs().size(), 80u);
     if (c.teams.size() == 1)
       EXPECT_EQ(seen, c.teams);
     else
@@ -317,11 +318,11 @@ TEST(Explosives, NpcBlastsOnManyWorkersKeepTheCapAndUniqueIds) {
       g.charge_array[cell_index(g, x, y)] = primed_charge(BLAST_NPC, 1);
     }
   w->step(3);
-  ASSERT_FALSE(g.active_npcs.empty());
-  EXPECT_LE(g.active_npcs.size(), 101u);  // the cap is tested before each spawn
+  ASSERT_FALSE(g.people._npcs().empty());
+  EXPECT_LE(g.people._npcs().size(), 101u);  // the cap is tested before each spawn
   std::set<int> ids;
-  for (const NpcRef& n : g.active_npcs) ids.insert(n->id);
-  EXPECT_EQ(ids.size(), g.active_npcs.size());
+  for (const NpcRef& n : g.people._npcs()) ids.insert(n->id);
+  EXPECT_EQ(ids.size(), g.people._npcs().size());
 }
 
 TEST(Explosives, QuakeFlagShakesTheEarthAndChainBucketsCountOnce) {
@@ -388,7 +389,7 @@ TEST(Explosives, ThreadedWorldWithEveryRuleKeepsWholeCellWords) {
   auto npc = std::make_shared<NpcRecord>();
   npc->pos_x = 60;
   npc->pos_y = 40;
-  g.active_npcs.push_back(npc);
+  PeopleRig::npcs(g.people).push_back(npc);
   g.disasters._set_weather(1);
   for (int s = 0; s < 150; ++s) {
     g._clear_tnt_buckets();

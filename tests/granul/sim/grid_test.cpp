@@ -150,8 +150,8 @@ TEST(Grid, EraserKillsNpcsWhoseBodyTouchesTheDisc) {
   auto far = std::make_shared<NpcRecord>();
   far->pos_x = 24;
   far->pos_y = 10;
-  g.active_npcs = {near, far};
-  g._update_npc_spatial_hash();
+  g.people._replace_people({near, far});
+  g.people._update_npc_spatial_hash();
   g._draw_circle(20, 12, 2, 0);
   EXPECT_EQ(near->hp, 0.0f);
   EXPECT_EQ(near->hit_flash, 1);
@@ -160,8 +160,8 @@ TEST(Grid, EraserKillsNpcsWhoseBodyTouchesTheDisc) {
   auto other = std::make_shared<NpcRecord>();
   other->pos_x = 20;
   other->pos_y = 12;
-  g.active_npcs = {other};
-  g._update_npc_spatial_hash();
+  g.people._replace_people({other});
+  g.people._update_npc_spatial_hash();
   g._draw_circle(20, 12, 2, 1);
   EXPECT_GT(other->hp, 0.0f);
 }

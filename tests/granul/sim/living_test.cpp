@@ -196,8 +196,8 @@ TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
   auto near = std::make_shared<NpcRecord>(), far = std::make_shared<NpcRecord>();
   near->pos_x = 36, near->pos_y = 32;  // 4 cells right of the vortex
   far->pos_x = 32, far->pos_y = 2;     // 30 cells above: at the edge of the pull
-  g.active_npcs = {near, far};
-  g._update_npc_spatial_hash();
+  g.people._replace_people({near, far});
+  g.people._update_npc_spatial_hash();
   for (int i = 0; i < 2000; ++i) g._rule_vortex(32, 32, 900);
   EXPECT_LT(near->vx, 0.0f);
   EXPECT_LT(near->hp, 0.0f);
@@ -205,8 +205,8 @@ TEST(Living, VortexPullsAndHurtsNearNpcsAndRepellerPushesThemAway) {
   EXPECT_FLOAT_EQ(far->hp, 100.0f);
   auto pushed = std::make_shared<NpcRecord>();
   pushed->pos_x = 12, pushed->pos_y = 10;
-  g.active_npcs = {pushed};
-  g._update_npc_spatial_hash();
+  g.people._replace_people({pushed});
+  g.people._update_npc_spatial_hash();
   for (int i = 0; i < 2000; ++i) g._rule_repel(10, 10, 901);
   EXPECT_GT(pushed->vx, 0.0f);
   EXPECT_LT(pushed->vy, 0.0f);

@@ -55,9 +55,9 @@ NpcRef GranulGrid::_pick_npc_to_control(int gx, int gy) const {
   // blast or a reset has just taken away, is never driven.
   NpcRef best;
   double best_d2 = 0.0;
-  _for_each_nearby_npc(gx, gy, 12.0, [&](const NpcRef& npc) {
+  people._for_each_nearby_npc(gx, gy, 12.0, [&](const NpcRef& npc) {
     if (!npc || !npc->alive()) return false;
-    if (std::find(active_npcs.begin(), active_npcs.end(), npc) == active_npcs.end()) return false;
+    if (std::find(people._npcs().begin(), people._npcs().end(), npc) == people._npcs().end()) return false;
     const double dx = npc->pos_x - gx, dy = npc->pos_y - gy;
     const double d2 = dx * dx + dy * dy;
     if (!best || d2 < best_d2) {
@@ -70,7 +70,7 @@ NpcRef GranulGrid::_pick_npc_to_control(int gx, int gy) const {
 }
 
 void GranulGrid::_take_control_of(const NpcRef& npc) {
-  controlled_npc = npc;
+  people._set_controlled_npc(npc);
   npc->hp = std::max(npc->hp, CONTROL_MIN_HP);
   npc->max_hp = std::max(npc->max_hp, CONTROL_MIN_HP);
   npc->dir = 0;
@@ -85,12 +85,12 @@ void GranulGrid::_take_control_of(const NpcRef& npc) {
 }
 
 bool GranulGrid::_controlled_npc_is_gone() const {
-  return !controlled_npc || !controlled_npc->alive() ||
-         std::find(active_npcs.begin(), active_npcs.end(), controlled_npc) == active_npcs.end();
+  return !people.controlled_npc() || !people.controlled_npc()->alive() ||
+         std::find(people._npcs().begin(), people._npcs().end(), people.controlled_npc()) == people._npcs().end();
 }
 
 void GranulGrid::_handle_controlled_npc_input(double delta) {
-  if (!controlled_npc) return;
+  if (!people.controlled_npc()) return;
   if (_controlled_npc_is_gone()) {
     _stop_controlling_npc();
     return;
@@ -105,9 +105,9 @@ void GranulGrid::_handle_controlled_npc_input(double delta) {
   const bool key_action = in.key_down('f');
   if (!control_alive(npc_control_gui) || !npc_control_gui->visible) return;
 
-  NpcRecord& npc = *controlled_npc;
+  NpcRecord& npc = *people.controlled_npc();
   const float s = static_cast<float>(_get_ui_scale());
-  const bool on_ground = !_can_npc_fit(npc.pos_x, npc.pos_y + 1, &npc);
+  const bool on_ground = !people._can_npc_fit(npc.pos_x, npc.pos_y + 1, &npc);
   int move = key_move;
   bool jump = key_jump, dig_down = key_dig;
   if (npc_pad_active && in.pointer_down()) {
@@ -125,14 +125,14 @@ void GranulGrid::_handle_controlled_npc_input(double delta) {
   npc.vx += (target_vx - npc.vx) * (on_ground ? 0.5f : 0.15f);
   if (move != 0) {
     npc.dir = npc.last_dir = move;
-    if (npc_kind(npc) == NpcKind::Miner && (dig_down || !_can_npc_fit(npc.pos_x + move, npc.pos_y, &npc))) {
+    if (npc_kind(npc) == NpcKind::Miner && (dig_down || !people._can_npc_fit(npc.pos_x + move, npc.pos_y, &npc))) {
       npc.manual_dig_timer += static_cast<float>(delta);
       while (npc.manual_dig_timer >= MANUAL_DIG_SECONDS) {
         npc.manual_dig_timer = 0.0f;
-        _miner_dig(npc, dig_down);
+        people._miner_dig(npc, dig_down);
         const int nx = npc.pos_x + move, ny = npc.pos_y + (dig_down ? 1 : 0);
-        if (_can_npc_fit(nx, ny, &npc)) {
-          _draw_npc_pixels(npc, 0);
+        if (people._can_npc_fit(nx, ny, &npc)) {
+          people._draw_npc_pixels(npc, 0);
           npc.pos_x = nx;
           npc.pos_y = ny;
           npc.vx = npc.vy = 0.0f;
@@ -152,13 +152,13 @@ void GranulGrid::_handle_controlled_npc_input(double delta) {
 
 void GranulGrid::_trigger_controlled_npc_action() {
   if (_controlled_npc_is_gone()) return;
-  NpcRecord& npc = *controlled_npc;
+  NpcRecord& npc = *people.controlled_npc();
   const int facing = npc.last_dir != 0 ? npc.last_dir : 1;
-  const NpcRef enemy = _find_closest_enemy(npc, ACTION_REACH);
+  const NpcRef enemy = people._find_closest_enemy(npc, ACTION_REACH);
   switch (npc_kind(npc)) {
     case NpcKind::Warrior:
       if (enemy) {
-        _attack_npc(npc, *enemy);
+        people._attack_npc(npc, *enemy);
         npc.attack_cooldown = 0.6f;
       } else {
         _play_action_sound("warrior_attack");
@@ -167,19 +167,19 @@ void GranulGrid::_trigger_controlled_npc_action() {
       break;
     case NpcKind::Zombie:
       if (enemy) {
-        _attack_npc(npc, *enemy);
+        people._attack_npc(npc, *enemy);
         npc.attack_cooldown = 0.8f;
       } else {
-        _play_action_sound("zombie_attack", 0.08, 0.0, _npc_voice_pitch(npc));
+        _play_action_sound("zombie_attack", 0.08, 0.0, people._npc_voice_pitch(npc));
         npc.attack_cooldown = 0.5f;
       }
       break;
     case NpcKind::ZombieTank:
       if (enemy && std::hypot(enemy->pos_x - npc.pos_x, enemy->pos_y - npc.pos_y) < 20.0) {
-        _attack_npc(npc, *enemy);
+        people._attack_npc(npc, *enemy);
         npc.attack_cooldown = 1.0f;
       } else {
-        int block = _tear_out_block(npc.pos_x, npc.pos_y);
+        int block = people._tear_out_block(npc.pos_x, npc.pos_y);
         ProjectileRecord rock;
         rock.type = ProjectileKind::ThrownRock;
         rock.x = static_cast<float>(npc.pos_x + 3 * facing);
@@ -190,9 +190,9 @@ void GranulGrid::_trigger_controlled_npc_action() {
         rock.life = 3.0f;
         rock.atk_dmg = 1.5f;
         rock.block_material = block;
-        _launch_projectile(rock);
-        _play_action_sound("zombie_tank_throw", 0.08, 0.0, _npc_voice_pitch(npc));
-        _set_npc_emoji(npc, "🪨", 1.2);
+        people._launch_projectile(rock);
+        _play_action_sound("zombie_tank_throw", 0.08, 0.0, people._npc_voice_pitch(npc));
+        people._set_npc_emoji(npc, "🪨", 1.2);
         npc.attack_cooldown = 2.0f;
       }
       break;
@@ -200,19 +200,19 @@ void GranulGrid::_trigger_controlled_npc_action() {
       NpcRecord aim;
       aim.pos_x = npc.pos_x + 100 * facing;
       aim.pos_y = npc.pos_y - 2;  // the arrow aims two rows below a target's top: its own row
-      _shoot_arrow(npc, aim);
+      people._shoot_arrow(npc, aim);
       npc.attack_cooldown = 1.0f;
       break;
     }
     case NpcKind::Medic: {
       bool healed = false;
-      const bool zombies = _has_active_zombies();
-      _for_each_nearby_npc(npc.pos_x, npc.pos_y, 60.0, [&](const NpcRef& other) {
+      const bool zombies = people._has_active_zombies();
+      people._for_each_nearby_npc(npc.pos_x, npc.pos_y, 60.0, [&](const NpcRef& other) {
         if (other.get() == &npc || !other->alive() || other->hp >= other->max_hp) return false;
-        if (!_is_ally(npc, *other, zombies)) return false;
+        if (!people._is_ally(npc, *other, zombies)) return false;
         if (std::hypot(other->pos_x - npc.pos_x, other->pos_y - npc.pos_y) > 60.0) return false;
         other->hp = std::min(other->max_hp, other->hp + npc.heal_power);
-        _set_npc_emoji(*other, "😊", 1.0);
+        people._set_npc_emoji(*other, "😊", 1.0);
         for (int i = 0; i < 4; ++i)
           _add_spark(static_cast<float>(other->pos_x), static_cast<float>(other->pos_y - 2), 0.0f, -20.0f, HEAL_GREEN,
                      0.5f);
@@ -221,7 +221,7 @@ void GranulGrid::_trigger_controlled_npc_action() {
       });
       if (healed) {
         _play_action_sound("medic_heal");
-        _set_npc_emoji(npc, "💚", 1.0);
+        people._set_npc_emoji(npc, "💚", 1.0);
         npc.attack_cooldown = 0.8f;
       }
       break;
@@ -240,24 +240,15 @@ void GranulGrid::_trigger_controlled_npc_action() {
   }
 }
 
-int GranulGrid::_tear_out_block(int px, int py) {
-  for (int y = py - 4; y <= py + 6; ++y)
-    for (int x = px - 5; x <= px + 5; ++x) {
-      const int id = _get_cell(x, y);
-      if (id <= 0 || id == mat::SAND || (catalogue_tags(*this, id) & GranulMaterial::NPC) != 0) continue;
-      _set_cell(x, y, mat::EMPTY);
-      const Color c = _material_color_1(id, BLOCK_FALLBACK);
-      for (int i = 0; i < 5; ++i)
-        _add_spark(static_cast<float>(x), static_cast<float>(y), static_cast<float>(_get_lut_rand_range(-30, 30)),
-                   static_cast<float>(_get_lut_rand_range(-50, -10)), c, 0.4f);
-      return id;
-    }
-  return mat::WATER;
+void GranulGrid::_clear_people() {
+  // Nobody drives an NPC of the old world, nor waits to pick one.
+  if (people.controlled_npc() || is_selecting_npc_to_control) _stop_controlling_npc(true);
+  people._clear_people();
 }
 
 void GranulGrid::_stop_controlling_npc(bool keep_menus_open) {
   _play_action_sound("ui_click");
-  controlled_npc.reset();
+  people._set_controlled_npc(nullptr);
   is_selecting_npc_to_control = false;
   is_npc_mode_menu_open = false;
   npc_pad_active = false;
@@ -290,7 +281,7 @@ void GranulGrid::_toggle_npc_mode_menu(bool p_show) {
     }
   } else {
     if (control_alive(main_controls)) main_controls->visible = false;
-    if (control_alive(npc_control_gui)) npc_control_gui->visible = controlled_npc != nullptr;
+    if (control_alive(npc_control_gui)) npc_control_gui->visible = people.controlled_npc() != nullptr;
     // Closing hides the panels; it never toggles them back open.
     for (Control* p : {tools_panel, disaster_panel, npc_panel})
       if (control_alive(p)) p->visible = false;
@@ -306,7 +297,7 @@ void GranulGrid::_on_arcade_selection_made(bool is_team_change) {
 
 ArcadeChoice GranulGrid::_arcade_choice() {
   ArcadeChoice c;
-  const NpcSurroundings s = _surroundings();
+  const NpcSurroundings s = people._surroundings();
   const std::array<std::pair<const char*, int>, 6> levels = {{{"weather", s.rain},
                                                               {"acid_rain", s.acid_rain},
                                                               {"quake", s.quake},
@@ -334,14 +325,14 @@ ArcadeChoice GranulGrid::_arcade_choice() {
     else if (kind == NpcKind::Zombie)
       c.color = ZOMBIE_SKIN;
     else
-      c.color = TEAM_COLORS[static_cast<std::size_t>(std::clamp(selected_team, 0, 3))];
+      c.color = TEAM_COLORS[static_cast<std::size_t>(std::clamp(people.selected_team(), 0, 3))];
     return c;
   }
   if (selected_material > 0) {
     c.kind = ArcadeChoice::MATERIAL;
     const auto it = mat_id_to_key.find(selected_material);
     c.name = it != mat_id_to_key.end() ? _tr(it->second) : "Mat." + std::to_string(selected_material);
-    c.color = _material_color_1(selected_material, Color::hex(0xFFFFFF));
+    c.color = people._material_color_1(selected_material, Color::hex(0xFFFFFF));
   }
   return c;
 }

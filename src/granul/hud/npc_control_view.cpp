@@ -75,7 +75,7 @@ void GranulGrid::_setup_npc_control_gui() {
   npc_control_gui = gui;
   gui->set_anchors_preset(AnchorPreset::BOTTOM_WIDE);
   gui->set_offsets(0, -h, 0, 0);
-  gui->visible = controlled_npc != nullptr && !is_npc_mode_menu_open;
+  gui->visible = people.controlled_npc() != nullptr && !is_npc_mode_menu_open;
   gui->mouse_filter = MouseFilter::STOP;
   _track_pointer_over_ui(gui);
 

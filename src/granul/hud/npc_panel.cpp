@@ -23,7 +23,7 @@ constexpr std::array<const char*, 5> COMING_KINDS = {"summoner", "bomber", "mage
 // Read under the lock: blasts full of people ask for it from the step's workers.
 int GranulGrid::_people_panel_team() const {
   std::lock_guard lock(sim_mutex);
-  return selected_team;
+  return people.selected_team();
 }
 
 void GranulGrid::_fill_npc_panel() {
@@ -63,7 +63,7 @@ void GranulGrid::_fill_npc_panel() {
   const auto kind_press = [this](int menu_id) {
     _play_action_sound("ui_click");
     _choose_brush_material(menu_id);
-    if (!controlled_npc) is_selecting_npc_to_control = false;
+    if (!people.controlled_npc()) is_selecting_npc_to_control = false;
     _update_material_highlights();
     _update_menu_highlights();
     _on_arcade_selection_made(false);
@@ -74,7 +74,7 @@ void GranulGrid::_fill_npc_panel() {
   button(control_row, "control_active_btn", _tr(is_selecting_npc_to_control ? "selecting_npc" : "active"))
       ->pressed.connect([this] {
         _play_action_sound("ui_click");
-        if (!controlled_npc) {
+        if (!people.controlled_npc()) {
           is_selecting_npc_to_control = true;
           _choose_brush_material(0);
           _update_material_highlights();
@@ -99,7 +99,7 @@ void GranulGrid::_fill_npc_panel() {
   for (std::size_t i = 0; i < TEAM_KEYS.size(); ++i)
     button(teams, "team_btn_" + std::to_string(i), _tr(TEAM_KEYS[i]))->pressed.connect([this, i] {
       _play_action_sound("ui_click");
-      _choose_people_team(static_cast<int>(i));
+      people._choose_people_team(static_cast<int>(i));
       _update_menu_highlights();
       _on_arcade_selection_made(true);
     });

@@ -18,7 +18,6 @@ struct ArcadeChoice {
 // Choosing an NPC to take control of, and driving it.
 struct NpcControlState {
   bool is_selecting_npc_to_control = false;
-  double _world_peace_timer = 0.0;
   // The arcade menu (the usual controls over the control view) is open.
   bool is_npc_mode_menu_open = false;
   engine::ui::Control* npc_control_gui = nullptr;  // "NPCControlGUI"

@@ -1,0 +1,96 @@
+// The people alone: this binary links the people's library, the world's and the engine, nothing
+// else of the game. Sound, sparks and the achievements are stubs on the seams, so an NPC rule
+// that reached past its seams into the rest of the game would not link here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_clock.h"
+#include "engine/jobs/worker_pool.h"
+#include "granul/npc/npc_kinds.h"
+#include "granul/npc/people.h"
+#include "granul/sim/interaction_util.h"
+#include "granul/sim/material_ids.h"
+#include "granul/sim/world.h"
+
+namespace {
+struct BarePeople {
+  engine::FrameClock clock;
+  engine::WorkerPool pool{1};
+  World w{clock, pool};
+  People p{w};
+  // What the stubs heard.
+  std::vector<std::string> cues;
+  int sparks = 0;
+
+  BarePeople(int width, int height) {
+    w.rng.seed(5);
+    w._allocate_grid(width, height);
+    w._precalculate_optimization_tables();
+    w._init_random_tables();
+    w._register_builtin_materials();
+    p._init_npc_spatial_hash();
+    p.sound.cue = [this](std::string_view action, double, double, double) { cues.emplace_back(action); };
+    p.sparks.add = [this](float, float, float, float, Color, float) { ++sparks; };
+    p.listeners.clock_msec = [] { return std::int64_t{0}; };
+  }
+  // Stone from this row down.
+  void floor(int row) {
+    for (int y = row; y < w.grid_height; ++y)
+      for (int x = 0; x < w.grid_width; ++x) w._set_cell(x, y, mat::STONE);
+  }
+  static NpcRef record(const std::string& type, int team, int x, int y, int id) {
+    auto npc = std::make_shared<NpcRecord>();
+    npc->id = id;
+    npc->type = type;
+    npc->team = team;
+    npc->pos_x = x;
+    npc->pos_y = y;
+    npc->last_pos_x = x;
+    return npc;
+  }
+  // Ticks as the frame runs them: presence and the spatial grid first.
+  void tick(int n) {
+    for (int i = 0; i < n; ++i) {
+      p._update_zombie_presence();
+      p._update_npc_spatial_hash();
+      p._process_npcs(NPC_TICK_SECONDS);
+    }
+  }
+  bool heard(const std::string& cue) const { return std::find(cues.begin(), cues.end(), cue) != cues.end(); }
+};
+}  // namespace
+
+// A warrior dropped twenty rows lands on the floor with its feet on it, hurt by the fall
+// (1.5 hp a row past ten), and its body is painted where it stands.
+TEST(BarePeople, AWarriorFallsOntoTheFloorAndIsHurtByTheFall) {
+  BarePeople b(96, 64);
+  b.floor(40);
+  const NpcRef n = BarePeople::record("warrior", TEAM_RED, 20, 15, 1);
+  b.p._replace_people({n});
+  b.tick(40);
+  EXPECT_EQ(n->pos_y, 35);
+  EXPECT_EQ(n->fall_depth, 0);
+  EXPECT_FLOAT_EQ(n->hp, 100.0f - 15.0f);
+  int body = 0;
+  for (int y = 35; y < 40; ++y)
+    for (int x = n->pos_x; x < n->pos_x + 2; ++x) body += (catalogue_tags(b.w, b.w._get_cell(x, y)) & GranulMaterial::NPC) != 0;
+  EXPECT_GT(body, 0);
+}
+
+// Two warriors of two teams on one floor find each other and fight: blows land (the stub hears
+// the hit and sees the sparks), and only the people's own seams were called for it.
+TEST(BarePeople, TwoWarriorsOfTwoTeamsFight) {
+  BarePeople b(96, 64);
+  b.floor(40);
+  const NpcRef red = BarePeople::record("warrior", TEAM_RED, 20, 35, 1);
+  const NpcRef blue = BarePeople::record("warrior", TEAM_BLUE, 28, 35, 2);
+  b.p._replace_people({red, blue});
+  b.tick(100);
+  EXPECT_TRUE(b.heard("npc_hit"));
+  EXPECT_GT(b.sparks, 0);
+  EXPECT_LT(std::min(red->hp, blue->hp), 100.0f);
+}
