@@ -13,6 +13,7 @@
 #include "bench_ratios.h"
 #include "bench_world.h"
 #include "granul/game/headless_world.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
 
 namespace {

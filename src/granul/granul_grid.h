@@ -30,7 +30,7 @@
 #include "granul/lab/lab_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
-#include "granul/npc/people.h"
+#include "granul/npc/npc_ref.h"
 #include "granul/onboarding/onboarding_state.h"
 #include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
@@ -43,6 +43,7 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class People;
 class Progress;
 
 namespace engine {
@@ -227,7 +228,8 @@ class GranulGrid : public World,
   void _apply_disaster_level(const std::string& row_key, int level);
 
   // ---- People: their own part (npc/people.h), wired at construction ----
-  People people{*this};
+  std::unique_ptr<People> people_part;
+  People& people;
   // The reset's people: control given back, then no NPC and no projectile.
   void _clear_people();
   // Places an NPC of the selected kind near the pressed cell.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
 #include "hud/gl_screen.h"
 

@@ -25,6 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "granul/game/headless_world.h"
+#include "granul/npc/people.h"
 
 namespace {
 

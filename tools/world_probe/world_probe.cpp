@@ -26,6 +26,7 @@
 
 #include "granul/game/headless_world.h"
 #include "granul/npc/npc_kinds.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
 
 namespace {

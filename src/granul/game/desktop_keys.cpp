@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/input/input.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 
 namespace {
 struct MaterialKey {

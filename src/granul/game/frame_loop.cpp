@@ -4,6 +4,7 @@
 
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 
 void GranulGrid::_process(double delta) {
   // A world without an app owns its input, so it closes the input's frame itself.

@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "granul/game/granul_main.h"
+#include "granul/npc/people.h"
 
 HeadlessWorld::HeadlessWorld(const WorldOptions& options)
     : pool_(options.threads), audio_(engine::AudioEngine::open_headless()) {

@@ -2,6 +2,7 @@
 #include "granul/game/npc_placer.h"
 
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 
 void NpcPlacer::apply(GranulGrid& g, int x, int y) const { g.people._place_player_npc(kind_, x, y); }
 

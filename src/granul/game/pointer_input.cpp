@@ -11,6 +11,7 @@
 #include "granul/game/npc_placer.h"
 #include "granul/granul_grid.h"
 #include "granul/music/note_tool.h"
+#include "granul/npc/people.h"
 #include "granul/paint/paint_brush.h"
 
 std::int64_t GranulGrid::_selected_material_tags() const {

@@ -2,6 +2,7 @@
 // game hears of its unlocks.
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 
 namespace {

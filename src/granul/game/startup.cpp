@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 
 engine::Input& GranulGrid::_input() {

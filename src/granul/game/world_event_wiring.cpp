@@ -5,6 +5,7 @@
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 
 GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
@@ -12,7 +13,9 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       progress_part(std::make_unique<Progress>(main_thread_queue)),
       progress(*progress_part),
       disasters_part(std::make_unique<Disasters>(*this)),
-      disasters(*disasters_part) {
+      disasters(*disasters_part),
+      people_part(std::make_unique<People>(*this)),
+      people(*people_part) {
   rain_source = disasters._rain_level_source();
   _wire_people();
   _wire_disasters();

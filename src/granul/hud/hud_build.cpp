@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
+#include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;

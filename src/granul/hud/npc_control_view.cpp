@@ -4,6 +4,7 @@
 
 #include "engine/gfx/canvas.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 
 using namespace engine::ui;
 

@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/npc/npc_kinds.h"
+#include "granul/npc/people.h"
 
 using namespace engine::ui;
 

@@ -7,6 +7,7 @@
 #include "granul/granul_grid.h"
 #include "granul/music/music_constants.h"
 #include "granul/music/note_tool.h"
+#include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 #include "granul/sim/random_picks.h"
 

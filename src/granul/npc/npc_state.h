@@ -9,14 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "granul/npc/npc_ref.h"
 #include "granul/npc/stored_state.h"
-
-struct NpcRecord;
-// Records are shared: the world list, the spatial grid and the controlled slot hold them strongly.
-using NpcRef = std::shared_ptr<NpcRecord>;
-// Records pointing at other records hold them weakly, so two chat partners never keep each
-// other alive once both have left the world.
-using NpcLink = std::weak_ptr<NpcRecord>;
 
 // Team numbers; bands are drawn in id 1004 + team.
 constexpr int TEAM_RED = 0;

@@ -6,6 +6,7 @@
 #include "engine/io/files.h"
 #include "engine/io/variant.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 #include "granul/persistence/snapshot.h"
 
 bool GranulGrid::_write_autosave() {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/io/variant.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 #include "granul/persistence/snapshot.h"
 
 using engine::io::Point2i;

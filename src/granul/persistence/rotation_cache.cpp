@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "engine/io/variant.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 #include "granul/persistence/snapshot.h"
 
 void GranulGrid::_save_rotation_cache() {

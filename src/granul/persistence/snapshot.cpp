@@ -1,4 +1,5 @@
 #include "granul/persistence/snapshot.h"
+#include "granul/npc/people.h"
 
 #include <array>
 #include <cmath>

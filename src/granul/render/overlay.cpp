@@ -4,6 +4,7 @@
 
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 
 void GranulGrid::_draw_display(engine::Canvas& canvas) {
   if (!cell_texture) return;

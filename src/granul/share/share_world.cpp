@@ -7,6 +7,7 @@
 #include "engine/platform/user_dirs.h"
 #include "engine/platform/web.h"
 #include "granul/granul_grid.h"
+#include "granul/npc/people.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"
 

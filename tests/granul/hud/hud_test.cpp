@@ -9,6 +9,7 @@
 #include "engine/ui/recording_canvas.h"
 
 #include "granul/disasters/disasters_rig.h"
+#include "granul/npc/people.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;

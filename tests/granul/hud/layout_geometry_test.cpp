@@ -9,6 +9,7 @@
 #include "engine/i18n/translator.h"
 #include "engine/io/files.h"
 #include "granul/hud/category_panels.h"
+#include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 #include "hud_fixture.h"
 

@@ -1,6 +1,7 @@
 // NPCs in the running game: placed by a press, then moved by the frame loop's tick.
 #include "engine/io/temp_data_dir.h"
 #include "game/game_fixture.h"
+#include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
 
 TEST(NpcFrames, APressPlacesAWarriorThatFallsToTheGroundAndStaysPutWhilePaused) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "granul/npc/people.h"
 #include "world_fixture.h"
 
 namespace {

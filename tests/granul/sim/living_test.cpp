@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "granul/disasters/disasters.h"
+#include "granul/npc/people.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/material_routes.h"
