@@ -145,4 +145,9 @@ class Disasters {
   DisasterState levels_;
   TornadoState tornado_;
   BomberState bomber_;
+  // The swirl's radius and the band its samples fall in, by row (kept for its storage).
+  struct SwirlRow {
+    double radius, band;
+  };
+  std::vector<SwirlRow> swirl_rows_;
 };

@@ -41,15 +41,23 @@ void Disasters::_swirl_tornado_points(int samples) {
   const std::int32_t* const cells = world_.cells.data();
   const std::int64_t* const tags_of = world_.tags_array.data();
 
+  // Each row's reach of the funnel, worked out once a frame by the sample's own expressions: the
+  // division no longer stands between a sample's row and the cell it reads.
+  swirl_rows_.resize(static_cast<std::size_t>(grid_height));
+  for (int ry = 0; ry < grid_height; ++ry) {
+    const double h = gy > 0.0 ? 1.0 - ry / gy : 1.0;
+    const double radius = ry <= gy ? base_r + 50.0 * level * h : std::max(0.0, base_r - (ry - gy));
+    const double t = ry < gy - 80.0 ? 0.4 : 0.6;
+    swirl_rows_[static_cast<std::size_t>(ry)] = {radius, radius * (1.0 - t)};
+  }
+  const SwirlRow* const rows = swirl_rows_.data();
+
   for (int n = samples; n > 0; --n) {
     // _lut_row's draw, when it is taken.
     const int ry = draw() < 0.6 ? static_cast<int>(gy + draw_range(-40, 100))
                                 : std::min(static_cast<int>(draw() * grid_height), grid_height - 1);
     if (ry < 0 || ry >= grid_height) continue;
-    const double h = gy > 0.0 ? 1.0 - ry / gy : 1.0;
-    const double radius = ry <= gy ? base_r + 50.0 * level * h : std::max(0.0, base_r - (ry - gy));
-    const double t = ry < gy - 80.0 ? 0.4 : 0.6;
-    const double band = radius * (1.0 - t);
+    const double radius = rows[ry].radius, band = rows[ry].band;
     const int rx = static_cast<int>(cx + draw_range(-band, band));
     if (rx < 0 || rx >= grid_width) continue;
     const std::size_t idx = static_cast<std::size_t>(ry) * grid_width + rx;
