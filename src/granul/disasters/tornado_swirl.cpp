@@ -117,7 +117,7 @@ void Disasters::_swirl_tornado_points(int samples) {
     // An NPC's pixels belong to the NPC: carried off they would stay behind as orphans.
     if (M::has_tag(tags_of[tidx], M::NPC)) continue;
     // _swap_cells: both cells lie in the grid, so only the playfield's height is left to test.
-    if (cells[tidx] == 0 || draw() < 0.2)
-      if (ry < playfield_height && ty < playfield_height) swap_in_playfield(world_, rx, ry, tx, ty);
+    if ((cells[tidx] == 0 || draw() < 0.2) && ry < playfield_height && ty < playfield_height)
+      swap_in_playfield(world_, rx, ry, tx, ty);
   }
 }
