@@ -60,7 +60,8 @@ class Disasters {
   // Row of the top of the lowest solid stretch in a column; the grid's bottom row when none.
   int _find_tornado_ground(int column) const;
   void _update_tornado_element(double delta);
-  void _swirl_tornado_point();
+  // The frame's samples of the swirl, each the funnel swallowing, charging or carrying one cell.
+  void _swirl_tornado_points(int samples);
   void _place_tornado_visual();
   void _spawn_bomber_bomb(double x, double y);
   // One frame of a falling bomb: true when it is spent (burst, left the playfield or too old).
@@ -144,4 +145,9 @@ class Disasters {
   DisasterState levels_;
   TornadoState tornado_;
   BomberState bomber_;
+  // The swirl's radius and the band its samples fall in, by row (kept for its storage).
+  struct SwirlRow {
+    double radius, band;
+  };
+  std::vector<SwirlRow> swirl_rows_;
 };

@@ -5,7 +5,9 @@
 
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
+#include "granul/sim/chunk_wake.h"
 #include "granul/sim/lut_batch.h"
+#include "granul/sim/swap_cells.h"
 #include "granul/sim/world.h"
 
 using namespace disaster;
@@ -56,21 +58,32 @@ void Disasters::_process_earthquake(double delta) {
 
 void Disasters::_shuffle_quake_cells(int level) {
   LutBatch draws(world_);
+  // Nothing in the loop draws but the loop: the batch's cursor lives in a register until the end.
+  std::uint32_t* const batch_cursor = World::_task_lut_cursor;
+  std::uint32_t cursor = *batch_cursor;
+  const float* const lut = world_.random_lut.data();
+  const auto draw = [&] { return lut[++cursor & (LUT_SIZE - 1)]; };
   const double reach = level * QUAKE_REACH_PER_LEVEL;
   const int grid_width = world_.grid_width, grid_height = world_.grid_height;
+  const int playfield_height = world_.dynamic_grid_height;
+  const std::int32_t* const cells = world_.cells.data();
+  const std::int64_t* const tags = world_.tags_array.data();
   for (int n = QUAKE_SWAPS_PER_LEVEL * level; n > 0; --n) {
-    const int x = _lut_column(), y = _lut_row();
+    // _lut_column and _lut_row, in this order.
+    const int x = std::min(static_cast<int>(draw() * grid_width), grid_width - 1);
+    const int y = std::min(static_cast<int>(draw() * grid_height), grid_height - 1);
     const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
     // NPC pixels never move with the ground, in either direction: the NPC would lose them.
-    if (world_.cells[idx] == 0 || GranulMaterial::has_tag(world_.tags_array[idx], GranulMaterial::NPC)) continue;
-    const int tx = x + static_cast<int>(world_._get_lut_rand_range(-reach, reach));
-    const int ty = y + static_cast<int>(world_._get_lut_rand_range(-reach, reach));
+    if (cells[idx] == 0 || GranulMaterial::has_tag(tags[idx], GranulMaterial::NPC)) continue;
+    const int tx = x + static_cast<int>(-reach + (reach - -reach) * draw());
+    const int ty = y + static_cast<int>(-reach + (reach - -reach) * draw());
     if (tx < 0 || ty < 0 || tx >= grid_width || ty >= grid_height) continue;
-    if (GranulMaterial::has_tag(world_.tags_array[static_cast<std::size_t>(ty) * grid_width + tx], GranulMaterial::NPC))
-      continue;
-    // The swap refuses rows under the HUD (and, zoomed in, the edge of the visible window).
-    if (!world_._in_playfield(x, y) || !world_._in_playfield(tx, ty)) continue;
-    world_._swap_in_playfield(x, y, tx, ty);
-    world_._activate_chunk(tx, ty);
+    if (GranulMaterial::has_tag(tags[static_cast<std::size_t>(ty) * grid_width + tx], GranulMaterial::NPC)) continue;
+    // The swap refuses rows under the HUD (and, zoomed in, the edge of the visible window); both
+    // cells already lie in the grid, so only the playfield's height is left to test.
+    if (y >= playfield_height || ty >= playfield_height) continue;
+    swap_in_playfield(world_, x, y, tx, ty);
+    wake_chunk_of(world_, tx, ty);
   }
+  *batch_cursor = cursor;
 }

@@ -91,7 +91,7 @@ void Disasters::_process_tornado(double delta) {
     }
   }
   LutBatch draws(world_);
-  for (int n = TORNADO_SAMPLES_PER_LEVEL * level; n > 0; --n) _swirl_tornado_point();
+  _swirl_tornado_points(TORNADO_SAMPLES_PER_LEVEL * level);
 }
 
 void Disasters::_update_tornado_element(double delta) {

@@ -30,6 +30,15 @@ std::span<const std::uint8_t> bytes_of(std::span<const T> v) {
 
 void ClipRecorder::FreeContext::operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
 
+ClipRecorder::~ClipRecorder() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
 ClipBytes ClipRecorder::pack(std::span<const std::uint8_t> raw) {
   // One context and one scratch buffer for every frame: the bytes are those of ZSTD_compress
   // at the same level, without setting up a context and zeroing a bound-sized string each time.
@@ -41,12 +50,18 @@ ClipBytes ClipRecorder::pack(std::span<const std::uint8_t> raw) {
   return std::make_shared<const std::string>(scratch_.data(), got);
 }
 
-ClipBytes ClipRecorder::share_layer(Layer& layer, std::span<const std::uint8_t> now) {
-  if (layer.packed && layer.raw.size() == now.size() &&
-      (now.empty() || std::memcmp(layer.raw.data(), now.data(), now.size()) == 0))
-    return layer.packed;
-  layer.raw.assign(reinterpret_cast<const char*>(now.data()), now.size());
-  layer.packed = now.empty() ? std::make_shared<const std::string>() : pack(now);
+ClipRecorder::RawLayer ClipRecorder::seen_layer(RawLayer& seen, std::span<const std::uint8_t> now) {
+  if (seen && seen->size() == now.size() && (now.empty() || std::memcmp(seen->data(), now.data(), now.size()) == 0))
+    return seen;
+  seen = std::make_shared<const std::string>(reinterpret_cast<const char*>(now.data()), now.size());
+  return seen;
+}
+
+ClipBytes ClipRecorder::share_layer(Layer& layer, const RawLayer& now) {
+  // The layer's bytes are the ones last packed exactly when the main thread handed the same copy.
+  if (layer.packed && layer.raw == now) return layer.packed;
+  layer.raw = now;
+  layer.packed = now->empty() ? std::make_shared<const std::string>() : pack(bytes_of(std::span(*now)));
   return layer.packed;
 }
 
@@ -78,23 +93,95 @@ void ClipRecorder::capture(int width, int rows, std::span<const std::uint8_t> fr
   if (width <= 0 || rows <= 0) return;
   const std::size_t n = static_cast<std::size_t>(width) * rows;
   if (frame_bytes.size() < n * 4) return;
+  Pending p;
+  p.width = width;
+  p.height = rows;
+  p.layers[0] = seen_layer(seen_[0], paint.size() >= n ? bytes_of(paint.first(n)) : std::span<const std::uint8_t>());
+  p.layers[1] =
+      seen_layer(seen_[1], background.size() >= n * 4 ? background.first(n * 4) : std::span<const std::uint8_t>());
+  p.layers[2] = seen_layer(seen_[2], palette);
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return pending_ < CLIP_PENDING_FRAMES; });
+    if (!spare_.empty()) {
+      p.cells = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  p.cells.assign(frame_bytes.begin(), frame_bytes.begin() + static_cast<std::ptrdiff_t>(n * 4));
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(p));
+    ++pending_;
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
+}
+
+void ClipRecorder::compress(Pending& p) {
   ClipFrame f;
-  f.width = width;
-  f.height = rows;
-  f.cells = pack(frame_bytes.first(n * 4));
-  f.paint = share_layer(paint_, paint.size() >= n ? bytes_of(paint.first(n)) : std::span<const std::uint8_t>());
-  f.background =
-      share_layer(background_, background.size() >= n * 4 ? background.first(n * 4) : std::span<const std::uint8_t>());
-  f.palette = share_layer(palette_, palette);
-  if (!f.cells || !f.paint || !f.background || !f.palette) return;
-  ring_.push_back(std::move(f));
-  while (ring_.size() > static_cast<std::size_t>(CLIP_FRAMES) ||
-         (ring_.size() > 1 && memory_bytes() > CLIP_MEMORY_BUDGET))
-    ring_.pop_front();
+  f.width = p.width;
+  f.height = p.height;
+  f.cells = pack(p.cells);
+  f.paint = share_layer(layers_[0], p.layers[0]);
+  f.background = share_layer(layers_[1], p.layers[1]);
+  f.palette = share_layer(layers_[2], p.layers[2]);
+  std::lock_guard lock(mutex_);
+  for (int k = 0; k < 3; ++k) layer_raw_bytes_[k] = layers_[k].raw->size();
+  if (f.cells && f.paint && f.background && f.palette) {
+    ring_.push_back(std::move(f));
+    while (ring_.size() > static_cast<std::size_t>(CLIP_FRAMES) ||
+           (ring_.size() > 1 && memory_bytes_locked() > CLIP_MEMORY_BUDGET))
+      ring_.pop_front();
+  }
+  if (spare_.size() < CLIP_PENDING_FRAMES) spare_.push_back(std::move(p.cells));
+}
+
+void ClipRecorder::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, and every frame handed over is in the ring
+    Pending p = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    compress(p);
+    lock.lock();
+    --pending_;
+    idle_.notify_all();
+  }
+}
+
+void ClipRecorder::wait_idle(std::unique_lock<std::mutex>& lock) const {
+  idle_.wait(lock, [this] { return pending_ == 0; });
+}
+
+std::vector<ClipFrame> ClipRecorder::frames() const {
+  std::unique_lock lock(mutex_);
+  wait_idle(lock);
+  return {ring_.begin(), ring_.end()};
+}
+
+std::size_t ClipRecorder::size() const {
+  std::unique_lock lock(mutex_);
+  wait_idle(lock);
+  return ring_.size();
 }
 
 std::size_t ClipRecorder::memory_bytes() const {
-  std::size_t total = paint_.raw.size() + background_.raw.size() + palette_.raw.size();
+  std::unique_lock lock(mutex_);
+  wait_idle(lock);
+  return memory_bytes_locked();
+}
+
+void ClipRecorder::clear() {
+  std::unique_lock lock(mutex_);
+  wait_idle(lock);
+  ring_.clear();
+}
+
+std::size_t ClipRecorder::memory_bytes_locked() const {
+  std::size_t total = layer_raw_bytes_[0] + layer_raw_bytes_[1] + layer_raw_bytes_[2];
   const std::string* last[3] = {nullptr, nullptr, nullptr};
   for (const ClipFrame& f : ring_) {
     total += sizeof(ClipFrame) + f.cells->size();

@@ -139,6 +139,31 @@ TEST(Clip, TheRingKeepsTheLastTenSecondsWithinItsMemory) {
   EXPECT_GE(big.size(), 1u);
 }
 
+TEST(Clip, ACaptureKeepsTheBytesItWasHandedWhateverTheCallerWritesNext) {
+  // Frames are compressed on the recorder's own thread: a caller reuses its buffer at once.
+  const int side = 64;
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(side) * side * 4);
+  const std::vector<std::uint8_t> palette(static_cast<std::size_t>(MATERIAL_COUNT) * 3 * 4, 255);
+  std::mt19937 rng(5);
+  std::vector<std::vector<std::uint8_t>> shown;
+  ClipRecorder reused, fresh;
+  for (int i = 0; i < 10; ++i) {
+    for (auto& b : buffer) b = static_cast<std::uint8_t>(rng() % 4);
+    shown.push_back(buffer);
+    reused.capture(side, side, buffer, palette, {}, {});
+    fresh.capture(side, side, shown.back(), palette, {}, {});
+  }
+  const std::vector<ClipFrame> a = reused.frames(), b = fresh.frames();
+  ASSERT_EQ(a.size(), 10u);
+  ASSERT_EQ(b.size(), 10u);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(*a[i].cells, *b[i].cells) << "frame " << i;
+    if (i > 0) {
+      EXPECT_NE(*a[i].cells, *a[i - 1].cells) << "frame " << i;
+    }
+  }
+}
+
 TEST(Clip, NothingRecordedMakesNoClip) {
   TempDataDir data;
   auto w = make_world(20, 20, -1, 1, 1);
