@@ -49,9 +49,10 @@ function(granul_web_page target)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=1073741824
-    # Workers for the simulation pool (one per core) and the save writer, started with the page:
-    # a thread started later would only come up once the frame returned to the browser.
-    "-sPTHREAD_POOL_SIZE=navigator.hardwareConcurrency+1"
+    # Workers for the simulation pool (one per core), the save writer and the clip's compressor,
+    # started with the page: a thread started later would only come up once the frame returned
+    # to the browser, and the frame may wait for the compressor.
+    "-sPTHREAD_POOL_SIZE=navigator.hardwareConcurrency+2"
     -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web,worker
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
