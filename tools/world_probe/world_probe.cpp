@@ -276,7 +276,8 @@ int check_table(const std::string& path, bool record) {
 }
 
 bool read_options(int argc, char** argv, Options& o, std::string& table, bool& record) {
-  for (int i = 1; i < argc; ++i) {
+  // Every option takes a value: they come in pairs.
+  for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     if (!v) return false;
@@ -297,7 +298,6 @@ bool read_options(int argc, char** argv, Options& o, std::string& table, bool& r
       record = a == "--record";
     } else
       return false;
-    ++i;
   }
   return valid(o);
 }
