@@ -4,62 +4,25 @@
 // the slot still filled. Run by scripts/test-web; exits non-zero on the first failed check.
 //
 //   node web/test/browser_test.mjs [--site build-web/site] [--shots DIR]
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { mkdirSync } from "node:fs";
+import { resolve } from "node:path";
 import { chromium } from "playwright-core";
-import { PNG } from "pngjs";
 import { startServer } from "../serve.mjs";
 import { findChromium, launchOptions } from "./chromium.mjs";
 import { option } from "../options.mjs";
+import { COMMON_PLACES, H, PLAYFIELD_BOTTOM, W, at, checker, isSand, keptPicture, pixel, sandIn } from "./phone.mjs";
 
 const site = resolve(option("--site", "build-web/site"));
 const shots = resolve(option("--shots", "build-web/test-shots"));
 mkdirSync(shots, { recursive: true });
 
-// A portrait phone. The interface is laid out on a 1080-point-wide page, so at this width every
-// point is 0.375 pixels and the places below stay where they are for this size.
-const W = 405, H = 720;
-const at = (fx, fy) => ({ x: Math.round(W * fx), y: Math.round(H * fy) });
 const PLACES = {
-  welcomeButton: at(0.5, 0.708),   // "Let's play!" of the first run's welcome
+  ...COMMON_PLACES,
   sandButton: at(0.087, 0.875),    // the material bar's first button
   waterButton: at(0.277, 0.875),
-  quickSave: at(0.931, 0.886),     // the floppy of the quick actions
-  slot1Button: at(0.304, 0.592),   // slot 1's "Save / Load"
-  confirmYes: at(0.38, 0.5625),    // "Yes" of the save question
 };
-const PLAYFIELD_BOTTOM = Math.round(H * 0.79);  // the interface starts below
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures++;
-}
-
-async function picture(page, name) {
-  const bytes = await page.screenshot();
-  writeFileSync(join(shots, name + ".png"), bytes);
-  return PNG.sync.read(bytes);
-}
-
-const pixel = (png, x, y) => {
-  const i = (y * png.width + x) * 4;
-  return [png.data[i], png.data[i + 1], png.data[i + 2]];
-};
-
-// Pale yellow grains (the sand's colours), told apart from white sparks and the dark sky.
-const isSand = ([r, g, b]) => r > 200 && g > 180 && b > 110 && b < 235 && r - b > 18;
-
-function sandIn(png, y0, y1) {
-  let count = 0, sumY = 0;
-  for (let y = y0; y < y1; y++)
-    for (let x = 0; x < png.width; x++)
-      if (isSand(pixel(png, x, y))) {
-        count++;
-        sumY += y;
-      }
-  return { count, meanY: count ? sumY / count : 0 };
-}
+const { check, failures } = checker();
+const picture = async (page, name) => keptPicture(await page.screenshot(), shots, name);
 
 async function waitForWorld(page, frames) {
   await page.waitForFunction((n) => window.Module && Module.granulFrames > n, frames, { timeout: 60000 });
@@ -168,5 +131,5 @@ try {
   await browser.close();
   server.close();
 }
-console.log(failures ? `browser test: ${failures} check(s) failed; screenshots in ${shots}` : `browser test: passed (screenshots in ${shots})`);
-process.exit(failures ? 1 : 0);
+console.log(failures() ? `browser test: ${failures()} check(s) failed; screenshots in ${shots}` : `browser test: passed (screenshots in ${shots})`);
+process.exit(failures() ? 1 : 0);

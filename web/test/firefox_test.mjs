@@ -4,46 +4,22 @@
 // the page, pours sand with the mouse and sees it fall, saves slot 1, reloads and finds it kept.
 //
 //   xvfb-run -a node web/test/firefox_test.mjs [--site build-web/site] [--shots DIR]
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { mkdirSync } from "node:fs";
+import { resolve } from "node:path";
 import puppeteer from "puppeteer-core";
-import { PNG } from "pngjs";
 import { startServer } from "../serve.mjs";
 import { option } from "../options.mjs";
+import { COMMON_PLACES, H, W, at, checker, keptPicture, sandIn } from "./phone.mjs";
 
 const site = resolve(option("--site", "build-web/site"));
 const shots = resolve(option("--shots", "build-web/test-shots"));
 const firefox = process.env.FIREFOX || "/usr/bin/firefox-esr";
 mkdirSync(shots, { recursive: true });
 
-const W = 405, H = 720;
-const at = (fx, fy) => ({ x: Math.round(W * fx), y: Math.round(H * fy) });
-const PLACES = {
-  welcomeButton: at(0.5, 0.708),
-  quickSave: at(0.931, 0.886),
-  slot1Button: at(0.304, 0.592),
-  confirmYes: at(0.38, 0.5625),
-};
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} firefox: ${what}`);
-  if (!ok) failures++;
-}
-const isSand = ([r, g, b]) => r > 200 && g > 180 && b > 110 && b < 235 && r - b > 18;
-async function sand(page, name) {
-  const png = PNG.sync.read(Buffer.from(await page.screenshot()));
-  writeFileSync(join(shots, `firefox-${name}.png`), PNG.sync.write(png));
-  let count = 0, sumY = 0;
-  for (let y = 0; y < Math.round(H * 0.79); y++)
-    for (let x = 0; x < png.width; x++) {
-      const i = (y * png.width + x) * 4;
-      if (isSand([png.data[i], png.data[i + 1], png.data[i + 2]])) {
-        count++;
-        sumY += y;
-      }
-    }
-  return { count, meanY: count ? sumY / count : 0 };
-}
+const PLACES = COMMON_PLACES;
+const { check, failures } = checker("firefox: ");
+// The sand on a screenshot, kept as firefox-<name>.png (puppeteer hands the bytes over as they are).
+const sand = async (page, name) => sandIn(keptPicture(await page.screenshot(), shots, `firefox-${name}`));
 const world = (page) => page.waitForFunction(() => window.Module && Module.granulFrames > 30, { timeout: 90000 });
 const files = (page) => page.evaluate(() => Module.FS.readdir("/userdata"));
 
@@ -92,5 +68,5 @@ try {
   await browser.close();
   server.close();
 }
-console.log(failures ? `firefox test: ${failures} check(s) failed` : "firefox test: passed");
-process.exit(failures ? 1 : 0);
+console.log(failures() ? `firefox test: ${failures()} check(s) failed` : "firefox test: passed");
+process.exit(failures() ? 1 : 0);

@@ -12,23 +12,19 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, renameSync, 
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
-import { PNG } from "pngjs";
 import { startServer } from "../serve.mjs";
 import { findChromium, launchOptions } from "./chromium.mjs";
 import { option } from "../options.mjs";
+import { COMMON_PLACES, H, PLAYFIELD_BOTTOM, W, at, checker, keptPicture, sandIn } from "./phone.mjs";
 
 const site = resolve(option("--site", "build-web/site"));
 const shots = resolve(option("--shots", "build-web/test-shots"));
 mkdirSync(shots, { recursive: true });
 
 // The portrait page of the game's own browser test, and its places.
-const W = 405, H = 720;
-const at = (fx, fy) => ({ x: Math.round(W * fx), y: Math.round(H * fy) });
 const PLACES = {
-  welcomeButton: at(0.5, 0.708),
-  quickSave: at(0.931, 0.886),
-  slotButton: [null, at(0.304, 0.592), at(0.691, 0.592)],  // an empty slot's "Save / Load"
-  confirmYes: at(0.38, 0.5625),
+  ...COMMON_PLACES,
+  slotButton: [null, COMMON_PLACES.slot1Button, at(0.691, 0.592)],  // an empty slot's "Save / Load"
   labTab: at(0.247, 0.82),
   labGotIt: at(0.5, 0.368),
   labNameField: at(0.267, 0.507),
@@ -37,11 +33,7 @@ const PLACES = {
   fullScreen: at(0.5, 0.625),  // Tools > Screen, once the panel's first note is read
 };
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures++;
-}
+const { check, failures } = checker();
 
 const files = (page) => page.evaluate(() => Module.FS.readdir("/userdata").filter((f) => f[0] !== "."));
 const hasSlot = (list, n) => list.includes(`save_slot_${n}.dat`) && list.includes(`save_slot_${n}.png`);
@@ -73,24 +65,8 @@ async function saveSlot(page, n) {
   }).catch(() => {});
 }
 
-// Pale yellow grains (the sand's colours) above the interface, as in the game's browser test.
-const PLAYFIELD_BOTTOM = Math.round(H * 0.79);
-async function sandOnScreen(page, name) {
-  const bytes = await page.screenshot();
-  writeFileSync(join(shots, name + ".png"), bytes);
-  const png = PNG.sync.read(bytes);
-  let count = 0, sumY = 0;
-  for (let y = 0; y < PLAYFIELD_BOTTOM; y++)
-    for (let x = 0; x < png.width; x++) {
-      const i = (y * png.width + x) * 4;
-      const [r, g, b] = [png.data[i], png.data[i + 1], png.data[i + 2]];
-      if (r > 200 && g > 180 && b > 110 && b < 235 && r - b > 18) {
-        count++;
-        sumY += y;
-      }
-    }
-  return { count, meanY: count ? sumY / count : 0 };
-}
+// The sand above the interface, as in the game's browser test.
+const sandOnScreen = async (page, name) => sandIn(keptPicture(await page.screenshot(), shots, name));
 
 const flushed = (page, n) => page.waitForFunction((k) => Module.granulFlushes > k, n, { timeout: 20000 }).catch(() => {});
 
@@ -259,9 +235,7 @@ try {
     await page.touchscreen.tap(PLACES.welcomeButton.x, PLACES.welcomeButton.y);
     await page.waitForTimeout(600);
     const dark = async (name) => {
-      const bytes = await page.screenshot();
-      writeFileSync(join(shots, name + ".png"), bytes);
-      const png = PNG.sync.read(bytes);
+      const png = keptPicture(await page.screenshot(), shots, name);
       let sum = 0, n = 0;
       for (let y = 0; y < PLAYFIELD_BOTTOM; y += 2)
         for (let x = 0; x < png.width; x += 2, n++) {
@@ -433,5 +407,5 @@ try {
   }
 }
 server.close();
-console.log(failures ? `page test: ${failures} check(s) failed; screenshots in ${shots}` : "page test: passed");
-process.exit(failures ? 1 : 0);
+console.log(failures() ? `page test: ${failures()} check(s) failed; screenshots in ${shots}` : "page test: passed");
+process.exit(failures() ? 1 : 0);

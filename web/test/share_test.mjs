@@ -12,49 +12,27 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
-import { PNG } from "pngjs";
 import { startServer } from "../serve.mjs";
 import { findChromium, launchOptions } from "./chromium.mjs";
 import { option } from "../options.mjs";
+import { COMMON_PLACES, H, W, at, checker, keptPicture, sandIn } from "./phone.mjs";
 
 const site = resolve(option("--site", "build-web/site"));
 const native = resolve(option("--native", "build/granul"));
 const shots = resolve(option("--shots", "build-web/test-shots"));
 mkdirSync(shots, { recursive: true });
 
-// The same portrait phone as the browser test; places as fractions of the page.
-const W = 405, H = 720;
-const at = (fx, fy) => ({ x: Math.round(W * fx), y: Math.round(H * fy) });
+// The same portrait phone as the browser test.
 const PLACES = {
-  welcomeButton: at(0.5, 0.708),
-  quickSave: at(0.931, 0.886),
+  ...COMMON_PLACES,
   clipButton: at(0.198, 0.305),  // the save panel's 🎞️, first of its top row
   linkButton: at(0.802, 0.305),  // and its 🔗, the last
 };
 const clips = process.argv.includes("--clips");
-const PLAYFIELD_BOTTOM = Math.round(H * 0.79);
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures++;
-}
-
-async function picture(page, name) {
-  const bytes = await page.screenshot();
-  writeFileSync(join(shots, name + ".png"), bytes);
-  return PNG.sync.read(bytes);
-}
-const isSand = ([r, g, b]) => r > 200 && g > 180 && b > 110 && b < 235 && r - b > 18;
-function sandCount(png) {
-  let n = 0;
-  for (let y = 0; y < PLAYFIELD_BOTTOM; y++)
-    for (let x = 0; x < png.width; x++) {
-      const i = (y * png.width + x) * 4;
-      if (isSand([png.data[i], png.data[i + 1], png.data[i + 2]])) n++;
-    }
-  return n;
-}
+const { check, failures } = checker();
+const picture = async (page, name) => keptPicture(await page.screenshot(), shots, name);
+const sandCount = (png) => sandIn(png).count;
 const waitForWorld = (page, frames) =>
   page.waitForFunction((n) => window.Module && Module.granulFrames > n, frames, { timeout: 60000 });
 const fragment = (link) => link.slice(link.indexOf("#w="));
@@ -143,5 +121,5 @@ try {
   await browser.close();
   server.close();
 }
-console.log(failures ? `share test: ${failures} check(s) failed` : "share test: passed");
-process.exit(failures ? 1 : 0);
+console.log(failures() ? `share test: ${failures()} check(s) failed` : "share test: passed");
+process.exit(failures() ? 1 : 0);
