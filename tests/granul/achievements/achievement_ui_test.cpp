@@ -24,15 +24,6 @@ int toast_layers(GranulGrid& g) {
 }  // namespace
 
 struct AchievementHud : HudFixture {
-  // Frames of the interface (and the end-of-frame work) for the given time.
-  void advance(double seconds) {
-    const int frames = static_cast<int>(std::lround(seconds * 60));
-    for (int i = 0; i < frames; ++i) {
-      g->_process_interface(1.0 / 60);
-      g->ui_tree->layout();
-      g->main_thread_queue.run_pending();
-    }
-  }
   // A restart on the same data folder: progress loaded first, then the HUD.
   void restart() {
     w = make_world(135, 240);

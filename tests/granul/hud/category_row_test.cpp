@@ -9,14 +9,6 @@ using namespace engine::ui;
 
 namespace {
 struct CategoryRow : HudFixture {
-  void advance(double seconds) {
-    const int frames = static_cast<int>(std::lround(seconds * 60));
-    for (int i = 0; i < frames; ++i) {
-      g->_process_interface(1.0 / 60);
-      g->ui_tree->layout();
-      g->main_thread_queue.run_pending();
-    }
-  }
   ScrollArea* row() { return static_cast<ScrollArea*>(find("ActionScroll")); }
   void revealed_row() {
     g->progress._set_achievement_menu_unlocked(true);

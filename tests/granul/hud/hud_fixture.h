@@ -3,6 +3,8 @@
 // temporary folder, and a finger that presses controls by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/io/temp_data_dir.h"
 #include "engine/ui/widgets.h"
 #include "world_fixture.h"
@@ -56,6 +58,16 @@ struct HudFixture : ::testing::Test {
     g->_handle_pointer_input();
     g->_input().end_frame();
     g->_process_interface(1.0 / 60);
+  }
+
+  // Frames of the interface (and the end-of-frame work) for the given time.
+  void advance(double seconds) {
+    const int frames = static_cast<int>(std::lround(seconds * 60));
+    for (int i = 0; i < frames; ++i) {
+      g->_process_interface(1.0 / 60);
+      g->ui_tree->layout();
+      g->main_thread_queue.run_pending();
+    }
   }
 
   // Press and release at a point, one frame each, through the same input the window feeds.
