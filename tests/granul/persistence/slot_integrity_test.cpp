@@ -108,7 +108,10 @@ TEST_F(SlotIntegrity, ADamagedSlotKeepsTheNameItsPictureRecordedAndTheOtherSlots
   ASSERT_TRUE(g._save_to_slot(1, "castle"));
   ASSERT_TRUE(g._save_to_slot(2, "other"));
   std::string world = bytes("save_slot_1.dat");
-  world[world.size() / 2] = static_cast<char>(world[world.size() / 2] ^ 0x10);  // not the checksum at the end
+  // Eight bytes inverted mid-file, not the checksum at the end. (One flipped bit is not enough:
+  // some bits of a compressed frame change nothing it decodes to, and the saved date moves the
+  // bytes from day to day.)
+  for (std::size_t at = world.size() / 2; at < world.size() / 2 + 8; ++at) world[at] = static_cast<char>(~world[at]);
   put_file(dir.file("save_slot_1.dat"), world);
   const SaveSlotData d = g._get_slot_data(1);
   EXPECT_TRUE(d.damaged);
