@@ -10,6 +10,7 @@ set(GRANUL_INCLUDE_RULES
   "granul/npc|engine/ granul/material.h granul/sim/ granul/npc/"
   "granul/disasters|engine/ granul/material.h granul/sim/ granul/disasters/"
   "granul/progress|engine/ granul/material.h granul/sim/ granul/progress/ granul/npc/npc_state.h"
+  "granul/share|engine/ granul/material.h granul/share/ granul/render/cell_composition.h granul/persistence/save_slots.h granul/persistence/save_writer.h granul/persistence/snapshot.h"
 )
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
 set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h granul/npc/people_rig.h)

@@ -37,7 +37,6 @@
 #include "granul/persistence/persistence_state.h"
 #include "granul/progress/achievement_record.h"
 #include "granul/render/render_state.h"
-#include "granul/share/share_state.h"
 #include "granul/sim/world.h"
 
 // The parts held by pointer: a change to one of their headers recompiles only the files that
@@ -45,6 +44,7 @@
 class Disasters;
 class People;
 class Progress;
+class Share;
 
 namespace engine {
 class SoundPlayer;
@@ -55,6 +55,7 @@ class Variant;
 struct CategoryPanel;
 struct NpcTurn;
 struct SaveSlotData;
+struct WorldFile;
 
 class GranulGrid : public World,
                    public AchievementViewState,
@@ -70,8 +71,7 @@ class GranulGrid : public World,
                    public ToolsState,
                    public HudState,
                    public LabState,
-                   public PersistenceState,
-                   public ShareState {
+                   public PersistenceState {
  public:
   // The engine services the world uses; both must outlive it.
   GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
@@ -350,44 +350,21 @@ class GranulGrid : public World,
   engine::io::Variant _get_lab_data_for_save() const;
   void _restore_lab_data_from_save(const engine::io::Variant& lab_data);
 
-  // ---- Sharing (share/share_world.cpp, share/share_clip.cpp, share/share_ui.cpp) ----
+  // ---- Sharing (Share, share/share.h; what it needs of the game: game/share_wiring.cpp) ----
+  std::unique_ptr<Share> share_part;
+  Share& share;
   // The ".granul" file of the current world (its picture too, unless asked not to) or of a
   // filled slot (empty for an empty or damaged slot).
   std::string _export_world_bytes(bool with_picture = true);
   std::string _export_slot_bytes(int slot);
-  // Writes the world (slot 0) or a slot where the player keeps files (desktop: the documents
-  // folder; browser: a download) and says where.
-  bool _export_world(int slot = 0);
-  // A world from outside. A refusal says why (translated) and leaves the world as it is; a
-  // world that would replace one the player has waits for their answer. True when the bytes
-  // were a world (opened, or waiting for the answer).
-  bool _import_world_bytes(std::string_view bytes);
-  bool _import_world_path(const std::string& path);
-  bool _import_world_link(std::string_view link);
-  // Says why a world from outside was not opened (translated); the world stays as it is.
-  void _refuse_import(ShareError error);
-  // Into the current world, bottom-aligned and centred; undo brings the cells before it back.
-  void _apply_import(const WorldFile& file);
-  void _answer_import(bool yes);
   bool _world_has_content() const;
-  // The page's address with the world in its fragment; empty when it does not fit a link.
-  std::string _share_link();
-  void _copy_share_link();
+  // A world from outside, into the current world bottom-aligned and centred; undo brings the
+  // cells before it back.
+  void _open_shared_world(const WorldFile& file);
   // Every third frame: the playfield into the clip ring (after the frame's upload).
   void _record_clip_frame();
-  // Starts encoding the ring (off the main thread when there is an app); false when nothing was
-  // recorded or a clip is already on its way.
-  bool _share_clip();
-  void _poll_clip_job();
-  // A notice at the top; seconds <= 0 keeps it with a progress bar until the next notice.
-  void _show_share_notice(const std::string& text, double seconds = 5.0);
-  void _update_share_progress(float fraction);
-  void _confirm_import();
-  void _add_share_row(engine::ui::Control* column);
-  void _on_share_clip_pressed();
-  void _on_share_world_pressed();
-  void _on_share_open_pressed();
-  void _on_share_link_pressed();
+  void _capture_clip_frame();
+  std::unique_ptr<Share> _make_share();
 
   // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp; its menu
   // entries in hud/material_menu.cpp) ----

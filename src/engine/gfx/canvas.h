@@ -56,6 +56,16 @@ struct StyleBox {
   Vec2 shadow_offset{};
 };
 
+// A box of one colour with an even border and even corners: the look of most of the game's panels.
+inline StyleBox flat_style(Rgba bg, Rgba border, float border_width, float radius) {
+  StyleBox s;
+  s.bg = bg;
+  s.border_color = border;
+  s.border_left = s.border_top = s.border_right = s.border_bottom = border_width;
+  s.radius_tl = s.radius_tr = s.radius_br = s.radius_bl = radius;
+  return s;
+}
+
 // A compiled fragment program; the backend owns what is inside.
 class Shader {
  public:

@@ -23,6 +23,7 @@
 #include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
 #include "granul/share/clip_encoder.h"
+#include "granul/share/share.h"
 #include "granul/share/world_file.h"
 #include "services/admob_manager.h"
 #include "services/reminder_notifications.h"
@@ -250,15 +251,15 @@ void install_world_openers(engine::App& app, const std::string& open_world) {
         return;
       }
       if (world.find(LINK_MARKER) != std::string::npos)
-        node->grid()._import_world_link(world);
+        node->grid().share._import_world_link(world);
       else
-        node->grid()._import_world_path(world);
+        node->grid().share._import_world_path(world);
     }
   };
   if (!open_world.empty()) app.start_timer(0.25, [&app, w = open_world] { Opener::tick(app, w); });
   app.set_file_drop_listener([&app](const std::string& path) {
     GranulWorldNode* node = find_world_node(app.scene());
-    if (node && node->grid().is_grid_ready) node->grid()._import_world_path(path);
+    if (node && node->grid().is_grid_ready) node->grid().share._import_world_path(path);
   });
   if (engine::web::in_browser())
     app.add_frame_listener([&app](double) {
@@ -267,9 +268,9 @@ void install_world_openers(engine::App& app, const std::string& open_world) {
       std::string data;
       switch (engine::web::take_received(data, MAX_WORLD_FILE_BYTES)) {
         case engine::web::Received::None: break;
-        case engine::web::Received::File: node->grid()._import_world_bytes(data); break;
-        case engine::web::Received::Link: node->grid()._import_world_link(data); break;
-        case engine::web::Received::TooLarge: node->grid()._refuse_import(ShareError::TooLarge); break;
+        case engine::web::Received::File: node->grid().share._import_world_bytes(data); break;
+        case engine::web::Received::Link: node->grid().share._import_world_link(data); break;
+        case engine::web::Received::TooLarge: node->grid().share._refuse_import(ShareError::TooLarge); break;
       }
     });
 }
@@ -445,7 +446,7 @@ int granul_main(int argc, const char* const* argv) {
     std::string error = "no world";
     std::string bytes;
     if (node) {
-      const auto frames = node->grid().clip_recorder.frames();
+      const auto frames = node->grid().share._clip_recorder().frames();
       if (!frames.empty())
         bytes = encode_clip_webp(frames, clip_scale_for(frames.front().width, frames.front().height), nullptr, &error);
       else
@@ -456,7 +457,7 @@ int granul_main(int argc, const char* const* argv) {
                        (bytes.empty() ? error : "cannot write") + ")");
       if (rc == 0) rc = 1;
     } else {
-      const ClipRecorder& ring = node->grid().clip_recorder;
+      const ClipRecorder& ring = node->grid().share._clip_recorder();
       engine::log_line("granul: wrote " + cl.clip + " (" + std::to_string(bytes.size()) + " bytes, " +
                        std::to_string(ring.size()) + " frames, held in " + std::to_string(ring.memory_bytes()) +
                        " bytes)");

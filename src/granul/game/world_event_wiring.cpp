@@ -7,6 +7,7 @@
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
 #include "granul/progress/progress.h"
+#include "granul/share/share.h"
 
 GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
     : World(clock, pool),
@@ -15,7 +16,9 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       disasters_part(std::make_unique<Disasters>(*this)),
       disasters(*disasters_part),
       people_part(std::make_unique<People>(*this)),
-      people(*people_part) {
+      people(*people_part),
+      share_part(_make_share()),
+      share(*share_part) {
   rain_source = disasters._rain_level_source();
   _wire_people();
   _wire_disasters();

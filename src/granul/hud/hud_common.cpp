@@ -80,12 +80,7 @@ void GranulGrid::_align_panel_to_hud(Control* panel, double p_width, double p_he
 }
 
 engine::StyleBox GranulGrid::_flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius) {
-  engine::StyleBox s;
-  s.bg = bg;
-  s.border_color = border;
-  s.border_left = s.border_top = s.border_right = s.border_bottom = border_width;
-  s.radius_tl = s.radius_tr = s.radius_br = s.radius_bl = radius;
-  return s;
+  return engine::flat_style(bg, border, border_width, radius);
 }
 
 Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, const std::string& text_key) {

@@ -5,6 +5,7 @@
 #include "engine/ui/widgets.h"
 #include "granul/granul_grid.h"
 #include "granul/persistence/save_slots.h"
+#include "granul/share/share.h"
 
 using namespace engine::ui;
 
@@ -82,7 +83,7 @@ void GranulGrid::_setup_save_ui() {
   auto* content = scroll->add<VBox>("SaveScrollColumn");
   content->separation = 15 * s;
   content->size_flags_horizontal = SIZE_EXPAND_FILL;
-  _add_share_row(content);
+  share._add_share_row(content);
   auto* centre = content->add<CenterContainer>("SaveCentre");
   auto* grid = centre->add<GridContainer>("SaveGrid");
   grid->columns = 2;
@@ -182,7 +183,7 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
     b->custom_minimum_size = {45 * s, 45 * s};
     b->pressed.connect([this, slot] {
       _play_action_sound("ui_click");
-      _export_world(slot);
+      share._export_world(slot);
     });
   }
 }

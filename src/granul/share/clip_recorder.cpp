@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "granul/granul_grid.h"
+#include "granul/material.h"
 #include "granul/render/cell_composition.h"
 
 namespace {
 // The window's clear colour (0.08, 0.08, 0.1), behind transparent cells.
 constexpr std::uint8_t CLEAR_RGB[3] = {20, 20, 26};
-
 
 // The unpacked bytes, exactly n of them; empty for none or a damaged one.
 std::vector<std::uint8_t> unpack(const ClipBytes& packed, std::size_t n) {
@@ -63,28 +62,6 @@ ClipBytes ClipRecorder::share_layer(Layer& layer, const RawLayer& now) {
   layer.raw = now;
   layer.packed = now->empty() ? std::make_shared<const std::string>() : pack(bytes_of(std::span(*now)));
   return layer.packed;
-}
-
-void ClipRecorder::capture(const GranulGrid& g) {
-  const int rows = std::clamp(g.dynamic_grid_height, 0, g.grid_height);
-  const std::size_t n = static_cast<std::size_t>(g.grid_width) * rows;
-  std::span<const std::uint8_t> frame(g.frame_bytes);
-  if (g.frame_bytes.size() < n * 4) {
-    if (g.cells.size() < n) return;
-    frame = {reinterpret_cast<const std::uint8_t*>(g.cells.data()), n * 4};  // little-endian words
-  }
-  std::vector<std::uint8_t> own_palette;
-  std::span<const std::uint8_t> palette(g.palette_bytes);
-  if (palette.empty()) {
-    build_palette_bytes(g, own_palette);
-    palette = own_palette;
-  }
-  std::span<const std::uint8_t> bg;
-  if (g.background_img.width == g.grid_width && g.background_img.pixels.size() >= n * 4)
-    bg = std::span(g.background_img.pixels).first(n * 4);
-  std::span<const std::int32_t> paint;
-  if (g.cell_paint_colors.size() >= n) paint = std::span(g.cell_paint_colors).first(n);
-  capture(g.grid_width, rows, frame, palette, bg, paint);
 }
 
 void ClipRecorder::capture(int width, int rows, std::span<const std::uint8_t> frame_bytes,

@@ -25,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-class GranulGrid;
 struct ZSTD_CCtx_s;
 using ZSTD_CCtx = ZSTD_CCtx_s;
 
@@ -56,10 +55,8 @@ class ClipRecorder {
   ClipRecorder(const ClipRecorder&) = delete;
   ClipRecorder& operator=(const ClipRecorder&) = delete;
 
-  // Takes one frame from the world's frame image (its cells when no image was built yet).
-  void capture(const GranulGrid& g);
-  // The same from the pieces: frame_bytes holds at least width x rows x 4 bytes. The bytes are
-  // copied before it returns.
+  // Takes one frame of the playfield (the game hands it over: game/share_wiring.cpp):
+  // frame_bytes holds at least width x rows x 4 bytes. The bytes are copied before it returns.
   void capture(int width, int rows, std::span<const std::uint8_t> frame_bytes, std::span<const std::uint8_t> palette,
                std::span<const std::uint8_t> background, std::span<const std::int32_t> paint);
   // The frames held, oldest first; they stay valid however the ring moves on.
@@ -99,7 +96,7 @@ class ClipRecorder {
   mutable std::mutex mutex_;
   mutable std::condition_variable wake_, idle_;
   std::deque<Pending> queue_;
-  std::size_t pending_ = 0;                     // queued or being compressed
+  std::size_t pending_ = 0;                       // queued or being compressed
   std::vector<std::vector<std::uint8_t>> spare_;  // cell buffers back from the thread
   std::deque<ClipFrame> ring_;
   std::array<std::size_t, 3> layer_raw_bytes_{};  // the raw layers kept, as of the last frame

@@ -13,6 +13,7 @@
 
 #include "engine/io/temp_data_dir.h"
 #include "granul/share/clip_encoder.h"
+#include "granul/share/share.h"
 #include "test_temp_dirs.h"
 #include "world_fixture.h"
 
@@ -66,15 +67,15 @@ TEST(Clip, AKnownSceneDecodesWithPillowToItsFramesSizeAndColours) {
   constexpr int FRAMES = 30;
   for (int i = 0; i < FRAMES; ++i) {
     paint_frame(g, i);
-    g.clip_recorder.capture(g);
+    g._capture_clip_frame();
   }
-  ASSERT_TRUE(g._share_clip());  // a bare world encodes at once
+  ASSERT_TRUE(g.share._share_clip());  // a bare world encodes at once
   unsetenv("XDG_PICTURES_DIR");
-  const fs::path clip = g.last_share_output;
+  const fs::path clip = g.share._last_share_output();
   ASSERT_EQ(clip.parent_path(), pictures);
   EXPECT_EQ(clip.extension(), ".webp");
   EXPECT_EQ(clip.filename().string().rfind("granul-", 0), 0u);
-  EXPECT_NE(g.share_message.find(clip.string()), std::string::npos);  // the game says where
+  EXPECT_NE(g.share._share_message().find(clip.string()), std::string::npos);  // the game says where
 
   const int k = clip_scale_for(40, 30);
   ASSERT_GE(k, 2);
@@ -107,10 +108,10 @@ TEST(Clip, AKnownSceneDecodesWithPillowToItsFramesSizeAndColours) {
 TEST(Clip, TheRingKeepsTheLastTenSecondsWithinItsMemory) {
   auto w = make_world(40, 30, -1, 1, 1);
   GranulGrid& g = w->grid();
-  ClipRecorder ring;
+  ClipRecorder& ring = g.share._clip_recorder();
   for (int i = 0; i < CLIP_FRAMES + 50; ++i) {
     paint_frame(g, i % 40);
-    ring.capture(g);
+    g._capture_clip_frame();
   }
   ASSERT_EQ(ring.size(), static_cast<std::size_t>(CLIP_FRAMES));
   // The oldest frame kept is the 51st captured: its red cell stands at column 50 mod 40.
@@ -169,6 +170,6 @@ TEST(Clip, NothingRecordedMakesNoClip) {
   auto w = make_world(20, 20, -1, 1, 1);
   w->grid().current_language = "en";
   w->grid()._refresh_ui_text();
-  EXPECT_FALSE(w->grid()._share_clip());
-  EXPECT_EQ(w->grid().share_message, "The clip could not be made.");
+  EXPECT_FALSE(w->grid().share._share_clip());
+  EXPECT_EQ(w->grid().share._share_message(), "The clip could not be made.");
 }

@@ -7,6 +7,7 @@
 
 #include "gl_game.h"
 #include "granul/game/command_line.h"
+#include "granul/share/share.h"
 
 namespace {
 void drop(const std::string& path) {
@@ -51,9 +52,9 @@ TEST(GlWorldDrop, ADroppedWorldFileOpensInTheRunningGame) {
   // A file that is not a world changes nothing and says so.
   const std::string junk = game.data.file("notes.txt").string();
   std::ofstream(junk) << "not a world";
-  g.share_message.clear();
+  g.share._show_share_notice("");  // forget the last line said
   drop(junk);
   game.app->run(2);
   EXPECT_EQ(g.cells, built);
-  EXPECT_FALSE(g.share_message.empty());
+  EXPECT_FALSE(g.share._share_message().empty());
 }

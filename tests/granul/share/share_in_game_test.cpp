@@ -8,6 +8,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/ui/widgets.h"
 #include "granul/game/headless_world.h"
+#include "granul/share/share.h"
 #include "test_temp_dirs.h"
 #include "world_fixture.h"
 
@@ -40,24 +41,24 @@ TEST_F(ShareInGame, TheClipButtonShowsProgressWhileTheWorldRunsThenSaysWhereTheC
   ASSERT_EQ(setenv("XDG_PICTURES_DIR", pictures.c_str(), 1), 0);
   g._draw_circle(40, 20, 6, 1);  // sand that falls while the clip is made
   w->step(90);
-  EXPECT_EQ(g.clip_recorder.size(), 30u);  // every third frame of 90
+  EXPECT_EQ(g.share._clip_recorder().size(), 30u);  // every third frame of 90
   g._setup_save_ui();
   press("ShareClipBtn");
-  ASSERT_NE(g.clip_job, nullptr);
-  EXPECT_TRUE(g.share_notice_bar);  // the progress bar is up
+  ASSERT_TRUE(g.share._clip_on_its_way());
+  EXPECT_TRUE(g.share._share_progress_bar());  // the progress bar is up
   const int frames_before = g._frame_count;
-  for (int i = 0; i < 3000 && g.clip_job; ++i) w->step(1);
+  for (int i = 0; i < 3000 && g.share._clip_on_its_way(); ++i) w->step(1);
   unsetenv("XDG_PICTURES_DIR");
-  ASSERT_EQ(g.clip_job, nullptr);
+  ASSERT_FALSE(g.share._clip_on_its_way());
   EXPECT_GT(g._frame_count, frames_before);  // the world was not held
-  ASSERT_FALSE(g.last_share_output.empty()) << g.share_message;
-  EXPECT_TRUE(std::filesystem::is_regular_file(g.last_share_output));
-  EXPECT_EQ(std::filesystem::path(g.last_share_output).parent_path(), pictures);
+  ASSERT_FALSE(g.share._last_share_output().empty()) << g.share._share_message();
+  EXPECT_TRUE(std::filesystem::is_regular_file(g.share._last_share_output()));
+  EXPECT_EQ(std::filesystem::path(g.share._last_share_output()).parent_path(), pictures);
   g.ui_tree->layout();
   auto* notice = dynamic_cast<Label*>(g.ui_tree->find("ShareNoticeText"));
   ASSERT_NE(notice, nullptr);
-  EXPECT_NE(notice->text.find(g.last_share_output), std::string::npos);
-  EXPECT_FALSE(g.share_notice_bar);
+  EXPECT_NE(notice->text.find(g.share._last_share_output()), std::string::npos);
+  EXPECT_FALSE(g.share._share_progress_bar());
 }
 
 TEST_F(ShareInGame, TheWorldButtonWritesAFileThatTheDialogThenAsksBeforeOpening) {
@@ -68,7 +69,7 @@ TEST_F(ShareInGame, TheWorldButtonWritesAFileThatTheDialogThenAsksBeforeOpening)
   g._setup_save_ui();
   press("ShareWorldBtn");
   unsetenv("XDG_DOCUMENTS_DIR");
-  const std::string file = g.last_share_output;
+  const std::string file = g.share._last_share_output();
   ASSERT_EQ(std::filesystem::path(file).parent_path(), docs);
   EXPECT_EQ(std::filesystem::path(file).extension(), ".granul");
   const auto exported = g.cells;
@@ -77,11 +78,11 @@ TEST_F(ShareInGame, TheWorldButtonWritesAFileThatTheDialogThenAsksBeforeOpening)
   g._draw_circle(10, 10, 3, 1);
   w->step(1);
   const auto mine = g.cells;
-  ASSERT_TRUE(g._import_world_path(file));
+  ASSERT_TRUE(g.share._import_world_path(file));
   EXPECT_NE(g.ui_tree->find("ImportDialog"), nullptr);
   press("ImportNo");
   EXPECT_EQ(g.cells, mine);
-  ASSERT_TRUE(g._import_world_path(file));
+  ASSERT_TRUE(g.share._import_world_path(file));
   press("ImportYes");
   EXPECT_EQ(g.ui_tree->find("ImportDialog"), nullptr);
   EXPECT_EQ(g.cells, exported);

@@ -11,6 +11,7 @@
 #include "granul/game/demo_scene.h"
 #include "granul/npc/npc_record_io.h"
 #include "granul/persistence/save_slots.h"
+#include "granul/share/share.h"
 #include "persistence/persistence_fixture.h"
 #include "test_temp_dirs.h"
 
@@ -46,7 +47,7 @@ TEST_F(WorldFiles, ExportThenImportGivesTheSameWorldCellForCellWithItsNpcs) {
   fill_busy_world(from, 11);
   const std::string bytes = from._export_world_bytes();
   ASSERT_EQ(bytes.substr(0, 15), "GRANUL WORLD 1\n");
-  ASSERT_TRUE(to._import_world_bytes(bytes));  // an empty world opens it without asking
+  ASSERT_TRUE(to.share._import_world_bytes(bytes));  // an empty world opens it without asking
   const WorldState a = state_of(from), b = state_of(to);
   EXPECT_TRUE(a.cells == b.cells && a.charge == b.charge && a.tags == b.tags && a.paint == b.paint);
   // Background pixels with no alpha are nothing: only what shows is carried.
@@ -79,7 +80,7 @@ TEST_F(WorldFiles, ASlotExportsAsTheWorldItHolds) {
   ASSERT_TRUE(from._save_to_slot(2, "Tower"));
   EXPECT_TRUE(from._export_slot_bytes(3).empty());  // an empty slot has nothing to export
   const std::string bytes = from._export_slot_bytes(2);
-  ASSERT_TRUE(to._import_world_bytes(bytes));
+  ASSERT_TRUE(to.share._import_world_bytes(bytes));
   EXPECT_EQ(to.cells, from.cells);
   EXPECT_EQ(to.people._npcs().size(), 3u);
 }
@@ -91,15 +92,15 @@ TEST_F(WorldFiles, AWorldOverThePlayersOwnWaitsForYesAndUndoBringsTheirCellsBack
   to.save_history_state();
   const auto mine = to.cells;
 
-  ASSERT_TRUE(to._import_world_bytes(bytes));
-  EXPECT_TRUE(to.pending_import.has_value());
+  ASSERT_TRUE(to.share._import_world_bytes(bytes));
+  EXPECT_TRUE(to.share._import_waiting());
   EXPECT_EQ(to.cells, mine);  // nothing replaced before the answer
-  to._answer_import(false);
+  to.share._answer_import(false);
   EXPECT_EQ(to.cells, mine);
-  EXPECT_FALSE(to.pending_import.has_value());
+  EXPECT_FALSE(to.share._import_waiting());
 
-  ASSERT_TRUE(to._import_world_bytes(bytes));
-  to._answer_import(true);
+  ASSERT_TRUE(to.share._import_world_bytes(bytes));
+  to.share._answer_import(true);
   EXPECT_EQ(to.cells, from.cells);
   to.undo_history();
   EXPECT_EQ(to.cells, mine);
@@ -167,11 +168,11 @@ TEST_F(WorldFiles, DamagedForeignAndOversizedFilesSayWhyAndKeepTheWorld) {
     EXPECT_FALSE(decode_world_file(c.bytes, &e, &reason));
     EXPECT_EQ(e, c.error);
     EXPECT_FALSE(reason.empty());
-    to.share_message.clear();
-    EXPECT_FALSE(to._import_world_bytes(c.bytes));
-    EXPECT_EQ(to.share_message, to._tr(share_message_key(c.error)));
-    EXPECT_NE(to.share_message, share_message_key(c.error));  // a translated text, not the key
-    EXPECT_FALSE(to.pending_import.has_value());
+    to.share._show_share_notice("");  // forget the last line said
+    EXPECT_FALSE(to.share._import_world_bytes(c.bytes));
+    EXPECT_EQ(to.share._share_message(), to._tr(share_message_key(c.error)));
+    EXPECT_NE(to.share._share_message(), share_message_key(c.error));  // a translated text, not the key
+    EXPECT_FALSE(to.share._import_waiting());
   }
   EXPECT_TRUE(state_of(to) == before);
 }
@@ -181,17 +182,17 @@ TEST_F(WorldFiles, AFileOnDiskIsReadWithinItsLimit) {
   const auto folder = test_temp_dir("world_files");
   const std::string path = (folder / "castle.granul").string();
   std::ofstream(path, std::ios::binary) << from._export_world_bytes();
-  EXPECT_TRUE(to._import_world_path(path));
+  EXPECT_TRUE(to.share._import_world_path(path));
   EXPECT_EQ(to.cells, from.cells);
   to._clear_all();
-  EXPECT_FALSE(to._import_world_path((folder / "missing.granul").string()));
-  EXPECT_FALSE(to._import_world_path(folder.string()));  // a folder is not read
-  EXPECT_EQ(to.share_message, to._tr("share_unreadable"));
+  EXPECT_FALSE(to.share._import_world_path((folder / "missing.granul").string()));
+  EXPECT_FALSE(to.share._import_world_path(folder.string()));  // a folder is not read
+  EXPECT_EQ(to.share._share_message(), to._tr("share_unreadable"));
   const std::string huge = (folder / "huge.granul").string();
   std::ofstream(huge) << "GRANUL WORLD 1\n";
   std::filesystem::resize_file(huge, MAX_WORLD_FILE_BYTES + 1);  // sparse: costs no disk
-  EXPECT_FALSE(to._import_world_path(huge));
-  EXPECT_EQ(to.share_message, to._tr("share_too_large"));
+  EXPECT_FALSE(to.share._import_world_path(huge));
+  EXPECT_EQ(to.share._share_message(), to._tr("share_too_large"));
   EXPECT_FALSE(to._world_has_content());
 }
 
@@ -215,13 +216,13 @@ TEST_F(WorldFiles, ALinkCarriesTheWorldAndTheDemoOnAPhoneFits) {
   GranulGrid& p = phone->grid();
   paint_demo_scene(p);
   phone->step(120);  // the scene moving: water spread, fire burning, NPCs about
-  const std::string link = p._share_link();
+  const std::string link = p.share._share_link();
   ASSERT_FALSE(link.empty());
   std::printf("the demo's link on a phone: %zu characters\n", link.size());
   EXPECT_EQ(link.rfind(GRANUL_SHARE_PAGE_URL, 0), 0u);
   EXPECT_LT(link.size(), 16u * 1024u) << "the demo's link: " << link.size() << " characters";
   auto other = make_world(135, 191, 142, 9, 1);
-  ASSERT_TRUE(other->grid()._import_world_link(link));
+  ASSERT_TRUE(other->grid().share._import_world_link(link));
   EXPECT_EQ(other->grid().cells, p.cells);
 
   // A link whose text is damaged says so; one holding a damaged world too.
@@ -234,12 +235,12 @@ TEST_F(WorldFiles, ALinkCarriesTheWorldAndTheDemoOnAPhoneFits) {
   EXPECT_EQ(e, ShareError::TooLarge);
   std::string broken = link;
   broken[broken.size() / 2] = broken[broken.size() / 2] == 'A' ? 'B' : 'A';
-  EXPECT_FALSE(other->grid()._import_world_link(broken));
+  EXPECT_FALSE(other->grid().share._import_world_link(broken));
   EXPECT_EQ(other->grid().cells, p.cells);
   // A world too large for a link gives none.
   auto big = make_world(1024, 1024, -1, 1, 1);
   fill_busy_world(big->grid(), 1);
-  EXPECT_TRUE(big->grid()._share_link().empty());
+  EXPECT_TRUE(big->grid().share._share_link().empty());
 }
 
 TEST(WorldLinks, TheFuzzSeedsStillOpen) {
