@@ -1,4 +1,5 @@
 // Saving the world into one of ten slots and bringing it back.
+#include "granul/paint/paint.h"
 #include "granul/persistence/save_slots.h"
 
 #include "engine/core/log.h"
@@ -155,6 +156,7 @@ engine::Image GranulGrid::_compose_slot_picture() const {
     build_palette_bytes(*this, own_palette);
     palette = &own_palette;
   }
+  const engine::Image& background_img = paint.background_img();
   const bool have_bg = background_img.width == grid_width && background_img.height == grid_height;
   for (int ty = 0; ty < th; ++ty)
     for (int tx = 0; tx < tw; ++tx) {

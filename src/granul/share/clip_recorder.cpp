@@ -1,3 +1,4 @@
+#include "granul/paint/paint.h"
 #include "granul/share/clip_recorder.h"
 
 #include <zstd.h>
@@ -80,8 +81,9 @@ void ClipRecorder::capture(const GranulGrid& g) {
     palette = own_palette;
   }
   std::span<const std::uint8_t> bg;
-  if (g.background_img.width == g.grid_width && g.background_img.pixels.size() >= n * 4)
-    bg = std::span(g.background_img.pixels).first(n * 4);
+  const engine::Image& background_img = g.paint.background_img();
+  if (background_img.width == g.grid_width && background_img.pixels.size() >= n * 4)
+    bg = std::span(background_img.pixels).first(n * 4);
   std::span<const std::int32_t> paint;
   if (g.cell_paint_colors.size() >= n) paint = std::span(g.cell_paint_colors).first(n);
   capture(g.grid_width, rows, frame, palette, bg, paint);

@@ -1,6 +1,7 @@
 // The two disc painters and what happens to element paint as the world moves.
 #include <gtest/gtest.h>
 
+#include "granul/paint/paint.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
@@ -10,7 +11,7 @@ constexpr Color RED{1, 0, 0, 1};
 int painted_background(const GranulGrid& g) {
   int n = 0;
   for (int y = 0; y < g.grid_height; ++y)
-    for (int x = 0; x < g.grid_width; ++x) n += g.background_img.at(x, y)[3] != 0;
+    for (int x = 0; x < g.grid_width; ++x) n += g.paint.background_img().at(x, y)[3] != 0;
   return n;
 }
 std::uint32_t paint_at(const GranulGrid& g, int x, int y) {
@@ -35,7 +36,7 @@ TEST(PaintBrush, DiscSizesFollowTheDiameter) {
     GranulGrid& g = w->grid();
     g._paint_background_circle(20, 20, c.diameter, RED);
     EXPECT_EQ(painted_background(g), c.cells) << c.diameter;
-    EXPECT_TRUE(g.background_dirty);
+    EXPECT_TRUE(g.paint.background_dirty());
   }
 }
 
@@ -44,10 +45,10 @@ TEST(PaintBrush, NothingUnderTheHudIsPainted) {
   GranulGrid& g = w->grid();
   g._paint_background_circle(20, 29, 25, RED);
   for (int y = 30; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(g.background_img.at(x, y)[3], 0) << x << "," << y;
-  EXPECT_NE(g.background_img.at(20, 29)[3], 0);
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(g.paint.background_img().at(x, y)[3], 0) << x << "," << y;
+  EXPECT_NE(g.paint.background_img().at(20, 29)[3], 0);
   g._paint_background_circle(0, 0, 3, Color{0, 0, 0, 0});
-  EXPECT_EQ(g.background_img.at(0, 0)[3], 0) << "the eraser clears to transparent";
+  EXPECT_EQ(g.paint.background_img().at(0, 0)[3], 0) << "the eraser clears to transparent";
 }
 
 TEST(PaintBrush, ElementPaintOnlyOnPlacedCellsTravelsWithThemAndGoesWhenReplaced) {
