@@ -151,3 +151,34 @@ TEST(BarePaint, TheResetAndTheStoredSectionAreThePaintsOwn) {
   EXPECT_EQ(other.size(), 240u);
   EXPECT_EQ(std::count(other.begin(), other.end(), 0), 240);
 }
+
+TEST(PaintWord, ColoursPackUnsignedWithAlphaInTheTopByte) {
+  EXPECT_EQ(pack_paint_color({1, 1, 1, 1}), 0xFFFFFFFFu);
+  EXPECT_EQ(pack_paint_color(RED), 0xFF0000FFu);
+  EXPECT_EQ(pack_paint_color({0, 0, 0, 0}), 0u) << "the eraser is no paint";
+  EXPECT_EQ(pack_paint_color({0.5f, 0.25f, 2.0f, -1.0f}), 0x00FF4080u) << "channels rounded and clamped";
+  for (std::uint32_t w : {0xFFFFFFFFu, 0x80FF0001u, 0x12345678u}) EXPECT_EQ(pack_paint_color(unpack_paint_color(w)), w);
+}
+
+TEST(PaintBrush, DiscSizesFollowTheDiameter) {
+  struct Case {
+    int diameter, cells;
+  } cases[] = {{1, 1}, {3, 9}, {5, 21}, {10, 81}};
+  for (const Case& c : cases) {
+    BarePaint b(40, 40);
+    PaintBrush(PaintLayer::Background, c.diameter, RED).apply(b.w, b.p, 20, 20);
+    EXPECT_EQ(b.painted(), c.cells) << c.diameter;
+    EXPECT_TRUE(b.p.background_dirty());
+  }
+}
+
+TEST(PaintBrush, NothingUnderTheHudIsPainted) {
+  BarePaint b(40, 40);
+  b.w._set_playfield_height(30);
+  PaintBrush(PaintLayer::Background, 25, RED).apply(b.w, b.p, 20, 29);
+  for (int y = 30; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(b.p.background_img().at(x, y)[3], 0) << x << "," << y;
+  EXPECT_NE(b.p.background_img().at(20, 29)[3], 0);
+  PaintBrush(PaintLayer::Background, 3, Color{0, 0, 0, 0}).apply(b.w, b.p, 0, 0);
+  EXPECT_EQ(b.p.background_img().at(0, 0)[3], 0) << "the eraser clears to transparent";
+}

@@ -29,7 +29,8 @@ void GranulGrid::_setup_paint_ui() {
   const engine::Vec2 view = _viewport_size();
   paint_panel = _create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
                                        {0.15f, 0.15f, 0.05f, 0.95f}, {0.6f, 0.6f, 0.3f, 1}, 2, "paint_v");
-  if (auto* title = paint_panel->find_as<engine::ui::Label>("PaintPanelTitle")) title->font_color = {1.0f, 0.9f, 0.3f, 1};
+  if (auto* title = paint_panel->find_as<engine::ui::Label>("PaintPanelTitle"))
+    title->font_color = {1.0f, 0.9f, 0.3f, 1};
   auto* scroll = _add_panel_scroll(paint_panel, "PaintScroll", "PaintVBox", 15);
   if (!scroll) return;
   paint._fill_paint_panel(scroll->find("PaintVBox"));

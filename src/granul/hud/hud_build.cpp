@@ -92,7 +92,8 @@ void GranulGrid::_attach_interface() {
   in.set_key_hook([this](const engine::KeyEvent& k) {
     // Escape (a phone's back) closes the colour pop-up first, then leaves the lab tutorial, even
     // from the name being typed.
-    if (k.pressed && k.code == engine::key::ESCAPE && (paint._close_color_popup_by_key() || _leave_lab_tutorial_by_key()))
+    if (k.pressed && k.code == engine::key::ESCAPE &&
+        (paint._close_color_popup_by_key() || _leave_lab_tutorial_by_key()))
       return true;
     if (!ui_tree || !ui_tree->focused() || !k.pressed) return false;
     ui_tree->key_down(k.code);

@@ -1,5 +1,4 @@
 // Saving the world into one of ten slots and bringing it back.
-#include "granul/paint/paint.h"
 #include "granul/persistence/save_slots.h"
 
 #include "engine/core/log.h"
@@ -7,6 +6,7 @@
 #include "engine/io/variant.h"
 #include "engine/ui/control.h"
 #include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 #include "granul/persistence/slot_picture.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/progress/progress.h"

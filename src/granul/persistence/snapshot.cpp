@@ -1,6 +1,6 @@
-#include "granul/paint/paint.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 
 #include <array>
 #include <cmath>

@@ -66,7 +66,8 @@ void GranulGrid::_load_tool_settings() {
     if (whole_number(*it, n) && n >= 0 && n < static_cast<int>(PAINT_DIAMETERS.size()))
       paint._set_paint_brush_size(n);
     else
-      engine::log_line("settings: paint_brush_radius_idx out of range; kept " + std::to_string(paint.paint_brush_radius_idx()));
+      engine::log_line("settings: paint_brush_radius_idx out of range; kept " +
+                       std::to_string(paint.paint_brush_radius_idx()));
   }
   if (auto it = j->find("game_volume"); it != j->end()) {
     if (it->is_number() && std::isfinite(it->get<double>())) {

@@ -1,10 +1,10 @@
-#include "granul/paint/paint.h"
 #include "granul/render/cell_composition.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 
 namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }

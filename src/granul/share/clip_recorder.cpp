@@ -1,4 +1,3 @@
-#include "granul/paint/paint.h"
 #include "granul/share/clip_recorder.h"
 
 #include <zstd.h>
@@ -7,6 +6,7 @@
 #include <cstring>
 
 #include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 #include "granul/render/cell_composition.h"
 
 namespace {

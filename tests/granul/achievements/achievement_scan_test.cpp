@@ -100,7 +100,7 @@ const std::vector<Case>& cases() {
          std::uint8_t* faint = bg.at(24, 8);
          faint[2] = 200;
          faint[3] = 20;                        // nor a nearly transparent pixel
-         bg.at(25, 8)[0] = 200;  // nor one off the lattice
+         bg.at(25, 8)[0] = 200;                // nor one off the lattice
          bg.at(25, 8)[3] = 255;
        }},
       {"tsunami_master", 3,
