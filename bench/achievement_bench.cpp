@@ -10,6 +10,7 @@
 #include "bench_world.h"
 #include "granul/game/headless_world.h"
 #include "granul/npc/people_rig.h"
+#include "granul/paint/paint_rig.h"
 #include "granul/progress/achievement_catalogue.h"
 #include "granul/progress/progress.h"
 #include "granul/sim/material_ids.h"
@@ -21,14 +22,15 @@ namespace {
 void paint_near_misses(GranulGrid& g) {
   std::mt19937 rng(11);
   const int w = g.grid_width, h = g.dynamic_grid_height;
-  g.background_img = engine::Image(g.grid_width, g.grid_height);
+  g.paint._make_background();
+  engine::Image& background = PaintRig::background(g.paint);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::size_t idx = static_cast<std::size_t>(y) * w + x;
       const int id = GOD_MATERIALS[rng() % (GOD_MATERIALS.size() - 1)];  // never ice
       g.cells[idx] = id == mat::VOLCANO ? mat::SAND : id;
       g.cell_paint_colors[idx] = static_cast<std::int32_t>(0xFF000000u | (rng() % 3 + 1));
-      std::uint8_t* px = g.background_img.at(x, y);
+      std::uint8_t* px = background.at(x, y);
       px[0] = static_cast<std::uint8_t>(80 * (rng() % 3) + 40);
       px[3] = 255;
     }

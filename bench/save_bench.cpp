@@ -13,6 +13,7 @@
 #include "engine/io/variant.h"
 #include "engine/platform/platform.h"
 #include "granul/npc/people_rig.h"
+#include "granul/paint/paint_rig.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"
 
@@ -23,7 +24,7 @@ namespace {
 void paint_played_world(GranulGrid& g) {
   std::mt19937 rng(3);
   const int w = g.grid_width, h = g.grid_height;
-  g.background_img = engine::Image(w, h);
+  engine::Image& background = PaintRig::background(g.paint) = engine::Image(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       int id = 0;
@@ -38,7 +39,7 @@ void paint_played_world(GranulGrid& g) {
       g.tags_array[i] = id ? g.material_tags_raw[static_cast<std::size_t>(id)] : 0;
       if (id == 9 && x % 40 < 5) g.charge_array[i] = 200;
       if (y < h / 4 && x < w / 3) {
-        std::uint8_t* px = g.background_img.at(x, y);
+        std::uint8_t* px = background.at(x, y);
         px[0] = 40, px[1] = 90, px[2] = 200, px[3] = 255;
       }
     }

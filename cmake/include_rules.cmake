@@ -14,3 +14,8 @@ set(GRANUL_INCLUDE_RULES
 )
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
 set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h granul/npc/people_rig.h)
+# The paint: its panel and the colour pop-up reach the interface through its hooks.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/paint|engine/ granul/material.h granul/sim/ granul/paint/"
+)
+list(APPEND GRANUL_INCLUDE_NEVER granul/paint/paint_rig.h)

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
+#include "granul/paint/paint.h"
 
 namespace {
 nlohmann::json any_value(FuzzedDataProvider& in, bool language) {
@@ -52,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   g._load_tool_settings();
   const bool ok = g.brush_radius >= 0 && g.brush_radius <= 64 && g.game_volume >= 0.0 && g.game_volume <= 1.5 &&
-                  g.paint_brush_radius_idx >= 0 &&
-                  g.paint_brush_radius_idx < static_cast<int>(PAINT_DIAMETERS.size()) &&
+                  g.paint.paint_brush_radius_idx() >= 0 &&
+                  g.paint.paint_brush_radius_idx() < static_cast<int>(PAINT_DIAMETERS.size()) &&
                   engine::is_supported_language(g.current_language) && g._translations().locale() == g.current_language;
   if (!ok) std::abort();
   // What was loaded saves and loads back unchanged.

@@ -33,7 +33,6 @@
 #include "granul/npc/npc_ref.h"
 #include "granul/onboarding/onboarding_state.h"
 #include "granul/onboarding/rating_state.h"
-#include "granul/paint/paint_state.h"
 #include "granul/persistence/persistence_state.h"
 #include "granul/progress/achievement_record.h"
 #include "granul/render/render_state.h"
@@ -42,6 +41,7 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class Paint;
 class People;
 class Progress;
 class Share;
@@ -63,7 +63,6 @@ class GranulGrid : public World,
                    public MusicState,
                    public RenderState,
                    public GameState,
-                   public PaintState,
                    public NpcControlState,
                    public RatingState,
                    public OnboardingState,
@@ -184,14 +183,8 @@ class GranulGrid : public World,
   void _set_brush_material(int id) { selected_material = id; }
   // The material brush's radius in cells.
   void _set_brush_radius(int radius) { brush_radius = radius; }
-  // A menu's choice of what to pour: the paint tool gives way to it.
-  void _choose_brush_material(int id) {
-    selected_material = id;
-    is_paint_tool_active = false;
-  }
-  void _leave_paint_tool() { is_paint_tool_active = false; }
-  // The paint panel opened: the brush paints colours instead of pouring.
-  void _take_up_paint_tool() { is_paint_tool_active = true; }
+  // A menu's choice of what to pour: the paint tool gives way to it (game/paint_wiring.cpp).
+  void _choose_brush_material(int id);
 
   // ---- Game loop: window and orientation (game/orientation.cpp) ----
   void _on_window_resized();
@@ -199,27 +192,18 @@ class GranulGrid : public World,
   // longer side does not match is turned, which flips the world through _on_window_resized.
   void _apply_orientation_choice(int choice);
 
-  // ---- Paint layers and panel (paint/paint_brush.cpp, paint/paint_panel.cpp, paint/color_popup.cpp) ----
+  // ---- Paint: its own part (paint/paint.h): the background layer and the paint brush's
+  // settings; its panel's content and the colour pop-up reach the interface through the hooks
+  // wired in game/paint_wiring.cpp ----
+  std::unique_ptr<Paint> paint_part;
+  Paint& paint;
+  // Once, at construction: the paint's hooks into the interface.
+  void _wire_paint();
+  // The paint brush's disc on either layer, with the colour and diameter given.
   void _paint_background_circle(int cx, int cy, int diameter, Color color);
   void _paint_elements_circle(int cx, int cy, int diameter, Color color);
-  // The background layer's pixels changed: the picture uploads it again.
-  void _request_background_redraw() { background_dirty = true; }
-  // The paint brush's size, an index into PAINT_DIAMETERS.
-  void _set_paint_brush_size(int index) { paint_brush_radius_idx = index; }
-  // The background layer as a whole (paint/paint_layers.cpp). The reset: transparent (the
-  // element paint goes with the world's cells). A stored layer, width x height words of RGBA
-  // bytes (each pixel read as a little-endian word): the stored pixel (x + dx, y + dy) over
-  // (x, y) where both exist, unless transparent. A layer of another size is stored as all 0.
-  void _clear_paint();
-  std::vector<std::int32_t> _stored_background() const;
-  void _place_stored_background(const std::vector<std::int32_t>& words, int width, int height, int dx, int dy);
+  // The paint button: the panel opens and the brush pours nothing.
   void _on_paint_btn_pressed();
-  void _add_recent_paint_color(Color c);
-  void _update_paint_recent_ui();
-  void _update_paint_slider_grabber();
-  // A colour picker over the dimmed screen; `changed` follows every move, `closed` gets the last colour.
-  void _open_color_popup(Color initial, std::function<void(Color)> changed, std::function<void(Color)> closed);
-  bool _close_color_popup_by_key();
 
   // ---- Disasters: their own part (disasters/disasters.h), wired at construction ----
   std::unique_ptr<Disasters> disasters_part;

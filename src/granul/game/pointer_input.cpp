@@ -9,10 +9,11 @@
 
 #include "granul/game/material_brush.h"
 #include "granul/game/npc_placer.h"
+#include "granul/game/paint_tool.h"
 #include "granul/granul_grid.h"
 #include "granul/music/note_tool.h"
 #include "granul/npc/people.h"
-#include "granul/paint/paint_brush.h"
+#include "granul/paint/paint.h"
 
 std::int64_t GranulGrid::_selected_material_tags() const {
   if (selected_material < 0 || selected_material >= MATERIAL_COUNT) return 0;
@@ -44,7 +45,7 @@ class ActiveTool {
   }
 
  private:
-  std::variant<std::monostate, MaterialBrush, PaintBrush, NpcPlacer, NoteTool> chosen_;
+  std::variant<std::monostate, MaterialBrush, PaintTool, NpcPlacer, NoteTool> chosen_;
 };
 
 // The paint tool while it is taken up; else what the selected material's tags make of the
@@ -52,10 +53,8 @@ class ActiveTool {
 ActiveTool pick_tool(const GranulGrid& g) {
   ActiveTool active;
   const std::int64_t tags = g._selected_material_tags();
-  if (g.is_paint_tool_active) {
-    const int idx = std::clamp(g.paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
-    active.choose(PaintBrush(g.paint_mode == 1 ? PaintLayer::Background : PaintLayer::Elements,
-                             PAINT_DIAMETERS[static_cast<std::size_t>(idx)], g.selected_paint_color));
+  if (g.paint.is_paint_tool_active()) {
+    active.choose(PaintTool(g.paint._brush()));
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
     active.choose(NpcPlacer(g.selected_material));
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
@@ -156,7 +155,7 @@ bool GranulGrid::_handle_pointer_input() {
     ActiveTool active = pick_tool(*this);
     WorldTool* tool = active.get();
     // Painting starts: the paint panel gives way to the stroke.
-    if (first_frame && is_paint_tool_active && engine::ui::control_alive(paint_panel) && paint_panel->visible)
+    if (first_frame && paint.is_paint_tool_active() && engine::ui::control_alive(paint_panel) && paint_panel->visible)
       paint_panel->visible = false;
     _manage_brush_sound(tool ? tool->pour_sound() : -1);
     if (tool && first_frame)

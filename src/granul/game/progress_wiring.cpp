@@ -3,6 +3,7 @@
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 #include "granul/progress/progress.h"
 
 namespace {
@@ -12,7 +13,7 @@ class GameProgressView final : public ProgressWorldView {
   explicit GameProgressView(const GranulGrid& g) : g_(g) {}
   const World& world() const override { return g_; }
   const std::vector<NpcRef>& people() const override { return g_.people._npcs(); }
-  const engine::Image& background_picture() const override { return g_.background_img; }
+  const engine::Image& background_picture() const override { return g_.paint.background_img(); }
   int tsunami_intensity() const override { return g_.disasters.tsunami_intensity(); }
   int acid_rain_intensity() const override { return g_.disasters.acid_rain_intensity(); }
   int bomber_intensity() const override { return g_.disasters.bombardero_intensity(); }

@@ -6,6 +6,7 @@
 #include "engine/io/files.h"
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
@@ -115,9 +116,10 @@ void GranulGrid::_capture_clip_frame() {
     palette = own_palette;
   }
   std::span<const std::uint8_t> bg;
+  const engine::Image& background_img = paint.background_img();
   if (background_img.width == grid_width && background_img.pixels.size() >= n * 4)
     bg = std::span(background_img.pixels).first(n * 4);
-  std::span<const std::int32_t> paint;
-  if (cell_paint_colors.size() >= n) paint = std::span(cell_paint_colors).first(n);
-  share._clip_recorder().capture(grid_width, rows, frame, palette, bg, paint);
+  std::span<const std::int32_t> element_paint;
+  if (cell_paint_colors.size() >= n) element_paint = std::span(cell_paint_colors).first(n);
+  share._clip_recorder().capture(grid_width, rows, frame, palette, bg, element_paint);
 }

@@ -4,6 +4,7 @@
 
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 
 void GranulGrid::save_history_state() {
   // A new step after undoing drops every redo step.
@@ -42,7 +43,7 @@ void GranulGrid::_clear_all() {
   _clear_people();
   std::lock_guard lock(sim_mutex);
   _clear_world();
-  _clear_paint();
+  paint._clear_paint();
   _reset_visual_sparks();
   _clear_rockets();
   _reset_all_disasters();

@@ -6,6 +6,7 @@
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 #include "granul/progress/progress.h"
 #include "granul/share/share.h"
 
@@ -13,6 +14,8 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
     : World(clock, pool),
       progress_part(std::make_unique<Progress>(main_thread_queue)),
       progress(*progress_part),
+      paint_part(std::make_unique<Paint>(*this)),
+      paint(*paint_part),
       disasters_part(std::make_unique<Disasters>(*this)),
       disasters(*disasters_part),
       people_part(std::make_unique<People>(*this)),
@@ -24,6 +27,7 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
   _wire_disasters();
   _subscribe_to_world_events();
   _connect_progress();
+  _wire_paint();
 }
 
 void GranulGrid::_wire_people() {

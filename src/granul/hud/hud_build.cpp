@@ -7,6 +7,7 @@
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;
@@ -91,7 +92,8 @@ void GranulGrid::_attach_interface() {
   in.set_key_hook([this](const engine::KeyEvent& k) {
     // Escape (a phone's back) closes the colour pop-up first, then leaves the lab tutorial, even
     // from the name being typed.
-    if (k.pressed && k.code == engine::key::ESCAPE && (_close_color_popup_by_key() || _leave_lab_tutorial_by_key()))
+    if (k.pressed && k.code == engine::key::ESCAPE &&
+        (paint._close_color_popup_by_key() || _leave_lab_tutorial_by_key()))
       return true;
     if (!ui_tree || !ui_tree->focused() || !k.pressed) return false;
     ui_tree->key_down(k.code);
@@ -373,10 +375,10 @@ void GranulGrid::_toggle_category_panel(Control* target_panel) {
   const bool exists = control_alive(target_panel);
   const bool was_visible = exists && target_panel->visible;
   _close_all_popups();
-  if (!exists || target_panel != paint_panel) _leave_paint_tool();
+  if (!exists || target_panel != paint_panel) paint._leave_paint_tool();
   if (exists) {
     target_panel->visible = !was_visible;
-    if (target_panel == paint_panel && target_panel->visible) _take_up_paint_tool();
+    if (target_panel == paint_panel && target_panel->visible) paint._take_up_paint_tool();
   }
   _update_menu_highlights();
 }

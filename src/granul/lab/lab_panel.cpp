@@ -6,6 +6,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/lab/lab_sections.h"
+#include "granul/paint/paint.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -175,7 +176,7 @@ void GranulGrid::_setup_lab_ui() {
     picker->pressed.connect([this, k] {
       LabSlot& slot = lab_custom_data[static_cast<std::size_t>(lab_selected_slot)];
       const Color current = slot_color(slot, k);
-      _open_color_popup(
+      paint._open_color_popup(
           LabSlot::present(current) ? current : Color{1, 1, 1, 1}, [this, k](Color c) { _on_lab_color_changed(k, c); },
           [this](Color) { _on_lab_color_popup_closed(); });
     });

@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/music/music_constants.h"
+#include "granul/paint/paint.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -40,7 +41,7 @@ void GranulGrid::_setup_music_button() {
     _play_action_sound("ui_click");
     // Asked before the popups close (which closes this panel too), so a second press closes it.
     const bool was_shown = control_alive(music_panel) && music_panel->is_visible_in_tree();
-    _leave_paint_tool();
+    paint._leave_paint_tool();
     _close_all_popups();
     if (!was_shown) _setup_music_ui();
     _update_menu_highlights();

@@ -1,27 +1,33 @@
 // The colour picker pop-up shared by the paint panel and the lab: a dimmed screen with the
 // picker in the middle; a tap outside it, its button or Escape (a phone's back) closes it.
-#include "granul/granul_grid.h"
+#include <algorithm>
+#include <memory>
+
+#include "engine/ui/containers.h"
+#include "engine/ui/control.h"
+#include "engine/ui/widgets.h"
+#include "granul/paint/paint.h"
 
 using namespace engine::ui;
 
-void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> changed,
-                                   std::function<void(Color)> closed) {
+void Paint::_open_color_popup(Color initial, std::function<void(Color)> changed, std::function<void(Color)> closed) {
+  Control* ui_root = ui.ui_root ? ui.ui_root() : nullptr;
   if (!control_alive(ui_root)) return;
   if (Control* old = ui_root->find("ColorPopup")) old->queue_free();
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(ui.ui_scale());
   auto* popup = ui_root->add<Control>("ColorPopup");
   popup->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   popup->mouse_filter = MouseFilter::IGNORE;
   auto* dim = popup->add<Panel>("ColorPopupDim");
   dim->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-  dim->style = _flat_style({0, 0, 0, 0.45f}, {0, 0, 0, 0}, 0, 0);
+  dim->style = ui.flat_style({0, 0, 0, 0.45f}, {0, 0, 0, 0}, 0, 0);
   dim->mouse_filter = MouseFilter::STOP;
 
   auto* box = popup->add<PanelContainer>("ColorPopupBox");
-  box->style = _flat_style({0.12f, 0.12f, 0.16f, 0.98f}, {0.5f, 0.5f, 0.6f, 1}, 2, 12 * s);
+  box->style = ui.flat_style({0.12f, 0.12f, 0.16f, 0.98f}, {0.5f, 0.5f, 0.6f, 1}, 2, 12 * s);
   box->content_margin = 12 * s;
   box->set_anchors_preset(AnchorPreset::CENTER);
-  const engine::Vec2 view = _viewport_size();
+  const engine::Vec2 view = ui.viewport();
   const float w = std::min(340 * s, view.x - 20), h = std::min(380 * s, view.y - 20);
   box->set_offsets(-w / 2, -h / 2, w / 2, h / 2);
   auto* column = box->add<VBox>("ColorPopupColumn");
@@ -30,7 +36,7 @@ void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> cha
   picker->size_flags_vertical = SIZE_EXPAND_FILL;
   picker->set_color({initial.r, initial.g, initial.b, initial.a});
   auto* ok = column->add<Button>("ColorPopupOk", "OK");
-  ok->font = _get_safe_font();
+  ok->font = ui.font();
   ok->font_size = 22 * s;
   ok->custom_minimum_size = {0, 50 * s};
 
@@ -47,7 +53,7 @@ void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> cha
     if (changed) changed(*last);
   });
   ok->pressed.connect([this, close] {
-    _play_action_sound("ui_click");
+    ui.click();
     close();
   });
   dim->gui_input.connect([close](const PointerEvent& e) {
@@ -55,7 +61,8 @@ void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> cha
   });
 }
 
-bool GranulGrid::_close_color_popup_by_key() {
+bool Paint::_close_color_popup_by_key() {
+  Control* ui_root = ui.ui_root ? ui.ui_root() : nullptr;
   if (!control_alive(ui_root)) return false;
   Control* popup = ui_root->find("ColorPopup");
   if (!control_alive(popup)) return false;

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 #include "granul/sim/cell_access.h"
+#include "granul/sim/world.h"
 
 namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -24,15 +25,11 @@ void for_disc(const World& g, int cx, int cy, int diameter, Fn fn) {
 }
 }  // namespace
 
-void PaintBrush::apply(World& world, PaintState& paint, int cx, int cy) const {
+void PaintBrush::apply(World& world, Paint& paint, int cx, int cy) const {
   if (layer_ == PaintLayer::Background) {
-    if (paint.background_img.width != world.grid_width || paint.background_img.height != world.grid_height)
-      paint.background_img = engine::Image(world.grid_width, world.grid_height);
+    paint._fit_background();
     const std::uint8_t px[4] = {to_byte(color_.r), to_byte(color_.g), to_byte(color_.b), to_byte(color_.a)};
-    for_disc(world, cx, cy, diameter_, [&](int x, int y) {
-      std::copy_n(px, 4, paint.background_img.at(x, y));
-      paint.background_dirty = true;
-    });
+    for_disc(world, cx, cy, diameter_, [&](int x, int y) { paint._set_background_pixel(x, y, px); });
     return;
   }
   // Stored bit for bit in the signed layer the renderer uploads as RGBA bytes.
@@ -42,16 +39,4 @@ void PaintBrush::apply(World& world, PaintState& paint, int cx, int cy) const {
     if (cell_id(cell_load(world.cells, idx)) == 0) return;
     world._set_cell_paint(x, y, word);
   });
-}
-
-void PaintBrush::press(GranulGrid& game, int x, int y) { apply(game, game, x, y); }
-
-void PaintBrush::drag(GranulGrid& game, int x, int y) { apply(game, game, x, y); }
-
-void GranulGrid::_paint_background_circle(int cx, int cy, int diameter, Color color) {
-  PaintBrush(PaintLayer::Background, diameter, color).apply(*this, *this, cx, cy);
-}
-
-void GranulGrid::_paint_elements_circle(int cx, int cy, int diameter, Color color) {
-  PaintBrush(PaintLayer::Elements, diameter, color).apply(*this, *this, cx, cy);
 }

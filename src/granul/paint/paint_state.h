@@ -25,7 +25,8 @@ constexpr Color unpack_paint_color(std::uint32_t w) {
                static_cast<float>((w >> 16) & 255u) / 255.0f, static_cast<float>(w >> 24) / 255.0f};
 }
 
-// The background and element paint layers and the paint brush.
+// The background layer and the paint brush's settings: Paint's private state (paint/paint.h).
+// The element paint layer is the world's (cell_paint_colors, one word per cell).
 struct PaintState {
   engine::Image background_img;  // grid_width x grid_height, transparent where nothing is painted
   std::atomic<bool> background_dirty{false};

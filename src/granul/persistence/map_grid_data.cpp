@@ -6,6 +6,7 @@
 #include "engine/io/variant.h"
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 #include "granul/persistence/snapshot.h"
 
 using engine::io::Point2i;
@@ -68,7 +69,7 @@ void GranulGrid::_map_grid_data(const Variant& data) {
     _place_stored_cells(StoredCells{w, h, int32s(data, "grid"), int32s(data, "charge"),
                                     tv ? tv->int64_array_if() : nullptr, int32s(data, "cell_paint")},
                         dx, dy);
-    if (const auto* bg = int32s(data, "bg_paint")) _place_stored_background(*bg, w, h, dx, dy);
+    if (const auto* bg = int32s(data, "bg_paint")) paint._place_stored_background(*bg, w, h, dx, dy);
     if (const Variant* npcs = data.find("npcs")) {
       std::vector<NpcRef> placed;
       for (const Variant& stored : *npcs->list_if()) {
@@ -80,5 +81,5 @@ void GranulGrid::_map_grid_data(const Variant& data) {
     }
   }
   _mark_element_paint_dirty();
-  _request_background_redraw();
+  paint._request_background_redraw();
 }

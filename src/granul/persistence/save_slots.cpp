@@ -6,6 +6,7 @@
 #include "engine/io/variant.h"
 #include "engine/ui/control.h"
 #include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 #include "granul/persistence/slot_picture.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/progress/progress.h"
@@ -155,6 +156,7 @@ engine::Image GranulGrid::_compose_slot_picture() const {
     build_palette_bytes(*this, own_palette);
     palette = &own_palette;
   }
+  const engine::Image& background_img = paint.background_img();
   const bool have_bg = background_img.width == grid_width && background_img.height == grid_height;
   for (int ty = 0; ty < th; ++ty)
     for (int tx = 0; tx < tw; ++tx) {

@@ -1,5 +1,6 @@
 #include "granul/persistence/snapshot.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 
 #include <array>
 #include <cmath>
@@ -101,7 +102,7 @@ Variant build_world_snapshot(const GranulGrid& g) {
   s["charge"] = array_of(g.charge_array);
   s["tags"] = array_of(g.tags_array);
   s["cell_paint"] = array_of(g.cell_paint_colors);
-  s["bg_paint"] = Variant(g._stored_background());
+  s["bg_paint"] = Variant(g.paint._stored_background());
   Variant::List npcs;
   npcs.reserve(g.people._npcs().size());
   for (const NpcRef& npc : g.people._npcs()) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 
 namespace {
 constexpr const char* TOOLS_SETTINGS_FILE = "tools_settings.json";
@@ -38,7 +39,7 @@ bool whole_number(const nlohmann::json& v, int& out) {
 
 void GranulGrid::_save_tool_settings() {
   nlohmann::json j = {
-      {"brush_radius", brush_radius},         {"paint_brush_radius_idx", paint_brush_radius_idx},
+      {"brush_radius", brush_radius},         {"paint_brush_radius_idx", paint.paint_brush_radius_idx()},
       {"game_volume", game_volume},           {"is_muted", is_muted},
       {"current_language", current_language}, {"autosave", autosave_enabled},
   };
@@ -63,9 +64,10 @@ void GranulGrid::_load_tool_settings() {
   }
   if (auto it = j->find("paint_brush_radius_idx"); it != j->end()) {
     if (whole_number(*it, n) && n >= 0 && n < static_cast<int>(PAINT_DIAMETERS.size()))
-      _set_paint_brush_size(n);
+      paint._set_paint_brush_size(n);
     else
-      engine::log_line("settings: paint_brush_radius_idx out of range; kept " + std::to_string(paint_brush_radius_idx));
+      engine::log_line("settings: paint_brush_radius_idx out of range; kept " +
+                       std::to_string(paint.paint_brush_radius_idx()));
   }
   if (auto it = j->find("game_volume"); it != j->end()) {
     if (it->is_number() && std::isfinite(it->get<double>())) {

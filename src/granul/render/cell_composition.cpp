@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 
 namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -63,7 +64,8 @@ engine::Image compose_world_picture(const GranulGrid& g) {
   }
   const std::size_t n = static_cast<std::size_t>(g.grid_width) * g.grid_height;
   const bool have_frame = g.frame_bytes.size() == n * 4;
-  const bool have_bg = g.background_img.width == g.grid_width && g.background_img.height == g.grid_height;
+  const engine::Image& background_img = g.paint.background_img();
+  const bool have_bg = background_img.width == g.grid_width && background_img.height == g.grid_height;
   for (std::size_t i = 0; i < n; ++i) {
     Rgba8 cell{};
     if (have_frame) {
@@ -74,7 +76,7 @@ engine::Image compose_world_picture(const GranulGrid& g) {
               static_cast<std::uint8_t>((w >> 16) & 255), static_cast<std::uint8_t>(w >> 24)};
     }
     Rgba8 bg{0, 0, 0, 0};
-    if (have_bg) std::copy_n(g.background_img.pixels.data() + i * 4, 4, bg.begin());
+    if (have_bg) std::copy_n(background_img.pixels.data() + i * 4, 4, bg.begin());
     const Rgba8 px = compose_cell_pixel(cell, bg, i < g.cell_paint_colors.size() ? g.cell_paint_colors[i] : 0, *pal);
     std::copy(px.begin(), px.end(), img.pixels.begin() + static_cast<std::ptrdiff_t>(i * 4));
   }

@@ -9,6 +9,7 @@
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/paint/paint.h"
 #include "granul/render/cell_composition.h"
 
 namespace {
@@ -41,14 +42,14 @@ void GranulGrid::_create_render_images() {
   engine::Canvas& canvas = _canvas();
   const auto n = static_cast<std::size_t>(grid_width) * grid_height;
   frame_bytes.assign(n * 4, 0);
-  background_img = engine::Image(grid_width, grid_height);
+  paint._make_background();
   cell_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
   charge_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::R8);
   background_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
   element_paint_texture = canvas.create_texture(grid_width, grid_height, engine::TextureFormat::RGBA8);
   cell_texture->upload(frame_bytes);
   charge_texture->upload(charge_visual_buffer);
-  background_texture->upload(background_img.pixels);
+  background_texture->upload(paint.background_img().pixels);
   element_paint_texture->upload(as_bytes(cell_paint_colors));
   display_rect = {0.0f, 0.0f, static_cast<float>(grid_width * grid_scale),
                   static_cast<float>(grid_height * grid_scale)};
@@ -142,13 +143,13 @@ void GranulGrid::_update_texture() {
     charge_texture->upload(charge_visual_buffer);
     charge_dirty = false;
   }
-  if (is_paint_tool_active || element_paint_dirty.load()) {
+  if (paint.is_paint_tool_active() || element_paint_dirty.load()) {
     element_paint_texture->upload(as_bytes(cell_paint_colors));
     element_paint_dirty = false;
   }
-  if (background_dirty.load()) {
+  if (paint._take_background_redraw()) {
+    const engine::Image& background_img = paint.background_img();
     if (background_img.width == grid_width && background_img.height == grid_height)
       background_texture->upload(background_img.pixels);
-    background_dirty = false;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "achievements/achievement_fixture.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/paint/paint_rig.h"
 #include "granul/progress/achievement_catalogue.h"
 #include "granul/progress/progress.h"
 #include "granul/sim/charge_word.h"
@@ -79,28 +80,28 @@ const std::vector<Case>& cases() {
        }},
       {"paint", 2,
        [](GranulGrid& g) {
-         g.background_img = engine::Image(64, 64);
+         engine::Image& bg = PaintRig::background(g.paint) = engine::Image(64, 64);
          for (int k = 0; k < 4; ++k) {
            g.cell_paint_colors[static_cast<std::size_t>(k * 4)] = 0x11223300 + k + 1;
-           std::uint8_t* px = g.background_img.at(k * 4, 8);
+           std::uint8_t* px = bg.at(k * 4, 8);
            px[0] = static_cast<std::uint8_t>(60 * k + 20);
            px[3] = 255;
          }
        },
        [](GranulGrid& g) {
-         g.background_img = engine::Image(64, 64);
+         engine::Image& bg = PaintRig::background(g.paint) = engine::Image(64, 64);
          for (int k = 0; k < 4; ++k) g.cell_paint_colors[static_cast<std::size_t>(k * 4)] = 0x11223300 + k + 1;
          for (int k = 0; k < 3; ++k) {
-           std::uint8_t* px = g.background_img.at(k * 4, 8);
+           std::uint8_t* px = bg.at(k * 4, 8);
            px[1] = static_cast<std::uint8_t>(60 * k + 20);
            px[3] = 255;
          }
-         g.background_img.at(20, 8)[3] = 255;  // black does not count
-         std::uint8_t* faint = g.background_img.at(24, 8);
+         bg.at(20, 8)[3] = 255;  // black does not count
+         std::uint8_t* faint = bg.at(24, 8);
          faint[2] = 200;
          faint[3] = 20;                        // nor a nearly transparent pixel
-         g.background_img.at(25, 8)[0] = 200;  // nor one off the lattice
-         g.background_img.at(25, 8)[3] = 255;
+         bg.at(25, 8)[0] = 200;                // nor one off the lattice
+         bg.at(25, 8)[3] = 255;
        }},
       {"tsunami_master", 3,
        [](GranulGrid& g) {

@@ -1,6 +1,7 @@
 // Pointer handling through a scripted pointer on the headless backend.
 #include "game_fixture.h"
 #include "granul/npc/people_rig.h"
+#include "granul/paint/paint.h"
 
 namespace {
 
@@ -236,19 +237,19 @@ TEST(Pointer, OddSelectedIdsHaveNoTagsAndPaintNothingStrange) {
 
 TEST(Pointer, PaintToolPaintsTheChosenLayer) {
   auto p = pointer_world("paint");
-  p.g.is_paint_tool_active = true;
-  p.g.paint_mode = 1;
-  p.g.paint_brush_radius_idx = 2;  // diameter 5
-  p.g.selected_paint_color = Color{1.0f, 0.0f, 0.0f, 1.0f};
+  p.g.paint._take_up_paint_tool();
+  p.g.paint._set_paint_mode(1);
+  p.g.paint._set_paint_brush_size(2);  // diameter 5
+  p.g.paint._set_paint_color(Color{1.0f, 0.0f, 0.0f, 1.0f});
   p.tap(20, 20);
   int painted = 0;
   for (int y = 0; y < p.g.grid_height; ++y)
-    for (int x = 0; x < p.g.grid_width; ++x) painted += p.g.background_img.at(x, y)[3] != 0;
+    for (int x = 0; x < p.g.grid_width; ++x) painted += p.g.paint.background_img().at(x, y)[3] != 0;
   EXPECT_EQ(painted, 21);  // radius 2.5
   EXPECT_EQ(count_nonzero(p.g), 0);
   // Element paint only reaches placed cells.
   p.g._set_cell(50, 50, 1);
-  p.g.paint_mode = 0;
+  p.g.paint._set_paint_mode(0);
   p.tap(50, 50);
   EXPECT_EQ(p.g.cell_paint_colors[50 * p.g.grid_width + 50], static_cast<std::int32_t>(0xFF0000FFu));
   EXPECT_EQ(p.g.cell_paint_colors[50 * p.g.grid_width + 51], 0);

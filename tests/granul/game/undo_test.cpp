@@ -6,6 +6,7 @@
 #include "granul/disasters/disasters_rig.h"
 #include "granul/music/music_constants.h"
 #include "granul/npc/people_rig.h"
+#include "granul/paint/paint_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -211,7 +212,8 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   g.active_charge_indices.push_back(i);
   g.next_charge_indices.push_back(i);
   g.cell_paint_colors[i] = 0x7f7f7f7f;
-  std::fill(g.background_img.pixels.begin(), g.background_img.pixels.end(), std::uint8_t{255});
+  std::vector<std::uint8_t>& background = PaintRig::background(g.paint).pixels;
+  std::fill(background.begin(), background.end(), std::uint8_t{255});
   PeopleRig::projectiles(g.people).emplace_back();
   g.active_metronome_indices.insert(i);
   g._add_spark(20.0f, 20.0f, 1.0f, 0.0f, Color{1, 1, 1, 1}, 2.0f);
@@ -230,10 +232,9 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   EXPECT_TRUE(g.active_charge_indices.empty());
   EXPECT_TRUE(g.next_charge_indices.empty());
   EXPECT_EQ(g.cell_paint_colors[i], 0);
-  EXPECT_EQ(std::count(g.background_img.pixels.begin(), g.background_img.pixels.end(), std::uint8_t{0}),
-            static_cast<long>(g.background_img.pixels.size()));
+  EXPECT_EQ(std::count(background.begin(), background.end(), std::uint8_t{0}), static_cast<long>(background.size()));
   EXPECT_TRUE(g.element_paint_dirty);
-  EXPECT_TRUE(g.background_dirty);
+  EXPECT_TRUE(g.paint.background_dirty());
   EXPECT_TRUE(g.people._projectiles().empty());
   EXPECT_TRUE(g.active_metronome_indices.empty());
   EXPECT_EQ(std::count_if(g.vs_life.begin(), g.vs_life.end(), [](float l) { return l > 0; }), 0);

@@ -6,8 +6,7 @@
 #include "engine/jobs/worker_pool.h"
 #include "granul/game/material_brush.h"
 #include "granul/music/note_tool.h"
-#include "granul/paint/paint_brush.h"
-#include "granul/paint/paint_state.h"
+#include "granul/paint/paint.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/world.h"
@@ -20,7 +19,7 @@ TEST(WorldTools, EachToolWritesTheBareWorldItIsHanded) {
   w._precalculate_optimization_tables();
   w._init_random_tables();
   w._register_builtin_materials();
-  PaintState paint;
+  Paint paint{w};
   auto count = [&](int id) {
     int c = 0;
     for (auto word : w.cells) c += cell_id(word) == id;
@@ -43,10 +42,10 @@ TEST(WorldTools, EachToolWritesTheBareWorldItIsHanded) {
   EXPECT_EQ(w.cell_paint_colors[10 * 64 + 7], 0);  // no element there to take it
   EXPECT_TRUE(w.element_paint_dirty);
   PaintBrush(PaintLayer::Background, 5, red).apply(w, paint, 40, 40);
-  ASSERT_EQ(paint.background_img.width, 64);
+  ASSERT_EQ(paint.background_img().width, 64);
   int painted = 0;
   for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) painted += paint.background_img.at(x, y)[3] != 0;
+    for (int x = 0; x < 64; ++x) painted += paint.background_img().at(x, y)[3] != 0;
   EXPECT_EQ(painted, 21);  // radius 2.5
-  EXPECT_TRUE(paint.background_dirty);
+  EXPECT_TRUE(paint.background_dirty());
 }

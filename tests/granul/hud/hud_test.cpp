@@ -10,6 +10,7 @@
 
 #include "granul/disasters/disasters_rig.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;
@@ -79,11 +80,11 @@ TEST_F(HudFixture, ACategoryButtonTogglesItsPanelAndClosesTheOthers) {
     EXPECT_FALSE(shown(find(name))) << name;
   // The paint panel turns the paint tool on; opening another stops it.
   tap("PaintBtn");
-  EXPECT_TRUE(g->is_paint_tool_active);
+  EXPECT_TRUE(g->paint.is_paint_tool_active());
   tap("ToolsBtn");
-  EXPECT_FALSE(g->is_paint_tool_active);
+  EXPECT_FALSE(g->paint.is_paint_tool_active());
   tap("PaintBtn");
-  EXPECT_TRUE(g->is_paint_tool_active);
+  EXPECT_TRUE(g->paint.is_paint_tool_active());
 }
 
 TEST_F(HudFixture, APressOnTheStripNeverPaints) {
@@ -176,9 +177,9 @@ TEST_F(HudFixture, TheMenuListsTheMaterialsAndStartsWithSandFramed) {
 
 TEST_F(HudFixture, ChoosingAMaterialWhilePaintingClosesThePaintPanel) {
   tap("PaintBtn");
-  ASSERT_TRUE(g->is_paint_tool_active);
+  ASSERT_TRUE(g->paint.is_paint_tool_active());
   tap("Mat_lava");
-  EXPECT_FALSE(g->is_paint_tool_active);
+  EXPECT_FALSE(g->paint.is_paint_tool_active());
   EXPECT_FALSE(shown(find("PaintPanel")));
   EXPECT_EQ(g->selected_material, 11);
 }

@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "granul/hud/category_panels.h"
 #include "granul/npc/people.h"
+#include "granul/paint/paint.h"
 #include "granul/progress/progress.h"
 #include "hud_fixture.h"
 
@@ -182,7 +183,7 @@ TEST_F(Layout, PopupsOfPanelsStayOnTheScreen) {
     const Popup popups[] = {
         {"ColorPopupBox",
          [](Layout& t) {
-           t.g->_open_color_popup({1, 0, 0, 1}, nullptr, nullptr);
+           t.g->paint._open_color_popup({1, 0, 0, 1}, nullptr, nullptr);
          }},
         {"ConfirmDialog",
          [](Layout& t) {

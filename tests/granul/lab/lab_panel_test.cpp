@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/io/files.h"
+#include "granul/paint/paint.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;
@@ -76,10 +77,10 @@ TEST_F(LabPanel, SlotsWithAColourLeadTheMenuNamedOrNumbered) {
 TEST_F(LabPanel, PickingACustomEntrySelectsItStopsPaintingAndKeepsPanelsOpen) {
   g->lab_custom_data[1].c1 = {0, 1, 0, 1};
   open_lab();
-  g->is_paint_tool_active = true;
+  g->paint._take_up_paint_tool();
   tap("Mat_custom_1");
   EXPECT_EQ(g->selected_material, 901);
-  EXPECT_FALSE(g->is_paint_tool_active);
+  EXPECT_FALSE(g->paint.is_paint_tool_active());
   EXPECT_TRUE(shown(g->lab_panel));
   EXPECT_EQ(find("Mat_custom_1")->find_as<Label>("MatLabel")->font_color, (engine::Rgba{1, 1, 0, 1}));
 }

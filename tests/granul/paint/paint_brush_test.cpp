@@ -1,54 +1,17 @@
-// The two disc painters and what happens to element paint as the world moves.
+// What happens to element paint as the world moves (the discs themselves: tests/paint/).
 #include <gtest/gtest.h>
 
+#include "granul/paint/paint.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
 namespace {
 constexpr Color RED{1, 0, 0, 1};
 
-int painted_background(const GranulGrid& g) {
-  int n = 0;
-  for (int y = 0; y < g.grid_height; ++y)
-    for (int x = 0; x < g.grid_width; ++x) n += g.background_img.at(x, y)[3] != 0;
-  return n;
-}
 std::uint32_t paint_at(const GranulGrid& g, int x, int y) {
   return static_cast<std::uint32_t>(g.cell_paint_colors[static_cast<std::size_t>(cell_index(g, x, y))]);
 }
 }  // namespace
-
-TEST(PaintWord, ColoursPackUnsignedWithAlphaInTheTopByte) {
-  EXPECT_EQ(pack_paint_color({1, 1, 1, 1}), 0xFFFFFFFFu);
-  EXPECT_EQ(pack_paint_color(RED), 0xFF0000FFu);
-  EXPECT_EQ(pack_paint_color({0, 0, 0, 0}), 0u) << "the eraser is no paint";
-  EXPECT_EQ(pack_paint_color({0.5f, 0.25f, 2.0f, -1.0f}), 0x00FF4080u) << "channels rounded and clamped";
-  for (std::uint32_t w : {0xFFFFFFFFu, 0x80FF0001u, 0x12345678u}) EXPECT_EQ(pack_paint_color(unpack_paint_color(w)), w);
-}
-
-TEST(PaintBrush, DiscSizesFollowTheDiameter) {
-  struct Case {
-    int diameter, cells;
-  } cases[] = {{1, 1}, {3, 9}, {5, 21}, {10, 81}};
-  for (const Case& c : cases) {
-    auto w = make_world(40, 40);
-    GranulGrid& g = w->grid();
-    g._paint_background_circle(20, 20, c.diameter, RED);
-    EXPECT_EQ(painted_background(g), c.cells) << c.diameter;
-    EXPECT_TRUE(g.background_dirty);
-  }
-}
-
-TEST(PaintBrush, NothingUnderTheHudIsPainted) {
-  auto w = make_world(40, 40, 30);
-  GranulGrid& g = w->grid();
-  g._paint_background_circle(20, 29, 25, RED);
-  for (int y = 30; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(g.background_img.at(x, y)[3], 0) << x << "," << y;
-  EXPECT_NE(g.background_img.at(20, 29)[3], 0);
-  g._paint_background_circle(0, 0, 3, Color{0, 0, 0, 0});
-  EXPECT_EQ(g.background_img.at(0, 0)[3], 0) << "the eraser clears to transparent";
-}
 
 TEST(PaintBrush, ElementPaintOnlyOnPlacedCellsTravelsWithThemAndGoesWhenReplaced) {
   auto w = make_world(32, 32, -1, 5, 1);

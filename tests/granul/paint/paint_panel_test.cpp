@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/files.h"
+#include "granul/paint/paint.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;
@@ -19,7 +20,7 @@ struct PaintPanel : HudFixture {
 
 TEST_F(PaintPanel, OpeningItPaintsAndDeselectsEveryMaterial) {
   open();
-  EXPECT_TRUE(g->is_paint_tool_active);
+  EXPECT_TRUE(g->paint.is_paint_tool_active());
   EXPECT_EQ(g->selected_material, -1);
   EXPECT_FALSE(find("Mat_sand")->find("Overlay")->visible);
   EXPECT_NE(find("PaintSwatch23"), nullptr);
@@ -35,56 +36,56 @@ TEST_F(PaintPanel, OpeningItPaintsAndDeselectsEveryMaterial) {
 TEST_F(PaintPanel, TheModeButtonsChooseTheLayer) {
   open();
   tap("PaintModeBackground");
-  EXPECT_EQ(g->paint_mode, 1);
+  EXPECT_EQ(g->paint.paint_mode(), 1);
   EXPECT_TRUE(dynamic_cast<Button*>(find("PaintModeBackground"))->button_pressed);
   EXPECT_FALSE(dynamic_cast<Button*>(find("PaintModeElements"))->button_pressed);
   tap("PaintModeBackground");
-  EXPECT_EQ(g->paint_mode, 1) << "pressing the chosen mode again keeps it";
+  EXPECT_EQ(g->paint.paint_mode(), 1) << "pressing the chosen mode again keeps it";
   EXPECT_TRUE(dynamic_cast<Button*>(find("PaintModeBackground"))->button_pressed);
   tap("PaintModeElements");
-  EXPECT_EQ(g->paint_mode, 0);
+  EXPECT_EQ(g->paint.paint_mode(), 0);
 }
 
 TEST_F(PaintPanel, RecentColoursMoveToTheFrontAndStopAtSix) {
   open();
   tap("PaintSwatch3");  // red, already fourth in the list
-  EXPECT_EQ(g->selected_paint_color, Color::hex(0xFF0000));
-  ASSERT_EQ(g->recent_paint_colors.size(), 6u);
-  EXPECT_EQ(g->recent_paint_colors[0], Color::hex(0xFF0000));
-  EXPECT_EQ(g->recent_paint_colors[1], (Color{1, 1, 1, 1}));
+  EXPECT_EQ(g->paint.selected_paint_color(), Color::hex(0xFF0000));
+  ASSERT_EQ(g->paint.recent_paint_colors().size(), 6u);
+  EXPECT_EQ(g->paint.recent_paint_colors()[0], Color::hex(0xFF0000));
+  EXPECT_EQ(g->paint.recent_paint_colors()[1], (Color{1, 1, 1, 1}));
   EXPECT_TRUE(ringed(recent(0)));
   // A new colour pushes the oldest out.
-  const Color last = g->recent_paint_colors[5];
+  const Color last = g->paint.recent_paint_colors()[5];
   tap("PaintSwatch6");
-  EXPECT_EQ(g->recent_paint_colors.size(), 6u);
-  EXPECT_EQ(g->recent_paint_colors[0], Color::hex(0xFFE900));
-  EXPECT_EQ(std::count(g->recent_paint_colors.begin(), g->recent_paint_colors.end(), last), 0);
+  EXPECT_EQ(g->paint.recent_paint_colors().size(), 6u);
+  EXPECT_EQ(g->paint.recent_paint_colors()[0], Color::hex(0xFFE900));
+  EXPECT_EQ(std::count(g->paint.recent_paint_colors().begin(), g->paint.recent_paint_colors().end(), last), 0);
   // A recent colour chosen again becomes the brush colour.
   tap("PaintRecent2");
-  EXPECT_EQ(g->selected_paint_color, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(g->paint.selected_paint_color(), (Color{1, 1, 1, 1}));
   EXPECT_TRUE(ringed(recent(2)));
 }
 
 TEST_F(PaintPanel, TheEraserAndTheFreeColour) {
   open();
   tap("PaintEraser");
-  EXPECT_EQ(g->selected_paint_color, (Color{0, 0, 0, 0}));
+  EXPECT_EQ(g->paint.selected_paint_color(), (Color{0, 0, 0, 0}));
   EXPECT_TRUE(ringed(dynamic_cast<Button*>(find("PaintEraser"))));
   EXPECT_FALSE(ringed(recent(0)));
   tap("PaintColorPicker");
   auto* picker = dynamic_cast<ColorPicker*>(find("ColorPopupPicker"));
   ASSERT_NE(picker, nullptr);
   picker->color_changed.emit({0.2f, 0.4f, 0.6f, 1.0f});
-  EXPECT_EQ(g->selected_paint_color, (Color{0.2f, 0.4f, 0.6f, 1.0f}));
-  EXPECT_NE(g->recent_paint_colors[0], g->selected_paint_color) << "added only when the pop-up closes";
+  EXPECT_EQ(g->paint.selected_paint_color(), (Color{0.2f, 0.4f, 0.6f, 1.0f}));
+  EXPECT_NE(g->paint.recent_paint_colors()[0], g->paint.selected_paint_color()) << "added only when the pop-up closes";
   tap("ColorPopupOk");
-  EXPECT_EQ(g->recent_paint_colors[0], (Color{0.2f, 0.4f, 0.6f, 1.0f}));
+  EXPECT_EQ(g->paint.recent_paint_colors()[0], (Color{0.2f, 0.4f, 0.6f, 1.0f}));
 }
 
 TEST_F(PaintPanel, TheBrushSliderShowsTheDiameterAndIsSaved) {
   open();
   dynamic_cast<Slider*>(g->_ui("paint_brush_slider"))->set_value(4);
-  EXPECT_EQ(g->paint_brush_radius_idx, 4);
+  EXPECT_EQ(g->paint.paint_brush_radius_idx(), 4);
   EXPECT_EQ(dynamic_cast<Label*>(find("PaintBrushLabel"))->text, g->_tr("brush") + ": 15");
   auto saved = engine::io::read_json("tools_settings.json");
   ASSERT_TRUE(saved);

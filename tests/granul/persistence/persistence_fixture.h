@@ -7,6 +7,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/io/variant.h"
 #include "granul/npc/people_rig.h"
+#include "granul/paint/paint_rig.h"
 #include "granul/persistence/snapshot.h"
 #include "world_fixture.h"
 
@@ -25,8 +26,8 @@ inline void fill_busy_world(GranulGrid& g, std::uint32_t seed) {
     if (id >= 900 && id <= 902) g.tags_array[i] = g.material_tags_raw[static_cast<std::size_t>(id)];
     g.cell_paint_colors[i] = static_cast<int>(rng() % 4) == 0 ? static_cast<std::int32_t>(rng()) : 0;
   }
-  g.background_img = engine::Image(g.grid_width, g.grid_height);
-  for (auto& b : g.background_img.pixels) b = static_cast<std::uint8_t>(rng());
+  g.paint._make_background();
+  for (auto& b : PaintRig::background(g.paint).pixels) b = static_cast<std::uint8_t>(rng());
   g.people._replace_people({});
   const char* kinds[] = {"warrior", "archer", "zombie_tank"};
   for (int k = 0; k < 3; ++k) {

@@ -113,9 +113,9 @@ TEST_F(SaveSlots, ThePictureIsTheHalfSizePlayfieldComposedAsTheScreen) {
   g.cell_paint_colors[cell_index(g, 10, 10)] = 0;
   g.cells[cell_index(g, 20, 20)] = make_cell(2, 2);
   g.cell_paint_colors[cell_index(g, 20, 20)] = static_cast<std::int32_t>(0xFF112233u);  // pixel (10, 10): paint
-  g.background_img = engine::Image(g.grid_width, g.grid_height);
-  g.background_img.at(0, 0)[0] = 200;  // pixel (0, 0): the background
-  g.background_img.at(0, 0)[3] = 255;
+  g.paint._make_background();
+  PaintRig::background(g.paint).at(0, 0)[0] = 200;  // pixel (0, 0): the background
+  PaintRig::background(g.paint).at(0, 0)[3] = 255;
   g.frame_bytes.assign(g.cells.size() * 4, 0);
   g.frame_bytes[cell_index(g, 30, 30) * 4 + 2] = 1;  // a spark in the frame image is left out
   g.frame_bytes[cell_index(g, 30, 30) * 4 + 3] = 255;

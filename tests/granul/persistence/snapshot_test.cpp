@@ -140,10 +140,10 @@ TEST(WorldSnapshot, ABusyWorldRoundTripsExactly) {
   EXPECT_EQ(g.tags_array, a->grid().tags_array);
   EXPECT_EQ(g.cell_paint_colors, a->grid().cell_paint_colors);
   // Transparent stored pixels leave the (empty) new ones as they were; the rest come back.
-  for (std::size_t i = 0; i < g.background_img.pixels.size(); i += 4) {
-    const bool shown = a->grid().background_img.pixels[i + 3] != 0;
-    for (int c = 0; c < 4; ++c)
-      ASSERT_EQ(g.background_img.pixels[i + c], shown ? a->grid().background_img.pixels[i + c] : 0);
+  const engine::Image &got = g.paint.background_img(), &stored_bg = a->grid().paint.background_img();
+  for (std::size_t i = 0; i < got.pixels.size(); i += 4) {
+    const bool shown = stored_bg.pixels[i + 3] != 0;
+    for (int c = 0; c < 4; ++c) ASSERT_EQ(got.pixels[i + c], shown ? stored_bg.pixels[i + c] : 0);
   }
   ASSERT_EQ(g.people._npcs().size(), 3u);
   for (std::size_t k = 0; k < 3; ++k)
@@ -246,10 +246,10 @@ TEST(WorldSnapshot, AStoredBusyWorldLoadsAndIsWrittenAsBefore) {
   EXPECT_EQ(g.charge_array, written.charge_array);
   EXPECT_EQ(g.tags_array, written.tags_array);
   EXPECT_EQ(g.cell_paint_colors, written.cell_paint_colors);
-  for (std::size_t i = 0; i < g.background_img.pixels.size(); i += 4) {
-    const bool shown = written.background_img.pixels[i + 3] != 0;
-    for (int c = 0; c < 4; ++c)
-      ASSERT_EQ(g.background_img.pixels[i + c], shown ? written.background_img.pixels[i + c] : 0);
+  const engine::Image &got = g.paint.background_img(), &written_bg = written.paint.background_img();
+  for (std::size_t i = 0; i < got.pixels.size(); i += 4) {
+    const bool shown = written_bg.pixels[i + 3] != 0;
+    for (int c = 0; c < 4; ++c) ASSERT_EQ(got.pixels[i + c], shown ? written_bg.pixels[i + c] : 0);
   }
   ASSERT_EQ(g.people._npcs().size(), 3u);
   for (std::size_t k = 0; k < 3; ++k)

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
+#include "granul/paint/paint.h"
 #include "world_fixture.h"
 
 TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
@@ -21,7 +22,7 @@ TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   auto w = make_world(32, 32);
   GranulGrid& g = w->grid();
   g.brush_radius = 7;
-  g.paint_brush_radius_idx = 4;
+  g.paint._set_paint_brush_size(4);
   g.game_volume = 0.65;
   g.is_muted = true;
   g.current_language = "fr";
@@ -35,7 +36,7 @@ TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   GranulGrid& h = w2->grid();
   h._load_tool_settings();
   EXPECT_EQ(h.brush_radius, 7);
-  EXPECT_EQ(h.paint_brush_radius_idx, 4);
+  EXPECT_EQ(h.paint.paint_brush_radius_idx(), 4);
   EXPECT_DOUBLE_EQ(h.game_volume, 0.65);
   EXPECT_TRUE(h.is_muted);
   EXPECT_EQ(h.current_language, "fr");
@@ -100,7 +101,7 @@ TEST(ToolSettings, KeysPresentAreTakenAndTheRestKeepTheirDefaults) {
   g._load_tool_settings();
   EXPECT_EQ(g.brush_radius, 5);
   EXPECT_EQ(g.game_volume, volume);
-  EXPECT_EQ(g.paint_brush_radius_idx, 2);
+  EXPECT_EQ(g.paint.paint_brush_radius_idx(), 2);
   EXPECT_NE(g.current_language, "../../etc");
   EXPECT_TRUE(g.autosave_enabled);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/gfx/headless_canvas.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/paint/paint.h"
 #include "granul/render/cell_composition.h"
 #include "world_fixture.h"
 
@@ -201,8 +202,8 @@ TEST(FrameImage, PaintLayersUploadOnlyWhenChangedOrPainting) {
   w._paint_background_circle(5, 5, 3, Color{1, 0, 0, 1});
   w._update_texture();
   EXPECT_EQ(uploads(w.background_texture), b0 + 1);
-  EXPECT_FALSE(w.background_dirty);
-  w.is_paint_tool_active = true;
+  EXPECT_FALSE(w.paint.background_dirty());
+  w.paint._take_up_paint_tool();
   w._update_texture();
   w._update_texture();
   EXPECT_EQ(uploads(w.element_paint_texture), e0 + 2);

@@ -28,7 +28,7 @@ struct WorldState {
 };
 
 WorldState state_of(const GranulGrid& g) {
-  WorldState s{g.cells, g.charge_array, g.cell_paint_colors, g.tags_array, g.background_img.pixels, {}};
+  WorldState s{g.cells, g.charge_array, g.cell_paint_colors, g.tags_array, g.paint.background_img().pixels, {}};
   for (const NpcRef& n : g.people._npcs()) s.npcs.push_back(npc_to_variant(*n));
   return s;
 }
