@@ -11,5 +11,10 @@ set(GRANUL_INCLUDE_RULES
   "granul/disasters|engine/ granul/material.h granul/sim/ granul/disasters/"
   "granul/progress|engine/ granul/material.h granul/sim/ granul/progress/ granul/npc/npc_state.h"
 )
+# Onboarding draws from the game's generator with the portable draws (granul/sim/random_picks.h,
+# a header alone): the welcome's fireworks and the photo cycle take the numbers they always took.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/onboarding|engine/ granul/material.h granul/onboarding/ granul/sim/random_picks.h"
+)
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
 set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h granul/npc/people_rig.h)

@@ -31,8 +31,6 @@
 #include "granul/material.h"
 #include "granul/music/music_state.h"
 #include "granul/npc/npc_ref.h"
-#include "granul/onboarding/onboarding_state.h"
-#include "granul/onboarding/rating_state.h"
 #include "granul/paint/paint_state.h"
 #include "granul/persistence/persistence_state.h"
 #include "granul/progress/achievement_record.h"
@@ -43,6 +41,7 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class Onboarding;
 class People;
 class Progress;
 
@@ -64,8 +63,6 @@ class GranulGrid : public World,
                    public GameState,
                    public PaintState,
                    public NpcControlState,
-                   public RatingState,
-                   public OnboardingState,
                    public UndoState,
                    public ToolsState,
                    public HudState,
@@ -286,33 +283,12 @@ class GranulGrid : public World,
   // The icon of an achievement, loaded once; null when the file is missing.
   const engine::Texture* _achievement_icon(std::string_view id);
 
-  // ---- Onboarding (onboarding/) ----
-  // Marker files: present when there and readable (anything else is logged and counts as absent).
-  bool _marker_present(std::string_view file_name) const;
-  void _write_marker(std::string_view file_name, std::string_view word);
-  // A full-screen layer on "UI" that stops the pointer, dimmed black at the given alpha.
-  engine::ui::Control* _add_modal_overlay(const std::string& name, float dim_alpha);
-  void _show_welcome_message();
-  void _build_welcome_overlay();
-  // The welcome and the tour through an interface rebuild, a resize and a turn of the phone
-  // (onboarding/onboarding_carry.cpp): shown again, at the same step, in the new layout.
-  void _restore_onboarding_layout();
-  void _carry_onboarding_over_reload();
-  bool _resume_carried_onboarding();
-  void _on_welcome_closed(engine::ui::Control* overlay, engine::ui::Control* close_button);
-  void _start_interactive_tutorial();
-  void _show_main_tutorial_step();
-  engine::ui::Control* _find_tutorial_target(const std::string& key) const;
-  void _show_rating_popup();
-  // Timed pop-ups (onboarding/idle_popups.cpp): shown now when no finger or button is down, else
-  // as soon as none is; the frame loop looks every frame.
-  void _show_when_pointer_idle(std::function<void()> show);
-  void _show_idle_popups();
-  bool _pointer_is_held();
-  void _on_rating_rate_pressed();
-  void _open_store_page();
-  void _show_thank_you_popup(bool prev_paused);
-  void _show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio);
+  // ---- Onboarding: its own part (onboarding/onboarding.h), wired at construction ----
+  // The welcome, the tour, the reminders and the prompts; it reads the game through the view the
+  // game hands it (game/onboarding_wiring.cpp).
+  std::unique_ptr<Onboarding> onboarding_part;
+  Onboarding& onboarding;
+  void _connect_onboarding();
 
   // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp,
   //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp,
@@ -511,8 +487,6 @@ class GranulGrid : public World,
   void _setup_paint_ui();
   void _setup_music_button();
   void _setup_music_ui(bool force_refresh = false);
-  // The one-time reminder of a panel (onboarding/menu_reminder.cpp).
-  void _show_menu_reminder(const std::string& menu_id, engine::ui::Control* column, const std::string& text_key);
 
   // ---- Interface shell: material menu (hud/material_menu.cpp) ----
   void _setup_materials_within_grid();

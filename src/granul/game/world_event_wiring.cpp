@@ -6,6 +6,7 @@
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/progress/progress.h"
 
 GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
@@ -15,12 +16,15 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       disasters_part(std::make_unique<Disasters>(*this)),
       disasters(*disasters_part),
       people_part(std::make_unique<People>(*this)),
-      people(*people_part) {
+      people(*people_part),
+      onboarding_part(std::make_unique<Onboarding>()),
+      onboarding(*onboarding_part) {
   rain_source = disasters._rain_level_source();
   _wire_people();
   _wire_disasters();
   _subscribe_to_world_events();
   _connect_progress();
+  _connect_onboarding();
 }
 
 void GranulGrid::_wire_people() {

@@ -6,6 +6,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/lab/lab_sections.h"
+#include "granul/onboarding/onboarding.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -296,7 +297,7 @@ void GranulGrid::_on_lab_btn_pressed() {
   }
   _toggle_category_panel(lab_panel);
   if (control_alive(lab_panel) && lab_panel->visible) {
-    _show_menu_reminder("lab", lab_panel->find("LabPanelColumn"), "TUTORIAL_STEP_3");
+    onboarding._show_menu_reminder("lab", lab_panel->find("LabPanelColumn"), "TUTORIAL_STEP_3");
     if (!is_lab_tutorial_done) {
       lab_tutorial_step = 1;
       lab_custom_data[0].grav = lab_custom_data[0].state = -1;

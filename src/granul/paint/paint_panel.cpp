@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/onboarding/onboarding.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -148,7 +149,7 @@ void GranulGrid::_setup_paint_ui() {
 void GranulGrid::_on_paint_btn_pressed() {
   _toggle_category_panel(paint_panel);
   if (!control_alive(paint_panel) || !paint_panel->visible) return;
-  _show_menu_reminder("paint", paint_panel->find("PaintVBox"), "TUTORIAL_STEP_6");
+  onboarding._show_menu_reminder("paint", paint_panel->find("PaintVBox"), "TUTORIAL_STEP_6");
   // No menu entry is chosen while painting, so the brush places nothing.
   _set_brush_material(-1);
   _update_material_highlights();
