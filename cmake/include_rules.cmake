@@ -16,5 +16,9 @@ set(GRANUL_INCLUDE_RULES
 list(APPEND GRANUL_INCLUDE_RULES
   "granul/onboarding|engine/ granul/material.h granul/onboarding/ granul/sim/random_picks.h"
 )
+# The lab edits the world's catalogue through the World's operations.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/lab|engine/ granul/material.h granul/sim/ granul/lab/"
+)
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
 set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h granul/npc/people_rig.h)

@@ -22,12 +22,12 @@
 #include "engine/jobs/worker_pool.h"
 #include "granul/achievements/achievement_view_state.h"
 #include "granul/game/game_state.h"
+#include "granul/game/lab_view_state.h"
 #include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
 #include "granul/hud/audio_state.h"
 #include "granul/hud/hud_state.h"
-#include "granul/lab/lab_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
 #include "granul/npc/npc_ref.h"
@@ -41,6 +41,7 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class Lab;
 class Onboarding;
 class People;
 class Progress;
@@ -66,7 +67,7 @@ class GranulGrid : public World,
                    public UndoState,
                    public ToolsState,
                    public HudState,
-                   public LabState,
+                   public LabViewState,
                    public PersistenceState,
                    public ShareState {
  public:
@@ -365,20 +366,15 @@ class GranulGrid : public World,
   void _on_share_open_pressed();
   void _on_share_link_pressed();
 
-  // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp; its menu
-  // entries in hud/material_menu.cpp) ----
-  // The flags slot i registers with: state, gravity, its named flags, texture and mix.
-  std::int64_t _lab_slot_tags(int i) const;
-  void _apply_custom_material_to_engine(int i);
-  // All three slots into ids 900-902, then the palette.
-  void _bind_custom_materials();
-  void _save_lab_state();
-  // Reads lab_state.json into the slots; false when there was nothing usable to read.
-  bool _read_lab_state_file();
+  // ---- Lab: its own part (lab/lab.h: the slots, their binding, file and the tutorial's progress),
+  // wired at construction; its panel and the tutorial's highlight are the interface's
+  // (game/lab_panel.cpp, game/lab_tutorial.cpp; its menu entries in hud/material_menu.cpp) ----
+  std::unique_ptr<Lab> lab_part;
+  Lab& lab;
+  void _connect_lab();
+  // Start-up (game/lab_wiring.cpp): lab_state.json into the slots, bound, and the interface shows them.
   void _load_lab_state();
-  // The lab part of a save slot: three entries with "name", "c1", "c2", "c3", "mix", "grav",
-  // "state" and "tags" (an object of flag names, each true).
-  nlohmann::json _get_cleaned_lab_data() const;
+  // A save slot's lab entries, bound, and the interface shows them.
   void _restore_lab_data(const nlohmann::json& lab_data);
   void _update_custom_mats_in_material_grid();
   void _on_lab_btn_pressed();

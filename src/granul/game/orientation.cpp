@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 #include "granul/onboarding/onboarding.h"
 
 void GranulGrid::_on_window_resized() {
@@ -25,7 +26,7 @@ void GranulGrid::_on_window_resized() {
   }
   auto flip = [this] {
     onboarding._carry_onboarding_over_reload();
-    _save_lab_state();
+    lab._save_lab_state();
     _save_rotation_cache();
     if (app) app->reload_scene();
   };

@@ -5,6 +5,7 @@
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/progress/progress.h"
@@ -18,13 +19,16 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       people_part(std::make_unique<People>(*this)),
       people(*people_part),
       onboarding_part(std::make_unique<Onboarding>()),
-      onboarding(*onboarding_part) {
+      onboarding(*onboarding_part),
+      lab_part(std::make_unique<Lab>(*this)),
+      lab(*lab_part) {
   rain_source = disasters._rain_level_source();
   _wire_people();
   _wire_disasters();
   _subscribe_to_world_events();
   _connect_progress();
   _connect_onboarding();
+  _connect_lab();
 }
 
 void GranulGrid::_wire_people() {

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
+#include "granul/lab/lab.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/progress/progress.h"
@@ -313,7 +314,7 @@ void GranulGrid::_setup_main_ui_containers() {
   _update_custom_mats_in_material_grid();
   ui_tree->layout();
   // The lab tutorial points at the rebuilt controls.
-  if (lab_tutorial_step != 0) _update_lab_tutorial_highlight();
+  if (lab.lab_tutorial_step() != 0) _update_lab_tutorial_highlight();
   // So do the welcome and the tour, in the language of the moment.
   onboarding._restore_onboarding_layout();
 }
@@ -386,7 +387,7 @@ void GranulGrid::_on_tools_btn_pressed() {
   _toggle_category_panel(tools_panel);
   if (alive_and_visible(tools_panel))
     onboarding._show_menu_reminder("tools", tools_panel->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
-  if (lab_tutorial_step == 6) _update_lab_tutorial_highlight();
+  if (lab.lab_tutorial_step() == 6) _update_lab_tutorial_highlight();
 }
 
 void GranulGrid::_change_language(const std::string& code) {
