@@ -12,6 +12,15 @@ set(GRANUL_INCLUDE_RULES
   "granul/progress|engine/ granul/material.h granul/sim/ granul/progress/ granul/npc/npc_state.h"
   "granul/share|engine/ granul/material.h granul/share/ granul/render/cell_composition.h granul/persistence/save_slots.h granul/persistence/save_writer.h granul/persistence/snapshot.h"
 )
+# Onboarding draws from the game's generator with the portable draws (granul/sim/random_picks.h,
+# a header alone): the welcome's fireworks and the photo cycle take the numbers they always took.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/onboarding|engine/ granul/material.h granul/onboarding/ granul/sim/random_picks.h"
+)
+# The lab edits the world's catalogue through the World's operations.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/lab|engine/ granul/material.h granul/sim/ granul/lab/"
+)
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
 set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h granul/npc/people_rig.h)
 # The paint: its panel and the colour pop-up reach the interface through its hooks.

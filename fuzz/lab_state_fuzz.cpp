@@ -7,10 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
+#include "granul/lab/lab.h"
 
 namespace {
 void check(const GranulGrid& g) {
-  for (const LabSlot& d : g.lab_custom_data) {
+  for (const LabSlot& d : g.lab.lab_custom_data()) {
     if (d.mix < 0 || d.mix > 2 || d.grav < -1 || d.grav > 3 || d.state < -1 || d.state > 3) std::abort();
     if (d.name.size() > LAB_NAME_MAX_CHARS * 4) std::abort();
     for (const auto& t : d.tags)
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& dir = fuzz::data_dir("lab_state");
   GranulGrid& g = fuzz::small_world();
   fuzz::write_file(dir + "lab_state.json", data, size);
-  g.lab_custom_data = {};
+  g.lab.lab_custom_data() = {};
   g._load_lab_state();
   check(g);
   const auto j = nlohmann::json::parse(data, data + size, nullptr, false);

@@ -19,20 +19,19 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/gfx/image.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/achievements/achievement_view_state.h"
 #include "granul/game/game_state.h"
+#include "granul/game/lab_view_state.h"
 #include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
 #include "granul/hud/audio_state.h"
 #include "granul/hud/hud_state.h"
-#include "granul/lab/lab_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
 #include "granul/npc/npc_ref.h"
-#include "granul/onboarding/onboarding_state.h"
-#include "granul/onboarding/rating_state.h"
 #include "granul/persistence/persistence_state.h"
 #include "granul/progress/achievement_record.h"
 #include "granul/render/render_state.h"
@@ -41,6 +40,8 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class Lab;
+class Onboarding;
 class Paint;
 class People;
 class Progress;
@@ -64,12 +65,10 @@ class GranulGrid : public World,
                    public RenderState,
                    public GameState,
                    public NpcControlState,
-                   public RatingState,
-                   public OnboardingState,
                    public UndoState,
                    public ToolsState,
                    public HudState,
-                   public LabState,
+                   public LabViewState,
                    public PersistenceState {
  public:
   // The engine services the world uses; both must outlive it.
@@ -270,33 +269,12 @@ class GranulGrid : public World,
   // The icon of an achievement, loaded once; null when the file is missing.
   const engine::Texture* _achievement_icon(std::string_view id);
 
-  // ---- Onboarding (onboarding/) ----
-  // Marker files: present when there and readable (anything else is logged and counts as absent).
-  bool _marker_present(std::string_view file_name) const;
-  void _write_marker(std::string_view file_name, std::string_view word);
-  // A full-screen layer on "UI" that stops the pointer, dimmed black at the given alpha.
-  engine::ui::Control* _add_modal_overlay(const std::string& name, float dim_alpha);
-  void _show_welcome_message();
-  void _build_welcome_overlay();
-  // The welcome and the tour through an interface rebuild, a resize and a turn of the phone
-  // (onboarding/onboarding_carry.cpp): shown again, at the same step, in the new layout.
-  void _restore_onboarding_layout();
-  void _carry_onboarding_over_reload();
-  bool _resume_carried_onboarding();
-  void _on_welcome_closed(engine::ui::Control* overlay, engine::ui::Control* close_button);
-  void _start_interactive_tutorial();
-  void _show_main_tutorial_step();
-  engine::ui::Control* _find_tutorial_target(const std::string& key) const;
-  void _show_rating_popup();
-  // Timed pop-ups (onboarding/idle_popups.cpp): shown now when no finger or button is down, else
-  // as soon as none is; the frame loop looks every frame.
-  void _show_when_pointer_idle(std::function<void()> show);
-  void _show_idle_popups();
-  bool _pointer_is_held();
-  void _on_rating_rate_pressed();
-  void _open_store_page();
-  void _show_thank_you_popup(bool prev_paused);
-  void _show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio);
+  // ---- Onboarding: its own part (onboarding/onboarding.h), wired at construction ----
+  // The welcome, the tour, the reminders and the prompts; it reads the game through the view the
+  // game hands it (game/onboarding_wiring.cpp).
+  std::unique_ptr<Onboarding> onboarding_part;
+  Onboarding& onboarding;
+  void _connect_onboarding();
 
   // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp,
   //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp,
@@ -350,20 +328,15 @@ class GranulGrid : public World,
   void _capture_clip_frame();
   std::unique_ptr<Share> _make_share();
 
-  // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp; its menu
-  // entries in hud/material_menu.cpp) ----
-  // The flags slot i registers with: state, gravity, its named flags, texture and mix.
-  std::int64_t _lab_slot_tags(int i) const;
-  void _apply_custom_material_to_engine(int i);
-  // All three slots into ids 900-902, then the palette.
-  void _bind_custom_materials();
-  void _save_lab_state();
-  // Reads lab_state.json into the slots; false when there was nothing usable to read.
-  bool _read_lab_state_file();
+  // ---- Lab: its own part (lab/lab.h: the slots, their binding, file and the tutorial's progress),
+  // wired at construction; its panel and the tutorial's highlight are the interface's
+  // (game/lab_panel.cpp, game/lab_tutorial.cpp; its menu entries in hud/material_menu.cpp) ----
+  std::unique_ptr<Lab> lab_part;
+  Lab& lab;
+  void _connect_lab();
+  // Start-up (game/lab_wiring.cpp): lab_state.json into the slots, bound, and the interface shows them.
   void _load_lab_state();
-  // The lab part of a save slot: three entries with "name", "c1", "c2", "c3", "mix", "grav",
-  // "state" and "tags" (an object of flag names, each true).
-  nlohmann::json _get_cleaned_lab_data() const;
+  // A save slot's lab entries, bound, and the interface shows them.
   void _restore_lab_data(const nlohmann::json& lab_data);
   void _update_custom_mats_in_material_grid();
   void _on_lab_btn_pressed();
@@ -472,8 +445,6 @@ class GranulGrid : public World,
   void _setup_paint_ui();
   void _setup_music_button();
   void _setup_music_ui(bool force_refresh = false);
-  // The one-time reminder of a panel (onboarding/menu_reminder.cpp).
-  void _show_menu_reminder(const std::string& menu_id, engine::ui::Control* column, const std::string& text_key);
 
   // ---- Interface shell: material menu (hud/material_menu.cpp) ----
   void _setup_materials_within_grid();

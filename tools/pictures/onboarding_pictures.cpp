@@ -15,6 +15,7 @@
 #include "engine/ui/widgets.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/onboarding/onboarding.h"
 #include "gl_game.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(GlOnboardingPictures, WelcomeTourAndThankYou) {
   game.tap("TutorialSkipBtn");
   engine::io::write_data_file("creator_support.cfg",
                               "[creator_support]\nremaining_images=[2]\nremaining_messages=[0]\n");
-  g._show_thank_you_popup(false);
+  g.onboarding._show_thank_you_popup(false);
   game.app->run(30);
   EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_thank_you.png")));
 }

@@ -13,6 +13,7 @@
 #include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/lab/lab.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
@@ -58,8 +59,8 @@ void picture(const std::string& file, const std::function<void(engine::App&, Gra
 
 TEST(PanelScreenshots, TheLabWithACustomMaterial) {
   picture(docs("lab_panel.png"), [](engine::App& app, GranulGrid& g) {
-    g.is_lab_tutorial_done = true;
-    LabSlot& d = g.lab_custom_data[0];
+    g.lab._set_lab_tutorial_done(true);
+    LabSlot& d = g.lab.lab_custom_data()[0];
     d.c1 = Color::hex(0x7B2FF7);
     d.c2 = Color::hex(0x35E0C1);
     d.c3 = Color::hex(0xF7E02F);
@@ -68,9 +69,9 @@ TEST(PanelScreenshots, TheLabWithACustomMaterial) {
     d.state = 3;
     d.tags = {"FLAMMABLE", "EXPLOSIVE", "EXP_GAS"};
     d.name = "Stardust";
-    g.lab_custom_data[1].c1 = Color::hex(0xE04040);
-    g.lab_custom_data[1].name = "Ember";
-    g._bind_custom_materials();
+    g.lab.lab_custom_data()[1].c1 = Color::hex(0xE04040);
+    g.lab.lab_custom_data()[1].name = "Ember";
+    g.lab._bind_custom_materials();
     for (int i = 0; i < LAB_SLOT_COUNT; ++i) g._update_lab_preview(i);
     g._update_custom_mats_in_material_grid();
     for (int x = 6; x < 130; x += 14) g._draw_circle(x, 12, 6, 900);

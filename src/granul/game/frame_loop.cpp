@@ -5,6 +5,7 @@
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
+#include "granul/onboarding/onboarding.h"
 
 void GranulGrid::_process(double delta) {
   // A world without an app owns its input, so it closes the input's frame itself.
@@ -19,14 +20,7 @@ void GranulGrid::_process(double delta) {
   _clear_tnt_buckets();
   ++_frame_count;
   _advance_progress(delta);
-  if (!rating_popup_shown) {
-    play_time_for_rating += delta;
-    if (play_time_for_rating >= RATING_PROMPT_SECONDS) {
-      rating_popup_shown = true;
-      _call_deferred([this] { _show_when_pointer_idle([this] { _show_rating_popup(); }); });
-    }
-  }
-  _show_idle_popups();
+  onboarding._process(delta);
   _update_visible_window();
   _update_lab_tutorial_pulse();
   _update_explosion_budgets(delta);

@@ -14,7 +14,6 @@ class Node;
 constexpr double STARTUP_WAIT_SECONDS = 0.2;
 constexpr double MIN_ZOOM = 1.0;
 constexpr double MAX_ZOOM = 3.0;
-constexpr double RATING_PROMPT_SECONDS = 270.0;
 
 // Whose press the pointer's is: decided once, as the press arrives, and kept until the game sees
 // it released.

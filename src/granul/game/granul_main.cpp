@@ -1,4 +1,5 @@
 #include "granul/game/granul_main.h"
+#include "granul/onboarding/onboarding.h"
 
 GranulWorldNode::GranulWorldNode(engine::App& app, engine::WorkerPool& pool)
     : engine::Node("GranulGrid"), app_(app), grid_(std::make_unique<GranulGrid>(app.clock(), pool)) {
@@ -43,8 +44,8 @@ std::unique_ptr<engine::Node> build_main_scene(engine::App& app, const SceneOpti
   if (options.seeded) g.rng.seed(options.seed);
   g.audio = options.audio;
   g.ad_manager = options.ads;
-  g.review_plugin = options.review;
-  g._onboarding_carry = options.onboarding_carry;
+  g.onboarding._set_review_plugin(options.review);
+  g.onboarding._set_onboarding_carry(options.onboarding_carry);
   g._ready();
   return root;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/jobs/worker_pool.h"
 #include "granul/granul_grid.h"
+#include "granul/onboarding/onboarding_carry.h"
 
 namespace engine {
 class AudioEngine;

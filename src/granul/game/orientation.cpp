@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
+#include "granul/onboarding/onboarding.h"
 
 void GranulGrid::_on_window_resized() {
   const engine::Vec2 vp = _viewport_size();
@@ -23,8 +25,8 @@ void GranulGrid::_on_window_resized() {
         "OrientationCover", engine::Rect{-5000.0f, -5000.0f, 10000.0f, 10000.0f}, engine::Rgba{0.0f, 0.0f, 0.0f, 1.0f});
   }
   auto flip = [this] {
-    _carry_onboarding_over_reload();
-    _save_lab_state();
+    onboarding._carry_onboarding_over_reload();
+    lab._save_lab_state();
     _save_rotation_cache();
     if (app) app->reload_scene();
   };

@@ -2,6 +2,7 @@
 // interface, the panel's frame in the HUD, and the pointer's paint tool.
 #include "granul/game/paint_tool.h"
 #include "granul/granul_grid.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
 
 void GranulGrid::_wire_paint() {
@@ -39,7 +40,7 @@ void GranulGrid::_setup_paint_ui() {
 void GranulGrid::_on_paint_btn_pressed() {
   _toggle_category_panel(paint_panel);
   if (!engine::ui::control_alive(paint_panel) || !paint_panel->visible) return;
-  _show_menu_reminder("paint", paint_panel->find("PaintVBox"), "TUTORIAL_STEP_6");
+  onboarding._show_menu_reminder("paint", paint_panel->find("PaintVBox"), "TUTORIAL_STEP_6");
   // No menu entry is chosen while painting, so the brush places nothing.
   _set_brush_material(-1);
   _update_material_highlights();

@@ -12,6 +12,7 @@
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/progress/progress.h"
 
 engine::Input& GranulGrid::_input() {
@@ -58,7 +59,7 @@ void GranulGrid::_ready() {
   // What a save cut short by a crash or a kill left behind.
   engine::io::remove_stale_temp_files();
   progress._load_global_achievements();
-  if (_marker_present("rating_popup_shown.save")) rating_popup_shown = true;
+  onboarding._load_rating_answer();
   // Game services: only where a plug-in is registered (mobile builds); none on desktop.
   progress._set_game_services(platform::open_game_services());
   if (progress._has_game_services()) engine::log_line("game services: achievements client ready");
@@ -134,7 +135,7 @@ void GranulGrid::_ready_after_wait() {
   _bind_render_shader();
   // A world kept across an orientation flip is the newest; else the last session's, except on a
   // first run, which opens on the welcome.
-  if (!_load_rotation_cache() && _marker_present("welcome_shown.save")) _restore_autosave();
+  if (!_load_rotation_cache() && onboarding._marker_present("welcome_shown.save")) _restore_autosave();
   save_history_state();
   is_grid_ready = true;
 
@@ -150,5 +151,5 @@ void GranulGrid::_ready_after_wait() {
         _call_deferred([parent, layer] { parent->remove_child(layer); });
       }
     }
-  _show_welcome_message();
+  onboarding._show_welcome_message();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/onboarding/onboarding.h"
 #include "services/admob_manager.h"
 
 using namespace engine::ui;
@@ -333,7 +334,7 @@ void GranulGrid::_on_support_pressed() {
       _support_dismiss_slot = ad_manager->ad_dismissed.connect([this, prev_paused] {
         ad_manager->ad_dismissed.disconnect(_support_dismiss_slot);
         _support_dismiss_slot = 0;
-        _show_thank_you_popup(prev_paused);
+        onboarding._show_thank_you_popup(prev_paused);
       });
     }
     if (!ad_manager->show_rewarded()) {
@@ -346,7 +347,8 @@ void GranulGrid::_on_support_pressed() {
   engine::log_line("DEBUG: Anuncio apoyo (PC)");
   std::weak_ptr<bool> alive = _tools_alive;
   _run_after(1.0, [this, alive, prev_paused] {
-    if (alive.lock()) _show_when_pointer_idle([this, prev_paused] { _show_thank_you_popup(prev_paused); });
+    if (alive.lock())
+      onboarding._show_when_pointer_idle([this, prev_paused] { onboarding._show_thank_you_popup(prev_paused); });
   });
 }
 

@@ -5,7 +5,9 @@
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 #include "granul/npc/people.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
 #include "granul/progress/progress.h"
 #include "granul/share/share.h"
@@ -20,14 +22,20 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       disasters(*disasters_part),
       people_part(std::make_unique<People>(*this)),
       people(*people_part),
+      onboarding_part(std::make_unique<Onboarding>()),
+      onboarding(*onboarding_part),
       share_part(_make_share()),
-      share(*share_part) {
+      share(*share_part),
+      lab_part(std::make_unique<Lab>(*this)),
+      lab(*lab_part) {
   rain_source = disasters._rain_level_source();
   _wire_people();
   _wire_disasters();
   _subscribe_to_world_events();
   _connect_progress();
   _wire_paint();
+  _connect_onboarding();
+  _connect_lab();
 }
 
 void GranulGrid::_wire_people() {

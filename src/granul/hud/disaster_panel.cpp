@@ -6,6 +6,7 @@
 
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/onboarding/onboarding.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -56,7 +57,7 @@ void GranulGrid::_setup_disaster_ui() {
   btn->pressed.connect([this] {
     _toggle_category_panel(disaster_panel);
     if (panel_shown(disaster_panel))
-      _show_menu_reminder("disaster", disaster_panel->find("DisasterPanelColumn"), "TUTORIAL_STEP_4");
+      onboarding._show_menu_reminder("disaster", disaster_panel->find("DisasterPanelColumn"), "TUTORIAL_STEP_4");
   });
   if (!rows) return;
 

@@ -6,7 +6,9 @@
 #include "engine/core/log.h"
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
+#include "granul/lab/lab.h"
 #include "granul/npc/people.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
 #include "granul/progress/progress.h"
 
@@ -128,7 +130,7 @@ void GranulGrid::_process_interface(double dt) {
         if (c->has_meta("panel_w"))
           _align_panel_to_hud(c.get(), c->get_meta<double>("panel_w", 0), c->get_meta<double>("panel_h", 0));
     // The welcome and the tour are drawn again for the new size.
-    if (resized) _restore_onboarding_layout();
+    if (resized) onboarding._restore_onboarding_layout();
   }
   ui_tree->set_viewport_size(view);
   ui_tree->process(dt);
@@ -314,9 +316,9 @@ void GranulGrid::_setup_main_ui_containers() {
   _update_custom_mats_in_material_grid();
   ui_tree->layout();
   // The lab tutorial points at the rebuilt controls.
-  if (lab_tutorial_step != 0) _update_lab_tutorial_highlight();
+  if (lab.lab_tutorial_step() != 0) _update_lab_tutorial_highlight();
   // So do the welcome and the tour, in the language of the moment.
-  _restore_onboarding_layout();
+  onboarding._restore_onboarding_layout();
 }
 
 // ---- the NPC panel (its contents: hud/npc_panel.cpp); disasters: hud/disaster_panel.cpp ----
@@ -335,7 +337,7 @@ void GranulGrid::_setup_npc_ui() {
   btn->pressed.connect([this] {
     _toggle_category_panel(npc_panel);
     if (control_alive(npc_panel) && npc_panel->visible)
-      _show_menu_reminder("npc", npc_panel->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
+      onboarding._show_menu_reminder("npc", npc_panel->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
   });
 }
 
@@ -386,8 +388,8 @@ void GranulGrid::_toggle_category_panel(Control* target_panel) {
 void GranulGrid::_on_tools_btn_pressed() {
   _toggle_category_panel(tools_panel);
   if (alive_and_visible(tools_panel))
-    _show_menu_reminder("tools", tools_panel->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
-  if (lab_tutorial_step == 6) _update_lab_tutorial_highlight();
+    onboarding._show_menu_reminder("tools", tools_panel->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
+  if (lab.lab_tutorial_step() == 6) _update_lab_tutorial_highlight();
 }
 
 void GranulGrid::_change_language(const std::string& code) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -183,7 +184,7 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
   std::vector<Control*> hud_slots(LAB_SLOT_COUNT, nullptr);
   int position = 0;
   for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
-    const LabSlot& d = lab_custom_data[static_cast<std::size_t>(i)];
+    const LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(i)];
     if (!d.has_color()) continue;
     const int mat_id = LAB_ID_START + i;
     const Color c = LabSlot::present(d.c1) ? d.c1 : Color{0.1f, 0.1f, 0.1f, 1};
@@ -217,7 +218,7 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
       _update_material_highlights();
       _update_menu_highlights();
       // The open panels stay open; the lab tutorial ends with this pick.
-      if (lab_tutorial_step == 6) _complete_lab_tutorial();
+      if (lab.lab_tutorial_step() == 6) _complete_lab_tutorial();
     });
     column->pointer_exited.connect([this] { _pointer_left_ui(); });
     material_grid->move_child(entry, position++);

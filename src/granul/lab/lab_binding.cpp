@@ -1,11 +1,13 @@
 // A lab slot becomes an ordinary catalogue entry (ids 900-902), so the rules, the renderer and
 // the brush treat it like any built-in material.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 #include "granul/sim/cell_access.h"
 #include "granul/sim/chunk_wake.h"
+#include "granul/sim/world.h"
 
 namespace {
 using M = GranulMaterial;
@@ -43,9 +45,9 @@ std::optional<Color> lab_color_from_hex(std::string_view text) {
   return Color{ch(0), ch(1), ch(2), ch(3)};
 }
 
-std::int64_t GranulGrid::_lab_slot_tags(int i) const {
+std::int64_t Lab::_lab_slot_tags(int i) const {
   if (i < 0 || i >= LAB_SLOT_COUNT) return 0;
-  const LabSlot& d = lab_custom_data[static_cast<std::size_t>(i)];
+  const LabSlot& d = state_.lab_custom_data[static_cast<std::size_t>(i)];
   std::int64_t mask = 0;
   if (d.state >= 0 && d.state <= 3) mask |= STATE_FLAGS[d.state];
   if (d.grav >= 0 && d.grav <= 3) mask |= GRAVITY_FLAGS[d.grav];
@@ -59,29 +61,33 @@ std::int64_t GranulGrid::_lab_slot_tags(int i) const {
   return mask;
 }
 
-void GranulGrid::_apply_custom_material_to_engine(int i) {
+void Lab::_apply_custom_material_to_engine(int i) {
   if (i < 0 || i >= LAB_SLOT_COUNT) return;
-  const LabSlot& d = lab_custom_data[static_cast<std::size_t>(i)];
+  const LabSlot& d = state_.lab_custom_data[static_cast<std::size_t>(i)];
   const int id = LAB_ID_START + i;
   const std::int64_t tags = _lab_slot_tags(i);
-  const bool changed = material_tags_raw[static_cast<std::size_t>(id)] != tags;
-  _register_material(id, LabSlot::present(d.c1) ? d.c1 : MAGENTA, tags, d.c2, d.c3);
-  if (!changed || cells.empty()) return;
+  const bool changed = world_.material_tags_raw[static_cast<std::size_t>(id)] != tags;
+  world_._register_material(id, LabSlot::present(d.c1) ? d.c1 : MAGENTA, tags, d.c2, d.c3);
+  if (!changed || world_.cells.empty()) return;
   // Cells already placed carry their tags with them; they take the new behaviour at once.
   bool retagged = false;
-  for (int y = 0; y < grid_height; ++y)
-    for (int x = 0; x < grid_width; ++x) {
-      const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
-      if (cell_id(cell_load(cells, idx)) != id) continue;
-      cell_store(tags_array, idx, tags);
-      wake_chunk_of(*this, x, y);
+  for (int y = 0; y < world_.grid_height; ++y)
+    for (int x = 0; x < world_.grid_width; ++x) {
+      const std::size_t idx = static_cast<std::size_t>(y) * world_.grid_width + x;
+      if (cell_id(cell_load(world_.cells, idx)) != id) continue;
+      cell_store(world_.tags_array, idx, tags);
+      wake_chunk_of(world_, x, y);
       retagged = true;
     }
   // What the chunks may hold (something rising, say) changed with them.
-  if (retagged) _invalidate_chunk_presence();
+  if (retagged) world_._invalidate_chunk_presence();
 }
 
-void GranulGrid::_bind_custom_materials() {
+void Lab::_bind_custom_materials() {
   for (int i = 0; i < LAB_SLOT_COUNT; ++i) _apply_custom_material_to_engine(i);
-  _sync_palette_to_shader();
+  if (hooks_.palette_changed) hooks_.palette_changed();
 }
+
+Lab::Lab(World& world) : world_(world) {}
+
+void Lab::_set_lab_tutorial_step(int step) { state_.lab_tutorial_step = std::clamp(step, 0, 6); }

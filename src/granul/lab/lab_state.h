@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/gfx/image.h"
 #include "granul/material.h"
@@ -15,9 +14,8 @@ namespace engine {
 class Texture;
 }
 namespace engine::ui {
-class Control;
 class ImageRect;
-}  // namespace engine::ui
+}
 
 constexpr int LAB_SLOT_COUNT = 3;
 constexpr int LAB_PREVIEW_SIZE = 10;
@@ -53,11 +51,4 @@ struct LabState {
   int lab_selected_slot = 0;
   bool is_lab_tutorial_done = false;
   int lab_tutorial_step = 0;  // 0 off, 1-6 the steps
-  // The dim pieces of the tutorial highlight on screen.
-  std::vector<engine::ui::Control*> tutorial_rects;
-  // The step-1 pencil and where its bob starts (it moves with the frame clock).
-  engine::ui::Control* _lab_pencil = nullptr;
-  float _lab_pencil_top = 0;
-  // The window size the highlight was measured in; a new size measures it again.
-  float _lab_highlight_w = 0, _lab_highlight_h = 0;
 };

@@ -1,11 +1,12 @@
 // The lab between runs (lab_state.json) and inside save slots. Everything read is checked for
 // type and range: a bad value takes its default, is logged, and the rest still loads.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
-#include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 
 namespace {
 constexpr const char* LAB_STATE_FILE = "lab_state.json";
@@ -129,10 +130,10 @@ Json tags_object(const std::set<std::string>& tags) {
 }
 }  // namespace
 
-void GranulGrid::_save_lab_state() {
+void Lab::_save_lab_state() const {
   nlohmann::ordered_json root;
   nlohmann::ordered_json data = nlohmann::ordered_json::array();
-  for (const LabSlot& d : lab_custom_data) {
+  for (const LabSlot& d : state_.lab_custom_data) {
     nlohmann::ordered_json e;
     e["c1"] = lab_color_to_hex(d.c1);
     e["c2"] = lab_color_to_hex(d.c2);
@@ -147,12 +148,12 @@ void GranulGrid::_save_lab_state() {
     data.push_back(e);
   }
   root["data"] = data;
-  root["tutorial_done"] = is_lab_tutorial_done;
+  root["tutorial_done"] = state_.is_lab_tutorial_done;
   if (!engine::io::write_data_file(LAB_STATE_FILE, root.dump(1, '\t')))
     engine::log_line("lab: could not save lab_state.json");
 }
 
-bool GranulGrid::_read_lab_state_file() {
+bool Lab::_read_lab_state_file() {
   // Missing (a first run): quietly. A folder, a pipe, a file too large or unreadable: read_json
   // says which, and the lab starts empty.
   auto j = engine::io::read_json(LAB_STATE_FILE, LAB_STATE_MAX_BYTES);
@@ -163,7 +164,7 @@ bool GranulGrid::_read_lab_state_file() {
   }
   if (auto it = j->find("tutorial_done"); it != j->end()) {
     if (it->is_boolean())
-      is_lab_tutorial_done = it->get<bool>();
+      state_.is_lab_tutorial_done = it->get<bool>();
     else
       engine::log_line("lab: lab_state.json \"tutorial_done\" is not true or false; the tutorial is not done");
   }
@@ -183,22 +184,14 @@ bool GranulGrid::_read_lab_state_file() {
       engine::log_line("lab: " + reader.where + " is not an object; it starts empty");
       continue;
     }
-    reader.read(entry, lab_custom_data[i], initial);
+    reader.read(entry, state_.lab_custom_data[i], initial);
   }
   return true;
 }
 
-void GranulGrid::_load_lab_state() {
-  _read_lab_state_file();
-  _bind_custom_materials();
-  for (int i = 0; i < LAB_SLOT_COUNT; ++i) _update_lab_preview(i);
-  _update_custom_mats_in_material_grid();
-  _sync_lab_inspector_controls();
-}
-
-nlohmann::json GranulGrid::_get_cleaned_lab_data() const {
+nlohmann::json Lab::_get_cleaned_lab_data() const {
   nlohmann::json out = nlohmann::json::array();
-  for (const LabSlot& d : lab_custom_data)
+  for (const LabSlot& d : state_.lab_custom_data)
     out.push_back({{"name", d.name},
                    {"c1", lab_color_to_hex(d.c1)},
                    {"c2", lab_color_to_hex(d.c2)},
@@ -210,17 +203,18 @@ nlohmann::json GranulGrid::_get_cleaned_lab_data() const {
   return out;
 }
 
-void GranulGrid::_restore_lab_data(const nlohmann::json& lab_data) {
+std::optional<std::size_t> Lab::_restore_lab_data(const nlohmann::json& lab_data) {
   if (!lab_data.is_array()) {
     engine::log_line("lab: the save slot's lab data is not a list; the lab keeps its slots");
-    return;
+    return std::nullopt;
   }
   LabSlot defaults;
   defaults.name = "Name";
   defaults.mix = defaults.grav = defaults.state = 0;
-  for (std::size_t i = 0; i < std::min<std::size_t>(lab_data.size(), LAB_SLOT_COUNT); ++i) {
+  const std::size_t count = std::min<std::size_t>(lab_data.size(), LAB_SLOT_COUNT);
+  for (std::size_t i = 0; i < count; ++i) {
     SlotReader reader{"save slot lab entry " + std::to_string(i + 1)};
-    LabSlot& slot = lab_custom_data[i];
+    LabSlot& slot = state_.lab_custom_data[i];
     if (lab_data[i].is_object()) {
       reader.read(lab_data[i], slot, defaults);
     } else {
@@ -228,14 +222,6 @@ void GranulGrid::_restore_lab_data(const nlohmann::json& lab_data) {
       reader.read(nlohmann::json::object(), slot, defaults);
     }
     _apply_custom_material_to_engine(static_cast<int>(i));
-    if (auto* field = dynamic_cast<engine::ui::TextField*>(_ui_list_item("lab_name_edits", static_cast<int>(i))))
-      field->text = slot.name;
   }
-  if (engine::ui::control_alive(lab_panel)) {
-    _update_lab_inspector();
-    for (int i = 0; i < LAB_SLOT_COUNT; ++i) _update_lab_preview(i);
-  } else {
-    _sync_palette_to_shader();
-  }
-  _update_custom_mats_in_material_grid();
+  return count;
 }

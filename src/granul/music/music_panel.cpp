@@ -4,6 +4,7 @@
 
 #include "granul/granul_grid.h"
 #include "granul/music/music_constants.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
 
 using namespace engine::ui;
@@ -80,7 +81,7 @@ void GranulGrid::_setup_music_ui(bool force_refresh) {
   auto* scroll = _add_panel_scroll(music_panel, "MusicScroll", "MusicVBox", 15);
   if (!scroll) return;
   Control* column = scroll->find("MusicVBox");
-  _show_menu_reminder("music", column, "TUTORIAL_STEP_7");
+  onboarding._show_menu_reminder("music", column, "TUTORIAL_STEP_7");
 
   const int inst = std::clamp(selected_music_instrument, 0, static_cast<int>(MUSIC_INSTRUMENTS.size()) - 1);
 

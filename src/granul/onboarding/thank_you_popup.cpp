@@ -5,9 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/gfx/image.h"
 #include "engine/platform/platform.h"
-#include "granul/granul_grid.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widgets.h"
 #include "granul/onboarding/creator_support.h"
 #include "granul/onboarding/glow_panel.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/onboarding/support_content.h"
 
 using namespace engine::ui;
@@ -55,22 +58,22 @@ engine::Image rotated_to_portrait(const engine::Image& src) {
 }
 }  // namespace
 
-void GranulGrid::_show_thank_you_popup(bool prev_paused) {
-  if (!control_alive(ui_root)) {
-    _set_paused(prev_paused);
+void Onboarding::_show_thank_you_popup(bool prev_paused) {
+  if (!control_alive(view_->ui_root())) {
+    hooks_.set_paused(prev_paused);
     return;
   }
-  if (Control* old = ui_root->find("ThankYouPopupOverlay")) old->queue_free();
+  if (Control* old = view_->ui_root()->find("ThankYouPopupOverlay")) old->queue_free();
   Control* overlay = _add_modal_overlay("ThankYouPopupOverlay", 0.75f);
-  const float s = static_cast<float>(_get_ui_scale());
-  const engine::Vec2 view = _viewport_size();
+  const float s = static_cast<float>(view_->ui_scale());
+  const engine::Vec2 view = view_->viewport_size();
   const bool landscape = view.x > view.y;
-  auto font = _get_safe_font();
+  auto font = view_->font();
 
   auto* centre = overlay->add<CenterContainer>("ThankYouCentre");
   centre->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   auto* panel = centre->add<GlowPanel>("ThankYouPanel");
-  panel->style = _flat_style({0.08f, 0.08f, 0.12f, 0.98f}, {0, 0, 0, 0}, 0, 24 * s);
+  panel->style = view_->flat_style({0.08f, 0.08f, 0.12f, 0.98f}, {0, 0, 0, 0}, 0, 24 * s);
   panel->frame_border = 6 * s;
   panel->frame_radius = 24 * s;
   panel->frame_glow = 72 * s;
@@ -81,7 +84,7 @@ void GranulGrid::_show_thank_you_popup(bool prev_paused) {
   column->separation = 15 * s;
   column->alignment = BoxAlign::CENTER;
 
-  const SupportPick pick = next_creator_support_pick(rng);
+  const SupportPick pick = next_creator_support_pick(view_->rng());
   const SupportPhoto& photo = SUPPORT_PHOTOS[static_cast<std::size_t>(pick.image)];
 
   auto text = [&](const std::string& name, const std::string& value, float size, engine::Rgba color, float width) {
@@ -96,7 +99,7 @@ void GranulGrid::_show_thank_you_popup(bool prev_paused) {
     return l;
   };
   const engine::Rgba gold{0xD4 / 255.0f, 0xAF / 255.0f, 0x37 / 255.0f, 1};
-  text("ThankYouTitle", _tr("THANKS_TITLE"), 26, gold, std::min(view.x * 0.8f, 380 * s));
+  text("ThankYouTitle", view_->tr("THANKS_TITLE"), 26, gold, std::min(view.x * 0.8f, 380 * s));
 
   // The photo, turned upright unless it is the first interface, which is shown as it was.
   engine::Image image;
@@ -105,7 +108,7 @@ void GranulGrid::_show_thank_you_popup(bool prev_paused) {
   if (engine::load_png(engine::platform::asset_path(photo.file), image) && !image.empty()) {
     if (image.width > image.height && pick.image != FIRST_INTERFACE_PHOTO) image = rotated_to_portrait(image);
     ratio = static_cast<double>(image.width) / image.height;
-    texture = _canvas().create_texture(image.width, image.height, engine::TextureFormat::RGBA8);
+    texture = view_->canvas().create_texture(image.width, image.height, engine::TextureFormat::RGBA8);
     if (texture) texture->upload(image.pixels);
   } else {
     engine::log_line(std::string("onboarding: the photo ") + photo.file + " could not be loaded");
@@ -119,45 +122,45 @@ void GranulGrid::_show_thank_you_popup(bool prev_paused) {
   picture->mouse_filter = MouseFilter::STOP;
   picture->set_meta("photo_index", static_cast<std::int64_t>(pick.image));
   picture->tapped.connect([this, texture, ratio] {
-    _play_action_sound("ui_click");
+    hooks_.click();
     _show_fullscreen_image(texture, ratio);
   });
 
-  text("ThankYouCaption", _tr(photo.caption_key), 17, {0.75f, 0.75f, 0.78f, 1}, std::min(view.x * 0.8f, 400 * s));
-  const bool spanish = current_language.rfind("es", 0) == 0;
+  text("ThankYouCaption", view_->tr(photo.caption_key), 17, {0.75f, 0.75f, 0.78f, 1}, std::min(view.x * 0.8f, 400 * s));
+  const bool spanish = view_->language().rfind("es", 0) == 0;
   const char* message = (spanish ? SUPPORT_MESSAGES_ES : SUPPORT_MESSAGES_EN)[static_cast<std::size_t>(pick.message)];
   auto* msg = text("ThankYouMessage", message, 21, gold, std::min(view.x * 0.8f, 400 * s));
   msg->set_meta("message_index", static_cast<std::int64_t>(pick.message));
 
-  auto* back = column->add<Button>("ThankYouBackBtn", _tr("THANKS_BACK"));
+  auto* back = column->add<Button>("ThankYouBackBtn", view_->tr("THANKS_BACK"));
   back->font = font;
   back->font_size = 22 * s;
   back->custom_minimum_size = {200 * s, 50 * s};
   back->size_flags_horizontal = SIZE_SHRINK_CENTER;
-  back->set_all_styles(_flat_style({0.1f, 0.35f, 0.18f, 1}, {0.35f, 0.75f, 0.45f, 1}, 2, 12 * s));
+  back->set_all_styles(view_->flat_style({0.1f, 0.35f, 0.18f, 1}, {0.35f, 0.75f, 0.45f, 1}, 2, 12 * s));
   back->font_color = back->font_hover_color = back->font_pressed_color = {1, 1, 1, 1};
   back->pressed.connect([this, overlay, prev_paused] {
-    _play_action_sound("ui_click");
+    hooks_.click();
     if (control_alive(overlay)) overlay->queue_free();
     // The world runs again only if it ran before the support button was pressed.
-    _set_paused(prev_paused);
+    hooks_.set_paused(prev_paused);
   });
-  if (ui_tree) {
-    ui_tree->layout();
-    ui_tree->layout();
+  if (view_->ui_tree()) {
+    view_->ui_tree()->layout();
+    view_->ui_tree()->layout();
   }
 }
 
-void GranulGrid::_show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio) {
-  if (!control_alive(ui_root)) return;
-  const float s = static_cast<float>(_get_ui_scale());
-  const engine::Vec2 view = _viewport_size();
-  auto* overlay = ui_root->add<TapToClose>("ZoomOverlay");
+void Onboarding::_show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio) {
+  if (!control_alive(view_->ui_root())) return;
+  const float s = static_cast<float>(view_->ui_scale());
+  const engine::Vec2 view = view_->viewport_size();
+  auto* overlay = view_->ui_root()->add<TapToClose>("ZoomOverlay");
   overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-  overlay->style = _flat_style({0.02f, 0.02f, 0.04f, 0.98f}, {0, 0, 0, 0}, 0, 0);
+  overlay->style = view_->flat_style({0.02f, 0.02f, 0.04f, 0.98f}, {0, 0, 0, 0}, 0, 0);
   overlay->mouse_filter = MouseFilter::STOP;
   auto close = [this, overlay] {
-    _play_action_sound("ui_click");
+    hooks_.click();
     if (control_alive(overlay)) overlay->queue_free();
   };
   overlay->tapped.connect(close);
@@ -180,12 +183,13 @@ void GranulGrid::_show_fullscreen_image(std::shared_ptr<engine::Texture> tex, do
   picture->custom_minimum_size = {w, h};
   picture->size_flags_horizontal = SIZE_SHRINK_CENTER;
   auto* x = column->add<Button>("ZoomCloseBtn", "X");
-  x->font = _get_safe_font();
+  x->font = view_->font();
   x->font_size = 28 * s;
   x->custom_minimum_size = {60 * s, 60 * s};
   x->size_flags_horizontal = SIZE_SHRINK_CENTER;
-  x->set_all_styles(_flat_style({0.1f, 0.1f, 0.12f, 1}, {0xD4 / 255.0f, 0xAF / 255.0f, 0x37 / 255.0f, 1}, 3, 30 * s));
+  x->set_all_styles(
+      view_->flat_style({0.1f, 0.1f, 0.12f, 1}, {0xD4 / 255.0f, 0xAF / 255.0f, 0x37 / 255.0f, 1}, 3, 30 * s));
   x->font_color = x->font_hover_color = x->font_pressed_color = {1, 1, 1, 1};
   x->pressed.connect(close);
-  if (ui_tree) ui_tree->layout();
+  if (view_->ui_tree()) view_->ui_tree()->layout();
 }

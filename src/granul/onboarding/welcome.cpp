@@ -2,7 +2,10 @@
 #include <memory>
 #include <random>
 
-#include "granul/granul_grid.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widgets.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/sim/random_picks.h"
 
 using namespace engine::ui;
@@ -27,7 +30,7 @@ constexpr int VOLLEYS = 3;
 constexpr int SHOTS_PER_VOLLEY = 3;
 }  // namespace
 
-void GranulGrid::_show_welcome_message() {
+void Onboarding::_show_welcome_message() {
   // A turn of the phone rebuilt the game in the middle of the tour, or before it began.
   if (_resume_carried_onboarding()) return;
   // Marked only once the player has closed it: a message taken away by a turn of the phone or
@@ -37,19 +40,19 @@ void GranulGrid::_show_welcome_message() {
   _show_when_pointer_idle([this] { _build_welcome_overlay(); });
 }
 
-void GranulGrid::_build_welcome_overlay() {
-  if (control_alive(ui_root))
-    if (Control* old = ui_root->find("WelcomeOverlay")) old->queue_free();
+void Onboarding::_build_welcome_overlay() {
+  if (control_alive(view_->ui_root()))
+    if (Control* old = view_->ui_root()->find("WelcomeOverlay")) old->queue_free();
   Control* overlay = _add_modal_overlay("WelcomeOverlay", 0.7f);
   if (!overlay) return;
-  const float s = static_cast<float>(_get_ui_scale());
-  const engine::Vec2 view = _viewport_size();
-  auto font = _get_safe_font();
+  const float s = static_cast<float>(view_->ui_scale());
+  const engine::Vec2 view = view_->viewport_size();
+  auto font = view_->font();
 
   auto* centre = overlay->add<CenterContainer>("WelcomeCentre");
   centre->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   auto* panel = centre->add<PanelContainer>("WelcomePanel");
-  engine::StyleBox look = _flat_style({0.1f, 0.1f, 0.16f, 0.98f}, {1.0f, 0.8f, 0.3f, 1}, 4 * s, 20 * s);
+  engine::StyleBox look = view_->flat_style({0.1f, 0.1f, 0.16f, 0.98f}, {1.0f, 0.8f, 0.3f, 1}, 4 * s, 20 * s);
   look.shadow_color = {0, 0, 0, 0.6f};
   look.shadow_size = 10 * s;
   panel->style = look;
@@ -62,13 +65,13 @@ void GranulGrid::_build_welcome_overlay() {
   column->alignment = BoxAlign::CENTER;
   column->separation = 25 * s;
 
-  auto* title = column->add<Label>("WelcomeTitle", _tr("welcome_title"));
+  auto* title = column->add<Label>("WelcomeTitle", view_->tr("welcome_title"));
   title->font = font;
   title->font_size = 34 * s;
   title->font_color = {1.0f, 0.85f, 0.35f, 1};
   title->horizontal_alignment = HAlign::CENTER;
   title->autowrap = true;
-  auto* msg = column->add<Label>("WelcomeText", with_line_breaks(_tr("welcome_msg")));
+  auto* msg = column->add<Label>("WelcomeText", with_line_breaks(view_->tr("welcome_msg")));
   msg->font = font;
   msg->font_size = 24 * s;
   msg->autowrap = true;
@@ -76,31 +79,30 @@ void GranulGrid::_build_welcome_overlay() {
   msg->size_flags_vertical = SIZE_EXPAND_FILL;
   msg->vertical_alignment = VAlign::CENTER;
 
-  auto* close = column->add<Button>("WelcomeCloseBtn", _tr("welcome_close"));
+  auto* close = column->add<Button>("WelcomeCloseBtn", view_->tr("welcome_close"));
   close->font = font;
   close->font_size = 30 * s;
   close->custom_minimum_size = {250 * s, 60 * s};
   close->size_flags_horizontal = SIZE_SHRINK_CENTER;
-  close->set_all_styles(_flat_style({0.15f, 0.55f, 0.25f, 1}, {0.4f, 0.85f, 0.5f, 1}, 2 * s, 12 * s));
+  close->set_all_styles(view_->flat_style({0.15f, 0.55f, 0.25f, 1}, {0.4f, 0.85f, 0.5f, 1}, 2 * s, 12 * s));
   close->style_hover.bg = {0.2f, 0.65f, 0.3f, 1};
   close->font_color = close->font_hover_color = close->font_pressed_color = {1, 1, 1, 1};
   close->pressed.connect([this, overlay, close] { _on_welcome_closed(overlay, close); });
-  if (ui_tree) ui_tree->layout();
+  if (view_->ui_tree()) view_->ui_tree()->layout();
 }
 
-void GranulGrid::_on_welcome_closed(Control* overlay, Control* close_button) {
-  _play_action_sound("ui_click");
+void Onboarding::_on_welcome_closed(Control* overlay, Control* close_button) {
+  hooks_.click();
   _write_marker("welcome_shown.save", "shown");
-  _main_tour_pending = true;
+  state_._main_tour_pending = true;
   if (control_alive(close_button)) {
     const engine::Rect r = close_button->global_rect();
-    const double gx = (r.x + r.w / 2) / grid_scale, gy = (r.y + r.h / 2) / grid_scale;
-    _draw_circle(gx, gy, 7, 1);
+    hooks_.pour_sand_at({r.x + r.w / 2, r.y + r.h / 2});
   }
   if (control_alive(overlay)) overlay->queue_free();
 
   // Two seconds, three volleys of fireworks from both sides, then the tour; the game runs on.
-  std::weak_ptr<bool> alive = _onboarding_alive;
+  std::weak_ptr<bool> alive = state_._onboarding_alive;
   auto shot = std::make_shared<std::function<void(int)>>();
   std::weak_ptr<std::function<void(int)>> weak = shot;
   *shot = [this, alive, weak](int n) {
@@ -109,21 +111,21 @@ void GranulGrid::_on_welcome_closed(Control* overlay, Control* close_button) {
       _show_when_pointer_idle([this] { _start_interactive_tutorial(); });
       return;
     }
-    auto dx = [this] { return random_between(rng, -20, 20); };
-    auto dy = [this] { return random_between(rng, -10, 10); };
-    const int y = static_cast<int>(dynamic_grid_height * 0.8);
-    _launch_firework(static_cast<int>(grid_width * 0.25) + dx(), y + dy());
-    _launch_firework(static_cast<int>(grid_width * 0.75) + dx(), y + dy());
+    auto dx = [this] { return random_between(view_->rng(), -20, 20); };
+    auto dy = [this] { return random_between(view_->rng(), -10, 10); };
+    const int y = static_cast<int>(view_->playfield_height() * 0.8);
+    hooks_.launch_firework(static_cast<int>(view_->grid_width() * 0.25) + dx(), y + dy());
+    hooks_.launch_firework(static_cast<int>(view_->grid_width() * 0.75) + dx(), y + dy());
     const bool volley_ends = (n + 1) % SHOTS_PER_VOLLEY == 0;
     auto next = weak.lock();
     if (!next) return;
-    _run_after(0.3, [next, n, volley_ends, this, alive] {
+    hooks_.run_after(0.3, [next, n, volley_ends, this, alive] {
       if (!alive.lock()) return;
       if (volley_ends)
-        _run_after(1.0, [next, n] { (*next)(n + 1); });
+        hooks_.run_after(1.0, [next, n] { (*next)(n + 1); });
       else
         (*next)(n + 1);
     });
   };
-  _run_after(2.0, [shot] { (*shot)(0); });
+  hooks_.run_after(2.0, [shot] { (*shot)(0); });
 }

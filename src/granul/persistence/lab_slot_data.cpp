@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 
 using engine::io::Variant;
 
@@ -61,7 +62,7 @@ nlohmann::json json_from_variant(const Variant& v) {
 }
 
 // The lab's cleaned records, as the lab itself writes and reads them.
-Variant GranulGrid::_get_lab_data_for_save() const { return variant_from_json(_get_cleaned_lab_data()); }
+Variant GranulGrid::_get_lab_data_for_save() const { return variant_from_json(lab._get_cleaned_lab_data()); }
 
 void GranulGrid::_restore_lab_data_from_save(const Variant& lab_data) {
   _restore_lab_data(json_from_variant(lab_data));

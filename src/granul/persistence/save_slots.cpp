@@ -239,7 +239,7 @@ bool GranulGrid::_load_from_slot(int slot) {
   if (snapshot->size() == 0) return false;
   _clear_all();
   _map_grid_data(*snapshot);
-  if (const Variant* lab = snapshot->find("lab_data")) _restore_lab_data_from_save(*lab);
+  if (const Variant* lab_data = snapshot->find("lab_data")) _restore_lab_data_from_save(*lab_data);
   if (const Variant* ach = snapshot->find("ach_unlocked")) {
     progress._set_achievement_menu_unlocked(ach->as_bool());
     if (engine::ui::control_alive(ui_root)) _setup_main_ui_containers();

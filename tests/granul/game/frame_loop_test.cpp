@@ -4,6 +4,7 @@
 #include "engine/gfx/headless_canvas.h"
 #include "game_fixture.h"
 #include "granul/game/granul_main.h"
+#include "granul/onboarding/onboarding.h"
 
 TEST(FrameLoop, NothingHappensDuringTheStartUpWait) {
   fresh_user_dir("wait");
@@ -91,9 +92,9 @@ TEST(FrameLoop, OrientationSettingIsReadAsAWholeNumber) {
 
 TEST(FrameLoop, RatingFileMarksThePromptShown) {
   const std::string dir = fresh_user_dir("rating");
-  EXPECT_FALSE(make_full_world()->grid().rating_popup_shown);
+  EXPECT_FALSE(make_full_world()->grid().onboarding.rating_popup_shown());
   std::ofstream(dir + "rating_popup_shown.save") << "1";
-  EXPECT_TRUE(make_full_world()->grid().rating_popup_shown);
+  EXPECT_TRUE(make_full_world()->grid().onboarding.rating_popup_shown());
 }
 
 TEST(FrameLoop, PausedStillEditsCountsAndUploads) {
@@ -104,13 +105,13 @@ TEST(FrameLoop, PausedStillEditsCountsAndUploads) {
   g._add_spark(40.0f, 40.0f, 5.0f, 0.0f, Color{1, 0, 0, 1}, 1.0f);
   for (int i = 0; i < 12; ++i) g._explosion_queue.push_back({5 + i, 150, 3, "explosion", 0});
   const long uploads = dynamic_cast<engine::HeadlessTexture&>(*g.cell_texture).uploads();
-  const double play = g.play_time_for_rating;
+  const double play = g.onboarding.play_time_for_rating();
   w->app()->input().press(cell_point(g, 60, 30));
   w->step();
   EXPECT_EQ(g._get_cell(60, 30), 1);                          // the brush still paints
   EXPECT_EQ(g.frame_bytes[(30 * g.grid_width + 60) * 4], 1);  // and the frame shows it
   EXPECT_EQ(g._explosion_queue.size(), 2u);                   // ten queued blasts per frame still go off
-  EXPECT_GT(g.play_time_for_rating, play);
+  EXPECT_GT(g.onboarding.play_time_for_rating(), play);
   w->app()->input().release();
   w->step(10);
   EXPECT_EQ(g._get_cell(60, 30), 1);                              // but nothing falls
@@ -149,11 +150,11 @@ TEST(FrameLoop, VisibleWindowFollowsTheZoomedCamera) {
 TEST(FrameLoop, RatingPromptTimerRunsToItsTime) {
   fresh_user_dir("rating_timer");
   auto w = make_full_world();
-  w->grid().play_time_for_rating = RATING_PROMPT_SECONDS - 0.02;
+  w->grid().onboarding._set_play_time_for_rating(RATING_PROMPT_SECONDS - 0.02);
   w->step();
-  EXPECT_FALSE(w->grid().rating_popup_shown);
+  EXPECT_FALSE(w->grid().onboarding.rating_popup_shown());
   w->step();
-  EXPECT_TRUE(w->grid().rating_popup_shown);
+  EXPECT_TRUE(w->grid().onboarding.rating_popup_shown());
 }
 
 TEST(FrameLoop, ResizedWindowRecentresTheCamera) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/files.h"
+#include "granul/lab/lab.h"
 #include "granul/lab/lab_sections.h"
 #include "hud_fixture.h"
 
@@ -44,7 +45,7 @@ TEST_F(HudFixture, PaintAndLabCaptionsFollowTheLanguageWhileTheLabStoresFlagName
     flammable->press();
     auto saved = engine::io::read_json("lab_state.json");
     ASSERT_TRUE(saved) << c.lang;
-    const auto& tags = (*saved)["data"][g->lab_selected_slot]["tags"];
+    const auto& tags = (*saved)["data"][g->lab.lab_selected_slot()]["tags"];
     EXPECT_TRUE(tags.contains("FLAMMABLE")) << c.lang << " " << tags.dump();
     EXPECT_FALSE(tags.contains(c.flammable)) << c.lang;
     flammable->press();

@@ -9,6 +9,7 @@
 #include "engine/ui/recording_canvas.h"
 
 #include "granul/disasters/disasters_rig.h"
+#include "granul/lab/lab.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
 #include "hud/hud_fixture.h"
@@ -63,7 +64,7 @@ TEST_F(HudFixture, LandscapeScalesBy1Point3WithAShorterStripAndSquareQuickAction
 }
 
 TEST_F(HudFixture, ACategoryButtonTogglesItsPanelAndClosesTheOthers) {
-  g->is_lab_tutorial_done = true;  // its first opening would dim everything but the lab
+  g->lab._set_lab_tutorial_done(true);  // its first opening would dim everything but the lab
   auto* tools = find("ToolsPanel");
   auto* lab = find("LabPanel");
   ASSERT_FALSE(shown(tools));

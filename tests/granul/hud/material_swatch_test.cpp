@@ -1,5 +1,6 @@
 // Every swatch of the material menu carries a light rim, so the darkest materials stand out
 // from the dark menu, while the swatch itself keeps the world's colour.
+#include "granul/lab/lab.h"
 #include "hud/hud_fixture.h"
 
 using engine::ui::Control;
@@ -10,7 +11,7 @@ float luminance(engine::Rgba c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f
 }  // namespace
 
 TEST_F(HudFixture, EverySwatchHasALightOutlineOverItsUnchangedColour) {
-  g->lab_custom_data[1].c1 = Color{0.02f, 0.02f, 0.03f, 1};  // a near-black lab material
+  g->lab.lab_custom_data()[1].c1 = Color{0.02f, 0.02f, 0.03f, 1};  // a near-black lab material
   g->_update_lab_preview(1);
   g->_update_custom_mats_in_material_grid();
   engine::ui::flush_freed_controls();

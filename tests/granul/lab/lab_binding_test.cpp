@@ -1,6 +1,7 @@
 // A lab slot registered as catalogue id 900 + i, and what it then does in the world.
 #include <gtest/gtest.h>
 
+#include "granul/lab/lab.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
@@ -16,7 +17,7 @@ constexpr std::int64_t GRAVITIES = M::GRAV_SLOW | M::GRAV_NORMAL | M::GRAV_UP | 
 TEST(LabBinding, AFreshSlotIsSolidNormalGravityMediumMixMagenta) {
   auto w = make_world(16, 16);
   GranulGrid& g = w->grid();
-  g._bind_custom_materials();
+  g.lab._bind_custom_materials();
   for (int id = 900; id <= 902; ++id) {
     EXPECT_EQ(g.material_tags_raw[id], M::SOLID | M::GRAV_NORMAL | M::MIX_MEDIUM) << id;
     EXPECT_EQ(g.mat_colors_1[id], MAGENTA) << id;
@@ -78,7 +79,7 @@ TEST(LabBinding, ColoursGravityStateMixAndFlagsMakeTheMask) {
   for (const Case& c : cases) {
     auto w = make_world(16, 16);
     GranulGrid& g = w->grid();
-    LabSlot& d = g.lab_custom_data[1];
+    LabSlot& d = g.lab.lab_custom_data()[1];
     d.c1 = c.c1;
     d.c2 = c.c2;
     d.c3 = c.c3;
@@ -86,7 +87,7 @@ TEST(LabBinding, ColoursGravityStateMixAndFlagsMakeTheMask) {
     d.grav = c.grav;
     d.state = c.state;
     d.tags = c.tags;
-    g._apply_custom_material_to_engine(1);
+    g.lab._apply_custom_material_to_engine(1);
     EXPECT_EQ(g.material_tags_raw[901], c.expected) << c.what;
     EXPECT_EQ(g.mat_colors_1[901], c.registered_c1) << c.what;
     // Second and third colours go in as they are, transparent when absent.
@@ -104,22 +105,22 @@ TEST(LabBinding, ColoursGravityStateMixAndFlagsMakeTheMask) {
 TEST(LabBinding, CellsAlreadyPlacedTakeTheNewFlags) {
   auto w = make_world(16, 16);
   GranulGrid& g = w->grid();
-  g._bind_custom_materials();
+  g.lab._bind_custom_materials();
   g._set_cell(4, 4, 900);
-  g.lab_custom_data[0].tags = {"ACID"};
-  g._bind_custom_materials();
+  g.lab.lab_custom_data()[0].tags = {"ACID"};
+  g.lab._bind_custom_materials();
   EXPECT_TRUE(M::has_tag(g.tags_array[cell_index(g, 4, 4)], M::ACID));
 }
 
 TEST(LabBinding, AnExplosiveFlammableCustomMaterialBurnsAndBlowsUp) {
   auto w = make_world(48, 48, -1, 3, 1);
   GranulGrid& g = w->grid();
-  LabSlot& d = g.lab_custom_data[2];
+  LabSlot& d = g.lab.lab_custom_data()[2];
   d.c1 = RED;
   d.grav = 3;
   d.state = 3;
   d.tags = {"EXPLOSIVE", "FLAMMABLE"};
-  g._bind_custom_materials();
+  g.lab._bind_custom_materials();
   for (int y = 20; y < 26; ++y)
     for (int x = 20; x < 26; ++x) g._set_cell(x, y, 902);
   const int placed = count_id(g, 902);
@@ -147,14 +148,14 @@ TEST(LabBinding, AnExplosiveFlammableCustomMaterialBurnsAndBlowsUp) {
 TEST(LabBinding, PlacedCellsTurnedIntoAGasStartRising) {
   auto w = make_world(32, 64, -1, 2, 1);
   GranulGrid& g = w->grid();
-  g.lab_custom_data[0].c1 = RED;
-  g.lab_custom_data[0].grav = 3;
-  g._bind_custom_materials();
+  g.lab.lab_custom_data()[0].c1 = RED;
+  g.lab.lab_custom_data()[0].grav = 3;
+  g.lab._bind_custom_materials();
   for (int x = 10; x < 20; ++x) g._set_cell(x, 50, 900);
   for (int i = 0; i < 120; ++i) w->step();  // settled: the chunks are asleep and hold nothing rising
-  g.lab_custom_data[0].grav = 2;
-  g.lab_custom_data[0].state = 0;
-  g._bind_custom_materials();
+  g.lab.lab_custom_data()[0].grav = 2;
+  g.lab.lab_custom_data()[0].state = 0;
+  g.lab._bind_custom_materials();
   for (int i = 0; i < 30; ++i) w->step();
   int lowest = 0;
   for (int y = 0; y < g.grid_height; ++y)

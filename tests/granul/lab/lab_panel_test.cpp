@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/io/files.h"
+#include "granul/lab/lab.h"
 #include "granul/paint/paint.h"
 #include "hud/hud_fixture.h"
 
@@ -14,9 +15,9 @@ using M = GranulMaterial;
 
 struct LabPanel : HudFixture {
   void open_lab(bool tutorial_done = true) {
-    g->is_lab_tutorial_done = tutorial_done;
+    g->lab._set_lab_tutorial_done(tutorial_done);
     // The slots as a start-up would find them in the file.
-    g->_save_lab_state();
+    g->lab._save_lab_state();
     g->_load_lab_state();
     tap("LabBtn");
     ASSERT_TRUE(shown(g->lab_panel));
@@ -36,7 +37,7 @@ struct LabPanel : HudFixture {
     ASSERT_NE(flag(name), nullptr) << name;
     flag(name)->press();
   }
-  std::set<std::string>& tags() { return g->lab_custom_data[g->lab_selected_slot].tags; }
+  std::set<std::string>& tags() { return g->lab.lab_custom_data()[g->lab.lab_selected_slot()].tags; }
 };
 }  // namespace
 
@@ -54,15 +55,15 @@ TEST_F(LabPanel, BuildingTheHudNeverOverwritesTheStoredLab) {
   EXPECT_EQ((*j)["data"][0]["name"], "Mine");
   EXPECT_EQ((*j)["data"].size(), 1u);
   g->_load_lab_state();
-  EXPECT_EQ(g->lab_custom_data[0].name, "Mine");
+  EXPECT_EQ(g->lab.lab_custom_data()[0].name, "Mine");
   EXPECT_FALSE(g->_ui_list_item("lab_col_pickers", 0)->find("NullOverlay")->visible)
       << "the panel shows what was loaded";
 }
 
 TEST_F(LabPanel, SlotsWithAColourLeadTheMenuNamedOrNumbered) {
-  g->lab_custom_data[2].c3 = {0, 0, 1, 1};  // a third colour alone still counts as a colour
-  g->lab_custom_data[0].c1 = {1, 0, 0, 1};
-  g->lab_custom_data[0].name = "Goo";
+  g->lab.lab_custom_data()[2].c3 = {0, 0, 1, 1};  // a third colour alone still counts as a colour
+  g->lab.lab_custom_data()[0].c1 = {1, 0, 0, 1};
+  g->lab.lab_custom_data()[0].name = "Goo";
   g->_update_custom_mats_in_material_grid();
   EXPECT_EQ(custom_labels(), (std::vector<std::string>{"Goo", "Mat 3"}));
   EXPECT_EQ(g->material_grid->child(0)->get_meta<std::int64_t>("mat_id", 0), 900);
@@ -75,7 +76,7 @@ TEST_F(LabPanel, SlotsWithAColourLeadTheMenuNamedOrNumbered) {
 }
 
 TEST_F(LabPanel, PickingACustomEntrySelectsItStopsPaintingAndKeepsPanelsOpen) {
-  g->lab_custom_data[1].c1 = {0, 1, 0, 1};
+  g->lab.lab_custom_data()[1].c1 = {0, 1, 0, 1};
   open_lab();
   g->paint._take_up_paint_tool();
   tap("Mat_custom_1");
@@ -86,7 +87,7 @@ TEST_F(LabPanel, PickingACustomEntrySelectsItStopsPaintingAndKeepsPanelsOpen) {
 }
 
 TEST_F(LabPanel, ARenameShowsAtOnceAndIsSavedWhenSubmittedOrLeft) {
-  g->lab_custom_data[0].c1 = {1, 0, 0, 1};
+  g->lab.lab_custom_data()[0].c1 = {1, 0, 0, 1};
   open_lab();
   auto* field = dynamic_cast<TextField*>(g->_ui_list_item("lab_name_edits", 0));
   ASSERT_NE(field, nullptr);
@@ -105,20 +106,20 @@ TEST_F(LabPanel, ARenameShowsAtOnceAndIsSavedWhenSubmittedOrLeft) {
 }
 
 TEST_F(LabPanel, AMixChangeIsSavedAtOnceWhileTheWorldWaitsForTheNextUpdate) {
-  g->lab_custom_data[0].c1 = {1, 0, 0, 1};
-  g->lab_custom_data[0].c2 = {0, 0, 1, 1};
+  g->lab.lab_custom_data()[0].c1 = {1, 0, 0, 1};
+  g->lab.lab_custom_data()[0].c2 = {0, 0, 1, 1};
   open_lab();
   ASSERT_TRUE(M::has_tag(g->material_tags_raw[900], M::MIX_MEDIUM));
   dynamic_cast<Slider*>(g->_ui("lab_mix_slider"))->set_value(2);
   EXPECT_EQ(saved_slot(0)["mix"], 2);
-  EXPECT_EQ(g->lab_custom_data[0].mix, 2);
+  EXPECT_EQ(g->lab.lab_custom_data()[0].mix, 2);
   EXPECT_TRUE(M::has_tag(g->material_tags_raw[900], M::MIX_MEDIUM));
   g->_update_lab_inspector();
   EXPECT_TRUE(M::has_tag(g->material_tags_raw[900], M::MIX_HIGH));
 }
 
 TEST_F(LabPanel, ThePreviewDrawsTheSlotsColoursInTheirMix) {
-  LabSlot& d = g->lab_custom_data[0];
+  LabSlot& d = g->lab.lab_custom_data()[0];
   d.c1 = {1, 0, 0, 1};
   d.c2 = {0, 1, 0, 1};
   d.c3 = {0, 0, 1, 1};
@@ -176,8 +177,8 @@ TEST_F(LabPanel, CombustionTakesOneWayOfBurningAtATime) {
 }
 
 TEST_F(LabPanel, WithoutASecondColourTheThirdPickerIsOff) {
-  g->lab_custom_data[0].c1 = {1, 1, 0, 1};
-  g->lab_custom_data[0].c3 = {0, 0, 1, 1};
+  g->lab.lab_custom_data()[0].c1 = {1, 1, 0, 1};
+  g->lab.lab_custom_data()[0].c3 = {0, 0, 1, 1};
   open_lab();
   auto* third = dynamic_cast<Button*>(g->_ui_list_item("lab_col_pickers", 2));
   auto* second_trash = dynamic_cast<Button*>(g->_ui_list_item("lab_col_trash", 1));
@@ -186,7 +187,7 @@ TEST_F(LabPanel, WithoutASecondColourTheThirdPickerIsOff) {
   EXPECT_TRUE(g->_ui_list_item("lab_col_pickers", 1)->find("NullOverlay")->visible);
   EXPECT_FALSE(g->_ui_list_item("lab_col_pickers", 0)->find("NullOverlay")->visible);
   EXPECT_EQ(g->material_tags_raw[900] & (M::TEXTURE_DOUBLE | M::TEXTURE_TRIPLE), 0);
-  g->lab_custom_data[0].c2 = {0, 1, 0, 1};
+  g->lab.lab_custom_data()[0].c2 = {0, 1, 0, 1};
   g->_update_lab_inspector();
   EXPECT_FALSE(third->disabled);
   EXPECT_TRUE(M::has_tag(g->material_tags_raw[900], M::TEXTURE_TRIPLE));
@@ -198,28 +199,28 @@ TEST_F(LabPanel, AColourChosenInThePopupColoursTheSlot) {
   auto* picker = dynamic_cast<ColorPicker*>(find("ColorPopupPicker"));
   ASSERT_NE(picker, nullptr);
   picker->color_changed.emit({0.0f, 0.5f, 1.0f, 1.0f});
-  EXPECT_EQ(lab_color_to_hex(g->lab_custom_data[0].c1), "0080ffff");
-  EXPECT_EQ(g->mat_colors_1[900], g->lab_custom_data[0].c1);
+  EXPECT_EQ(lab_color_to_hex(g->lab.lab_custom_data()[0].c1), "0080ffff");
+  EXPECT_EQ(g->mat_colors_1[900], g->lab.lab_custom_data()[0].c1);
   EXPECT_EQ(custom_labels().size(), 1u);
   tap("ColorPopupOk");
   EXPECT_EQ(find("ColorPopup"), nullptr);
   // The trash takes it away again.
   tap("LabTrash1");
-  EXPECT_FALSE(LabSlot::present(g->lab_custom_data[0].c1));
+  EXPECT_FALSE(LabSlot::present(g->lab.lab_custom_data()[0].c1));
   EXPECT_TRUE(custom_labels().empty());
 }
 
 TEST_F(LabPanel, ASlotButtonSelectsItsSlot) {
   open_lab();
   tap_at(centre_of(find("LabSlot2")->find("LabSlotBtn")));
-  EXPECT_EQ(g->lab_selected_slot, 2);
+  EXPECT_EQ(g->lab.lab_selected_slot(), 2);
   auto* frame = dynamic_cast<PanelContainer*>(g->_ui_list_item("lab_slot_borders", 2));
   EXPECT_EQ(frame->style.border_color, (engine::Rgba{0.2f, 0.5f, 1.0f, 1}));
   dynamic_cast<Button*>(find("GRAV_UP"))->press();
-  EXPECT_EQ(g->lab_custom_data[2].grav, 2);
+  EXPECT_EQ(g->lab.lab_custom_data()[2].grav, 2);
   EXPECT_TRUE(M::has_tag(g->material_tags_raw[902], M::GRAV_UP));
   // Switching the chosen gravity off keeps it.
   dynamic_cast<Button*>(find("GRAV_UP"))->press();
-  EXPECT_EQ(g->lab_custom_data[2].grav, 2);
+  EXPECT_EQ(g->lab.lab_custom_data()[2].grav, 2);
   EXPECT_TRUE(dynamic_cast<Button*>(find("GRAV_UP"))->button_pressed);
 }

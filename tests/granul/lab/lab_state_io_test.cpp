@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
+#include "granul/lab/lab.h"
 #include "world_fixture.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(LabColors, HexTextIsEightLowerCaseDigitsWithAlpha) {
 }
 
 TEST_F(LabFile, WrittenByOneRunAndReadByTheNextGivesTheSameSlots) {
-  LabSlot& a = g.lab_custom_data[0];
+  LabSlot& a = g.lab.lab_custom_data()[0];
   a.c1 = *lab_color_from_hex("12ab34ff");
   a.c2 = *lab_color_from_hex("00ff0080");
   a.mix = 2;
@@ -63,9 +64,9 @@ TEST_F(LabFile, WrittenByOneRunAndReadByTheNextGivesTheSameSlots) {
   a.state = 1;
   a.tags = {"EXPLOSIVE", "EXP_GAS"};
   a.name = "Goo";
-  g.lab_custom_data[2].name = "Third";
-  g.is_lab_tutorial_done = true;
-  g._save_lab_state();
+  g.lab.lab_custom_data()[2].name = "Third";
+  g.lab._set_lab_tutorial_done(true);
+  g.lab._save_lab_state();
 
   // The stored form: colours as eight digits, flags as an object of trues, keys in order.
   auto text = engine::io::read_data_file("lab_state.json");
@@ -80,7 +81,7 @@ TEST_F(LabFile, WrittenByOneRunAndReadByTheNextGivesTheSameSlots) {
   auto w2 = make_world(16, 16);
   GranulGrid& h = w2->grid();
   h._load_lab_state();
-  const LabSlot& b = h.lab_custom_data[0];
+  const LabSlot& b = h.lab.lab_custom_data()[0];
   EXPECT_EQ(lab_color_to_hex(b.c1), "12ab34ff");
   EXPECT_EQ(lab_color_to_hex(b.c2), "00ff0080");
   EXPECT_EQ(b.mix, 2);
@@ -88,8 +89,8 @@ TEST_F(LabFile, WrittenByOneRunAndReadByTheNextGivesTheSameSlots) {
   EXPECT_EQ(b.state, 1);
   EXPECT_EQ(b.tags, (std::set<std::string>{"EXPLOSIVE", "EXP_GAS"}));
   EXPECT_EQ(b.name, "Goo");
-  EXPECT_EQ(h.lab_custom_data[2].name, "Third");
-  EXPECT_TRUE(h.is_lab_tutorial_done);
+  EXPECT_EQ(h.lab.lab_custom_data()[2].name, "Third");
+  EXPECT_TRUE(h.lab.is_lab_tutorial_done());
   EXPECT_EQ(h.material_tags_raw[900], M::LIQUID | M::EXPLOSIVE | M::EXP_GAS | M::TEXTURE_DOUBLE | M::MIX_HIGH);
   EXPECT_TRUE(logged().empty()) << logged().front();
 }
@@ -119,16 +120,16 @@ TEST_F(LabFile, ADamagedValueTakesItsDefaultIsLoggedAndTheRestStillLoads) {
     write(std::string(R"({"data": [{)") + c.entry + R"(, "name": "Kept"}, {"c1": "00ff00ff", "mix": 0}],
            "tutorial_done": true})");
     h._load_lab_state();
-    const LabSlot& d = h.lab_custom_data[0];
+    const LabSlot& d = h.lab.lab_custom_data()[0];
     EXPECT_EQ(d.name, "Kept") << c.entry;
     EXPECT_EQ(d.c1, (Color{0, 0, 0, 0})) << c.entry;
     EXPECT_EQ(d.mix, 1) << c.entry;
     EXPECT_EQ(d.grav, 1) << c.entry;
     EXPECT_EQ(d.state, 3) << c.entry;
     EXPECT_TRUE(d.tags.empty()) << c.entry;
-    EXPECT_EQ(lab_color_to_hex(h.lab_custom_data[1].c1), "00ff00ff") << c.entry;
-    EXPECT_EQ(h.lab_custom_data[1].mix, 0) << c.entry;
-    EXPECT_TRUE(h.is_lab_tutorial_done) << c.entry;
+    EXPECT_EQ(lab_color_to_hex(h.lab.lab_custom_data()[1].c1), "00ff00ff") << c.entry;
+    EXPECT_EQ(h.lab.lab_custom_data()[1].mix, 0) << c.entry;
+    EXPECT_TRUE(h.lab.is_lab_tutorial_done()) << c.entry;
     EXPECT_TRUE(logged_about(c.word)) << c.entry;
   }
 }
@@ -136,9 +137,9 @@ TEST_F(LabFile, ADamagedValueTakesItsDefaultIsLoggedAndTheRestStillLoads) {
 TEST_F(LabFile, AWholeNumberWrittenAsARealCounts) {
   write(R"({"data": [{"mix": 2.0, "grav": 0.0, "state": -1.0}]})");
   g._load_lab_state();
-  EXPECT_EQ(g.lab_custom_data[0].mix, 2);
-  EXPECT_EQ(g.lab_custom_data[0].grav, 0);
-  EXPECT_EQ(g.lab_custom_data[0].state, -1);
+  EXPECT_EQ(g.lab.lab_custom_data()[0].mix, 2);
+  EXPECT_EQ(g.lab.lab_custom_data()[0].grav, 0);
+  EXPECT_EQ(g.lab.lab_custom_data()[0].state, -1);
   EXPECT_TRUE(logged().empty());
 }
 
@@ -163,8 +164,8 @@ TEST_F(LabFile, ADamagedFileKeepsTheDefaults) {
     GranulGrid& h = fresh->grid();
     write(c.text);
     h._load_lab_state();
-    for (int i = 0; i < LAB_SLOT_COUNT; ++i) expect_initial(h.lab_custom_data[i], c.text.substr(0, 40));
-    EXPECT_FALSE(h.is_lab_tutorial_done);
+    for (int i = 0; i < LAB_SLOT_COUNT; ++i) expect_initial(h.lab.lab_custom_data()[i], c.text.substr(0, 40));
+    EXPECT_FALSE(h.lab.is_lab_tutorial_done());
     EXPECT_EQ(!logged().empty(), c.logs) << c.text.substr(0, 40);
     EXPECT_EQ(h.mat_colors_1[900], (Color{1, 0, 1, 1})) << "still registered, in magenta";
   }
@@ -172,7 +173,7 @@ TEST_F(LabFile, ADamagedFileKeepsTheDefaults) {
 
 TEST_F(LabFile, AMissingFileIsAFirstRunAndSaysNothing) {
   g._load_lab_state();
-  for (int i = 0; i < LAB_SLOT_COUNT; ++i) expect_initial(g.lab_custom_data[i], "missing");
+  for (int i = 0; i < LAB_SLOT_COUNT; ++i) expect_initial(g.lab.lab_custom_data()[i], "missing");
   EXPECT_TRUE(logged().empty());
 }
 
@@ -184,15 +185,15 @@ TEST_F(LabFile, ExtraSlotsAreIgnoredAndALongNameIsShortened) {
   logged().clear();
   write(std::string(R"({"data": [{"name": ")") + std::string(100, 'a') + "\\u0007b\"}]}");
   g._load_lab_state();
-  EXPECT_EQ(g.lab_custom_data[0].name, std::string(LAB_NAME_MAX_CHARS, 'a'));
+  EXPECT_EQ(g.lab.lab_custom_data()[0].name, std::string(LAB_NAME_MAX_CHARS, 'a'));
   EXPECT_TRUE(logged_about("name"));
 }
 
 TEST_F(LabFile, TheSaveSlotFormAndItsRestore) {
-  g.lab_custom_data[1].c1 = {1, 0, 0, 1};
-  g.lab_custom_data[1].tags = {"VIRUS"};
-  g.lab_custom_data[1].name = "Plague";
-  const nlohmann::json cleaned = g._get_cleaned_lab_data();
+  g.lab.lab_custom_data()[1].c1 = {1, 0, 0, 1};
+  g.lab.lab_custom_data()[1].tags = {"VIRUS"};
+  g.lab.lab_custom_data()[1].name = "Plague";
+  const nlohmann::json cleaned = g.lab._get_cleaned_lab_data();
   ASSERT_EQ(cleaned.size(), 3u);
   EXPECT_EQ(cleaned[1]["name"], "Plague");
   EXPECT_EQ(cleaned[1]["c1"], "ff0000ff");
@@ -204,28 +205,28 @@ TEST_F(LabFile, TheSaveSlotFormAndItsRestore) {
   auto w2 = make_world(16, 16);
   GranulGrid& h = w2->grid();
   h._restore_lab_data(cleaned);
-  EXPECT_EQ(h._get_cleaned_lab_data(), cleaned);
+  EXPECT_EQ(h.lab._get_cleaned_lab_data(), cleaned);
   EXPECT_TRUE(M::has_tag(h.material_tags_raw[901], M::VIRUS));
   EXPECT_EQ(h.mat_colors_1[901], (Color{1, 0, 0, 1}));
 }
 
 TEST_F(LabFile, ARestoreOfOneEntryTouchesSlotZeroOnlyAndFillsItsGaps) {
-  g.lab_custom_data[1].name = "Keep me";
-  g.lab_custom_data[2].mix = 2;
+  g.lab.lab_custom_data()[1].name = "Keep me";
+  g.lab.lab_custom_data()[2].mix = 2;
   g._restore_lab_data(nlohmann::json::parse(R"([{"c1": "0000ffff", "mix": "lots"}])"));
-  const LabSlot& d = g.lab_custom_data[0];
+  const LabSlot& d = g.lab.lab_custom_data()[0];
   EXPECT_EQ(d.name, "Name");
   EXPECT_EQ(d.mix, 0);
   EXPECT_EQ(d.grav, 0);
   EXPECT_EQ(d.state, 0);
   EXPECT_EQ(lab_color_to_hex(d.c1), "0000ffff");
   EXPECT_EQ(g.material_tags_raw[900], M::GAS | M::GRAV_SLOW | M::MIX_LOW);
-  EXPECT_EQ(g.lab_custom_data[1].name, "Keep me");
-  EXPECT_EQ(g.lab_custom_data[2].mix, 2);
+  EXPECT_EQ(g.lab.lab_custom_data()[1].name, "Keep me");
+  EXPECT_EQ(g.lab.lab_custom_data()[2].mix, 2);
   EXPECT_TRUE(logged_about("mix"));
   // Not a list at all: nothing changes.
   g._restore_lab_data(nlohmann::json{{"c1", "ff0000ff"}});
-  EXPECT_EQ(lab_color_to_hex(g.lab_custom_data[0].c1), "0000ffff");
+  EXPECT_EQ(lab_color_to_hex(g.lab.lab_custom_data()[0].c1), "0000ffff");
 }
 
 TEST_F(LabFile, AStrangeFlagNameIsLoggedOnOneLine) {
@@ -233,5 +234,5 @@ TEST_F(LabFile, AStrangeFlagNameIsLoggedOnOneLine) {
   g._load_lab_state();
   ASSERT_EQ(logged().size(), 1u);
   EXPECT_EQ(logged()[0].find('\n'), std::string::npos);
-  EXPECT_TRUE(g.lab_custom_data[0].tags.empty());
+  EXPECT_TRUE(g.lab.lab_custom_data()[0].tags.empty());
 }

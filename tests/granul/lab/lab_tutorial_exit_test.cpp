@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/platform/platform.h"
+#include "granul/lab/lab.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;
@@ -34,7 +35,7 @@ struct LabTutorialExit : HudFixture {
   void at_step(int step) {
     build(135, 240);
     tap("LabBtn");
-    g->lab_custom_data[0].c1 = {1, 0, 0, 1};
+    g->lab.lab_custom_data()[0].c1 = {1, 0, 0, 1};
     g->_update_lab_inspector();
     if (step == 6) g->lab_panel->visible = false;
     g->_set_lab_tutorial_step(step);
@@ -48,7 +49,7 @@ TEST_F(LabTutorialExit, EveryStepLightsTheLabButtonAndSaysWhatToDo) {
   for (int step = 1; step <= 6; ++step) {
     SCOPED_TRACE(step);
     at_step(step);
-    ASSERT_EQ(g->lab_tutorial_step, step);
+    ASSERT_EQ(g->lab.lab_tutorial_step(), step);
     Control* target = g->_lab_tutorial_target();
     ASSERT_NE(target, nullptr);
     const engine::Rect lab = rect_of(find("LabBtn")), t = rect_of(target);
@@ -93,14 +94,14 @@ TEST_F(LabTutorialExit, TheLabButtonLeavesFromEveryStep) {
     at_step(step);
     const bool tools_open = shown(g->tools_panel);
     tap("LabBtn");
-    EXPECT_EQ(g->lab_tutorial_step, after[step]);
+    EXPECT_EQ(g->lab.lab_tutorial_step(), after[step]);
     EXPECT_FALSE(shown(g->lab_panel));
     if (step == 6) {
       EXPECT_TRUE(tools_open) << "the menu step opened the tools";
       EXPECT_FALSE(shown(g->tools_panel)) << "and leaving closes them again";
       EXPECT_TRUE(g->tutorial_rects.empty());
     }
-    EXPECT_FALSE(g->is_lab_tutorial_done) << "left, not finished";
+    EXPECT_FALSE(g->lab.is_lab_tutorial_done()) << "left, not finished";
   }
 }
 
@@ -110,15 +111,15 @@ TEST_F(LabTutorialExit, EscapeActsAsTheLabButtonEvenWhileTheNameIsTyped) {
   tap_at(centre_of(field));
   ASSERT_EQ(g->ui_tree->focused(), field);
   escape();
-  EXPECT_EQ(g->lab_tutorial_step, 0);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 0);
   EXPECT_FALSE(shown(g->lab_panel));
   EXPECT_EQ(g->ui_tree->focused(), nullptr);
   EXPECT_TRUE(g->_input().keys_this_frame().empty()) << "the key was the tutorial's";
   at_step(5);
   escape();
-  EXPECT_EQ(g->lab_tutorial_step, 6);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 6);
   escape();
-  EXPECT_EQ(g->lab_tutorial_step, 0);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 0);
   // Without a tutorial running, Escape is the game's as before.
   escape();
   EXPECT_FALSE(shown(g->lab_panel));
@@ -131,13 +132,13 @@ TEST_F(LabTutorialExit, BackPressesAreWantedExactlyWhileTheTutorialRuns) {
   build(135, 240);
   engine::platform::set_back_wanted(false);
   tap("LabBtn");
-  ASSERT_EQ(g->lab_tutorial_step, 1);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 1);
   EXPECT_TRUE(engine::platform::back_wanted());
   escape();
   EXPECT_FALSE(engine::platform::back_wanted()) << "left by back";
   at_step(5);
   escape();
-  ASSERT_EQ(g->lab_tutorial_step, 6);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 6);
   EXPECT_TRUE(engine::platform::back_wanted()) << "the menu step still runs";
   tap("LabBtn");
   EXPECT_FALSE(engine::platform::back_wanted()) << "left by the lab button";
@@ -145,7 +146,7 @@ TEST_F(LabTutorialExit, BackPressesAreWantedExactlyWhileTheTutorialRuns) {
   g->_complete_lab_tutorial();
   EXPECT_FALSE(engine::platform::back_wanted()) << "finished";
   build(135, 240);
-  g->is_lab_tutorial_done = true;
+  g->lab._set_lab_tutorial_done(true);
   tap("LabBtn");
   EXPECT_TRUE(shown(g->lab_panel));
   EXPECT_FALSE(engine::platform::back_wanted()) << "a finished tutorial does not start again";
@@ -159,16 +160,16 @@ TEST_F(LabTutorialExit, EscapeClosesTheColourPopupBeforeItLeavesTheTutorial) {
   auto* picker = dynamic_cast<ColorPicker*>(find("ColorPopupPicker"));
   ASSERT_NE(picker, nullptr);
   picker->color_changed.emit({0.9f, 0.3f, 0.1f, 1.0f});
-  const int step = g->lab_tutorial_step;
+  const int step = g->lab.lab_tutorial_step();
   escape();
   flush_freed_controls();
   EXPECT_EQ(find("ColorPopup"), nullptr);
-  EXPECT_EQ(lab_color_to_hex(g->lab_custom_data[0].c1), "e64d1aff");
-  EXPECT_GE(g->lab_tutorial_step, step) << "closing the pop-up does not leave the tutorial";
+  EXPECT_EQ(lab_color_to_hex(g->lab.lab_custom_data()[0].c1), "e64d1aff");
+  EXPECT_GE(g->lab.lab_tutorial_step(), step) << "closing the pop-up does not leave the tutorial";
   EXPECT_TRUE(shown(g->lab_panel));
   EXPECT_TRUE(g->_input().keys_this_frame().empty()) << "the key was the pop-up's";
   escape();
-  EXPECT_EQ(g->lab_tutorial_step, 0);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 0);
   // Outside the tutorial too: the paint panel's pop-up closes and the key goes no further.
   tap("PaintBtn");
   tap("PaintColorPicker");

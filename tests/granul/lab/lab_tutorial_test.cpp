@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/io/files.h"
+#include "granul/lab/lab.h"
 #include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
 
@@ -45,10 +46,10 @@ struct LabTutorial : HudFixture {
 
 TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
   tap("LabBtn");
-  ASSERT_EQ(g->lab_tutorial_step, 1);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 1);
   // The first opening clears slot 0's gravity and state: nothing is lit, nothing registered.
-  EXPECT_EQ(g->lab_custom_data[0].grav, -1);
-  EXPECT_EQ(g->lab_custom_data[0].state, -1);
+  EXPECT_EQ(g->lab.lab_custom_data()[0].grav, -1);
+  EXPECT_EQ(g->lab.lab_custom_data()[0].state, -1);
   for (int j = 0; j < 4; ++j) {
     EXPECT_FALSE(dynamic_cast<Button*>(g->_ui_list_item("lab_grav_buttons", j))->button_pressed);
     EXPECT_FALSE(dynamic_cast<Button*>(g->_ui_list_item("lab_est_buttons", j))->button_pressed);
@@ -65,25 +66,25 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
   tap_at(centre_of(field));
   g->ui_tree->text_input("Boom");
   g->ui_tree->key_down(KEY_ENTER);
-  ASSERT_EQ(g->lab_tutorial_step, 2);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 2);
   EXPECT_FALSE(pencil());
   EXPECT_TRUE(open_at(g->_ui("lab_col_color")));
 
   // 2: a colour, once its pop-up closes.
   pick_colour();
-  ASSERT_EQ(g->lab_tutorial_step, 3);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 3);
   EXPECT_TRUE(open_at(g->_ui("lab_col_grav")));
 
   // 3 and 4: gravity and state.
   tap("GRAV_STATIC");
-  ASSERT_EQ(g->lab_tutorial_step, 4);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 4);
   tap("STATE_SOLID");
-  ASSERT_EQ(g->lab_tutorial_step, 5);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 5);
   EXPECT_TRUE(M::has_tag(g->material_tags_raw[900], M::SOLID | M::GRAV_STATIC));
 
   // 5: any flag hides the panel and points at the new menu entry; the tools panel opens too.
   tap("LabFlag_FLAMMABLE");
-  ASSERT_EQ(g->lab_tutorial_step, 6);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 6);
   EXPECT_FALSE(shown(g->lab_panel));
   EXPECT_TRUE(shown(g->tools_panel));
   Control* entry = find("Mat_custom_0");
@@ -92,8 +93,8 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
 
   // 6: picking it from the menu.
   tap_at(centre_of(entry));
-  EXPECT_EQ(g->lab_tutorial_step, 0);
-  EXPECT_TRUE(g->is_lab_tutorial_done);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 0);
+  EXPECT_TRUE(g->lab.is_lab_tutorial_done());
   EXPECT_EQ(g->selected_material, 900);
   EXPECT_EQ(
       std::count(g->progress._requested_unlocks().begin(), g->progress._requested_unlocks().end(), "mad_scientist"), 1);
@@ -106,7 +107,7 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
 
   // It never starts again, and a second pick unlocks nothing more.
   tap("LabBtn");
-  EXPECT_EQ(g->lab_tutorial_step, 0);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 0);
   EXPECT_EQ(dims(), 0);
   tap_at(centre_of(find("Mat_custom_0")));
   EXPECT_EQ(
@@ -119,11 +120,11 @@ TEST_F(LabTutorial, LeavingTheNameFieldWithTwoCharactersAlsoMovesOn) {
   tap_at(centre_of(field));
   g->ui_tree->text_input("\xC3\xA9");  // é: two bytes, one character
   g->ui_tree->set_focus(nullptr);
-  EXPECT_EQ(g->lab_tutorial_step, 1) << "one character is not a name yet";
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 1) << "one character is not a name yet";
   g->ui_tree->set_focus(field);
   g->ui_tree->text_input("b");
   g->ui_tree->set_focus(nullptr);
-  EXPECT_EQ(g->lab_tutorial_step, 2);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 2);
 }
 
 TEST_F(LabTutorial, TrashingTheLastColourGoesBackToTheColourStep) {
@@ -133,9 +134,9 @@ TEST_F(LabTutorial, TrashingTheLastColourGoesBackToTheColourStep) {
   g->ui_tree->key_down(KEY_ENTER);
   pick_colour();
   tap("GRAV_SLOW");
-  ASSERT_EQ(g->lab_tutorial_step, 4);
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 4);
   g->_on_lab_trash(1);
-  EXPECT_EQ(g->lab_tutorial_step, 2);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 2);
   EXPECT_TRUE(open_at(g->_ui("lab_col_color")));
 }
 
@@ -146,22 +147,22 @@ TEST_F(LabTutorial, ClosingThePanelEndsTheTutorialExceptAtTheFlags) {
   for (const Case& c : cases) {
     build(135, 240);
     tap("LabBtn");
-    g->lab_custom_data[0].c1 = {1, 0, 0, 1};
+    g->lab.lab_custom_data()[0].c1 = {1, 0, 0, 1};
     g->_update_lab_inspector();
     g->_set_lab_tutorial_step(c.step);
     g->_on_lab_btn_pressed();  // the lab button, as the player would press it
     EXPECT_FALSE(shown(g->lab_panel)) << c.step;
-    EXPECT_EQ(g->lab_tutorial_step, c.after) << c.step;
+    EXPECT_EQ(g->lab.lab_tutorial_step(), c.after) << c.step;
     EXPECT_EQ(dims() > 0, c.after != 0) << c.step;
   }
 }
 
 TEST_F(LabTutorial, ARebuiltHudMovesTheHighlightToTheNewControls) {
   tap("LabBtn");
-  ASSERT_EQ(g->lab_tutorial_step, 1);
-  g->lab_selected_slot = 2;  // as a restored slot might leave it
+  ASSERT_EQ(g->lab.lab_tutorial_step(), 1);
+  g->lab._set_lab_selected_slot(2);  // as a restored slot might leave it
   g->_setup_main_ui_containers();
-  EXPECT_EQ(g->lab_tutorial_step, 1);
+  EXPECT_EQ(g->lab.lab_tutorial_step(), 1);
   EXPECT_EQ(dims(), DIMS);
   EXPECT_TRUE(open_at(g->_ui_list_item("lab_name_edits", 2)));
   EXPECT_FALSE(open_at(g->_ui_list_item("lab_name_edits", 0)));

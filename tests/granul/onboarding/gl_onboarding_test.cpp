@@ -15,6 +15,7 @@
 #include "gl_game.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/onboarding/onboarding.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(GlOnboarding, TheThankYouFrameGlowsInHuesThatTurnAroundThePanel) {
   GranulGrid& g = *game.g;
   g.is_paused = true;
   std::fill(g.cells.begin(), g.cells.end(), 0);  // a plain dark world behind the popup
-  g._show_thank_you_popup(true);
+  g.onboarding._show_thank_you_popup(true);
   game.app->run(3);
   const engine::Rect panel = g.ui_tree->find("ThankYouPanel")->global_rect();
   const engine::Image img = game.picture();

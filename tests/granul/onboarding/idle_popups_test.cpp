@@ -2,6 +2,7 @@
 // down, on the world or on the interface, and each shows once it is lifted.
 #include "engine/io/files.h"
 #include "game/game_fixture.h"
+#include "granul/onboarding/onboarding.h"
 
 namespace {
 bool on_screen(GranulGrid& g, const std::string& name) { return g.ui_root && g.ui_root->find(name) != nullptr; }
@@ -32,13 +33,13 @@ TEST(TimedPopups, TheRatingPromptWaitsUntilNoFingerIsDown) {
   const engine::Vec2 places[] = {cell_point(g, 40, 40), centre(g, "Mat_water")};
   for (const engine::Vec2 at : places) {
     SCOPED_TRACE(at.y);
-    g.rating_popup_shown = false;
-    g.play_time_for_rating = RATING_PROMPT_SECONDS - 0.1;
+    g.onboarding._set_rating_popup_shown(false);
+    g.onboarding._set_play_time_for_rating(RATING_PROMPT_SECONDS - 0.1);
     auto& in = w->app()->input();
     in.move(at);
     in.press(at);
     w->step(90);
-    EXPECT_TRUE(g.rating_popup_shown) << "the timer has run out";
+    EXPECT_TRUE(g.onboarding.rating_popup_shown()) << "the timer has run out";
     EXPECT_FALSE(on_screen(g, "RatingPopupOverlay")) << "but the prompt waits for the finger";
     in.release(at);
     w->step(2);

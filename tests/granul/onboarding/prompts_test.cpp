@@ -5,6 +5,7 @@
 #include "engine/io/files.h"
 #include "game/game_fixture.h"
 #include "granul/onboarding/glow_panel.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/onboarding/support_content.h"
 #include "onboarding/onboarding_fixture.h"
 #include "services/admob_manager.h"
@@ -14,11 +15,11 @@ struct PromptsFixture : OnboardingFixture {
   std::vector<std::string> opened;
   void SetUp() override {
     OnboardingFixture::SetUp();
-    g->open_url_hook = [this](std::string_view url) {
+    g->onboarding._set_open_url_hook([this](std::string_view url) {
       opened.emplace_back(url);
       return true;
-    };
-    g->store_page_url = "https://example.org/granul";
+    });
+    g->onboarding._set_store_page_url("https://example.org/granul");
   }
   void photo_next(int index) {
     engine::io::write_data_file("creator_support.cfg",
@@ -36,13 +37,13 @@ TEST(RatingTimer, ThePromptComesOnceAt270SecondsOfPlayPausedOrNot) {
   auto w = make_full_world();
   GranulGrid& g = w->grid();
   g.is_paused = true;  // paused time counts
-  g.play_time_for_rating = RATING_PROMPT_SECONDS - 0.5;
+  g.onboarding._set_play_time_for_rating(RATING_PROMPT_SECONDS - 0.5);
   w->step(20);
   EXPECT_EQ(g.ui_root->find("RatingPopupOverlay"), nullptr);
   w->step(20);
   ASSERT_NE(g.ui_root->find("RatingPopupOverlay"), nullptr);
   EXPECT_FALSE(g.ui_root->find("RatingPopupOverlay")->find("RatingRateBtn") == nullptr);
-  g.play_time_for_rating = 0;
+  g.onboarding._set_play_time_for_rating(0);
   w->step(60);
   int prompts = 0;
   for (const auto& c : g.ui_root->children()) prompts += c->name == "RatingPopupOverlay";
@@ -51,12 +52,12 @@ TEST(RatingTimer, ThePromptComesOnceAt270SecondsOfPlayPausedOrNot) {
 
 TEST(RatingTimer, AnAnsweredPromptNeverComesBackAndAnUnansweredOneDoesNextRun) {
   fresh_user_dir("rating_answered");
-  EXPECT_FALSE(make_full_world()->grid().rating_popup_shown) << "unanswered: offered again in this run";
+  EXPECT_FALSE(make_full_world()->grid().onboarding.rating_popup_shown()) << "unanswered: offered again in this run";
   engine::io::write_data_file("rating_popup_shown.save", "shown");
-  EXPECT_TRUE(make_full_world()->grid().rating_popup_shown);
+  EXPECT_TRUE(make_full_world()->grid().onboarding.rating_popup_shown());
   engine::io::remove_data_file("rating_popup_shown.save");
   std::filesystem::create_directories(engine::io::data_path("rating_popup_shown.save"));
-  EXPECT_FALSE(make_full_world()->grid().rating_popup_shown) << "a folder in its place is no answer";
+  EXPECT_FALSE(make_full_world()->grid().onboarding.rating_popup_shown()) << "a folder in its place is no answer";
 }
 
 TEST_F(PromptsFixture, LaterAndRateBothRecordTheAnswer) {
@@ -64,7 +65,7 @@ TEST_F(PromptsFixture, LaterAndRateBothRecordTheAnswer) {
     SCOPED_TRACE(button);
     engine::io::remove_data_file("rating_popup_shown.save");
     opened.clear();
-    g->_show_rating_popup();
+    g->onboarding._show_rating_popup();
     ASSERT_NE(overlay("RatingPopupOverlay"), nullptr);
     tap(button);
     flush();
@@ -88,20 +89,20 @@ TEST_F(PromptsFixture, RateGoesThroughTheReviewFlowAndFallsBackToTheStorePage) {
     fakes::FakeReview review;
     review.info_fails = c.info_fails;
     review.launch_fails = c.launch_fails;
-    g->review_plugin = &review;
+    g->onboarding._set_review_plugin(&review);
     opened.clear();
-    g->_show_rating_popup();
+    g->onboarding._show_rating_popup();
     tap("RatingRateBtn");
     EXPECT_EQ(review.calls, c.calls);
     EXPECT_EQ(opened.size(), c.store ? 1u : 0u);
     EXPECT_EQ(review.clients_alive, 0) << "the client is disposed of either way";
-    g->review_plugin = nullptr;
+    g->onboarding._set_review_plugin(nullptr);
   }
 }
 
 TEST_F(PromptsFixture, WithoutAStorePageAddressRateOpensNothing) {
-  g->store_page_url.clear();
-  g->_show_rating_popup();
+  g->onboarding._set_store_page_url("");
+  g->onboarding._show_rating_popup();
   tap("RatingRateBtn");
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(log.has("no store page address"));
@@ -152,7 +153,7 @@ TEST_F(PromptsFixture, AWatchedSupportAdvertisementIsAnsweredWithThePopup) {
 
 TEST_F(PromptsFixture, ThePopupShowsThePhotoTheFileNamesWithItsCaption) {
   photo_next(3);
-  g->_show_thank_you_popup(false);
+  g->onboarding._show_thank_you_popup(false);
   auto* photo = find("ThankYouPhoto");
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(photo->get_meta<std::int64_t>("photo_index", -1), 3);
@@ -165,7 +166,7 @@ TEST_F(PromptsFixture, PhotosAreTurnedUprightExceptTheFirstInterface) {
   for (int index = 0; index < 6; ++index) {
     SCOPED_TRACE(index);
     photo_next(index);
-    g->_show_thank_you_popup(false);
+    g->onboarding._show_thank_you_popup(false);
     const engine::Vec2 box = photo_box();
     const float s = static_cast<float>(g->_get_ui_scale());
     if (index == FIRST_INTERFACE_PHOTO) {
@@ -184,7 +185,7 @@ TEST_F(PromptsFixture, SpanishPlayersReadTheSpanishMessagesAndEveryoneElseTheEng
   for (const char* lang : {"es", "en", "de"}) {
     SCOPED_TRACE(lang);
     build(135, 240, lang);
-    g->_show_thank_you_popup(false);
+    g->onboarding._show_thank_you_popup(false);
     auto* msg = find("ThankYouMessage");
     ASSERT_NE(msg, nullptr);
     const auto i = static_cast<std::size_t>(msg->get_meta<std::int64_t>("message_index", -1));
@@ -196,7 +197,7 @@ TEST_F(PromptsFixture, SpanishPlayersReadTheSpanishMessagesAndEveryoneElseTheEng
 
 TEST_F(PromptsFixture, APhotoThatCannotLoadLeavesAnEmptySquareBox) {
   setenv("GRANUL_ASSETS", data.path().c_str(), 1);
-  g->_show_thank_you_popup(false);
+  g->onboarding._show_thank_you_popup(false);
   unsetenv("GRANUL_ASSETS");
   const engine::Vec2 box = photo_box();
   EXPECT_FLOAT_EQ(box.x, box.y);
@@ -205,7 +206,7 @@ TEST_F(PromptsFixture, APhotoThatCannotLoadLeavesAnEmptySquareBox) {
 
 TEST_F(PromptsFixture, TappingThePhotoShowsItFullScreenAndAnyTapClosesIt) {
   photo_next(0);
-  g->_show_thank_you_popup(false);
+  g->onboarding._show_thank_you_popup(false);
   tap("ThankYouPhoto");
   ASSERT_NE(overlay("ZoomOverlay"), nullptr);
   const engine::Vec2 v = g->_viewport_size();

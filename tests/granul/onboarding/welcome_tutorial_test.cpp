@@ -3,39 +3,40 @@
 
 #include "engine/core/app.h"
 #include "engine/io/files.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/onboarding/pulsing_border.h"
 #include "onboarding/onboarding_fixture.h"
 
 using engine::Rect;
 
 TEST_F(OnboardingFixture, TheWelcomeShowsUntilThePlayerClosesItAndIsMarkedThen) {
-  g->_show_welcome_message();
+  g->onboarding._show_welcome_message();
   ASSERT_NE(overlay("WelcomeOverlay"), nullptr);
   EXPECT_FALSE(engine::io::data_file_exists("welcome_shown.save")) << "not before the player has closed it";
   EXPECT_EQ(text_of("WelcomeTitle"), g->_tr("welcome_title"));
   EXPECT_EQ(text_of("WelcomeText").find("\\n"), std::string::npos) << "written line breaks become real ones";
   // A game closed on the message shows it again at the next start, in the same data folder.
   build(135, 240);
-  g->_show_welcome_message();
+  g->onboarding._show_welcome_message();
   ASSERT_NE(overlay("WelcomeOverlay"), nullptr);
   tap("WelcomeCloseBtn");
   EXPECT_EQ(engine::io::read_data_file("welcome_shown.save").value_or(""), "shown");
   // Closed once, it never comes back, nor does the tour it led to.
   build(135, 240);
-  g->_show_welcome_message();
+  g->onboarding._show_welcome_message();
   EXPECT_EQ(overlay("WelcomeOverlay"), nullptr);
   EXPECT_EQ(overlay("MainTutorialOverlay"), nullptr);
 }
 
 TEST_F(OnboardingFixture, TheWelcomeOverlayKeepsThePointerFromTheWorldAndTheHud) {
-  g->_show_welcome_message();
+  g->onboarding._show_welcome_message();
   tap("ToolsBtn");
   EXPECT_FALSE(g->tools_panel->visible);
   EXPECT_EQ(count_id(*g, 1), 0);
 }
 
 TEST_F(OnboardingFixture, ClosingTheWelcomePoursSandLaunchesFireworksAndStartsTheTour) {
-  g->_show_welcome_message();
+  g->onboarding._show_welcome_message();
   auto* close = find("WelcomeCloseBtn");
   const engine::Vec2 c = centre_of(close);
   // Bare worlds run their waits at once: the fireworks and the tour follow the press.
@@ -48,38 +49,38 @@ TEST_F(OnboardingFixture, ClosingTheWelcomePoursSandLaunchesFireworksAndStartsTh
   }
   EXPECT_EQ(g->active_fireworks.size(), 18u) << "three volleys of three pairs";
   ASSERT_NE(overlay("MainTutorialOverlay"), nullptr);
-  EXPECT_EQ(g->main_tutorial_step, 0);
+  EXPECT_EQ(g->onboarding.main_tutorial_step(), 0);
   EXPECT_EQ(text_of("TutorialCounter"), "1/8");
   EXPECT_TRUE(engine::io::data_file_exists("main_tutorial_shown.save"));
 }
 
 TEST_F(OnboardingFixture, AWelcomeSeenWithoutTheTourNeverStartsIt) {
   engine::io::write_data_file("welcome_shown.save", "shown");
-  g->_show_welcome_message();
+  g->onboarding._show_welcome_message();
   EXPECT_EQ(overlay("WelcomeOverlay"), nullptr);
   EXPECT_EQ(overlay("MainTutorialOverlay"), nullptr);
   EXPECT_FALSE(engine::io::data_file_exists("main_tutorial_shown.save"));
 }
 
 TEST_F(OnboardingFixture, TheTourRunsOncePerInstallation) {
-  g->_start_interactive_tutorial();
+  g->onboarding._start_interactive_tutorial();
   ASSERT_NE(overlay("MainTutorialOverlay"), nullptr);
   build(135, 240);
-  g->_start_interactive_tutorial();
+  g->onboarding._start_interactive_tutorial();
   EXPECT_EQ(overlay("MainTutorialOverlay"), nullptr);
 }
 
 // Mend: a marker that is not a readable file counts as absent, with a line in the log.
 TEST_F(OnboardingFixture, AMarkerThatIsNoFileIsLoggedAndTreatedAsAbsent) {
   std::filesystem::create_directories(data.file("welcome_shown.save"));
-  g->_show_welcome_message();
+  g->onboarding._show_welcome_message();
   EXPECT_NE(overlay("WelcomeOverlay"), nullptr);
   EXPECT_TRUE(log.has("welcome_shown.save is not a regular file"));
 }
 
 TEST_F(OnboardingFixture, OkWalksTheStepsSkippingHiddenTargetsAndTheCounterKeepsItsPlace) {
   find("LabBtn")->visible = false;  // a button this device does not show
-  g->_start_interactive_tutorial();
+  g->onboarding._start_interactive_tutorial();
   std::vector<std::string> counters;
   for (int guard = 0; guard < 10 && overlay("MainTutorialOverlay"); ++guard) {
     counters.push_back(text_of("TutorialCounter"));
@@ -88,21 +89,21 @@ TEST_F(OnboardingFixture, OkWalksTheStepsSkippingHiddenTargetsAndTheCounterKeeps
   }
   EXPECT_EQ(counters, (std::vector<std::string>{"1/8", "2/8", "4/8", "5/8", "6/8", "7/8", "8/8"}));
   EXPECT_EQ(overlay("MainTutorialOverlay"), nullptr) << "passing step 8 removes the overlay";
-  EXPECT_GE(g->main_tutorial_step, 8);
+  EXPECT_GE(g->onboarding.main_tutorial_step(), 8);
 }
 
 TEST_F(OnboardingFixture, SkipEndsTheTour) {
-  g->_start_interactive_tutorial();
+  g->onboarding._start_interactive_tutorial();
   tap("TutorialOkBtn");
   flush();
   tap("TutorialSkipBtn");
   flush();
   EXPECT_EQ(overlay("MainTutorialOverlay"), nullptr);
-  EXPECT_EQ(g->main_tutorial_step, 8);
+  EXPECT_EQ(g->onboarding.main_tutorial_step(), 8);
 }
 
 TEST_F(OnboardingFixture, TheSpotlightShowsOnlyTheTargetAndTakesItsTouches) {
-  g->_start_interactive_tutorial();
+  g->onboarding._start_interactive_tutorial();
   tap("TutorialOkBtn");  // step 2: the tools button
   flush();
   ASSERT_EQ(text_of("TutorialCounter"), "2/8");
@@ -127,7 +128,7 @@ TEST_F(OnboardingFixture, TheSpotlightShowsOnlyTheTargetAndTakesItsTouches) {
 }
 
 TEST_F(OnboardingFixture, TheCardStandsAboveATargetInTheLowerHalfAndInsideTheScreen) {
-  g->_start_interactive_tutorial();
+  g->onboarding._start_interactive_tutorial();
   const float s = static_cast<float>(g->_get_ui_scale());
   const engine::Vec2 v = g->_viewport_size();
   for (int step = 0; step < 8 && overlay("MainTutorialOverlay"); ++step) {
@@ -188,14 +189,14 @@ TEST_F(OnboardingFixture, EachMenuKeepsItsOwnReminderMarker) {
     auto* column = g->ui_root->add<engine::ui::VBox>(std::string("Column_") + id);
     column->add<engine::ui::Label>("Title", "title");
     column->add<engine::ui::Label>("Body", "body");
-    g->_show_menu_reminder(id, column, "TUTORIAL_STEP_3");
+    g->onboarding._show_menu_reminder(id, column, "TUTORIAL_STEP_3");
     ASSERT_EQ(column->child(1)->name, "MenuReminder");
     auto* got_it = dynamic_cast<engine::ui::Button*>(column->find("ReminderGotItBtn"));
     ASSERT_NE(got_it, nullptr);
     got_it->press();
     flush();
     EXPECT_TRUE(engine::io::data_file_exists(std::string("reminder_seen_") + id + ".save"));
-    g->_show_menu_reminder(id, column, "TUTORIAL_STEP_3");
+    g->onboarding._show_menu_reminder(id, column, "TUTORIAL_STEP_3");
     EXPECT_EQ(column->find("MenuReminder"), nullptr);
   }
   EXPECT_FALSE(engine::io::data_file_exists("reminder_seen_tools.save"));
@@ -207,7 +208,7 @@ TEST_F(OnboardingFixture, ACardForATargetInTheUpperHalfStandsBelowIt) {
   high->set_anchors_preset(engine::ui::AnchorPreset::TOP_LEFT);
   high->set_offsets(100, 200, 300, 260);
   g->_register_ui("tools_btn", high);  // step 2 now points at a control near the top
-  g->_start_interactive_tutorial();
+  g->onboarding._start_interactive_tutorial();
   tap("TutorialOkBtn");
   flush();
   ASSERT_EQ(text_of("TutorialCounter"), "2/8");

@@ -6,6 +6,7 @@
 
 #include "engine/io/temp_data_dir.h"
 #include "engine/io/variant.h"
+#include "granul/lab/lab.h"
 #include "granul/npc/people_rig.h"
 #include "granul/paint/paint_rig.h"
 #include "granul/persistence/snapshot.h"
@@ -14,7 +15,7 @@
 // Every cell of every array set from a seeded generator (valid cell words), a painted background
 // and a few NPCs standing on whole cells.
 inline void fill_busy_world(GranulGrid& g, std::uint32_t seed) {
-  g._bind_custom_materials();  // the lab's three materials, as a started game has them
+  g.lab._bind_custom_materials();  // the lab's three materials, as a started game has them
   std::mt19937 rng(seed);
   const std::size_t n = static_cast<std::size_t>(g.grid_width) * g.grid_height;
   for (std::size_t i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include <zstd.h>
 
 #include "engine/io/files.h"
+#include "granul/lab/lab.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/progress/progress.h"
 #include "granul/render/cell_composition.h"
@@ -258,7 +259,7 @@ TEST_F(SaveSlots, APictureWithoutASnapshotLeavesTheSlotEmpty) {
 
 // The lab's three slots travel with a save slot and come back when it is loaded.
 TEST_F(SaveSlots, TheLabSlotsComeBackWithTheSlot) {
-  LabSlot& lab = g.lab_custom_data[1];
+  LabSlot& lab = g.lab.lab_custom_data()[1];
   lab.name = "Goo";
   lab.c1 = Color{1.0f, 0.0f, 1.0f, 1.0f};
   lab.mix = 2;
@@ -272,10 +273,10 @@ TEST_F(SaveSlots, TheLabSlotsComeBackWithTheSlot) {
   lab.mix = 0;
   lab.tags.clear();
   ASSERT_TRUE(g._load_from_slot(8));
-  EXPECT_EQ(g.lab_custom_data[1].name, "Goo");
-  EXPECT_EQ(g.lab_custom_data[1].mix, 2);
-  EXPECT_EQ(g.lab_custom_data[1].grav, 3);
-  EXPECT_EQ(g.lab_custom_data[1].state, 1);
-  EXPECT_EQ(g.lab_custom_data[1].tags, std::set<std::string>{"FLAMMABLE"});
-  EXPECT_FLOAT_EQ(g.lab_custom_data[1].c1.b, 1.0f);
+  EXPECT_EQ(g.lab.lab_custom_data()[1].name, "Goo");
+  EXPECT_EQ(g.lab.lab_custom_data()[1].mix, 2);
+  EXPECT_EQ(g.lab.lab_custom_data()[1].grav, 3);
+  EXPECT_EQ(g.lab.lab_custom_data()[1].state, 1);
+  EXPECT_EQ(g.lab.lab_custom_data()[1].tags, std::set<std::string>{"FLAMMABLE"});
+  EXPECT_FLOAT_EQ(g.lab.lab_custom_data()[1].c1.b, 1.0f);
 }

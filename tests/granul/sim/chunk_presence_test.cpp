@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "granul/lab/lab.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
@@ -144,10 +145,10 @@ TEST(ChunkPresence, TheCataloguesRoutesFollowItsTagsThroughALabChange) {
     return -1;
   };
   EXPECT_EQ(routes_follow_tags(), -1);
-  g._bind_custom_materials();
+  g.lab._bind_custom_materials();
   g._set_cell(10, 4, 900);
-  g.lab_custom_data[0].tags = {"GRAV_UP", "INCENDIARY"};
-  g._bind_custom_materials();
+  g.lab.lab_custom_data()[0].tags = {"GRAV_UP", "INCENDIARY"};
+  g.lab._bind_custom_materials();
   EXPECT_EQ(routes_follow_tags(), -1);
   EXPECT_NE(g.material_routes.falling[900] & ROUTE_RISES, 0);
   EXPECT_EQ(g.material_routes.near[900], NEAR_INCENDIARY);

@@ -7,6 +7,7 @@
 
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;
@@ -66,13 +67,13 @@ std::vector<engine::Rect> dim_pieces(engine::Vec2 view, std::vector<engine::Rect
 }  // namespace
 
 void GranulGrid::_set_lab_tutorial_step(int step) {
-  lab_tutorial_step = std::clamp(step, 0, 6);
+  lab._set_lab_tutorial_step(step);
   _update_lab_tutorial_highlight();
 }
 
 Control* GranulGrid::_lab_tutorial_target() const {
-  const int sel = std::clamp(lab_selected_slot, 0, LAB_SLOT_COUNT - 1);
-  switch (lab_tutorial_step) {
+  const int sel = std::clamp(lab.lab_selected_slot(), 0, LAB_SLOT_COUNT - 1);
+  switch (lab.lab_tutorial_step()) {
     case 1:
       if (Control* field = _ui_list_item("lab_name_edits", sel)) return field;
       return _ui("lab_slots_hbox");
@@ -94,19 +95,20 @@ void GranulGrid::_update_lab_tutorial_highlight() {
   _lab_pencil = nullptr;
   // Every start, step and end of the tutorial comes through here: while it runs, a phone's
   // back (in the browser too) leaves it.
-  engine::platform::set_back_wanted(lab_tutorial_step != 0);
+  engine::platform::set_back_wanted(lab.lab_tutorial_step() != 0);
   auto* scroll = dynamic_cast<ScrollArea*>(_ui("lab_scroll"));
   if (scroll) scroll->scroll_deadzone = 25;
-  if (lab_tutorial_step == 0) return;
+  if (lab.lab_tutorial_step() == 0) return;
   Control* target = _lab_tutorial_target();
   if (!target) return;
-  if (lab_tutorial_step == 6 && !alive_and_visible(tools_panel)) _on_tools_btn_pressed();  // which runs this again
+  if (lab.lab_tutorial_step() == 6 && !alive_and_visible(tools_panel))
+    _on_tools_btn_pressed();  // which runs this again
 
   // Measured once the layout of this frame has settled.
-  const int step = lab_tutorial_step;
+  const int step = lab.lab_tutorial_step();
   _call_deferred([this, target, step] {
     if (!control_alive(target) || !target->is_visible_in_tree() || !ui_tree || !control_alive(ui_root)) return;
-    if (step != lab_tutorial_step) return;
+    if (step != lab.lab_tutorial_step()) return;
     ui_tree->layout();
     auto* area = dynamic_cast<ScrollArea*>(_ui("lab_scroll"));
     const bool in_panel = step >= 1 && step <= 5;
@@ -212,7 +214,7 @@ void GranulGrid::_add_lab_tutorial_hint(int step, engine::Rect cut) {
 }
 
 bool GranulGrid::_leave_lab_tutorial_by_key() {
-  if (lab_tutorial_step == 0) return false;
+  if (lab.lab_tutorial_step() == 0) return false;
   // A name being typed is let go of, so the key reaches no hidden field.
   if (ui_tree) ui_tree->set_focus(nullptr);
   _on_lab_btn_pressed();
@@ -220,16 +222,16 @@ bool GranulGrid::_leave_lab_tutorial_by_key() {
 }
 
 void GranulGrid::_complete_lab_tutorial() {
-  is_lab_tutorial_done = true;
-  lab_tutorial_step = 0;
+  lab._set_lab_tutorial_done(true);
+  lab._set_lab_tutorial_step(0);
   _update_lab_tutorial_highlight();
-  _save_lab_state();
+  lab._save_lab_state();
   progress._unlock_achievement("mad_scientist");
   if (alive_and_visible(tools_panel)) _on_tools_btn_pressed();
 }
 
 void GranulGrid::_update_lab_tutorial_pulse() {
-  if (lab_tutorial_step != 0 && !tutorial_rects.empty()) {
+  if (lab.lab_tutorial_step() != 0 && !tutorial_rects.empty()) {
     const engine::Vec2 view = _viewport_size();
     if (view.x != _lab_highlight_w || view.y != _lab_highlight_h) _update_lab_tutorial_highlight();
   }
@@ -238,11 +240,11 @@ void GranulGrid::_update_lab_tutorial_pulse() {
   for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
     Control* field = _ui_list_item("lab_name_edits", i);
     if (!field) continue;
-    const float k = lab_tutorial_step == 1 && i == lab_selected_slot ? pulse : 1.0f;
+    const float k = lab.lab_tutorial_step() == 1 && i == lab.lab_selected_slot() ? pulse : 1.0f;
     field->pivot_offset = {field->size.x / 2, field->size.y / 2};
     field->scale = {k, k};
   }
-  if (lab_tutorial_step == 1 && control_alive(_lab_pencil)) {
+  if (lab.lab_tutorial_step() == 1 && control_alive(_lab_pencil)) {
     const double phase = std::fmod(ms / 1000.0, 2 * PENCIL_HALF_PERIOD) / PENCIL_HALF_PERIOD;  // 0..2
     const double up = phase < 1 ? engine::ui::ease(Trans::SINE, Ease::IN_OUT, phase)
                                 : 1 - engine::ui::ease(Trans::SINE, Ease::IN_OUT, phase - 1);

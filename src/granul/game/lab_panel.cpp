@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/lab/lab.h"
 #include "granul/lab/lab_sections.h"
+#include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
 
 using namespace engine::ui;
@@ -100,7 +102,7 @@ void GranulGrid::_setup_lab_ui() {
   _register_ui("lab_slots_hbox", slots);
   std::vector<Control*> borders, names;
   for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
-    LabSlot& d = lab_custom_data[static_cast<std::size_t>(i)];
+    LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(i)];
     auto* holder = slots->add<VBox>("LabSlot" + std::to_string(i));
     holder->separation = 6 * s;
     auto* frame = holder->add<PanelContainer>("LabSlotFrame");
@@ -174,7 +176,7 @@ void GranulGrid::_setup_lab_ui() {
     picker->custom_minimum_size = {40 * s, 40 * s};
     picker->content_margin = 0;
     picker->pressed.connect([this, k] {
-      LabSlot& slot = lab_custom_data[static_cast<std::size_t>(lab_selected_slot)];
+      LabSlot& slot = lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())];
       const Color current = slot_color(slot, k);
       paint._open_color_popup(
           LabSlot::present(current) ? current : Color{1, 1, 1, 1}, [this, k](Color c) { _on_lab_color_changed(k, c); },
@@ -212,7 +214,7 @@ void GranulGrid::_setup_lab_ui() {
   mix->max_value = 2;
   mix->step = 1;
   mix->custom_minimum_size = {0, 30 * s};
-  mix->set_value_no_signal(lab_custom_data[static_cast<std::size_t>(lab_selected_slot)].mix);
+  mix->set_value_no_signal(lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())].mix);
   mix->value_changed.connect([this](double v) { _on_lab_mix_changed(static_cast<int>(std::lround(v))); });
   _register_ui("lab_mix_slider", mix);
 
@@ -286,92 +288,93 @@ void GranulGrid::_setup_lab_ui() {
 // ---- control actions ----
 
 void GranulGrid::_on_lab_btn_pressed() {
-  if (lab_tutorial_step == 6 && !(control_alive(lab_panel) && lab_panel->visible)) {
+  if (lab.lab_tutorial_step() == 6 && !(control_alive(lab_panel) && lab_panel->visible)) {
     // The last step points into the menu with the lab closed: the button leaves the tutorial
     // there too, rather than opening the lab and starting again from the name.
     _play_action_sound("ui_click");
-    lab_tutorial_step = 0;
+    lab._set_lab_tutorial_step(0);
     _update_lab_tutorial_highlight();
     if (control_alive(tools_panel) && tools_panel->visible) _on_tools_btn_pressed();
     return;
   }
   _toggle_category_panel(lab_panel);
   if (control_alive(lab_panel) && lab_panel->visible) {
-    _show_menu_reminder("lab", lab_panel->find("LabPanelColumn"), "TUTORIAL_STEP_3");
-    if (!is_lab_tutorial_done) {
-      lab_tutorial_step = 1;
-      lab_custom_data[0].grav = lab_custom_data[0].state = -1;
+    onboarding._show_menu_reminder("lab", lab_panel->find("LabPanelColumn"), "TUTORIAL_STEP_3");
+    if (!lab.is_lab_tutorial_done()) {
+      lab._set_lab_tutorial_step(1);
+      lab.lab_custom_data()[0].grav = lab.lab_custom_data()[0].state = -1;
       _update_lab_inspector();
       _update_lab_tutorial_highlight();
     }
   } else {
-    lab_tutorial_step = lab_tutorial_step == 5 ? 6 : 0;
+    lab._set_lab_tutorial_step(lab.lab_tutorial_step() == 5 ? 6 : 0);
     _update_lab_tutorial_highlight();
   }
 }
 
 void GranulGrid::_select_lab_slot(int i) {
   if (i < 0 || i >= LAB_SLOT_COUNT) return;
-  lab_selected_slot = i;
-  LabSlot& d = lab_custom_data[static_cast<std::size_t>(i)];
-  if (lab_tutorial_step == 1) d.grav = d.state = -1;
+  lab._set_lab_selected_slot(i);
+  LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(i)];
+  if (lab.lab_tutorial_step() == 1) d.grav = d.state = -1;
   _update_lab_inspector();
-  if (lab_tutorial_step == 1) _update_lab_tutorial_highlight();  // the pencil follows the slot
+  if (lab.lab_tutorial_step() == 1) _update_lab_tutorial_highlight();  // the pencil follows the slot
 }
 
 void GranulGrid::_on_lab_name_changed(int i, const std::string& text) {
   if (i < 0 || i >= LAB_SLOT_COUNT) return;
-  lab_custom_data[static_cast<std::size_t>(i)].name = text;
+  lab.lab_custom_data()[static_cast<std::size_t>(i)].name = text;
   _update_custom_mats_in_material_grid();
 }
 
 void GranulGrid::_on_lab_name_focused(int i) {
-  if (i != lab_selected_slot) _select_lab_slot(i);
+  if (i != lab.lab_selected_slot()) _select_lab_slot(i);
 }
 
 void GranulGrid::_on_lab_name_committed(int i, bool submitted) {
   if (i < 0 || i >= LAB_SLOT_COUNT) return;
   // Saved here, so a name typed and then left is never lost on quitting.
-  _save_lab_state();
-  const std::string& name = lab_custom_data[static_cast<std::size_t>(i)].name;
+  lab._save_lab_state();
+  const std::string& name = lab.lab_custom_data()[static_cast<std::size_t>(i)].name;
   const auto chars =
       std::count_if(name.begin(), name.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
   const bool long_enough = chars > 1;
-  if (lab_tutorial_step == 1 && (submitted || long_enough)) _set_lab_tutorial_step(2);
+  if (lab.lab_tutorial_step() == 1 && (submitted || long_enough)) _set_lab_tutorial_step(2);
 }
 
 void GranulGrid::_on_lab_color_changed(int k, Color c) {
   if (k < 1 || k > 3) return;
-  slot_color(lab_custom_data[static_cast<std::size_t>(lab_selected_slot)], k) = c;
-  _update_lab_preview(lab_selected_slot);
+  slot_color(lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())], k) = c;
+  _update_lab_preview(lab.lab_selected_slot());
   _update_lab_inspector();
 }
 
 void GranulGrid::_on_lab_color_popup_closed() {
-  if (lab_tutorial_step == 2 && lab_custom_data[static_cast<std::size_t>(lab_selected_slot)].has_color())
+  if (lab.lab_tutorial_step() == 2 &&
+      lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())].has_color())
     _set_lab_tutorial_step(3);
 }
 
 void GranulGrid::_on_lab_trash(int k) {
   if (k < 1 || k > 3) return;
-  LabSlot& d = lab_custom_data[static_cast<std::size_t>(lab_selected_slot)];
+  LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())];
   slot_color(d, k) = Color{0, 0, 0, 0};
-  _update_lab_preview(lab_selected_slot);
-  const bool back = lab_tutorial_step > 2 && !d.has_color();
-  if (back) lab_tutorial_step = 2;
+  _update_lab_preview(lab.lab_selected_slot());
+  const bool back = lab.lab_tutorial_step() > 2 && !d.has_color();
+  if (back) lab._set_lab_tutorial_step(2);
   _update_lab_inspector();
   if (back) _update_lab_tutorial_highlight();
 }
 
 void GranulGrid::_on_lab_mix_changed(int v) {
-  lab_custom_data[static_cast<std::size_t>(lab_selected_slot)].mix = std::clamp(v, 0, 2);
-  _update_lab_preview(lab_selected_slot);
+  lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())].mix = std::clamp(v, 0, 2);
+  _update_lab_preview(lab.lab_selected_slot());
   // The world takes the new mix at the next inspector update; the file has it now.
-  _save_lab_state();
+  lab._save_lab_state();
 }
 
 void GranulGrid::_on_lab_gravity(int j, bool on) {
-  LabSlot& d = lab_custom_data[static_cast<std::size_t>(lab_selected_slot)];
+  LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())];
   if (!on) {
     // Switching the chosen gravity off changes nothing, so its button stays lit.
     if (auto* b = dynamic_cast<Button*>(_ui_list_item("lab_grav_buttons", j))) b->button_pressed = d.grav == j;
@@ -380,11 +383,11 @@ void GranulGrid::_on_lab_gravity(int j, bool on) {
   _play_action_sound("ui_click");
   d.grav = j;
   _update_lab_inspector();
-  if (lab_tutorial_step == 3) _set_lab_tutorial_step(4);
+  if (lab.lab_tutorial_step() == 3) _set_lab_tutorial_step(4);
 }
 
 void GranulGrid::_on_lab_state(int j, bool on) {
-  LabSlot& d = lab_custom_data[static_cast<std::size_t>(lab_selected_slot)];
+  LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())];
   if (!on) {
     if (auto* b = dynamic_cast<Button*>(_ui_list_item("lab_est_buttons", j))) b->button_pressed = d.state == j;
     return;
@@ -392,12 +395,12 @@ void GranulGrid::_on_lab_state(int j, bool on) {
   _play_action_sound("ui_click");
   d.state = j;
   _update_lab_inspector();
-  if (lab_tutorial_step == 4) _set_lab_tutorial_step(5);
+  if (lab.lab_tutorial_step() == 4) _set_lab_tutorial_step(5);
 }
 
 void GranulGrid::_on_lab_flag_toggled(const std::string& flag, bool on) {
   _play_action_sound("ui_click");
-  LabSlot& d = lab_custom_data[static_cast<std::size_t>(lab_selected_slot)];
+  LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())];
   if (on) {
     if (const LabSection* section = lab_section_of(flag); section && section->one_at_a_time)
       for (std::string_view other : section->flags) d.tags.erase(std::string(other));
@@ -406,7 +409,7 @@ void GranulGrid::_on_lab_flag_toggled(const std::string& flag, bool on) {
     d.tags.erase(flag);
   }
   _update_lab_inspector();
-  if (lab_tutorial_step == 5) {
+  if (lab.lab_tutorial_step() == 5) {
     if (control_alive(lab_panel)) lab_panel->visible = false;
     _update_menu_highlights();
     _set_lab_tutorial_step(6);
@@ -417,7 +420,8 @@ void GranulGrid::_on_lab_flag_toggled(const std::string& flag, bool on) {
 
 void GranulGrid::_update_lab_inspector() {
   if (!_ui_list_item("lab_col_pickers", 0)) return;
-  LabSlot& d = lab_custom_data[static_cast<std::size_t>(std::clamp(lab_selected_slot, 0, LAB_SLOT_COUNT - 1))];
+  LabSlot& d =
+      lab.lab_custom_data()[static_cast<std::size_t>(std::clamp(lab.lab_selected_slot(), 0, LAB_SLOT_COUNT - 1))];
   // Sections that depend on a parent flag go, with their flags, when the parent goes.
   if (!d.tags.count("FLAMMABLE"))
     for (const char* f : {"BURN_SMOKE", "BURN_COAL", "BURN_NONE"}) d.tags.erase(f);
@@ -426,23 +430,23 @@ void GranulGrid::_update_lab_inspector() {
     if (!d.tags.count(std::string(section.shown_with)))
       for (std::string_view f : section.flags) d.tags.erase(std::string(f));
   }
-  _bind_custom_materials();
-  _save_lab_state();
+  lab._bind_custom_materials();
+  lab._save_lab_state();
   _update_custom_mats_in_material_grid();
   _sync_lab_inspector_controls();
 }
 
 void GranulGrid::_sync_lab_inspector_controls() {
   if (!_ui_list_item("lab_col_pickers", 0)) return;
-  const int sel = std::clamp(lab_selected_slot, 0, LAB_SLOT_COUNT - 1);
-  const LabSlot& d = lab_custom_data[static_cast<std::size_t>(sel)];
+  const int sel = std::clamp(lab.lab_selected_slot(), 0, LAB_SLOT_COUNT - 1);
+  const LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(sel)];
 
   for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
     if (auto* frame = dynamic_cast<PanelContainer*>(_ui_list_item("lab_slot_borders", i)))
       frame->style.border_color = i == sel ? FRAME_SELECTED : FRAME_PLAIN;
     // A field being typed in already shows its slot's name.
     if (auto* field = dynamic_cast<TextField*>(_ui_list_item("lab_name_edits", i)); field && !field->has_focus())
-      field->text = lab_custom_data[static_cast<std::size_t>(i)].name;
+      field->text = lab.lab_custom_data()[static_cast<std::size_t>(i)].name;
   }
 
   // Set without running the buttons' own actions.
@@ -483,7 +487,7 @@ void GranulGrid::_sync_lab_inspector_controls() {
 
 void GranulGrid::_update_lab_preview(int idx) {
   if (idx < 0 || idx >= LAB_SLOT_COUNT) return;
-  LabSlot& d = lab_custom_data[static_cast<std::size_t>(idx)];
+  LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(idx)];
   if (!control_alive(d.node)) return;
   engine::Image img(LAB_PREVIEW_SIZE, LAB_PREVIEW_SIZE);
   const float f = d.mix == 1 ? 0.25f : d.mix == 2 ? 0.44f : 0.1f;
