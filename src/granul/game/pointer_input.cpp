@@ -10,6 +10,7 @@
 #include "granul/game/material_brush.h"
 #include "granul/game/npc_placer.h"
 #include "granul/granul_grid.h"
+#include "granul/music/music.h"
 #include "granul/music/note_tool.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint_brush.h"
@@ -59,7 +60,7 @@ ActiveTool pick_tool(const GranulGrid& g) {
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
     active.choose(NpcPlacer(g.selected_material));
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
-    active.choose(NoteTool(g.selected_material));
+    active.choose(g.music._note_tool(g.selected_material));
   } else if (g.selected_material >= 0 && g.selected_material < MATERIAL_COUNT) {
     active.choose(MaterialBrush(g.selected_material, g.brush_radius));
   }

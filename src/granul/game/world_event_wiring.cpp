@@ -5,6 +5,7 @@
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/music/music.h"
 #include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 
@@ -15,8 +16,11 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       disasters_part(std::make_unique<Disasters>(*this)),
       disasters(*disasters_part),
       people_part(std::make_unique<People>(*this)),
-      people(*people_part) {
+      people(*people_part),
+      music_part(std::make_unique<Music>(*this, main_thread_queue)),
+      music(*music_part) {
   rain_source = disasters._rain_level_source();
+  _wire_music();
   _wire_people();
   _wire_disasters();
   _subscribe_to_world_events();
@@ -131,7 +135,7 @@ void GranulGrid::_subscribe_to_world_events() {
       _launch_firework(e.x, e.y);
   });
   // Music (the note also sets people dancing, so it is heard where it is played) and sound.
-  world_events.subscribe<NoteEvent>([this](const NoteEvent& e) { _play_music_note(e.instrument, e.note); });
+  world_events.subscribe<NoteEvent>([this](const NoteEvent& e) { music._play_block_note(e.block); });
   world_events.subscribe<SoundCueEvent>(
       [this](const SoundCueEvent& e) { _play_action_sound(e.action, e.min_interval, e.volume_boost); });
   world_events.subscribe<AmbienceEvent>([this](const AmbienceEvent& e) {
