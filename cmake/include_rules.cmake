@@ -21,6 +21,11 @@ list(APPEND GRANUL_INCLUDE_RULES
 list(APPEND GRANUL_INCLUDE_RULES
   "granul/lab|engine/ granul/material.h granul/sim/ granul/lab/"
 )
+# Music: its tables, the world's ids and events, and the tools' interface the note tool
+# implements (granul/world_tool.h names the game only by a declaration).
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/music|engine/ granul/material.h granul/sim/ granul/music/ granul/world_tool.h"
+)
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
 set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h granul/npc/people_rig.h)
 # The paint: its panel and the colour pop-up reach the interface through its hooks.

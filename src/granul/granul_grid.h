@@ -30,7 +30,6 @@
 #include "granul/hud/audio_state.h"
 #include "granul/hud/hud_state.h"
 #include "granul/material.h"
-#include "granul/music/music_state.h"
 #include "granul/npc/npc_ref.h"
 #include "granul/persistence/persistence_state.h"
 #include "granul/progress/achievement_record.h"
@@ -41,6 +40,7 @@
 // use that part, not every file of the game.
 class Disasters;
 class Lab;
+class Music;
 class Onboarding;
 class Paint;
 class People;
@@ -61,7 +61,6 @@ struct WorldFile;
 class GranulGrid : public World,
                    public AchievementViewState,
                    public AudioState,
-                   public MusicState,
                    public RenderState,
                    public GameState,
                    public NpcControlState,
@@ -102,9 +101,6 @@ class GranulGrid : public World,
   // The frame's one point of delivery for posted events: after the world's part of the frame,
   // before the work queued for the main thread.
   void _drain_world_events() { world_events.drain(); }
-
-  // ---- Music: the musical blocks' catalogue entries (music/music_blocks.cpp) ----
-  void _register_musical_materials();
 
   // ---- Rendering: rockets and sparks (render/sparks.cpp) ----
   void _reset_visual_sparks();  // an empty ring of its full size
@@ -369,21 +365,15 @@ class GranulGrid : public World,
   void _add_lab_tutorial_hint(int step, engine::Rect cut);
   bool _leave_lab_tutorial_by_key();
 
-  // ---- Music (music/) ----
-  // Plays a note (instrument 5 is the metronome tick) and sets the NPCs dancing; any thread.
-  void _play_music_note(int inst_idx, int note_idx, bool ignore_achievement = false);
-  void _place_music_block(int gx, int gy, int mat_id);
-  // "MusicBus" with its limiter and the note players on it; part of _create_sound_players.
-  void _setup_music_bus();
-  // Before the players are made anew: the note players and the bus are forgotten.
-  void _release_music_players();
-  // Music panel (music/music_panel.cpp).
+  // ---- Music: its own part (music/music.h), wired at construction (game/music_wiring.cpp) ----
+  std::unique_ptr<Music> music_part;
+  Music& music;
+  // Music's seams and the panel's hooks; the world steps by music's tempo.
+  void _wire_music();
+  // The music panel's shell on the HUD, holding music's contents (game/music_wiring.cpp): the
+  // overlay's music grid shows while it is open or a musical block is selected.
   bool _is_music_active() const;
-  int _music_bpm() const;
-  void _set_music_bpm(int bpm);
   void _remove_music_controls();
-  void _on_music_instrument_pressed(int inst);
-  void _on_music_note_pressed(int note);
 
   // ---- Interface shell (hud/; each panel's builder in its subsystem's panel file) ----
   // Whether a press at the pointer now would be the interface's (a modal, a surface, the HUD).

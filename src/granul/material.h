@@ -107,18 +107,9 @@ constexpr int LAB_ID_START = 900;
 constexpr int NPC_ID_START = 1000;
 constexpr int NPC_ID_END = 1064;
 
-// The instrument and note a musical id plays: ids 500-579 by their block of 16, the metronome
-// instrument 5 note 0. No other id decodes (a lab material may carry the music flag).
-struct MusicNote {
-  int instrument = 0;
-  int note = 0;
-};
-constexpr std::optional<MusicNote> music_note_of(int id) {
-  if (id == METRONOME_ID) return MusicNote{5, 0};
-  if (id >= MUSIC_ID_START && id <= MUSIC_ID_END)
-    return MusicNote{(id - MUSIC_ID_START) / 16, (id - MUSIC_ID_START) % 16};
-  return std::nullopt;
-}
+// Whether an id plays a note when charged or heated: the note range and the metronome. No other
+// id does (a lab material may carry the music flag); which note is music's (music_note_of).
+constexpr bool is_note_block(int id) { return id == METRONOME_ID || (id >= MUSIC_ID_START && id <= MUSIC_ID_END); }
 
 // Cell word: id in bits 0-15, bits 16-23 zero, texture variant in bits 24-31.
 constexpr std::int32_t CELL_ID_MASK = 65535;

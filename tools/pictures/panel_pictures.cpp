@@ -14,6 +14,7 @@
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
 #include "granul/lab/lab.h"
+#include "granul/music/music.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
@@ -106,11 +107,11 @@ TEST(PanelScreenshots, TheMusicPanelWithATune) {
   picture(docs("music_panel.png"), [](engine::App& app, GranulGrid& g) {
     // A metronome whose pulse runs along a metal wire under a row of piano blocks.
     const int row = 21;
-    g._place_music_block(5, row, METRONOME_ID);
+    g.music._place_music_block(5, row, METRONOME_ID);
     for (int x = 7; x < 110; ++x) g._set_cell(x, row + 2, mat::METAL);
     const int notes[] = {0, 4, 7, 12, 7, 4, 2, 5, 9, 14, 9, 5};
-    for (int i = 0; i < 12; ++i) g._place_music_block(9 + 8 * i, row + 3, 500 + notes[i]);
-    for (int i = 0; i < 8; ++i) g._place_music_block(9 + 12 * i, row + 9, 500 + 64 + (i % 3));
+    for (int i = 0; i < 12; ++i) g.music._place_music_block(9 + 8 * i, row + 3, 500 + notes[i]);
+    for (int i = 0; i < 8; ++i) g.music._place_music_block(9 + 12 * i, row + 9, 500 + 64 + (i % 3));
     for (int x = 7; x < 110; ++x) g._set_cell(x, row + 8, mat::METAL);
     app.run(20);
     press(app, g, "MusicBtn");

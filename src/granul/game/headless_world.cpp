@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "granul/game/granul_main.h"
+#include "granul/music/music.h"
 #include "granul/npc/people.h"
 
 HeadlessWorld::HeadlessWorld(const WorldOptions& options)
@@ -34,7 +35,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
   if (options.playfield_height >= 0) g._set_playfield_height(options.playfield_height);
   g._precalculate_optimization_tables();
   g._init_random_tables();
-  g._register_musical_materials();
+  g.music._register_musical_materials();
   g._register_builtin_materials();
   g.people._init_npc_spatial_hash();
   g.audio = audio_.get();

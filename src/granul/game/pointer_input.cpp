@@ -11,6 +11,7 @@
 #include "granul/game/npc_placer.h"
 #include "granul/game/paint_tool.h"
 #include "granul/granul_grid.h"
+#include "granul/music/music.h"
 #include "granul/music/note_tool.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
@@ -58,7 +59,7 @@ ActiveTool pick_tool(const GranulGrid& g) {
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
     active.choose(NpcPlacer(g.selected_material));
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
-    active.choose(NoteTool(g.selected_material));
+    active.choose(g.music._note_tool(g.selected_material));
   } else if (g.selected_material >= 0 && g.selected_material < MATERIAL_COUNT) {
     active.choose(MaterialBrush(g.selected_material, g.brush_radius));
   }

@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/music/music.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/progress/progress.h"
@@ -110,7 +111,7 @@ void GranulGrid::_ready_after_wait() {
 
   _create_sound_players();
   disasters._load_bomber_sprite(_canvas());
-  _register_musical_materials();
+  music._register_musical_materials();
 
   if (grid_scale <= 0) {
     engine::log_line("granul: grid_scale " + std::to_string(grid_scale) + " is not usable; using 8");

@@ -6,6 +6,7 @@
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/lab/lab.h"
+#include "granul/music/music.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
@@ -27,8 +28,12 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       share_part(_make_share()),
       share(*share_part),
       lab_part(std::make_unique<Lab>(*this)),
-      lab(*lab_part) {
+      lab(*lab_part),
+
+      music_part(std::make_unique<Music>(*this, main_thread_queue)),
+      music(*music_part) {
   rain_source = disasters._rain_level_source();
+  _wire_music();
   _wire_people();
   _wire_disasters();
   _subscribe_to_world_events();
@@ -146,7 +151,7 @@ void GranulGrid::_subscribe_to_world_events() {
       _launch_firework(e.x, e.y);
   });
   // Music (the note also sets people dancing, so it is heard where it is played) and sound.
-  world_events.subscribe<NoteEvent>([this](const NoteEvent& e) { _play_music_note(e.instrument, e.note); });
+  world_events.subscribe<NoteEvent>([this](const NoteEvent& e) { music._play_block_note(e.block); });
   world_events.subscribe<SoundCueEvent>(
       [this](const SoundCueEvent& e) { _play_action_sound(e.action, e.min_interval, e.volume_boost); });
   world_events.subscribe<AmbienceEvent>([this](const AmbienceEvent& e) {

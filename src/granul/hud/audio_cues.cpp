@@ -8,12 +8,12 @@
 
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
-#include "granul/music/music_state.h"
+#include "granul/music/music.h"
 
 void GranulGrid::_create_sound_players() {
   // Players made earlier (perhaps on another engine) go first; queued cues find their slot empty.
   sfx_pool.fill(nullptr);
-  _release_music_players();
+  music._release_music_players();
   for (engine::SoundPlayer** p :
        {&brush_player, &weather_player, &quake_player, &tornado_player, &tsunami_player, &firework_player,
         &ascent_player, &volcano_loop_player, &fire_loop_player, &bombardero_player})
@@ -31,7 +31,7 @@ void GranulGrid::_create_sound_players() {
   for (engine::SoundPlayer** p : {&weather_player, &quake_player, &tornado_player, &tsunami_player, &firework_player,
                                   &ascent_player, &volcano_loop_player, &fire_loop_player, &bombardero_player})
     *p = make(engine::AudioEngine::MASTER_BUS);
-  _setup_music_bus();
+  music._setup_music_bus(audio);
 }
 
 double GranulGrid::_audio_now() const {

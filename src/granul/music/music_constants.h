@@ -1,7 +1,12 @@
 #pragma once
+// Music's tables: the instruments, their colours, the notes' names and pitches, the drums, and
+// which instrument and note each musical block plays.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "granul/material.h"
 
 constexpr std::array<std::string_view, 6> MUSIC_INSTRUMENTS = {"piano1", "piano2", "piano3",
                                                                "piano4", "drums",  "metronome"};
@@ -20,3 +25,16 @@ constexpr std::array<std::string_view, 9> DRUM_SOUNDS = {"drum_kick", "drum_snar
 constexpr std::string_view MUSIC_BUS_NAME = "MusicBus";
 constexpr std::string_view METRONOME_TICK_SOUND = "ui_pop";
 constexpr float MUSIC_NOTE_VOLUME_DB = -5.0f;
+
+// The instrument and note a musical id plays: ids 500-579 by their block of 16, the metronome
+// instrument 5 note 0. No other id decodes (is_note_block says which do).
+struct MusicNote {
+  int instrument = 0;
+  int note = 0;
+};
+constexpr std::optional<MusicNote> music_note_of(int id) {
+  if (id == METRONOME_ID) return MusicNote{5, 0};
+  if (id >= MUSIC_ID_START && id <= MUSIC_ID_END)
+    return MusicNote{(id - MUSIC_ID_START) / 16, (id - MUSIC_ID_START) % 16};
+  return std::nullopt;
+}

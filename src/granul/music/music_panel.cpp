@@ -1,11 +1,14 @@
-// The music panel: which instrument and note (or the metronome and its tempo) the next press
-// on the world places. It is built anew for every choice and destroyed when it closes.
+// The music panel's contents: which instrument and note (or the metronome and its tempo) the
+// next press on the world places. The game's category panel holds them (game/music_wiring.cpp);
+// they are built anew for every choice.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "granul/granul_grid.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/widgets.h"
+#include "granul/music/music.h"
 #include "granul/music/music_constants.h"
-#include "granul/onboarding/onboarding.h"
-#include "granul/paint/paint.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -19,71 +22,20 @@ constexpr std::size_t TEMPO_DIGITS = 3;
 Rgba scaled(std::uint32_t hex, float k) {
   return {((hex >> 16) & 255) / 255.0f * k, ((hex >> 8) & 255) / 255.0f * k, (hex & 255) / 255.0f * k, 1};
 }
-bool starts_with(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
 }  // namespace
 
-int GranulGrid::_music_bpm() const { return music_tempo_frames > 0 ? 3600 / music_tempo_frames : MAX_BPM; }
-
-void GranulGrid::_set_music_bpm(int bpm) { music_tempo_frames = 3600 / std::clamp(bpm, 1, MAX_BPM); }
-
-bool GranulGrid::_is_music_active() const {
-  const bool shown = control_alive(music_panel) && music_panel->is_visible_in_tree();
-  return shown || GranulMaterial::has_tag(_selected_material_tags(), GranulMaterial::MUSIC);
+int Music::_music_bpm() const {
+  return state_.music_tempo_frames > 0 ? 3600 / state_.music_tempo_frames : MAX_BPM;
 }
 
-void GranulGrid::_setup_music_button() {
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xB9", "music");  // 🎹
-  btn->name = "MusicBtn";
-  const Rgba violet = scaled(0x9E1FFF, 0.4f);
-  _style_category_btn(btn, violet, {0.6f, 0.3f, 0.9f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("music_btn", btn);
-  btn->pressed.connect([this] {
-    _play_action_sound("ui_click");
-    // Asked before the popups close (which closes this panel too), so a second press closes it.
-    const bool was_shown = control_alive(music_panel) && music_panel->is_visible_in_tree();
-    paint._leave_paint_tool();
-    _close_all_popups();
-    if (!was_shown) _setup_music_ui();
-    _update_menu_highlights();
-  });
-}
+void Music::_set_music_bpm(int bpm) { state_.music_tempo_frames = 3600 / std::clamp(bpm, 1, MAX_BPM); }
 
-void GranulGrid::_remove_music_controls() {
-  if (!control_alive(ui_root)) return;
-  std::vector<Control*> doomed;
-  for (const auto& c : ui_root->children())
-    if (starts_with(c->name, "MusicMenuBlocker") || starts_with(c->name, "MusicPanel") || c->name == "TO_DELETE")
-      doomed.push_back(c.get());
-  for (Control* c : doomed) {
-    c->name = "TO_DELETE";
-    c->queue_free();
-  }
-  music_panel = nullptr;
-}
-
-void GranulGrid::_setup_music_ui(bool force_refresh) {
-  _set_panning_mode(false);
-  if (!force_refresh && control_alive(music_panel) && music_panel->is_visible_in_tree()) {
-    _close_music_menu();
-    return;
-  }
-  if (!control_alive(ui_root)) return;
-  _remove_music_controls();
-
-  const float s = static_cast<float>(_get_ui_scale());
-  auto font = _get_safe_font();
-  const engine::Vec2 view = _viewport_size();
-  music_panel = _create_category_panel("MusicPanel", "music", 530, view.x > view.y ? 570 : 655,
-                                       {0.12f, 0.05f, 0.18f, 0.97f}, {0.8f, 0.2f, 0.8f, 1}, 2, "music_v");
-  music_panel->visible = true;
-  is_blocking = false;
-  auto* scroll = _add_panel_scroll(music_panel, "MusicScroll", "MusicVBox", 15);
-  if (!scroll) return;
-  Control* column = scroll->find("MusicVBox");
-  onboarding._show_menu_reminder("music", column, "TUTORIAL_STEP_7");
-
-  const int inst = std::clamp(selected_music_instrument, 0, static_cast<int>(MUSIC_INSTRUMENTS.size()) - 1);
+void Music::_fill_music_panel(Control* column, float s, const std::shared_ptr<engine::Font>& font) {
+  auto tr = [this](std::string_view key) { return panel.tr ? panel.tr(key) : std::string(key); };
+  auto flat_style = [this](Rgba bg, Rgba border, float width, float radius) {
+    return panel.flat_style ? panel.flat_style(bg, border, width, radius) : engine::StyleBox{};
+  };
+  const int inst = std::clamp(state_.selected_music_instrument, 0, static_cast<int>(MUSIC_INSTRUMENTS.size()) - 1);
 
   // Instruments.
   auto* instruments = column->add<GridContainer>("MusicInstruments");
@@ -91,14 +43,14 @@ void GranulGrid::_setup_music_ui(bool force_refresh) {
   instruments->h_separation = instruments->v_separation = 8 * s;
   for (int i = 0; i < static_cast<int>(MUSIC_INSTRUMENTS.size()); ++i) {
     const std::string key(MUSIC_INSTRUMENTS[static_cast<std::size_t>(i)]);
-    auto* b = instruments->add<Button>("MusicInst_" + key, _tr(key));
+    auto* b = instruments->add<Button>("MusicInst_" + key, tr(key));
     b->font = font;
     b->font_size = 20 * s;
     b->custom_minimum_size = {0, 60 * s};
     b->size_flags_horizontal = SIZE_EXPAND_FILL;
     if (i == DRUM_INSTRUMENT) b->font_color = b->font_hover_color = b->font_pressed_color = {0, 0, 0, 1};
     const bool chosen = i == inst;
-    engine::StyleBox look = _flat_style(scaled(MUSIC_INST_COLORS[static_cast<std::size_t>(i)], chosen ? 0.8f : 0.4f),
+    engine::StyleBox look = flat_style(scaled(MUSIC_INST_COLORS[static_cast<std::size_t>(i)], chosen ? 0.8f : 0.4f),
                                         {1, 1, 1, 1}, 0, 8 * s);
     if (chosen) look.border_bottom = 4 * s;
     b->set_all_styles(look);
@@ -123,7 +75,7 @@ void GranulGrid::_setup_music_ui(bool force_refresh) {
     slider->custom_minimum_size = {400 * s, 40 * s};
     slider->size_flags_horizontal = SIZE_SHRINK_CENTER;
     slider->set_value_no_signal(_music_bpm());
-    auto* info = tempo->add<Label>("MusicTempoInfo", _tr("metronome_info"));
+    auto* info = tempo->add<Label>("MusicTempoInfo", tr("metronome_info"));
     info->font = font;
     info->font_size = 18 * s;
     info->autowrap = true;
@@ -161,11 +113,11 @@ void GranulGrid::_setup_music_ui(bool force_refresh) {
     b->custom_minimum_size = {0, (drums ? 90 : 80) * s};
     b->size_flags_horizontal = SIZE_EXPAND_FILL;
     const float k = 0.4f + 0.6f * static_cast<float>(i) / static_cast<float>(count - 1);
-    engine::StyleBox look = _flat_style(scaled(MUSIC_INST_COLORS[static_cast<std::size_t>(inst)], k), {1, 1, 1, 1},
-                                        i == selected_music_note ? 4 * s : 0, 8 * s);
+    engine::StyleBox look = flat_style(scaled(MUSIC_INST_COLORS[static_cast<std::size_t>(inst)], k), {1, 1, 1, 1},
+                                        i == state_.selected_music_note ? 4 * s : 0, 8 * s);
     b->set_all_styles(look);
     if (drums) {
-      b->text = _tr(DRUM_SOUNDS[static_cast<std::size_t>(i)]);
+      b->text = tr(DRUM_SOUNDS[static_cast<std::size_t>(i)]);
       b->font = font;
       b->font_size = 20 * s;
       b->font_color = b->font_hover_color = b->font_pressed_color = {0, 0, 0, 1};
@@ -187,35 +139,23 @@ void GranulGrid::_setup_music_ui(bool force_refresh) {
   }
 }
 
-void GranulGrid::_on_music_instrument_pressed(int inst) {
-  _play_action_sound("ui_click");
-  selected_music_instrument = std::clamp(inst, 0, METRONOME_INSTRUMENT);
-  if (selected_music_instrument == METRONOME_INSTRUMENT) {
-    _set_brush_material(METRONOME_ID);
+void Music::_on_music_instrument_pressed(int inst) {
+  if (panel.click) panel.click();
+  state_.selected_music_instrument = std::clamp(inst, 0, METRONOME_INSTRUMENT);
+  if (state_.selected_music_instrument == METRONOME_INSTRUMENT) {
+    if (panel.choose_block) panel.choose_block(METRONOME_ID);
   } else {
-    _set_brush_material(MUSIC_ID_START + 16 * selected_music_instrument + selected_music_note);
-    _play_music_note(selected_music_instrument, selected_music_note, true);
+    if (panel.choose_block)
+      panel.choose_block(MUSIC_ID_START + 16 * state_.selected_music_instrument + state_.selected_music_note);
+    _play_music_note(state_.selected_music_instrument, state_.selected_music_note, true);
   }
-  _setup_music_ui(true);
-  _update_material_highlights();
+  if (panel.chosen) panel.chosen();
 }
 
-void GranulGrid::_on_music_note_pressed(int note) {
-  selected_music_note = std::clamp(note, 0, 15);
-  const int inst = std::clamp(selected_music_instrument, 0, DRUM_INSTRUMENT);
-  _set_brush_material(MUSIC_ID_START + 16 * inst + selected_music_note);
-  _play_music_note(inst, selected_music_note, true);
-  _setup_music_ui(true);
-  _update_material_highlights();
-}
-
-void GranulGrid::_close_music_menu() {
-  is_blocking = false;
-  const bool had_panel = control_alive(music_panel);
-  _remove_music_controls();
-  if (!had_panel) return;
-  _update_material_highlights();
-  _update_menu_highlights();
-  // A choice made in the arcade menu: it closes with the music panel.
-  _on_arcade_selection_made(false);
+void Music::_on_music_note_pressed(int note) {
+  state_.selected_music_note = std::clamp(note, 0, 15);
+  const int inst = std::clamp(state_.selected_music_instrument, 0, DRUM_INSTRUMENT);
+  if (panel.choose_block) panel.choose_block(MUSIC_ID_START + 16 * inst + state_.selected_music_note);
+  _play_music_note(inst, state_.selected_music_note, true);
+  if (panel.chosen) panel.chosen();
 }

@@ -4,6 +4,7 @@
 
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/music/music.h"
 #include "granul/npc/people.h"
 
 void GranulGrid::_draw_display(engine::Canvas& canvas) {
@@ -39,7 +40,7 @@ void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
 
   // Metronome highlight: one square per block, found through the block's one trigger cell (even
   // column and row) and drawn around the 2 x 2 block that holds it, wherever the block stands.
-  if (music_tempo_frames > 0 && _drawn_frames() % music_tempo_frames < 5) {
+  if (const int tempo = music.music_tempo_frames(); tempo > 0 && _drawn_frames() % tempo < 5) {
     const engine::Rgba white{1.0f, 1.0f, 1.0f, 0.4f};
     auto metronome_at = [&](int x, int y) {
       return x >= 0 && y >= 0 && cell_id(cells[static_cast<std::size_t>(y) * grid_width + x]) == METRONOME_ID;

@@ -100,7 +100,7 @@ void World::_process_electricity() {
       charge_array[i] = CONDUCTING_CHARGE;
       _register_charge(idx);
       if (M::has_tag(tags, M::MUSIC) && x % 2 == 0 && y % 2 == 0)
-        if (const auto n = music_note_of(m)) world_events.raise(NoteEvent{n->instrument, n->note});
+        if (is_note_block(m)) world_events.raise(NoteEvent{m});
       continue;
     }
     if (c == CONDUCTING_CHARGE && M::has_tag(tags, M::CONDUCTOR | M::ELECTRICITY)) {

@@ -204,10 +204,11 @@ void World::_rule_electricity_source(int idx) {
 // ---- Metronome self-pulse ----
 
 void World::_rule_metronome_self_pulse(int x, int y, int idx) {
-  if (x % 2 != 0 || y % 2 != 0 || music_tempo_frames <= 0) return;
+  const int tempo = _metronome_tempo();
+  if (x % 2 != 0 || y % 2 != 0 || tempo <= 0) return;
   // The tempo is counted on the step's counter, as the step's own pulse is: on the drawn-frame
   // count the two triggers fall on different frames and the metronome ticks twice per beat.
-  if (_charge_at(idx) > 10 || _frame_count % music_tempo_frames != 0) return;
+  if (_charge_at(idx) > 10 || _frame_count % tempo != 0) return;
   _set_charge(idx, FRESH_CHARGE);
   _register_charge(idx);
 }
@@ -218,7 +219,7 @@ void World::_rule_music_heat(int x, int y, int pure_id) {
   // Only one cell of each 2 x 2 block has even coordinates: one note per block.
   if (x % 2 != 0 || y % 2 != 0) return;
   if (!_has_tag_neighbor(x, y, M::INCENDIARY)) return;
-  if (const auto n = music_note_of(pure_id)) world_events.raise(NoteEvent{n->instrument, n->note});
+  if (is_note_block(pure_id)) world_events.raise(NoteEvent{pure_id});
 }
 
 // ---- Fading electricity ----

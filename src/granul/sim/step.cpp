@@ -100,7 +100,7 @@ void World::_step_simulation() {
   }
 
   _begin_presence_epoch();
-  if (music_tempo_frames > 0 && _frame_count % music_tempo_frames == 0) _pulse_metronomes();
+  if (const int tempo = _metronome_tempo(); tempo > 0 && _frame_count % tempo == 0) _pulse_metronomes();
 
   std::swap(chunks_active, next_chunks_active);
   std::size_t active_chunks = 0;

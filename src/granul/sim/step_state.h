@@ -37,8 +37,6 @@ struct StepState {
   std::atomic<bool> is_fire_active{false};
   alignas(64) int explosions_this_frame = 0;  // under sim_mutex
 
-  int music_tempo_frames = 30;
-
   // Below this many cells to visit, the step runs its pass groups on the calling thread: waking
   // the pool four times costs more than its threads save (a phone's playfield is about 19,000).
   std::size_t inline_step_cells = 32 * 1024;

@@ -3,7 +3,8 @@
 // links with the engine alone (granul_world). It owns its state (the six structs below) and
 // tells the other parts what happens through world_events (sim/world_events.h); it never names
 // people, disasters, sound or the interface. What it needs from outside it is handed in: the
-// frame clock and the worker pool at construction, the weather's level through rain_source.
+// frame clock and the worker pool at construction, the weather's level through rain_source, the
+// metronome's tempo through tempo_source.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,10 @@ class World : public CatalogueState,
   // null: no weather. Wired by the game to the disasters' current_weather.
   const int* rain_source = nullptr;
   bool _raining() const { return rain_source && *rain_source > 0; }
+  // Frames between two beats of every metronome, read where they pulse; null (or 0): no beat.
+  // Wired by the game to music's tempo.
+  const int* tempo_source = nullptr;
+  int _metronome_tempo() const { return tempo_source ? *tempo_source : 0; }
 
   std::int64_t _drawn_frames() const { return frame_clock.frames_drawn(); }
 

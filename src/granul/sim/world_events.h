@@ -62,9 +62,10 @@ struct FireworkEvent {
   bool burst = false;
   Color color;
 };
-// A musical block at a charge or heat plays a note.
+// A musical block (an id of the note range or the metronome) at a charge or heat plays its note;
+// which note is music's.
 struct NoteEvent {
-  int instrument = 0, note = 0;
+  int block = 0;
 };
 // A sound cue: an action of the cue table, thinned to one per min_interval seconds.
 struct SoundCueEvent {

@@ -31,7 +31,7 @@ TEST(WorldTools, EachToolWritesTheBareWorldItIsHanded) {
   MaterialBrush(0, 2).apply(w, 20, 30);
   EXPECT_EQ(count(mat::SAND), 0);
 
-  NoteTool(mat::STONE).apply(w, 6, 10);  // snapped to the block whose corner is (5, 9)
+  NoteTool(w, mat::STONE).apply(6, 10);  // snapped to the block whose corner is (5, 9)
   EXPECT_EQ(count(mat::STONE), 4);
   for (int y = 9; y <= 10; ++y)
     for (int x = 5; x <= 6; ++x) EXPECT_EQ(w._get_cell(x, y), mat::STONE) << x << "," << y;

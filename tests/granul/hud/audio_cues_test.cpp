@@ -1,11 +1,13 @@
 // Sound cues of the world, heard through the loopback device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/audio/loopback_listen.h"
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/music/music.h"
 #include "world_fixture.h"
 
 namespace {
@@ -261,7 +263,10 @@ TEST_F(CueWorld, PlayersAreMadeOnceAndCuesReuseThem) {
     w->step();
   }
   EXPECT_EQ(g().sfx_pool[0], first);
-  EXPECT_EQ(g()._owned_players.size(), std::size_t(SFX_POOL_SIZE + 10 + MUSIC_POOL_SIZE));
+  const auto& notes = g().music.music_player_pool();  // the note players are music's
+  const auto note_players = std::count_if(notes.begin(), notes.end(), [](const auto* p) { return p != nullptr; });
+  EXPECT_EQ(g()._owned_players.size() + static_cast<std::size_t>(note_players),
+            std::size_t(SFX_POOL_SIZE + 10 + MUSIC_POOL_SIZE));
   EXPECT_EQ(pool_starts(), 100);
   EXPECT_EQ(audio->decode_count(), 1);
 }
@@ -293,7 +298,7 @@ TEST(GameSounds, AtTheDefaultVolumeABarrageStaysUnderFullScale) {
   g._create_sound_players();
   g._update_game_volume(1.2);
   for (int i = 0; i < 12; ++i) g._play_sfx("explode");
-  for (int n : {0, 4, 7, 12, 15}) g._play_music_note(0, n, true);
+  for (int n : {0, 4, 7, 12, 15}) g.music._play_music_note(0, n, true);
   g._manage_looping_player(g.weather_player, "weather_3");
   w->step();
   const auto out = audio->render(listen::RATE);

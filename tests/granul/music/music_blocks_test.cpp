@@ -1,6 +1,7 @@
 // Music blocks in a running world: the metronome's beat and a wire carrying it to a note.
 #include <gtest/gtest.h>
 
+#include "granul/music/music.h"
 #include "granul/music/music_constants.h"
 #include "world_fixture.h"
 
@@ -13,7 +14,7 @@ struct NoteLog {
   std::vector<std::string> take() {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < seen.size(); ++i) {
-      engine::SoundPlayer* p = g.music_player_pool[i];
+      engine::SoundPlayer* p = g.music.music_player_pool()[i];
       for (; seen[i] < p->starts(); ++seen[i]) out.push_back(p->sound()->name);
     }
     return out;
@@ -23,7 +24,7 @@ struct NoteLog {
 TEST(MusicBlocks, AtTheDefaultTempoAMetronomeTicksEveryThirtyFrames) {
   auto w = make_world(32, 32, -1, 1, 2);
   GranulGrid& g = w->grid();
-  g._place_music_block(9, 9, METRONOME_ID);
+  g.music._place_music_block(9, 9, METRONOME_ID);
   NoteLog log{g};
   std::vector<int> tick_frames;
   for (int f = 1; f <= 125; ++f) {
@@ -35,7 +36,7 @@ TEST(MusicBlocks, AtTheDefaultTempoAMetronomeTicksEveryThirtyFrames) {
   }
   // The beat falls on frames 30, 60, 90, 120; each tick sounds in the next step's phase.
   EXPECT_EQ(tick_frames, (std::vector<int>{31, 61, 91, 121}));
-  EXPECT_FLOAT_EQ(g.music_player_pool[0]->pitch(), 2.0f);
+  EXPECT_FLOAT_EQ(g.music.music_player_pool()[0]->pitch(), 2.0f);
 }
 
 TEST(MusicBlocks, AMetronomeTicksOncePerBeatWhateverTheDrawnFrameCount) {
@@ -44,7 +45,7 @@ TEST(MusicBlocks, AMetronomeTicksOncePerBeatWhateverTheDrawnFrameCount) {
   auto w = make_world(32, 32, -1, 1, 1);
   GranulGrid& g = w->grid();
   w->clock.set(15);
-  g._place_music_block(9, 9, METRONOME_ID);
+  g.music._place_music_block(9, 9, METRONOME_ID);
   NoteLog log{g};
   std::vector<int> tick_frames;
   for (int f = 1; f <= 185; ++f) {
@@ -58,9 +59,9 @@ TEST(MusicBlocks, AWireFromAMetronomePlaysTheBlockAfterEachTick) {
   auto w = make_world(48, 32, -1, 1, 2);
   GranulGrid& g = w->grid();
   const int piano_g = MUSIC_ID_START + 7;  // piano1, G
-  g._place_music_block(5, 9, METRONOME_ID);
+  g.music._place_music_block(5, 9, METRONOME_ID);
   for (int x = 7; x <= 20; ++x) g._set_cell(x, 10, 8);  // a metal wire
-  g._place_music_block(21, 9, piano_g);
+  g.music._place_music_block(21, 9, piano_g);
   NoteLog log{g};
   int ticks = 0, notes = 0;
   for (int f = 1; f <= 125; ++f) {
@@ -79,7 +80,7 @@ TEST(MusicBlocks, ADrumBlockTouchingFireReplaysItsSoundWhileTheFireLasts) {
   auto w = make_world(32, 32, -1, 1, 2);
   GranulGrid& g = w->grid();
   const int drum_12 = MUSIC_ID_START + 64 + 12;  // drums, note 12: drum index 12 mod 9 = 3
-  g._place_music_block(9, 9, drum_12);
+  g.music._place_music_block(9, 9, drum_12);
   NoteLog log{g};
   w->step(5);
   EXPECT_TRUE(log.take().empty()) << "no heat, no charge: silent";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/gfx/headless_canvas.h"
+#include "granul/music/music.h"
 #include "world_fixture.h"
 
 namespace {
@@ -19,11 +20,11 @@ TEST(MusicOverlay, AMetronomeBlockOffTheLatticeIsStillFramedWhole) {
   auto world = make_world(40, 40);
   GranulGrid& g = world->grid();
   g.is_grid_ready = true;
-  g.music_tempo_frames = 30;
+  g.music._set_music_bpm(120);  // 30 frames a beat
   struct Case {
     int x, y;
   } blocks[] = {{2, 2}, {9, 14}, {21, 1}, {30, 31}};
-  for (const Case& b : blocks) g._place_music_block(b.x, b.y, METRONOME_ID);
+  for (const Case& b : blocks) g.music._place_music_block(b.x, b.y, METRONOME_ID);
   world->clock.set(60);
   Outlines c;
   g._draw_overlay(c);

@@ -1,6 +1,7 @@
 // The music panel: instruments, notes and the tempo editor, driven by taps as a player would.
 #include <gtest/gtest.h>
 
+#include "granul/music/music.h"
 #include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
 
@@ -41,7 +42,7 @@ TEST_F(MusicPanel, InstrumentAndNotePressesChooseTheBlockThePressPlaces) {
   EXPECT_EQ(g->selected_material, 500 + 16);
   tap("MusicNote_12");
   EXPECT_EQ(g->selected_material, 500 + 16 + 12);
-  EXPECT_EQ(g->selected_music_note, 12);
+  EXPECT_EQ(g->music.selected_music_note(), 12);
   ASSERT_TRUE(shown(g->music_panel)) << "a choice rebuilds the panel in place";
   // The selected note is framed in white.
   EXPECT_GT(dynamic_cast<Button*>(find("MusicNote_12"))->style_normal.border_left, 0.0f);
@@ -66,12 +67,12 @@ TEST_F(MusicPanel, InstrumentAndNotePressesChooseTheBlockThePressPlaces) {
 
 TEST_F(MusicPanel, OnlyANoteChoicePreviewsASound) {
   open();
-  const int before = g->music_next_idx;
+  const int before = g->music.music_next_idx();
   tap("MusicInst_metronome");
-  EXPECT_EQ(g->music_next_idx, before) << "choosing the metronome plays nothing";
+  EXPECT_EQ(g->music.music_next_idx(), before) << "choosing the metronome plays nothing";
   tap("MusicInst_piano1");
   if (!g->_get_sfx_stream("piano1")) GTEST_SKIP() << "no sound files here";
-  EXPECT_EQ(g->music_next_idx, (before + 1) % MUSIC_POOL_SIZE);
+  EXPECT_EQ(g->music.music_next_idx(), (before + 1) % MUSIC_POOL_SIZE);
   EXPECT_EQ(g->progress._composition_note_count(), 0) << "previews never count toward the achievement";
 }
 
@@ -92,21 +93,21 @@ TEST_F(MusicPanel, TheTempoFieldKeepsDigitsWithinOneTo240) {
   for (const Case& c : cases) {
     type_tempo(c.typed);
     EXPECT_EQ(tempo_field()->text, c.shown) << c.typed;
-    EXPECT_EQ(g->music_tempo_frames, c.frames) << c.typed;
+    EXPECT_EQ(g->music.music_tempo_frames(), c.frames) << c.typed;
     EXPECT_EQ(dynamic_cast<Slider*>(find("MusicTempoSlider"))->value(), std::stoi(c.shown)) << c.typed;
   }
   // Letters typed after a number leave it as it was.
   type_tempo("90");
   g->ui_tree->text_input("x");
   EXPECT_EQ(tempo_field()->text, "90");
-  EXPECT_EQ(g->music_tempo_frames, 40);
+  EXPECT_EQ(g->music.music_tempo_frames(), 40);
 }
 
 TEST_F(MusicPanel, TheTempoSliderWritesTheField) {
   open();
   tap("MusicInst_metronome");
   dynamic_cast<Slider*>(find("MusicTempoSlider"))->set_value(200);
-  EXPECT_EQ(g->music_tempo_frames, 18);
+  EXPECT_EQ(g->music.music_tempo_frames(), 18);
   EXPECT_EQ(tempo_field()->text, "200");
   // The tempo outlives the panel.
   tap("MusicBtn");

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/audio/loopback_listen.h"
+#include "granul/music/music.h"
 #include "granul/music/music_constants.h"
 #include "granul/npc/people_rig.h"
 #include "granul/progress/progress.h"
@@ -33,7 +34,7 @@ struct MusicWorld : ::testing::Test {
   GranulGrid& g() { return w->grid(); }
   engine::SoundPlayer* last_note_player() {
     return g()
-        .music_player_pool[static_cast<std::size_t>((g().music_next_idx + MUSIC_POOL_SIZE - 1) % MUSIC_POOL_SIZE)];
+        .music.music_player_pool()[static_cast<std::size_t>((g().music.music_next_idx() + MUSIC_POOL_SIZE - 1) % MUSIC_POOL_SIZE)];
   }
   NpcRef add_npc(float hp = 100.0f) {
     auto npc = std::make_shared<NpcRecord>();
@@ -46,9 +47,9 @@ struct MusicWorld : ::testing::Test {
 TEST_F(MusicWorld, MusicBusHasItsLimiterAndThirtyTwoPlayers) {
   const int bus = audio->bus_index("MusicBus");
   EXPECT_GE(bus, 1);
-  EXPECT_EQ(g().music_bus, bus);
+  EXPECT_EQ(g().music.music_bus(), bus);
   EXPECT_TRUE(audio->limiter_active());
-  for (auto* p : g().music_player_pool) {
+  for (auto* p : g().music.music_player_pool()) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->bus(), bus);
   }
@@ -64,7 +65,7 @@ TEST_F(MusicWorld, EachInstrumentPlaysItsSoundAtItsPitch) {
   for (Case c : {Case{0, 0, "piano1", 1.0f}, Case{0, 7, "piano1", 1.49831f}, Case{1, 12, "piano2", 2.0f},
                  Case{3, 15, "piano4", 2.51984f}, Case{4, 0, "drum_kick", 1.0f}, Case{4, 12, "drum_tom", 1.0f},
                  Case{4, 8, "drum_sticks", 1.0f}, Case{5, 0, "ui_pop", 2.0f}}) {
-    g()._play_music_note(c.inst, c.note, true);
+    g().music._play_music_note(c.inst, c.note, true);
     w->step();
     engine::SoundPlayer* p = last_note_player();
     EXPECT_EQ(p->sound()->name, c.sound) << c.inst << "/" << c.note;
@@ -75,14 +76,14 @@ TEST_F(MusicWorld, EachInstrumentPlaysItsSoundAtItsPitch) {
 }
 
 TEST_F(MusicWorld, TheFifthIsHeardAtOneAndAHalfTimesTheFrequency) {
-  g()._play_music_note(0, 7, true);  // G above the C the voice is recorded at
+  g().music._play_music_note(0, 7, true);  // G above the C the voice is recorded at
   w->step();
   const auto out = listen::left(audio->render(9600));
   EXPECT_NEAR(listen::zero_cross_frequency(out), 261.6256 * 1.49831, 1.5);
 }
 
 TEST_F(MusicWorld, ANoteFromAWorkerSoundsAtTheEndOfTheFrame) {
-  std::thread([&] { g()._play_music_note(2, 0); }).join();
+  std::thread([&] { g().music._play_music_note(2, 0); }).join();
   EXPECT_EQ(listen::peak(audio->render(2400)), 0.0);
   w->step();
   EXPECT_GT(listen::tone_level(listen::left(audio->render(4800)), 261.6256), 0.05);
@@ -90,29 +91,29 @@ TEST_F(MusicWorld, ANoteFromAWorkerSoundsAtTheEndOfTheFrame) {
 
 TEST_F(MusicWorld, TheGameVolumeAndMuteReachTheNotesToo) {
   g()._update_game_volume(0.0);
-  g()._play_music_note(0, 0, true);
+  g().music._play_music_note(0, 0, true);
   w->step();
   EXPECT_EQ(listen::peak(audio->render(4800)), 0.0);
   g()._update_game_volume(0.25);  // 0 dB on the master bus
-  g()._play_music_note(0, 0, true);
+  g().music._play_music_note(0, 0, true);
   w->step();
   EXPECT_GT(listen::tone_level(listen::left(audio->render(4800)), 261.6256), 0.05);
 }
 
 TEST_F(MusicWorld, TheThirtyThirdNoteCutsOffTheOldest) {
-  for (int i = 0; i < MUSIC_POOL_SIZE; ++i) g()._play_music_note(0, 0, true);
-  g()._play_music_note(4, 1, true);
+  for (int i = 0; i < MUSIC_POOL_SIZE; ++i) g().music._play_music_note(0, 0, true);
+  g().music._play_music_note(4, 1, true);
   w->step();
-  EXPECT_EQ(g().music_next_idx, 1);
-  EXPECT_EQ(g().music_player_pool[0]->sound()->name, "drum_snare");
+  EXPECT_EQ(g().music.music_next_idx(), 1);
+  EXPECT_EQ(g().music.music_player_pool()[0]->sound()->name, "drum_snare");
 }
 
 TEST_F(MusicWorld, AMissingSoundPlaysNothingAndNobodyDances) {
   auto npc = add_npc();
   std::filesystem::remove(tmp.path / "piano3.wav");
-  g()._play_music_note(2, 4, true);
+  g().music._play_music_note(2, 4, true);
   w->step();
-  EXPECT_EQ(g().music_next_idx, 0);
+  EXPECT_EQ(g().music.music_next_idx(), 0);
   EXPECT_EQ(npc->dance_timer, 0.0f);
 }
 
@@ -122,7 +123,7 @@ TEST_F(MusicWorld, ANoteSetsMostLivingNpcsDancing) {
   auto dead = add_npc(0.0f);
   dead->has_spotted_enemy = true;
   for (auto& n : alive) n->has_spotted_enemy = true;
-  g()._play_music_note(0, 0, true);
+  g().music._play_music_note(0, 0, true);
   const std::set<std::string> bubbles = {"🎵", "🕺", "💃", "🎶"};
   int dancing = 0;
   for (auto& n : alive) {
@@ -143,30 +144,30 @@ TEST_F(MusicWorld, ANoteSetsMostLivingNpcsDancing) {
 
 TEST_F(MusicWorld, NotesWithinASecondOfEachOtherCountTowardTheMelody) {
   for (int i = 0; i < 4; ++i) {
-    g()._play_music_note(0, i);
+    g().music._play_music_note(0, i);
     clock.advance_ms(900);
   }
   EXPECT_EQ(g().progress._composition_note_count(), 4);
-  g()._play_music_note(0, 0, true);  // previews never count
+  g().music._play_music_note(0, 0, true);  // previews never count
   EXPECT_EQ(g().progress._composition_note_count(), 4);
   clock.advance_ms(1200);
-  g()._play_music_note(0, 0);
+  g().music._play_music_note(0, 0);
   EXPECT_EQ(g().progress._composition_note_count(), 1);
   for (int i = 0; i < 4; ++i) {
     EXPECT_FALSE(g().progress._is_achievement_unlocked("compositor"));
     clock.advance_ms(950);
-    g()._play_music_note(0, i);
+    g().music._play_music_note(0, i);
   }
   EXPECT_EQ(g().progress._composition_note_count(), 5);
   EXPECT_TRUE(g().progress._is_achievement_unlocked("compositor"));
   clock.advance_ms(500);
-  g()._play_music_note(0, 0);  // the melody stops counting once it has unlocked
+  g().music._play_music_note(0, 0);  // the melody stops counting once it has unlocked
   EXPECT_EQ(g().progress._composition_note_count(), 5);
 }
 
 TEST_F(MusicWorld, ABlockFillsItsTwoByTwoCells) {
   const int id = MUSIC_ID_START + 16 * 1 + 3;
-  g()._place_music_block(5, 9, id);
+  g().music._place_music_block(5, 9, id);
   for (auto [x, y] : {std::pair{5, 9}, {6, 9}, {5, 10}, {6, 10}}) EXPECT_EQ(g()._get_cell(x, y), id);
   EXPECT_EQ(count_id(g(), id), 4);
 }

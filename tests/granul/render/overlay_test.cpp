@@ -7,6 +7,7 @@
 
 #include "engine/gfx/headless_canvas.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/music/music.h"
 #include "granul/npc/people_rig.h"
 #include "world_fixture.h"
 
@@ -78,10 +79,10 @@ TEST(Overlay, MetronomeSquaresBlinkWithTheTempo) {
   auto world = make_world(40, 40);
   GranulGrid& g = world->grid();
   g.is_grid_ready = true;
-  g.music_tempo_frames = 30;
-  g._place_music_block(5, 9, METRONOME_ID);  // where the brush puts a block pressed at (6, 10)
-  g._place_music_block(21, 1, METRONOME_ID);
-  g._place_music_block(13, 13, 517);  // not a metronome
+  g.music._set_music_bpm(120);  // 30 frames a beat
+  g.music._place_music_block(5, 9, METRONOME_ID);  // where the brush puts a block pressed at (6, 10)
+  g.music._place_music_block(21, 1, METRONOME_ID);
+  g.music._place_music_block(13, 13, 517);  // not a metronome
   for (std::int64_t frame : {0, 4, 5, 29, 30, 34}) {
     world->clock.set(frame);
     RecordingCanvas c;

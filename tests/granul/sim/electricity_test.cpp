@@ -98,7 +98,8 @@ TEST(Electricity, MetronomePulseSkipsAndForgetsCellsThatNoLongerHoldOne) {
   g._set_cell(8, 4, METRONOME_ID);
   // A swap moves the second metronome away without telling the set.
   g._swap_cells(8, 4, 8, 6);
-  g.music_tempo_frames = 2;
+  const int tempo = 2;  // the world beats at the tempo it is handed
+  g.tempo_source = &tempo;
   w->step(2);
   EXPECT_EQ(g.active_metronome_indices.size(), 1u);
   EXPECT_TRUE(g.active_metronome_indices.count(cell_index(g, 4, 4)));

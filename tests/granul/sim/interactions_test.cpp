@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "granul/music/music.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/material_routes.h"
@@ -275,7 +276,8 @@ TEST(Interactions, MetronomePulsesItselfOnTheTempoWhenIdle) {
   GranulGrid& g = w->grid();
   g._set_cell(2, 2, METRONOME_ID);
   g._set_cell(3, 3, METRONOME_ID);
-  g.music_tempo_frames = 30;
+  const int tempo = 30;  // the world beats at the tempo it is handed
+  g.tempo_source = &tempo;
   // On the step's counter: the drawn-frame count does not matter.
   w->clock.set(60);
   g._frame_count = 29;
@@ -311,20 +313,20 @@ TEST(Interactions, ALoneFireGoesOutAfterTenVisitsOnAverage) {
 TEST(Interactions, AMusicalBlockBesideFirePlaysFromItsEvenCellOnEveryVisit) {
   auto w = make_world(16, 16, -1, 1, 1);
   GranulGrid& g = w->grid();
-  g._place_music_block(4, 4, MUSIC_ID_START + 7);
+  g.music._place_music_block(4, 4, MUSIC_ID_START + 7);
   g._set_cell(3, 4, mat::FIRE);  // touches (4, 4) and (4, 5)
   auto visit = [&](int x, int y) {
     const int i = cell_index(g, x, y);
     g._process_interactions(x, y, i, g.cells[i], cell_id(g.cells[i]), g.tags_array[i]);
   };
-  const int before = g.music_next_idx;
+  const int before = g.music.music_next_idx();
   for (int k = 0; k < 5; ++k) visit(4, 4);
-  EXPECT_EQ(g.music_next_idx - before, 5);
+  EXPECT_EQ(g.music.music_next_idx() - before, 5);
   for (int k = 0; k < 5; ++k) visit(4, 5);  // odd row: the block's other cells stay quiet
-  EXPECT_EQ(g.music_next_idx - before, 5);
+  EXPECT_EQ(g.music.music_next_idx() - before, 5);
   g._set_cell(3, 4, mat::EMPTY);
   visit(4, 4);
-  EXPECT_EQ(g.music_next_idx - before, 5);
+  EXPECT_EQ(g.music.music_next_idx() - before, 5);
 }
 
 TEST(Interactions, WoodAndOilBesideFireCatchAtTheirOwnRates) {
