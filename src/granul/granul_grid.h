@@ -25,6 +25,7 @@
 #include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
+#include "granul/game/world_tools.h"
 #include "granul/hud/audio_state.h"
 #include "granul/hud/hud_state.h"
 #include "granul/lab/lab_state.h"
@@ -180,13 +181,16 @@ class GranulGrid : public World,
   // Whether the pointer is over the interface now: a hover fact the pointer's motion updates,
   // apart from the owner (a press of the world's stops acting while it is over a panel).
   bool _pointer_over_interface();
+  // The tools' settings, theirs to keep (game/world_tools.h): read through tools.selected_material()
+  // and tools.brush_radius(), changed through the three ways in below.
+  WorldTools tools;
   // What the brush pours from now on (-1: nothing, while painting); the paint tool stays as it is.
-  void _set_brush_material(int id) { selected_material = id; }
+  void _set_brush_material(int id) { tools._set_brush_material(id); }
   // The material brush's radius in cells.
-  void _set_brush_radius(int radius) { brush_radius = radius; }
+  void _set_brush_radius(int radius) { tools._set_brush_radius(radius); }
   // A menu's choice of what to pour: the paint tool gives way to it.
   void _choose_brush_material(int id) {
-    selected_material = id;
+    tools._set_brush_material(id);
     is_paint_tool_active = false;
   }
   void _leave_paint_tool() { is_paint_tool_active = false; }

@@ -94,3 +94,32 @@ TEST(BarePeople, TwoWarriorsOfTwoTeamsFight) {
   EXPECT_GT(b.sparks, 0);
   EXPECT_LT(std::min(red->hp, blue->hp), 100.0f);
 }
+
+// The controlled step is the people's own: told to walk right, the controlled warrior heads
+// right and jumps from the floor; told to act beside an enemy it strikes once (15 hp, then the
+// cooldown), and nothing moves while nobody is controlled.
+TEST(BarePeople, TheControlledStepWalksJumpsAndActsAsAsked) {
+  BarePeople b(96, 64);
+  b.floor(40);
+  const NpcRef hero = BarePeople::record("warrior", TEAM_RED, 20, 35, 1);
+  const NpcRef foe = BarePeople::record("warrior", TEAM_BLUE, 26, 35, 2);
+  b.p._replace_people({hero, foe});
+  b.p._update_zombie_presence();
+  b.p._update_npc_spatial_hash();
+
+  b.p._step_controlled_npc({1, true, false, true}, 1.0 / 60);
+  EXPECT_EQ(hero->vx, 0.0f);  // nobody is controlled
+  EXPECT_EQ(foe->hp, 100.0f);
+
+  b.p._set_controlled_npc(hero);
+  b.p._step_controlled_npc({1, true, false, true}, 1.0 / 60);
+  EXPECT_FLOAT_EQ(hero->vx, 2.1f * 0.5f);  // half-way to the walking speed on the ground
+  EXPECT_EQ(hero->dir, 1);
+  EXPECT_EQ(hero->vy, -5.5f);
+  EXPECT_TRUE(b.heard("ui_click"));
+  EXPECT_FLOAT_EQ(foe->hp, 85.0f);
+  EXPECT_FLOAT_EQ(hero->attack_cooldown, 0.6f);
+  b.p._step_controlled_npc({0, false, false, true}, 1.0 / 60);
+  EXPECT_FLOAT_EQ(foe->hp, 85.0f);  // still cooling down
+  EXPECT_EQ(hero->dir, 0);
+}

@@ -47,7 +47,7 @@ struct GameState {
   double _wheel_accum = 0.0;
   double game_volume = 1.2;
 
-  // Pointer, brush and camera.
+  // Pointer and camera (the tools' settings are the tools' own, game/world_tools.h).
   bool mouse_was_pressed = false;
   PressOwner press_owner = PressOwner::None;
   // Over a surface of the interface (its enter and exit keep this).
@@ -64,8 +64,6 @@ struct GameState {
       if (input) input->clear_pointer_listener(this);
     }
   } _pointer_listening;
-  int selected_material = 1;
-  int brush_radius = 2;
   bool is_panning_mode = false;
   engine::Vec2 pan_last_mouse_pos{};
   engine::Camera2D* sim_camera = nullptr;

@@ -15,8 +15,9 @@
 #include "granul/paint/paint_brush.h"
 
 std::int64_t GranulGrid::_selected_material_tags() const {
-  if (selected_material < 0 || selected_material >= MATERIAL_COUNT) return 0;
-  return material_tags_raw[static_cast<std::size_t>(selected_material)];
+  const int id = tools.selected_material();
+  if (id < 0 || id >= MATERIAL_COUNT) return 0;
+  return material_tags_raw[static_cast<std::size_t>(id)];
 }
 
 void GranulGrid::_track_pointer_over_ui(engine::ui::Control* surface) {
@@ -52,16 +53,17 @@ class ActiveTool {
 ActiveTool pick_tool(const GranulGrid& g) {
   ActiveTool active;
   const std::int64_t tags = g._selected_material_tags();
+  const int id = g.tools.selected_material();
   if (g.is_paint_tool_active) {
     const int idx = std::clamp(g.paint_brush_radius_idx, 0, static_cast<int>(PAINT_DIAMETERS.size()) - 1);
     active.choose(PaintBrush(g.paint_mode == 1 ? PaintLayer::Background : PaintLayer::Elements,
                              PAINT_DIAMETERS[static_cast<std::size_t>(idx)], g.selected_paint_color));
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
-    active.choose(NpcPlacer(g.selected_material));
+    active.choose(NpcPlacer(id));
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
-    active.choose(NoteTool(g.selected_material));
-  } else if (g.selected_material >= 0 && g.selected_material < MATERIAL_COUNT) {
-    active.choose(MaterialBrush(g.selected_material, g.brush_radius));
+    active.choose(NoteTool(id));
+  } else if (id >= 0 && id < MATERIAL_COUNT) {
+    active.choose(MaterialBrush(id, g.tools.brush_radius()));
   }
   return active;
 }
@@ -159,10 +161,13 @@ bool GranulGrid::_handle_pointer_input() {
     if (first_frame && is_paint_tool_active && engine::ui::control_alive(paint_panel) && paint_panel->visible)
       paint_panel->visible = false;
     _manage_brush_sound(tool ? tool->pour_sound() : -1);
-    if (tool && first_frame)
-      tool->press(*this, gx, gy);
-    else if (tool)
-      tool->drag(*this, gx, gy);
+    if (tool) {
+      const WorldToolContext at{*this, people, [this](std::string_view cue) { _play_action_sound(cue); }, this};
+      if (first_frame)
+        tool->press(at, gx, gy);
+      else
+        tool->drag(at, gx, gy);
+    }
   } else {
     _manage_brush_sound(-1);
   }

@@ -53,10 +53,10 @@ void NoteTool::apply(World& world, int x, int y) const {
   place_block(world, bx, by, block_);
 }
 
-void NoteTool::press(GranulGrid& game, int x, int y) {
-  apply(game, x, y);
+void NoteTool::press(const WorldToolContext& at, int x, int y) {
+  apply(at.world, x, y);
   // Only the note range and the metronome name an instrument and a note.
-  if (const auto n = music_note_of(block_)) game._play_music_note(n->instrument, n->note, true);
+  if (const auto n = music_note_of(block_)) at.game->_play_music_note(n->instrument, n->note, true);
 }
 
 void GranulGrid::_place_music_block(int gx, int gy, int mat_id) { NoteTool::place_block(*this, gx, gy, mat_id); }

@@ -9,7 +9,7 @@ class NoteTool final : public WorldTool {
   explicit NoteTool(int block_id) : block_(block_id) {}
   // The 2 x 2 block whose corner is the snapped cell.
   void apply(World& world, int x, int y) const;
-  void press(GranulGrid& game, int x, int y) override;
+  void press(const WorldToolContext& at, int x, int y) override;
   // A 2 x 2 block with its top-left corner at the cell, unsnapped.
   static void place_block(World& world, int x, int y, int block_id);
 

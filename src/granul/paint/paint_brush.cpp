@@ -44,9 +44,9 @@ void PaintBrush::apply(World& world, PaintState& paint, int cx, int cy) const {
   });
 }
 
-void PaintBrush::press(GranulGrid& game, int x, int y) { apply(game, game, x, y); }
+void PaintBrush::press(const WorldToolContext& at, int x, int y) { apply(*at.game, *at.game, x, y); }
 
-void PaintBrush::drag(GranulGrid& game, int x, int y) { apply(game, game, x, y); }
+void PaintBrush::drag(const WorldToolContext& at, int x, int y) { apply(*at.game, *at.game, x, y); }
 
 void GranulGrid::_paint_background_circle(int cx, int cy, int diameter, Color color) {
   PaintBrush(PaintLayer::Background, diameter, color).apply(*this, *this, cx, cy);

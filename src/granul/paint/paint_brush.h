@@ -15,8 +15,8 @@ class PaintBrush final : public WorldTool {
   // The background goes into the paint layers' image; the elements' paint into the world's
   // per-cell layer, on placed cells only.
   void apply(World& world, PaintState& paint, int x, int y) const;
-  void press(GranulGrid& game, int x, int y) override;
-  void drag(GranulGrid& game, int x, int y) override;
+  void press(const WorldToolContext& at, int x, int y) override;
+  void drag(const WorldToolContext& at, int x, int y) override;
 
  private:
   PaintLayer layer_;
