@@ -556,8 +556,15 @@ class GranulGrid : public World,
   void _update_volume_icon();
   void _on_eraser_pressed();
   void _toggle_save_panel();
-  // The save panel (persistence/save_panel.cpp).
+  // The save panel (persistence/save_panel.cpp), built anew each time it opens.
   void _setup_save_ui();
+  // The HUD keeps the save panel's link (its panel table closes, hit-tests and lights it); the
+  // panel's builder, loading and the tools panel's button ask through these, never writing it.
+  void _keep_save_panel(engine::ui::Control* panel) { save_panel = panel; }
+  void _close_save_panel() {
+    if (engine::ui::control_alive(save_panel)) save_panel->queue_free();
+    save_panel = nullptr;
+  }
 
   // ---- Persistence: settings (persistence/tool_settings.cpp) ----
   void _save_tool_settings();

@@ -50,6 +50,10 @@ struct GameState {
   // Pointer and camera (the tools' settings are the tools' own, game/world_tools.h).
   bool mouse_was_pressed = false;
   PressOwner press_owner = PressOwner::None;
+  // A control of the interface kept the press under way: the input's answer, handed in with the
+  // press (or read once when a press began before this world listened). The world's peace
+  // ends only under a press no control kept.
+  bool press_kept = false;
   // Over a surface of the interface (its enter and exit keep this).
   bool is_mouse_over_ui = false;
   // Over the HUD's rows or a panel: tested again at the first look after the pointer moved (or

@@ -80,6 +80,7 @@ void GranulGrid::_on_pointer_event(const engine::PointerEvent& e, bool kept) {
   _hover_point = e.position;
   _hover_tested = false;
   if (e.action != engine::PointerAction::Press) return;
+  press_kept = kept;
   // A part that claimed the press while the interface handled it (a menu closing) keeps it.
   if (press_owner != PressOwner::Interface) press_owner = _decide_press_owner(e.position, kept);
   // A press on the world closes what is open and goes on to act on the world.
@@ -113,7 +114,8 @@ bool GranulGrid::_handle_pointer_input() {
   if (press_owner == PressOwner::None) {
     _hover_point = in.pointer_position();
     _hover_tested = false;
-    press_owner = _decide_press_owner(_hover_point, in.pointer_captured());
+    press_kept = in.pointer_captured();
+    press_owner = _decide_press_owner(_hover_point, press_kept);
     if (press_owner == PressOwner::World && !is_selecting_npc_to_control) _close_panels_on_world_press();
   }
 
@@ -121,7 +123,7 @@ bool GranulGrid::_handle_pointer_input() {
   // Acting on the world: a press of the world's, away from the interface.
   const bool on_world = worlds && !_pointer_over_interface();
   // The world was touched: a press no control kept and no modal owns, off the interface.
-  if (!in.pointer_captured() && press_owner != PressOwner::Modal && !is_panning_mode && !_pointer_over_interface())
+  if (!press_kept && press_owner != PressOwner::Modal && !is_panning_mode && !_pointer_over_interface())
     people._end_world_peace();
 
   if (is_panning_mode && on_world) {

@@ -300,8 +300,7 @@ void GranulGrid::_setup_tools_ui() {
 
 void GranulGrid::_toggle_save_panel() {
   if (engine::ui::control_alive(save_panel)) {
-    save_panel->queue_free();
-    save_panel = nullptr;
+    _close_save_panel();
   } else {
     _setup_save_ui();
   }

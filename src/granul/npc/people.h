@@ -18,6 +18,9 @@
 #include "granul/npc/projectile_state.h"
 
 class World;
+namespace engine::io {
+class Variant;
+}
 struct NpcTurn;
 struct ForceEvent;
 struct PeopleBurstEvent;
@@ -75,6 +78,11 @@ class People {
   void _clear_people();
   // A loaded world's NPCs instead of the present ones, and the ids new ones continue from.
   void _replace_people(std::vector<NpcRef> people);
+  // A stored world's NPC records (their stored form, npc_record_io.h, as the snapshot's check
+  // let them through) instead of the present ones, landing as its cells did: each moved by the
+  // offsets (stored cell (x, y) is now (x - dx, y - dy)), dropped when it falls outside the grid,
+  // its references and per-place timers cleared.
+  void _place_stored_people(const std::vector<engine::io::Variant>& records, int dx, int dy);
   void _continue_npc_ids_from(int counter);
   void _init_npc_spatial_hash();
   void _update_npc_spatial_hash();

@@ -398,3 +398,32 @@ TEST(Pointer, TapOnTheWorldClosesAnOpenPanelAndPaints) {
   EXPECT_FALSE(p.g.tools_panel->visible);
   EXPECT_EQ(p.g._get_cell(cx, cy), 1);
 }
+
+// The world's peace ends under a press no control kept, told with the press: a tap on the world
+// ends it; a tap a control kept (one standing over the playfield, outside the HUD's panels) or a
+// pan leaves it.
+TEST(Pointer, OnlyAPressNoControlKeptEndsTheWorldsPeace) {
+  auto p = pointer_world("peace");
+  auto* keeper = p.g.ui_root->add<engine::ui::Control>("PeaceKeeper");
+  keeper->mouse_filter = engine::ui::MouseFilter::STOP;
+  keeper->offset_left = keeper->offset_top = 0;
+  keeper->offset_right = keeper->offset_bottom = 80;
+  p.g.ui_tree->layout();
+  ASSERT_TRUE(keeper->global_rect().contains(cell_point(p.g, 4, 4)));
+  const struct {
+    const char* what;
+    int x, y;
+    bool pan;
+    bool peace_left;
+  } cases[] = {
+      {"the world", 40, 40, false, false},
+      {"a control that keeps it", 4, 4, false, true},
+      {"a pan", 40, 40, true, true},
+  };
+  for (const auto& c : cases) {
+    PeopleRig::state(p.g.people)._world_peace_timer = 50.0;
+    p.g._set_panning_mode(c.pan);
+    p.tap(c.x, c.y);
+    EXPECT_EQ(p.g.people.world_peace_timer() == 50.0, c.peace_left) << c.what;
+  }
+}
