@@ -39,7 +39,7 @@ void paint_scene(GranulGrid& g, int npc_count) {
     const int x = 2 + (i * 53) % (W - 6);
     const int y = 20 + (i * 17) % 60;
     g.people._choose_people_team(i % 4);
-    g.selected_material = 1000;
+    g._set_brush_material(1000);
     NpcRef npc = g.people._make_player_npc(1000, x, y);
     npc->type = KINDS[i % 5];
     PeopleRig::npcs(g.people).push_back(npc);

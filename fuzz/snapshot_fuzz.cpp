@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/io/variant.h"
 #include "fuzz_support.h"
+#include "granul/npc/people.h"
 #include "granul/persistence/snapshot.h"
 
 namespace {

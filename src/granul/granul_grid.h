@@ -27,6 +27,7 @@
 #include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
+#include "granul/game/world_tools.h"
 #include "granul/hud/audio_state.h"
 #include "granul/hud/hud_state.h"
 #include "granul/material.h"
@@ -174,10 +175,13 @@ class GranulGrid : public World,
   // Whether the pointer is over the interface now: a hover fact the pointer's motion updates,
   // apart from the owner (a press of the world's stops acting while it is over a panel).
   bool _pointer_over_interface();
+  // The tools' settings, theirs to keep (game/world_tools.h): read through tools.selected_material()
+  // and tools.brush_radius(), changed through the three ways in below.
+  WorldTools tools;
   // What the brush pours from now on (-1: nothing, while painting); the paint tool stays as it is.
-  void _set_brush_material(int id) { selected_material = id; }
+  void _set_brush_material(int id) { tools._set_brush_material(id); }
   // The material brush's radius in cells.
-  void _set_brush_radius(int radius) { brush_radius = radius; }
+  void _set_brush_radius(int radius) { tools._set_brush_radius(radius); }
   // A menu's choice of what to pour: the paint tool gives way to it (game/paint_wiring.cpp).
   void _choose_brush_material(int id);
 
@@ -474,8 +478,15 @@ class GranulGrid : public World,
   void _update_volume_icon();
   void _on_eraser_pressed();
   void _toggle_save_panel();
-  // The save panel (persistence/save_panel.cpp).
+  // The save panel (persistence/save_panel.cpp), built anew each time it opens.
   void _setup_save_ui();
+  // The HUD keeps the save panel's link (its panel table closes, hit-tests and lights it); the
+  // panel's builder, loading and the tools panel's button ask through these, never writing it.
+  void _keep_save_panel(engine::ui::Control* panel) { save_panel = panel; }
+  void _close_save_panel() {
+    if (engine::ui::control_alive(save_panel)) save_panel->queue_free();
+    save_panel = nullptr;
+  }
 
   // ---- Persistence: settings (persistence/tool_settings.cpp) ----
   void _save_tool_settings();

@@ -22,8 +22,6 @@
 
 // The game is only named by the tools' interface; in this binary there is none, and the note
 // tool must not need one.
-class GranulGrid {};
-
 namespace {
 struct BareMusic {
   engine::FrameClock clock;
@@ -178,10 +176,15 @@ TEST(BareMusic, TheNoteToolPlacesTheSnappedBlockInTheWorldItIsHandedAndPreviewsI
   const int id = MUSIC_ID_START + 16 * 3 + 2;  // piano4, D
   NoteTool tool = b.music._note_tool(id);
   WorldTool& as_tool = tool;
-  GranulGrid no_game;  // not asked: the tool writes the world music was made with
+  World elsewhere{b.clock, b.pool};
+  elsewhere._allocate_grid(32, 32);
+  const WorldToolContext no_game{elsewhere, nullptr, nullptr};  // the tool writes music's world
   as_tool.press(no_game, 6, 10);
   for (int y = 9; y <= 10; ++y)
-    for (int x = 5; x <= 6; ++x) EXPECT_EQ(b.w._get_cell(x, y), id) << x << "," << y;
+    for (int x = 5; x <= 6; ++x) {
+      EXPECT_EQ(b.w._get_cell(x, y), id) << x << "," << y;
+      EXPECT_EQ(elsewhere._get_cell(x, y), 0) << x << "," << y;
+    }
   EXPECT_EQ(b.streams, std::vector<std::string>{"piano4"});
   EXPECT_EQ(b.counted, 0) << "a placed block's preview never counts";
   b.main_thread.run_pending();

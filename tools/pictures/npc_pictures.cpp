@@ -75,12 +75,12 @@ TEST(NpcScreenshot, TeamsAndZombiesOnTheHills) {
   for (int team = 0; team < 4; ++team)
     for (int k = 0; k < 4; ++k, ++n) {
       g.people._choose_people_team(team);
-      g.selected_material = kinds[(k + team) % 5];
+      g._set_brush_material(kinds[(k + team) % 5]);
       press(26 + (n * 37) % (w - 52));
     }
-  g.selected_material = 1050;
+  g._set_brush_material(1050);
   for (int x : {30, 62, 100}) press(x);
-  g.selected_material = 1060;
+  g._set_brush_material(1060);
   press(70);
   app.run(90);
   // Two rest on the ground, with their bubbles.
@@ -116,7 +116,7 @@ TEST(NpcScreenshot, ABattleInProgress) {
     for (int y = ground; y < h; ++y) g._set_cell(x, y, y < ground + 6 ? mat::EARTH : mat::STONE);
   const auto press = [&](int material, int team, int x) {
     g.people._choose_people_team(team);
-    g.selected_material = material;
+    g._set_brush_material(material);
     g._place_npc(x, ground - 1);
     g.people._update_npc_spatial_hash();
   };
@@ -152,10 +152,10 @@ TEST(NpcScreenshot, AControlledArcher) {
   for (int x = 0; x < w; ++x)
     for (int y = ground; y < h; ++y) g._set_cell(x, y, y < ground + 4 ? mat::GRASS : mat::EARTH);
   g.people._choose_people_team(1);
-  g.selected_material = 1010;
+  g._set_brush_material(1010);
   g._place_npc(30, ground - 1);
   g.people._choose_people_team(0);
-  g.selected_material = 1000;
+  g._set_brush_material(1000);
   for (int x : {70, 78}) g._place_npc(x, ground - 1);
   g.people._update_npc_spatial_hash();
   app.run(10);

@@ -87,7 +87,7 @@ void paint_hills(GranulGrid& g, const std::string& scene, SplitMix& r) {
   const int per_team = battle ? 20 : 4;
   const int kinds[] = {NPC_MENU_WARRIOR, NPC_MENU_WARRIOR, NPC_MENU_ARCHER, NPC_MENU_MEDIC, NPC_MENU_MINER};
   auto place = [&](int menu_id, int team, int x) {
-    g.selected_material = menu_id;
+    g._set_brush_material(menu_id);
     g.people._choose_people_team(team);
     g.people._update_npc_spatial_hash();
     g._place_npc(x, surface_row(g, x) - 1);
@@ -99,7 +99,7 @@ void paint_hills(GranulGrid& g, const std::string& scene, SplitMix& r) {
   const int zombies = battle ? 18 : 3;
   for (int i = 0; i < zombies; ++i) place(NPC_MENU_ZOMBIE, TEAM_ZOMBIES, w / 3 + r.below(w / 3));
   for (int i = 0; i < (battle ? 2 : 1); ++i) place(NPC_MENU_ZOMBIE_TANK, TEAM_ZOMBIES, w / 3 + r.below(w / 3));
-  g.selected_material = mat::SAND;
+  g._set_brush_material(mat::SAND);
 
   if (scene == "storm") g._apply_disaster_level("weather", 3);
   if (scene == "acid_rain") g._apply_disaster_level("acid_rain", 3);

@@ -1,5 +1,6 @@
-// The player-controlled NPC: picking one, the input step, each kind's action, the arcade menu,
-// and giving control back.
+// The player-controlled NPC: picking one, reading the keys and the pad into the people's
+// controlled step (the walk and each kind's action are theirs, npc/npc_control.cpp), the arcade
+// menu, and giving control back.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,10 +18,6 @@ using namespace engine::ui;
 
 namespace {
 constexpr float CONTROL_MIN_HP = 160.0f;
-constexpr double ACTION_REACH = 30.0;
-constexpr float MOVE_SPEED = 2.1f;
-constexpr float MANUAL_DIG_SECONDS = 0.14f;
-constexpr Color HEAL_GREEN = Color::hex(0x00FF00);
 constexpr Color BLOCK_FALLBACK = Color::hex(0xBEBEBE);
 // The skins of the zombie kinds (materials 1051 and 1061), the colour of their choice.
 constexpr Color ZOMBIE_SKIN = Color::hex(0x5D9C36);
@@ -105,9 +102,7 @@ void GranulGrid::_handle_controlled_npc_input(double delta) {
   const bool key_action = in.key_down('f');
   if (!control_alive(npc_control_gui) || !npc_control_gui->visible) return;
 
-  NpcRecord& npc = *people.controlled_npc();
   const float s = static_cast<float>(_get_ui_scale());
-  const bool on_ground = !people._can_npc_fit(npc.pos_x, npc.pos_y + 1, &npc);
   int move = key_move;
   bool jump = key_jump, dig_down = key_dig;
   if (npc_pad_active && in.pointer_down()) {
@@ -121,123 +116,14 @@ void GranulGrid::_handle_controlled_npc_input(double delta) {
     npc_pad_active = false;
   }
 
-  const float target_vx = MOVE_SPEED * static_cast<float>(move);
-  npc.vx += (target_vx - npc.vx) * (on_ground ? 0.5f : 0.15f);
-  if (move != 0) {
-    npc.dir = npc.last_dir = move;
-    if (npc_kind(npc) == NpcKind::Miner && (dig_down || !people._can_npc_fit(npc.pos_x + move, npc.pos_y, &npc))) {
-      npc.manual_dig_timer += static_cast<float>(delta);
-      while (npc.manual_dig_timer >= MANUAL_DIG_SECONDS) {
-        npc.manual_dig_timer = 0.0f;
-        people._miner_dig(npc, dig_down);
-        const int nx = npc.pos_x + move, ny = npc.pos_y + (dig_down ? 1 : 0);
-        if (people._can_npc_fit(nx, ny, &npc)) {
-          people._draw_npc_pixels(npc, 0);
-          npc.pos_x = nx;
-          npc.pos_y = ny;
-          npc.vx = npc.vy = 0.0f;
-        }
-      }
-    }
-  } else {
-    npc.dir = 0;
-  }
-  if (jump && on_ground) {
-    npc.vy = -5.5f;
-    _play_action_sound("ui_click");
-  }
+  // One controlled step of the people's: the walk, the jump, a miner's digging, then the action.
   const auto* action = dynamic_cast<const Button*>(_ui("arcade_action_btn"));
-  if (((action && action->is_held()) || key_action) && npc.attack_cooldown <= 0.0f) _trigger_controlled_npc_action();
+  people._step_controlled_npc({move, jump, dig_down, (action && action->is_held()) || key_action}, delta);
 }
 
 void GranulGrid::_trigger_controlled_npc_action() {
   if (_controlled_npc_is_gone()) return;
-  NpcRecord& npc = *people.controlled_npc();
-  const int facing = npc.last_dir != 0 ? npc.last_dir : 1;
-  const NpcRef enemy = people._find_closest_enemy(npc, ACTION_REACH);
-  switch (npc_kind(npc)) {
-    case NpcKind::Warrior:
-      if (enemy) {
-        people._attack_npc(npc, *enemy);
-        npc.attack_cooldown = 0.6f;
-      } else {
-        _play_action_sound("warrior_attack");
-        npc.attack_cooldown = 0.4f;
-      }
-      break;
-    case NpcKind::Zombie:
-      if (enemy) {
-        people._attack_npc(npc, *enemy);
-        npc.attack_cooldown = 0.8f;
-      } else {
-        _play_action_sound("zombie_attack", 0.08, 0.0, people._npc_voice_pitch(npc));
-        npc.attack_cooldown = 0.5f;
-      }
-      break;
-    case NpcKind::ZombieTank:
-      if (enemy && std::hypot(enemy->pos_x - npc.pos_x, enemy->pos_y - npc.pos_y) < 20.0) {
-        people._attack_npc(npc, *enemy);
-        npc.attack_cooldown = 1.0f;
-      } else {
-        int block = people._tear_out_block(npc.pos_x, npc.pos_y);
-        ProjectileRecord rock;
-        rock.type = ProjectileKind::ThrownRock;
-        rock.x = static_cast<float>(npc.pos_x + 3 * facing);
-        rock.y = static_cast<float>(npc.pos_y + 1);
-        rock.vx = 120.0f * facing;
-        rock.vy = -80.0f;
-        rock.team = npc.team;
-        rock.life = 3.0f;
-        rock.atk_dmg = 1.5f;
-        rock.block_material = block;
-        people._launch_projectile(rock);
-        _play_action_sound("zombie_tank_throw", 0.08, 0.0, people._npc_voice_pitch(npc));
-        people._set_npc_emoji(npc, "🪨", 1.2);
-        npc.attack_cooldown = 2.0f;
-      }
-      break;
-    case NpcKind::Archer: {
-      NpcRecord aim;
-      aim.pos_x = npc.pos_x + 100 * facing;
-      aim.pos_y = npc.pos_y - 2;  // the arrow aims two rows below a target's top: its own row
-      people._shoot_arrow(npc, aim);
-      npc.attack_cooldown = 1.0f;
-      break;
-    }
-    case NpcKind::Medic: {
-      bool healed = false;
-      const bool zombies = people._has_active_zombies();
-      people._for_each_nearby_npc(npc.pos_x, npc.pos_y, 60.0, [&](const NpcRef& other) {
-        if (other.get() == &npc || !other->alive() || other->hp >= other->max_hp) return false;
-        if (!people._is_ally(npc, *other, zombies)) return false;
-        if (std::hypot(other->pos_x - npc.pos_x, other->pos_y - npc.pos_y) > 60.0) return false;
-        other->hp = std::min(other->max_hp, other->hp + npc.heal_power);
-        people._set_npc_emoji(*other, "😊", 1.0);
-        for (int i = 0; i < 4; ++i)
-          _add_spark(static_cast<float>(other->pos_x), static_cast<float>(other->pos_y - 2), 0.0f, -20.0f, HEAL_GREEN,
-                     0.5f);
-        healed = true;
-        return false;
-      });
-      if (healed) {
-        _play_action_sound("medic_heal");
-        people._set_npc_emoji(npc, "💚", 1.0);
-        npc.attack_cooldown = 0.8f;
-      }
-      break;
-    }
-    case NpcKind::Miner: {
-      const int x = npc.pos_x + 3 * facing, y = npc.pos_y + 2;
-      if (x >= 1 && y >= 1 && x + 1 < grid_width - 1 && y + 1 < dynamic_grid_height - 1) {
-        for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx) _set_cell(x + dx, y + dy, mat::TNT);
-        _play_action_sound("npc_place");
-        npc.attack_cooldown = 1.5f;
-      }
-      break;
-    }
-    case NpcKind::Bomber: break;
-  }
+  people._act_controlled_npc();
 }
 
 void GranulGrid::_clear_people() {
@@ -311,15 +197,16 @@ ArcadeChoice GranulGrid::_arcade_choice() {
       c.detail = _tr(LEVEL_KEYS[static_cast<std::size_t>(std::clamp(level, 0, 4))]);
       return c;
     }
-  std::string brush = std::to_string(brush_radius);
+  const int radius = tools.brush_radius(), chosen = tools.selected_material();
+  std::string brush = std::to_string(radius);
   for (std::size_t i = 0; i < BRUSH_RADII.size(); ++i)
-    if (BRUSH_RADII[i] == brush_radius) brush = BRUSH_LABELS[i];
+    if (BRUSH_RADII[i] == radius) brush = BRUSH_LABELS[i];
   c.detail = "🖌️:" + brush;
-  if (selected_material >= NPC_ID_FIRST) {
+  if (chosen >= NPC_ID_FIRST) {
     c.kind = ArcadeChoice::NPC_KIND;
-    const char* key = kind_key_for_menu_id(selected_material);
-    c.name = key ? _tr(key) : "Mat." + std::to_string(selected_material);
-    const NpcKind kind = npc_kind_for_menu_id(selected_material);
+    const char* key = kind_key_for_menu_id(chosen);
+    c.name = key ? _tr(key) : "Mat." + std::to_string(chosen);
+    const NpcKind kind = npc_kind_for_menu_id(chosen);
     if (kind == NpcKind::ZombieTank)
       c.color = ZOMBIE_TANK_SKIN;
     else if (kind == NpcKind::Zombie)
@@ -328,11 +215,11 @@ ArcadeChoice GranulGrid::_arcade_choice() {
       c.color = TEAM_COLORS[static_cast<std::size_t>(std::clamp(people.selected_team(), 0, 3))];
     return c;
   }
-  if (selected_material > 0) {
+  if (chosen > 0) {
     c.kind = ArcadeChoice::MATERIAL;
-    const auto it = mat_id_to_key.find(selected_material);
-    c.name = it != mat_id_to_key.end() ? _tr(it->second) : "Mat." + std::to_string(selected_material);
-    c.color = people._material_color_1(selected_material, Color::hex(0xFFFFFF));
+    const auto it = mat_id_to_key.find(chosen);
+    c.name = it != mat_id_to_key.end() ? _tr(it->second) : "Mat." + std::to_string(chosen);
+    c.color = people._material_color_1(chosen, Color::hex(0xFFFFFF));
   }
   return c;
 }

@@ -29,13 +29,14 @@ bool is_npc_drive_key(int code) {
          code == 'w' || code == 's' || code == 'f';
 }
 
-void step_brush(int& radius, int dir) {
+// The brush size one step up or down from the radius.
+int step_brush(int radius, int dir) {
   std::size_t at = 0;
   for (std::size_t i = 0; i < BRUSH_SIZES.size(); ++i)
     if (BRUSH_SIZES[i] <= radius) at = i;
   if (dir > 0 && at + 1 < BRUSH_SIZES.size()) ++at;
   if (dir < 0 && at > 0 && BRUSH_SIZES[at] == radius) --at;
-  radius = BRUSH_SIZES[at];
+  return BRUSH_SIZES[at];
 }
 }  // namespace
 
@@ -70,9 +71,9 @@ void GranulGrid::_handle_desktop_keys() {
       continue;
     }
     if (k.code == '[')
-      step_brush(brush_radius, -1);
+      _set_brush_radius(step_brush(tools.brush_radius(), -1));
     else if (k.code == ']')
-      step_brush(brush_radius, 1);
+      _set_brush_radius(step_brush(tools.brush_radius(), 1));
     else if (k.code == '=' || k.code == '+')
       _zoom_camera(0.5);
     else if (k.code == '-')

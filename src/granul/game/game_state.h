@@ -46,9 +46,13 @@ struct GameState {
   double _wheel_accum = 0.0;
   double game_volume = 1.2;
 
-  // Pointer, brush and camera.
+  // Pointer and camera (the tools' settings are the tools' own, game/world_tools.h).
   bool mouse_was_pressed = false;
   PressOwner press_owner = PressOwner::None;
+  // A control of the interface kept the press under way: the input's answer, handed in with the
+  // press (or read once when a press began before this world listened). The world's peace
+  // ends only under a press no control kept.
+  bool press_kept = false;
   // Over a surface of the interface (its enter and exit keep this).
   bool is_mouse_over_ui = false;
   // Over the HUD's rows or a panel: tested again at the first look after the pointer moved (or
@@ -63,8 +67,6 @@ struct GameState {
       if (input) input->clear_pointer_listener(this);
     }
   } _pointer_listening;
-  int selected_material = 1;
-  int brush_radius = 2;
   bool is_panning_mode = false;
   engine::Vec2 pan_last_mouse_pos{};
   engine::Camera2D* sim_camera = nullptr;

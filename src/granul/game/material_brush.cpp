@@ -1,9 +1,9 @@
 #include "granul/game/material_brush.h"
 
-#include "granul/granul_grid.h"
+#include "granul/sim/world.h"
 
 void MaterialBrush::apply(World& world, int x, int y) const { world._draw_circle(x, y, radius_, material_); }
 
-void MaterialBrush::press(GranulGrid& game, int x, int y) { apply(game, x, y); }
+void MaterialBrush::press(const WorldToolContext& at, int x, int y) { apply(at.world, x, y); }
 
-void MaterialBrush::drag(GranulGrid& game, int x, int y) { apply(game, x, y); }
+void MaterialBrush::drag(const WorldToolContext& at, int x, int y) { apply(at.world, x, y); }

@@ -4,11 +4,11 @@
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
 
-void NpcPlacer::apply(GranulGrid& g, int x, int y) const { g.people._place_player_npc(kind_, x, y); }
+void NpcPlacer::apply(People& people, int x, int y) const { people._place_player_npc(kind_, x, y); }
 
-void NpcPlacer::press(GranulGrid& game, int x, int y) {
-  apply(game, x, y);
-  game._play_action_sound("npc_place");
+void NpcPlacer::press(const WorldToolContext& at, int x, int y) {
+  if (at.people) apply(*at.people, x, y);
+  if (at.cue) at.cue("npc_place");
 }
 
-void GranulGrid::_place_npc(int x, int y) { NpcPlacer(selected_material).apply(*this, x, y); }
+void GranulGrid::_place_npc(int x, int y) { NpcPlacer(tools.selected_material()).apply(people, x, y); }

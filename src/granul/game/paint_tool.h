@@ -7,8 +7,8 @@
 class PaintTool final : public WorldTool {
  public:
   explicit PaintTool(PaintBrush brush) : brush_(brush) {}
-  void press(GranulGrid& game, int x, int y) override;
-  void drag(GranulGrid& game, int x, int y) override;
+  void press(const WorldToolContext& at, int x, int y) override;
+  void drag(const WorldToolContext& at, int x, int y) override;
 
  private:
   PaintBrush brush_;

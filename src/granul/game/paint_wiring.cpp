@@ -48,7 +48,7 @@ void GranulGrid::_on_paint_btn_pressed() {
 }
 
 void GranulGrid::_choose_brush_material(int id) {
-  selected_material = id;
+  tools._set_brush_material(id);
   paint._leave_paint_tool();
 }
 
@@ -60,6 +60,8 @@ void GranulGrid::_paint_elements_circle(int cx, int cy, int diameter, Color colo
   PaintBrush(PaintLayer::Elements, diameter, color).apply(*this, paint, cx, cy);
 }
 
-void PaintTool::press(GranulGrid& game, int x, int y) { brush_.apply(game, game.paint, x, y); }
+void PaintTool::press(const WorldToolContext& at, int x, int y) {
+  if (at.paint) brush_.apply(at.world, *at.paint, x, y);
+}
 
-void PaintTool::drag(GranulGrid& game, int x, int y) { brush_.apply(game, game.paint, x, y); }
+void PaintTool::drag(const WorldToolContext& at, int x, int y) { press(at, x, y); }

@@ -17,8 +17,9 @@
 #include "granul/paint/paint.h"
 
 std::int64_t GranulGrid::_selected_material_tags() const {
-  if (selected_material < 0 || selected_material >= MATERIAL_COUNT) return 0;
-  return material_tags_raw[static_cast<std::size_t>(selected_material)];
+  const int id = tools.selected_material();
+  if (id < 0 || id >= MATERIAL_COUNT) return 0;
+  return material_tags_raw[static_cast<std::size_t>(id)];
 }
 
 void GranulGrid::_track_pointer_over_ui(engine::ui::Control* surface) {
@@ -54,14 +55,15 @@ class ActiveTool {
 ActiveTool pick_tool(const GranulGrid& g) {
   ActiveTool active;
   const std::int64_t tags = g._selected_material_tags();
+  const int id = g.tools.selected_material();
   if (g.paint.is_paint_tool_active()) {
     active.choose(PaintTool(g.paint._brush()));
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::NPC)) {
-    active.choose(NpcPlacer(g.selected_material));
+    active.choose(NpcPlacer(id));
   } else if (GranulMaterial::has_tag(tags, GranulMaterial::MUSIC)) {
-    active.choose(g.music._note_tool(g.selected_material));
-  } else if (g.selected_material >= 0 && g.selected_material < MATERIAL_COUNT) {
-    active.choose(MaterialBrush(g.selected_material, g.brush_radius));
+    active.choose(g.music._note_tool(id));
+  } else if (id >= 0 && id < MATERIAL_COUNT) {
+    active.choose(MaterialBrush(id, g.tools.brush_radius()));
   }
   return active;
 }
@@ -78,6 +80,7 @@ void GranulGrid::_on_pointer_event(const engine::PointerEvent& e, bool kept) {
   _hover_point = e.position;
   _hover_tested = false;
   if (e.action != engine::PointerAction::Press) return;
+  press_kept = kept;
   // A part that claimed the press while the interface handled it (a menu closing) keeps it.
   if (press_owner != PressOwner::Interface) press_owner = _decide_press_owner(e.position, kept);
   // A press on the world closes what is open and goes on to act on the world.
@@ -111,7 +114,8 @@ bool GranulGrid::_handle_pointer_input() {
   if (press_owner == PressOwner::None) {
     _hover_point = in.pointer_position();
     _hover_tested = false;
-    press_owner = _decide_press_owner(_hover_point, in.pointer_captured());
+    press_kept = in.pointer_captured();
+    press_owner = _decide_press_owner(_hover_point, press_kept);
     if (press_owner == PressOwner::World && !is_selecting_npc_to_control) _close_panels_on_world_press();
   }
 
@@ -119,7 +123,7 @@ bool GranulGrid::_handle_pointer_input() {
   // Acting on the world: a press of the world's, away from the interface.
   const bool on_world = worlds && !_pointer_over_interface();
   // The world was touched: a press no control kept and no modal owns, off the interface.
-  if (!in.pointer_captured() && press_owner != PressOwner::Modal && !is_panning_mode && !_pointer_over_interface())
+  if (!press_kept && press_owner != PressOwner::Modal && !is_panning_mode && !_pointer_over_interface())
     people._end_world_peace();
 
   if (is_panning_mode && on_world) {
@@ -159,10 +163,13 @@ bool GranulGrid::_handle_pointer_input() {
     if (first_frame && paint.is_paint_tool_active() && engine::ui::control_alive(paint_panel) && paint_panel->visible)
       paint_panel->visible = false;
     _manage_brush_sound(tool ? tool->pour_sound() : -1);
-    if (tool && first_frame)
-      tool->press(*this, gx, gy);
-    else if (tool)
-      tool->drag(*this, gx, gy);
+    if (tool) {
+      const WorldToolContext at{*this, &people, [this](std::string_view cue) { _play_action_sound(cue); }, &paint};
+      if (first_frame)
+        tool->press(at, gx, gy);
+      else
+        tool->drag(at, gx, gy);
+    }
   } else {
     _manage_brush_sound(-1);
   }

@@ -122,7 +122,7 @@ void GranulGrid::_setup_tools_ui() {
   if (engine::platform::can_go_fullscreen())
     option_row("screen", {_tr("FULLSCREEN")}, [](int) { engine::platform::toggle_fullscreen(); });
   option_row("brush", std::vector<std::string>(BRUSH_CAPTIONS.begin(), BRUSH_CAPTIONS.end()), [this](int i) {
-    brush_radius = BRUSH_RADII[static_cast<std::size_t>(i)];
+    _set_brush_radius(BRUSH_RADII[static_cast<std::size_t>(i)]);
     _save_tool_settings();
     _update_menu_highlights();
   });
@@ -301,8 +301,7 @@ void GranulGrid::_setup_tools_ui() {
 
 void GranulGrid::_toggle_save_panel() {
   if (engine::ui::control_alive(save_panel)) {
-    save_panel->queue_free();
-    save_panel = nullptr;
+    _close_save_panel();
   } else {
     _setup_save_ui();
   }
@@ -310,8 +309,8 @@ void GranulGrid::_toggle_save_panel() {
 }
 
 void GranulGrid::_on_eraser_pressed() {
-  selected_material = 0;
-  brush_radius = ERASER_RADIUS;
+  _set_brush_material(0);
+  _set_brush_radius(ERASER_RADIUS);
   _save_tool_settings();
   _update_material_highlights();
   _update_menu_highlights();

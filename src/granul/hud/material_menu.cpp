@@ -159,7 +159,7 @@ void GranulGrid::_update_material_highlights() {
     auto* overlay = entry->find_as<Panel>("Overlay");
     auto* label = entry->find_as<Label>("MatLabel");
     if (!overlay || !label) continue;
-    bool selected = entry->get_meta<std::int64_t>("mat_id", -1) == selected_material;
+    bool selected = entry->get_meta<std::int64_t>("mat_id", -1) == tools.selected_material();
     if (entry->has_meta("_highlighted") && entry->get_meta<bool>("_highlighted", false) == selected) continue;
     entry->set_meta("_highlighted", selected);
     overlay->visible = selected;

@@ -38,7 +38,7 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
   const bool not_selecting = !is_selecting_npc_to_control;
   const int i = key_index(key);
   auto in = [&](auto const& table) { return i >= 0 && i < static_cast<int>(table.size()); };
-  if (has_prefix(key, "brush_btn_")) return in(BRUSH_RADII) && brush_radius == BRUSH_RADII[i];
+  if (has_prefix(key, "brush_btn_")) return in(BRUSH_RADII) && tools.brush_radius() == BRUSH_RADII[i];
   if (has_prefix(key, "lang_btn_"))
     return in(engine::SUPPORTED_LANGUAGES) &&
            current_language == engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)];
@@ -56,11 +56,11 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
                                                                          {"zombie_btn", NPC_MENU_ZOMBIE},
                                                                          {"zombie_tank_btn", NPC_MENU_ZOMBIE_TANK}}};
   for (const auto& [k, id] : kinds)
-    if (key == k) return selected_material == id && not_selecting;
+    if (key == k) return tools.selected_material() == id && not_selecting;
   if (has_prefix(key, "team_btn_")) return i == people.selected_team();
   if (key == "control_active_btn") return is_selecting_npc_to_control || people.controlled_npc() != nullptr;
   if (key == "control_disabled_btn") return !is_selecting_npc_to_control && people.controlled_npc() == nullptr;
-  if (key == "eraser_tool_btn") return selected_material == 0;
+  if (key == "eraser_tool_btn") return tools.selected_material() == 0;
   if (key == "save_btn_ui_btn") return control_alive(save_panel);
   return false;
 }
@@ -110,7 +110,8 @@ void GranulGrid::_update_menu_highlights() {
     }
   }
   // The zombies have no team.
-  const bool zombie_kind = selected_material == NPC_MENU_ZOMBIE || selected_material == NPC_MENU_ZOMBIE_TANK;
+  const bool zombie_kind =
+      tools.selected_material() == NPC_MENU_ZOMBIE || tools.selected_material() == NPC_MENU_ZOMBIE_TANK;
   for (const char* key : {"team_lbl", "team_flow"})
     if (Control* c = _ui(key)) c->visible = !zombie_kind;
 }

@@ -58,7 +58,7 @@ void NoteTool::apply(int x, int y) const {
   place_block(*world_, bx, by, block_);
 }
 
-void NoteTool::press(GranulGrid& /*game*/, int x, int y) {
+void NoteTool::press(const WorldToolContext& /*at*/, int x, int y) {
   apply(x, y);
   if (cue_) cue_(block_);
 }

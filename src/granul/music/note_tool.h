@@ -16,7 +16,7 @@ class NoteTool final : public WorldTool {
   // The 2 x 2 block whose corner is the snapped cell.
   void apply(int x, int y) const;
   // Writes only the world it was handed; the game is not asked.
-  void press(GranulGrid& game, int x, int y) override;
+  void press(const WorldToolContext& at, int x, int y) override;
   // A 2 x 2 block with its top-left corner at the cell, unsnapped.
   static void place_block(World& world, int x, int y, int block_id);
 

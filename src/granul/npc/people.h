@@ -18,10 +18,21 @@
 #include "granul/npc/projectile_state.h"
 
 class World;
+namespace engine::io {
+class Variant;
+}
 struct NpcTurn;
 struct ForceEvent;
 struct PeopleBurstEvent;
 struct PeopleRig;
+
+// What the player asks of the controlled NPC on one frame (the game reads the keys and the pad).
+struct NpcControl {
+  int move = 0;  // -1 left, 1 right, 0 standing
+  bool jump = false;
+  bool dig_down = false;
+  bool act = false;  // the action held: the kind's action runs once it is ready again
+};
 
 class People {
  public:
@@ -67,6 +78,11 @@ class People {
   void _clear_people();
   // A loaded world's NPCs instead of the present ones, and the ids new ones continue from.
   void _replace_people(std::vector<NpcRef> people);
+  // A stored world's NPC records (their stored form, npc_record_io.h, as the snapshot's check
+  // let them through) instead of the present ones, landing as its cells did: each moved by the
+  // offsets (stored cell (x, y) is now (x - dx, y - dy)), dropped when it falls outside the grid,
+  // its references and per-place timers cleared.
+  void _place_stored_people(const std::vector<engine::io::Variant>& records, int dx, int dy);
   void _continue_npc_ids_from(int counter);
   void _init_npc_spatial_hash();
   void _update_npc_spatial_hash();
@@ -74,6 +90,11 @@ class People {
   void _place_player_npc(int kind_menu_id, int x, int y);
   // Control of an NPC taken (null: given back). The tick spares a controlled NPC's mind.
   void _set_controlled_npc(NpcRef npc) { state_.controlled_npc = std::move(npc); }
+  // One controlled step (npc_control.cpp): the controlled NPC walks, jumps and, a miner, digs
+  // as asked, then acts if asked and ready. Nothing without a controlled NPC.
+  void _step_controlled_npc(const NpcControl& control, double delta);
+  // The controlled NPC's kind's action now: a strike, a thrown block, an arrow, a heal, TNT.
+  void _act_controlled_npc();
   // A team chosen for new NPCs (the panel's buttons, a desktop key).
   void _choose_people_team(int team) { state_.selected_team = team; }
   // The pointer acted on the world: the peace the minds counted is over.
@@ -98,16 +119,11 @@ class People {
   void _lift_projectiles();
   void _trigger_rock_impact(int gx, int gy, const ProjectileRecord& p);
   Color _material_color_1(int id, Color fallback) const;
-  // The tank's block: the first one near it, cleared with a puff of its colour; water without one.
-  int _tear_out_block(int px, int py);
 
   // ---- War: combat, healing, zombies, miners (npc_combat.cpp, npc_zombies.cpp, npc_miners.cpp) ----
   void _attack_npc(NpcRecord& attacker, NpcRecord& victim);
   void _convert_to_zombie(NpcRecord& npc);
   void _zombie_tank_throw(NpcTurn& t, const NpcRecord& target);
-  void _miner_dig(NpcRecord& npc, bool dig_down = false);
-  // Pitch of an NPC's voice: zombies each have their own, everyone else speaks at 1.0.
-  static double _npc_voice_pitch(const NpcRecord& npc);
 
   // ---- Model, placement, sprites, queries (npc_placement.cpp, npc_queries.cpp, npc_spawn.cpp,
   // npc_sprite.cpp, npc_nearby.h) ----
@@ -143,6 +159,11 @@ class People {
   friend struct PeopleRig;
 
   // ---- The tick's parts, run from _process_npcs and _process_projectiles ----
+  // The tank's block: the first one near it, cleared with a puff of its colour; water without one.
+  int _tear_out_block(int px, int py);
+  void _miner_dig(NpcRecord& npc, bool dig_down = false);
+  // Pitch of an NPC's voice: zombies each have their own, everyone else speaks at 1.0.
+  static double _npc_voice_pitch(const NpcRecord& npc);
   // Whether a cell lies in an NPC's body box.
   static bool _npc_body_contains(const NpcRecord& npc, int x, int y);
   void _lift_projectile(ProjectileRecord& p);

@@ -9,7 +9,6 @@
 #include "granul/paint/paint.h"
 #include "granul/persistence/snapshot.h"
 
-using engine::io::Point2i;
 using engine::io::Variant;
 
 namespace {
@@ -19,36 +18,10 @@ const std::vector<std::int32_t>* int32s(const Variant& data, const char* key) {
   return v ? v->int32_array_if() : nullptr;
 }
 
-// An NPC record moved by the offsets, its references and per-place timers cleared; false when
-// it falls outside the new grid.
-bool move_npc_record(Variant& npc, int dx, int dy, int W, int H) {
-  const Point2i old = npc.find("pos")->as_point();
-  const std::int64_t nx = std::int64_t{old.x} - dx, ny = std::int64_t{old.y} - dy;
-  if (nx < 0 || nx >= W || ny < 0 || ny >= H) return false;
-  npc["pos"] = Point2i{static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny)};
-  auto shift = [&](const char* key, int by) {
-    Variant* v = npc.find(key);
-    if (!v) return;
-    if (v->is_int())
-      *v = v->as_int() - by;
-    else if (v->is_real())
-      *v = v->as_real() - by;
-  };
-  shift("last_render_x", dx);
-  shift("last_pos_x", dx);
-  shift("last_render_y", dy);
-  shift("spawn_y", dy);
-  for (const char* key : {"social_target", "cached_target", "cached_closest_enemy", "cached_closest_ally"})
-    npc[key] = nullptr;
-  npc["social_timer"] = 0.0;
-  npc["stuck_timer"] = 0.0;
-  return true;
-}
-
 }  // namespace
 
-// Each part places its own section: the world its arrays, paint the background layer, the
-// people their records (moved here by the offsets, which are the stored form's business).
+// Each part places its own section at the offsets the stored form decides: the world its
+// arrays, paint the background layer, the people their records.
 void GranulGrid::_map_grid_data(const Variant& data) {
   std::string reason;
   if (!validate_snapshot(data, &reason)) {
@@ -70,15 +43,7 @@ void GranulGrid::_map_grid_data(const Variant& data) {
                                     tv ? tv->int64_array_if() : nullptr, int32s(data, "cell_paint")},
                         dx, dy);
     if (const auto* bg = int32s(data, "bg_paint")) paint._place_stored_background(*bg, w, h, dx, dy);
-    if (const Variant* npcs = data.find("npcs")) {
-      std::vector<NpcRef> placed;
-      for (const Variant& stored : *npcs->list_if()) {
-        Variant record = stored;
-        if (!move_npc_record(record, dx, dy, W, H)) continue;
-        if (NpcRef npc = npc_from_stored_form(record)) placed.push_back(std::move(npc));
-      }
-      people._replace_people(std::move(placed));
-    }
+    if (const Variant* npcs = data.find("npcs")) people._place_stored_people(*npcs->list_if(), dx, dy);
   }
   _mark_element_paint_dirty();
   paint._request_background_redraw();

@@ -54,7 +54,7 @@ void GranulGrid::_setup_save_ui() {
   _align_panel_to_hud(panel, w, h);
   panel->set_meta("panel_w", w);
   panel->set_meta("panel_h", h);
-  save_panel = panel;
+  _keep_save_panel(panel);
 
   auto* margin = panel->add<MarginContainer>("SavePanelMargin");
   margin->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);

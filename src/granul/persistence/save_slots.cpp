@@ -246,7 +246,6 @@ bool GranulGrid::_load_from_slot(int slot) {
   }
   _update_texture();
   _request_overlay();
-  if (engine::ui::control_alive(save_panel)) save_panel->queue_free();
-  save_panel = nullptr;
+  _close_save_panel();
   return true;
 }

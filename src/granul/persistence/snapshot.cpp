@@ -186,9 +186,3 @@ std::optional<std::uint32_t> snapshot_checksum(std::string_view bytes) {
 // ---- NPC records, in the stored form the NPC code defines ------------------------------------
 
 Variant stored_npc_form(const NpcRecord& npc) { return npc_to_variant(npc); }
-
-std::shared_ptr<NpcRecord> npc_from_stored_form(const Variant& r) {
-  std::string why;
-  if (!validate_npc(r, 0, &why)) return nullptr;
-  return npc_from_variant(r);
-}

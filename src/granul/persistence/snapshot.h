@@ -46,8 +46,6 @@ std::string encode_snapshot(const engine::io::Variant& snapshot);
 // without one. Read from the bytes as they are: decode_snapshot is what verifies it.
 std::optional<std::uint32_t> snapshot_checksum(std::string_view bytes);
 
-// The stored form of one NPC and back. The full NPC record brings its own conversion; until then
-// these carry the fields the record has today under their stored key names.
+// The stored form of one NPC, the people's own (npc/npc_record_io.h); a loaded world's records
+// go back to the people as they are, who place them (People::_place_stored_people).
 engine::io::Variant stored_npc_form(const NpcRecord& npc);
-// Null for a record that does not validate (the snapshot check refuses those first).
-std::shared_ptr<NpcRecord> npc_from_stored_form(const engine::io::Variant& record);

@@ -39,7 +39,7 @@ bool whole_number(const nlohmann::json& v, int& out) {
 
 void GranulGrid::_save_tool_settings() {
   nlohmann::json j = {
-      {"brush_radius", brush_radius},         {"paint_brush_radius_idx", paint.paint_brush_radius_idx()},
+      {"brush_radius", tools.brush_radius()}, {"paint_brush_radius_idx", paint.paint_brush_radius_idx()},
       {"game_volume", game_volume},           {"is_muted", is_muted},
       {"current_language", current_language}, {"autosave", autosave_enabled},
   };
@@ -60,7 +60,7 @@ void GranulGrid::_load_tool_settings() {
     if (whole_number(*it, n) && n >= 0 && n <= 64)
       _set_brush_radius(n);
     else
-      engine::log_line("settings: brush_radius out of range; kept " + std::to_string(brush_radius));
+      engine::log_line("settings: brush_radius out of range; kept " + std::to_string(tools.brush_radius()));
   }
   if (auto it = j->find("paint_brush_radius_idx"); it != j->end()) {
     if (whole_number(*it, n) && n >= 0 && n < static_cast<int>(PAINT_DIAMETERS.size()))

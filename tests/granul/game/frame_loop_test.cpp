@@ -215,7 +215,7 @@ TEST(FrameLoop, QueuedBlastsGoOffBeforeThePointerAndTheStepAfterIt) {
   fresh_user_dir("order");
   auto w = make_full_world();
   GranulGrid& g = w->grid();
-  g.brush_radius = 0;
+  g._set_brush_radius(0);
   // Paused: the queued blast clears its disc first, then the brush paints into it.
   g.is_paused = true;
   g._set_cell(62, 30, 30);

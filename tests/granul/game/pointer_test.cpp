@@ -31,7 +31,7 @@ PointerWorld pointer_world(const char* name) {
 
 TEST(Pointer, TapPaintsADiscAtItsCell) {
   auto p = pointer_world("tap");
-  p.g.selected_material = 2;
+  p.g._set_brush_material(2);
   p.tap(20, 30);
   EXPECT_EQ(count_id(p.g, 2), 13);  // radius 2: dx^2 + dy^2 <= 4
   for (auto [dx, dy] : {std::pair{0, 0}, {2, 0}, {0, -2}, {1, 1}}) EXPECT_EQ(p.g._get_cell(20 + dx, 30 + dy), 2);
@@ -41,17 +41,17 @@ TEST(Pointer, TapPaintsADiscAtItsCell) {
 
 TEST(Pointer, BrushRadiusZeroIsOneCellAndZeroErases) {
   auto p = pointer_world("radius");
-  p.g.brush_radius = 0;
+  p.g._set_brush_radius(0);
   p.tap(5, 5);
   EXPECT_EQ(count_nonzero(p.g), 1);
-  p.g.selected_material = 0;
+  p.g._set_brush_material(0);
   p.tap(5, 5);
   EXPECT_EQ(count_nonzero(p.g), 0);
 }
 
 TEST(Pointer, HeldPressPaintsAlongTheDrag) {
   auto p = pointer_world("drag");
-  p.g.brush_radius = 0;
+  p.g._set_brush_radius(0);
   p.in.press(cell_point(p.g, 10, 10));
   p.frames();
   p.in.move(cell_point(p.g, 30, 12));
@@ -112,7 +112,7 @@ TEST(Pointer, WhatHappensAfterAPressArrivesNeverMakesItTheInterfaces) {
   };
   for (const Case& c : cases) {
     auto p = pointer_world("owner_at_press");
-    p.g.brush_radius = 0;
+    p.g._set_brush_radius(0);
     p.in.press(cell_point(p.g, 20, 20));
     c.after_press(p);
     p.frames();
@@ -182,7 +182,7 @@ TEST(Pointer, PanDragsTheCameraAndPaintsNothing) {
 
 TEST(Pointer, CellIsTheWorldPositionOverGridScaleUnderTheZoomedCamera) {
   auto p = pointer_world("zoomed_cell");
-  p.g.brush_radius = 0;
+  p.g._set_brush_radius(0);
   p.g._zoom_camera(1.0);  // 2x about (540, 764): the screen's top-left is world (270, 382)
   p.in.press({1.0f, 1.0f});
   p.frames();
@@ -194,7 +194,7 @@ TEST(Pointer, CellIsTheWorldPositionOverGridScaleUnderTheZoomedCamera) {
 
 TEST(Pointer, CellUnderAShorterPlayfieldIsNotSquashed) {
   auto p = pointer_world("hud_rows");
-  p.g.brush_radius = 0;
+  p.g._set_brush_radius(0);
   p.g.dynamic_grid_height = 150;  // the interface covers the bottom 41 rows
   p.tap(10, 140);
   EXPECT_EQ(p.g._get_cell(10, 140), 1);
@@ -205,7 +205,7 @@ TEST(Pointer, CellUnderAShorterPlayfieldIsNotSquashed) {
 
 TEST(Pointer, MusicBlockSnapsToTheFourCellGridOncePerPress) {
   auto p = pointer_world("music");
-  p.g.selected_material = 517;
+  p.g._set_brush_material(517);
   p.in.press(cell_point(p.g, 6, 10));
   p.frames(5);  // held: still one block
   p.in.move(cell_point(p.g, 30, 30));
@@ -220,14 +220,14 @@ TEST(Pointer, MusicBlockSnapsToTheFourCellGridOncePerPress) {
 TEST(Pointer, OddSelectedIdsHaveNoTagsAndPaintNothingStrange) {
   auto p = pointer_world("odd_ids");
   for (int id : {-1, 2048, 5000, 70000}) {
-    p.g.selected_material = id;
+    p.g._set_brush_material(id);
     EXPECT_EQ(p.g._selected_material_tags(), 0) << id;
     p.tap(40, 40);
     EXPECT_EQ(count_nonzero(p.g), 0) << id;
   }
   // A lab material tagged as an NPC places a warrior instead of painting.
   p.g._register_material(901, Color::hex(0x123456), GranulMaterial::NPC | GranulMaterial::SOLID);
-  p.g.selected_material = 901;
+  p.g._set_brush_material(901);
   p.tap(40, 40);
   ASSERT_EQ(p.g.people._npcs().size(), 1u);
   EXPECT_EQ(p.g.people._npcs()[0]->type, "warrior");
@@ -320,8 +320,8 @@ TEST(Pointer, DesktopKeysAndWheel) {
   p.in.tap_key('2');
   p.in.tap_key(']');
   p.frames();
-  EXPECT_EQ(p.g.selected_material, 2);
-  EXPECT_EQ(p.g.brush_radius, 5);
+  EXPECT_EQ(p.g.tools.selected_material(), 2);
+  EXPECT_EQ(p.g.tools.brush_radius(), 5);
   p.in.wheel(1.0f);
   p.frames();
   EXPECT_DOUBLE_EQ(p.g.view_zoom, 1.5);
@@ -332,13 +332,13 @@ TEST(Pointer, DesktopKeysAndWheel) {
   p.in.tap_key('[');
   p.in.tap_key('[');
   p.frames();
-  EXPECT_EQ(p.g.selected_material, 0);
-  EXPECT_EQ(p.g.brush_radius, 1);
+  EXPECT_EQ(p.g.tools.selected_material(), 0);
+  EXPECT_EQ(p.g.tools.brush_radius(), 1);
   // Choosing by key ends panning, as choosing from the menu does.
   p.g._set_panning_mode(true);
   p.in.tap_key('1');
   p.frames();
-  EXPECT_EQ(p.g.selected_material, 1);
+  EXPECT_EQ(p.g.tools.selected_material(), 1);
   EXPECT_FALSE(p.g.is_panning_mode);
 }
 
@@ -394,8 +394,37 @@ TEST(Pointer, TapOnTheWorldClosesAnOpenPanelAndPaints) {
   int cx = 2, cy = 2;
   if (panel.y < 24) cx = panel.x > 24 ? 1 : static_cast<int>((panel.x + panel.w) / 8) + 2;
   ASSERT_LT(cx, p.g.grid_width);
-  p.g.brush_radius = 0;
+  p.g._set_brush_radius(0);
   p.tap(cx, cy);
   EXPECT_FALSE(p.g.tools_panel->visible);
   EXPECT_EQ(p.g._get_cell(cx, cy), 1);
+}
+
+// The world's peace ends under a press no control kept, told with the press: a tap on the world
+// ends it; a tap a control kept (one standing over the playfield, outside the HUD's panels) or a
+// pan leaves it.
+TEST(Pointer, OnlyAPressNoControlKeptEndsTheWorldsPeace) {
+  auto p = pointer_world("peace");
+  auto* keeper = p.g.ui_root->add<engine::ui::Control>("PeaceKeeper");
+  keeper->mouse_filter = engine::ui::MouseFilter::STOP;
+  keeper->offset_left = keeper->offset_top = 0;
+  keeper->offset_right = keeper->offset_bottom = 80;
+  p.g.ui_tree->layout();
+  ASSERT_TRUE(keeper->global_rect().contains(cell_point(p.g, 4, 4)));
+  const struct {
+    const char* what;
+    int x, y;
+    bool pan;
+    bool peace_left;
+  } cases[] = {
+      {"the world", 40, 40, false, false},
+      {"a control that keeps it", 4, 4, false, true},
+      {"a pan", 40, 40, true, true},
+  };
+  for (const auto& c : cases) {
+    PeopleRig::state(p.g.people)._world_peace_timer = 50.0;
+    p.g._set_panning_mode(c.pan);
+    p.tap(c.x, c.y);
+    EXPECT_EQ(p.g.people.world_peace_timer() == 50.0, c.peace_left) << c.what;
+  }
 }

@@ -169,11 +169,11 @@ TEST_F(HudFixture, TheMenuListsTheMaterialsAndStartsWithSandFramed) {
   EXPECT_EQ(grid->child_count(), 34);
   // Choosing water frames it instead; an upcoming entry does nothing.
   tap("Mat_water");
-  EXPECT_EQ(g->selected_material, 2);
+  EXPECT_EQ(g->tools.selected_material(), 2);
   EXPECT_TRUE(find("Mat_water")->find("Overlay")->visible);
   EXPECT_FALSE(find("Mat_sand")->find("Overlay")->visible);
   tap("Mat_bacteria");
-  EXPECT_EQ(g->selected_material, 2);
+  EXPECT_EQ(g->tools.selected_material(), 2);
 }
 
 TEST_F(HudFixture, ChoosingAMaterialWhilePaintingClosesThePaintPanel) {
@@ -182,14 +182,14 @@ TEST_F(HudFixture, ChoosingAMaterialWhilePaintingClosesThePaintPanel) {
   tap("Mat_lava");
   EXPECT_FALSE(g->paint.is_paint_tool_active());
   EXPECT_FALSE(shown(find("PaintPanel")));
-  EXPECT_EQ(g->selected_material, 11);
+  EXPECT_EQ(g->tools.selected_material(), 11);
 }
 
 TEST_F(HudFixture, TheEraserFramesNothingAndLightsTheEraserButton) {
   tap("ToolsBtn");
   tap("eraser_tool_btn");
-  EXPECT_EQ(g->selected_material, 0);
-  EXPECT_EQ(g->brush_radius, 3);
+  EXPECT_EQ(g->tools.selected_material(), 0);
+  EXPECT_EQ(g->tools.brush_radius(), 3);
   for (const auto& entry : find("MaterialGrid")->children()) {
     auto* overlay = entry->find("Overlay");
     EXPECT_TRUE(overlay == nullptr || !overlay->visible) << entry->name;
@@ -197,7 +197,7 @@ TEST_F(HudFixture, TheEraserFramesNothingAndLightsTheEraserButton) {
   EXPECT_TRUE(lit_blue(registered_button("eraser_tool_btn")));
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(lit_blue(registered_button("brush_btn_" + std::to_string(i)))) << i;
   tap("brush_4");
-  EXPECT_EQ(g->brush_radius, 7);
+  EXPECT_EQ(g->tools.brush_radius(), 7);
   EXPECT_TRUE(lit_blue(registered_button("brush_btn_4")));
   // Unlit again by choosing sand, the eraser shows its accent when hovered or pressed.
   tap("Mat_sand");
@@ -312,7 +312,7 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
       {"tornado_btn_3", [&] { DisastersRig::tornado(g->disasters).tornado_intensity = 3; }},
       {"bomber_btn_1", [&] { DisastersRig::bomber(g->disasters).bombardero_intensity = 1; }},
       {"team_btn_2", [&] { g->people._choose_people_team(2); }},
-      {"medic_btn", [&] { g->selected_material = 1040; }},
+      {"medic_btn", [&] { g->_set_brush_material(1040); }},
       {"orient_btn_2", [&] { g->current_orientation_setting = 2; }},
   };
   for (auto& c : cases) {
@@ -336,11 +336,11 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
   auto* other = add("mystery_btn");
   auto* team_lbl = holder->add<Label>("team_lbl", "Team");
   g->_register_ui("team_lbl", team_lbl);
-  g->selected_material = 1050;
+  g->_set_brush_material(1050);
   g->_update_menu_highlights();
   EXPECT_FALSE(lit_blue(other));
   EXPECT_FALSE(team_lbl->visible);
-  g->selected_material = 1;
+  g->_set_brush_material(1);
   g->_update_menu_highlights();
   EXPECT_TRUE(team_lbl->visible);
 }
@@ -483,7 +483,7 @@ TEST_F(HudFixture, AWorldPressDraggedOverAnOpenPanelStaysTheWorldsButStopsActing
   g->_toggle_category_panel(g->paint_panel);
   g->_choose_brush_material(1);
   ASSERT_TRUE(shown(g->paint_panel));
-  g->brush_radius = 0;
+  g->_set_brush_radius(0);
   const engine::Rect r = g->paint_panel->global_rect();
   const engine::Vec2 over{r.x + r.w / 2, r.y + r.h / 2};
   auto cell_at = [&](engine::Vec2 p) { return std::pair{int(p.x / 8), int(p.y / 8)}; };

@@ -126,9 +126,9 @@ TEST_F(HudFixture, OptionRowsSetTheirChoiceSaveItAndLightIt) {
       {"orient_1",
        [&] { return g->current_orientation_setting == 1 && engine::io::read_checked_text("orientation.save", 64) == "1\n"; }},
       {"brush_5",
-       [&] { return g->brush_radius == 12 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 12; }},
+       [&] { return g->tools.brush_radius() == 12 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 12; }},
       {"brush_0",
-       [&] { return g->brush_radius == 0 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 0; }},
+       [&] { return g->tools.brush_radius() == 0 && (*engine::io::read_json("tools_settings.json"))["brush_radius"] == 0; }},
   };
   for (const auto& c : cases) {
     tap(c.name);

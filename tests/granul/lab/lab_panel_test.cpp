@@ -80,7 +80,7 @@ TEST_F(LabPanel, PickingACustomEntrySelectsItStopsPaintingAndKeepsPanelsOpen) {
   open_lab();
   g->paint._take_up_paint_tool();
   tap("Mat_custom_1");
-  EXPECT_EQ(g->selected_material, 901);
+  EXPECT_EQ(g->tools.selected_material(), 901);
   EXPECT_FALSE(g->paint.is_paint_tool_active());
   EXPECT_TRUE(shown(g->lab_panel));
   EXPECT_EQ(find("Mat_custom_1")->find_as<Label>("MatLabel")->font_color, (engine::Rgba{1, 1, 0, 1}));

@@ -95,7 +95,7 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
   tap_at(centre_of(entry));
   EXPECT_EQ(g->lab.lab_tutorial_step(), 0);
   EXPECT_TRUE(g->lab.is_lab_tutorial_done());
-  EXPECT_EQ(g->selected_material, 900);
+  EXPECT_EQ(g->tools.selected_material(), 900);
   EXPECT_EQ(
       std::count(g->progress._requested_unlocks().begin(), g->progress._requested_unlocks().end(), "mad_scientist"), 1);
   EXPECT_EQ(dims(), 0);

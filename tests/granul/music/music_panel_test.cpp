@@ -39,9 +39,9 @@ TEST_F(MusicPanel, TheMusicButtonOpensThePanelAndASecondPressClosesIt) {
 TEST_F(MusicPanel, InstrumentAndNotePressesChooseTheBlockThePressPlaces) {
   open();
   tap("MusicInst_piano2");
-  EXPECT_EQ(g->selected_material, 500 + 16);
+  EXPECT_EQ(g->tools.selected_material(), 500 + 16);
   tap("MusicNote_12");
-  EXPECT_EQ(g->selected_material, 500 + 16 + 12);
+  EXPECT_EQ(g->tools.selected_material(), 500 + 16 + 12);
   EXPECT_EQ(g->music.selected_music_note(), 12);
   ASSERT_TRUE(shown(g->music_panel)) << "a choice rebuilds the panel in place";
   // The selected note is framed in white.
@@ -51,7 +51,7 @@ TEST_F(MusicPanel, InstrumentAndNotePressesChooseTheBlockThePressPlaces) {
 
   // The drums keep note 12, which plays drum sound 3, and show nine buttons, none selected.
   tap("MusicInst_drums");
-  EXPECT_EQ(g->selected_material, 576);
+  EXPECT_EQ(g->tools.selected_material(), 576);
   EXPECT_NE(find("MusicNote_8"), nullptr);
   EXPECT_EQ(find("MusicNote_9"), nullptr);
   for (int i = 0; i < 9; ++i)
@@ -59,7 +59,7 @@ TEST_F(MusicPanel, InstrumentAndNotePressesChooseTheBlockThePressPlaces) {
   EXPECT_EQ(dynamic_cast<Button*>(find("MusicNote_3"))->text, "Tom");
 
   tap("MusicInst_metronome");
-  EXPECT_EQ(g->selected_material, METRONOME_ID);
+  EXPECT_EQ(g->tools.selected_material(), METRONOME_ID);
   EXPECT_EQ(find("MusicNotes"), nullptr);
   EXPECT_NE(tempo_field(), nullptr);
   EXPECT_EQ(tempo_field()->text, "120");
@@ -120,6 +120,6 @@ TEST_F(MusicPanel, MusicStaysActiveWhileAMusicalBlockIsSelected) {
   tap("MusicInst_piano3");
   g->_close_music_menu();
   EXPECT_TRUE(g->_is_music_active());
-  g->selected_material = 1;
+  g->_set_brush_material(1);
   EXPECT_FALSE(g->_is_music_active());
 }

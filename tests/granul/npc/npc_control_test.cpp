@@ -183,7 +183,7 @@ TEST_F(ControlFixture, TheArcadeMenuShowsTheChoiceAndTeamsKeepItOpen) {
   EXPECT_EQ(g->people.selected_team(), 2);
   EXPECT_TRUE(g->is_npc_mode_menu_open);
   tap("archer_btn");
-  EXPECT_EQ(g->selected_material, 1010);
+  EXPECT_EQ(g->tools.selected_material(), 1010);
   EXPECT_FALSE(g->is_npc_mode_menu_open);
   EXPECT_FALSE(shown(g->npc_panel));  // closing hides the panels, it never reopens them
   ArcadeChoice c = g->_arcade_choice();
@@ -201,7 +201,7 @@ TEST_F(ControlFixture, TheArcadeMenuShowsTheChoiceAndTeamsKeepItOpen) {
 TEST_F(HudFixture, ThePeoplePanelSetsKindTeamAndControl) {
   g->_toggle_category_panel(g->npc_panel);
   tap("zombie_btn");
-  EXPECT_EQ(g->selected_material, 1050);
+  EXPECT_EQ(g->tools.selected_material(), 1050);
   EXPECT_FALSE(shown(find("team_flow")));  // zombies have no team
   tap("warrior_btn");
   EXPECT_TRUE(shown(find("team_flow")));
@@ -210,15 +210,15 @@ TEST_F(HudFixture, ThePeoplePanelSetsKindTeamAndControl) {
   EXPECT_TRUE(lit_blue(registered_button("team_btn_3")));
   tap("control_active_btn");
   EXPECT_TRUE(g->is_selecting_npc_to_control);
-  EXPECT_EQ(g->selected_material, 0);
+  EXPECT_EQ(g->tools.selected_material(), 0);
   EXPECT_EQ(registered_button("control_active_btn")->text, g->_tr("selecting_npc"));
   tap("control_disabled_btn");
   EXPECT_FALSE(g->is_selecting_npc_to_control);
   EXPECT_TRUE(shown(g->npc_panel));  // "inactive" leaves the panel open
   // What is coming does nothing.
-  const int before = g->selected_material;
+  const int before = g->tools.selected_material();
   tap("mage_btn");
-  EXPECT_EQ(g->selected_material, before);
+  EXPECT_EQ(g->tools.selected_material(), before);
 }
 
 TEST(NpcControlTimers, AContinuationAfterASceneReloadDoesNothing) {

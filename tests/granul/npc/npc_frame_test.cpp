@@ -12,7 +12,7 @@ TEST(NpcFrames, APressPlacesAWarriorThatFallsToTheGroundAndStaysPutWhilePaused) 
   const int ground = g.dynamic_grid_height - 20;
   for (int y = ground; y < g.dynamic_grid_height; ++y)
     for (int x = 0; x < g.grid_width; ++x) g._set_cell(x, y, mat::STONE);
-  g.selected_material = 1000;
+  g._set_brush_material(1000);
   engine::Input& in = w->app()->input();
   in.press(cell_point(g, 40, 60));
   w->step(3);  // held: still one NPC
@@ -44,7 +44,7 @@ TEST(NpcFrames, DesktopKeysPickAWarriorAZombieAndTheTeam) {
   in.tap_key('t');
   in.tap_key('t');
   w->step();
-  EXPECT_EQ(g.selected_material, 1000);
+  EXPECT_EQ(g.tools.selected_material(), 1000);
   EXPECT_EQ(g.people.selected_team(), TEAM_YELLOW);
   in.press(cell_point(g, 40, 60));
   w->step();

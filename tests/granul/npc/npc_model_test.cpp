@@ -6,7 +6,7 @@
 
 TEST(NpcPlacement, BodyCentresOnThePressAndASecondPressTakesTheRingOrder) {
   NpcWorld w;
-  w.g.selected_material = 1000;
+  w.g._set_brush_material(1000);
   w.g._place_npc(30, 30);
   ASSERT_EQ(w.g.people._npcs().size(), 1u);
   const NpcRef first = w.g.people._npcs()[0];
@@ -39,7 +39,7 @@ TEST(NpcPlacement, KindTeamAndHitPointsComeFromTheSelection) {
   for (const Case& c : cases) {
     NpcWorld w;
     w.g.people._choose_people_team(2);
-    w.g.selected_material = c.menu_id;
+    w.g._set_brush_material(c.menu_id);
     w.g._place_npc(40, 40);
     ASSERT_EQ(w.g.people._npcs().size(), 1u) << c.menu_id;
     const NpcRecord& n = *w.g.people._npcs()[0];
@@ -59,7 +59,7 @@ TEST(NpcPlacement, NothingIsPlacedWhenEveryRingIsTaken) {
     for (int x = 0; x < 80; x += 2) w.add("warrior", x, y);
   w.rebuild();
   const std::size_t before = w.g.people._npcs().size();
-  w.g.selected_material = 1000;
+  w.g._set_brush_material(1000);
   w.g._place_npc(40, 34);
   EXPECT_EQ(w.g.people._npcs().size(), before);
 }
@@ -315,7 +315,7 @@ TEST(NpcSpawn, BlastSpawnIsPaintedAndRefusedPastTheCap) {
 TEST(NpcPlacement, APressInsideSolidGroundStillPlacesThere) {
   NpcWorld w;
   w.floor(20);
-  w.g.selected_material = 1000;
+  w.g._set_brush_material(1000);
   w.g._place_npc(30, 40);
   ASSERT_EQ(w.g.people._npcs().size(), 1u);
   EXPECT_EQ(w.g.people._npcs()[0]->pos_y, 36);

@@ -21,7 +21,7 @@ struct PaintPanel : HudFixture {
 TEST_F(PaintPanel, OpeningItPaintsAndDeselectsEveryMaterial) {
   open();
   EXPECT_TRUE(g->paint.is_paint_tool_active());
-  EXPECT_EQ(g->selected_material, -1);
+  EXPECT_EQ(g->tools.selected_material(), -1);
   EXPECT_FALSE(find("Mat_sand")->find("Overlay")->visible);
   EXPECT_NE(find("PaintSwatch23"), nullptr);
   EXPECT_EQ(find("PaintSwatch24"), nullptr);

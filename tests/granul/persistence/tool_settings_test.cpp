@@ -21,7 +21,7 @@ TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   TempDataDir dir;
   auto w = make_world(32, 32);
   GranulGrid& g = w->grid();
-  g.brush_radius = 7;
+  g._set_brush_radius(7);
   g.paint._set_paint_brush_size(4);
   g.game_volume = 0.65;
   g.is_muted = true;
@@ -35,7 +35,7 @@ TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   auto w2 = make_world(32, 32);
   GranulGrid& h = w2->grid();
   h._load_tool_settings();
-  EXPECT_EQ(h.brush_radius, 7);
+  EXPECT_EQ(h.tools.brush_radius(), 7);
   EXPECT_EQ(h.paint.paint_brush_radius_idx(), 4);
   EXPECT_DOUBLE_EQ(h.game_volume, 0.65);
   EXPECT_TRUE(h.is_muted);
@@ -56,14 +56,14 @@ TEST(ToolSettings, ADamagedFileChangesNothing) {
     std::ofstream(dir.file("tools_settings.json")) << text;
     auto w = make_world(32, 32);
     GranulGrid& g = w->grid();
-    const int brush = g.brush_radius;
+    const int brush = g.tools.brush_radius();
     const double volume = g.game_volume;
     const std::string lang = g.current_language;
     logged.clear();
     engine::set_log_sink(keep_line);
     g._load_tool_settings();
     engine::set_log_sink(nullptr);
-    EXPECT_EQ(g.brush_radius, brush) << text;
+    EXPECT_EQ(g.tools.brush_radius(), brush) << text;
     EXPECT_EQ(g.game_volume, volume) << text;
     EXPECT_EQ(g.current_language, lang) << text;
     EXPECT_FALSE(g.is_muted) << text;
@@ -79,7 +79,7 @@ TEST(ToolSettings, ADamagedFileChangesNothing) {
   engine::set_log_sink(keep_line);
   g._load_tool_settings();
   engine::set_log_sink(nullptr);
-  EXPECT_EQ(g.brush_radius, 2);
+  EXPECT_EQ(g.tools.brush_radius(), 2);
   EXPECT_DOUBLE_EQ(g.game_volume, 1.2);
   EXPECT_EQ(logged.size(), 1u);
 }
@@ -93,13 +93,13 @@ TEST(ToolSettings, KeysPresentAreTakenAndTheRestKeepTheirDefaults) {
   g._load_tool_settings();
   EXPECT_TRUE(g.is_muted);
   EXPECT_EQ(g.game_volume, volume);
-  EXPECT_EQ(g.brush_radius, 2);
+  EXPECT_EQ(g.tools.brush_radius(), 2);
   // Wrong types and unknown languages are refused one by one.
   std::ofstream(dir.file("tools_settings.json"))
       << R"({"brush_radius": 5.9, "game_volume": "loud", "current_language": "../../etc", "paint_brush_radius_idx": 99,)"
       << R"( "autosave": "off"})";
   g._load_tool_settings();
-  EXPECT_EQ(g.brush_radius, 5);
+  EXPECT_EQ(g.tools.brush_radius(), 5);
   EXPECT_EQ(g.game_volume, volume);
   EXPECT_EQ(g.paint.paint_brush_radius_idx(), 2);
   EXPECT_NE(g.current_language, "../../etc");
@@ -183,7 +183,7 @@ TEST(SettingsFiles, APipeOrDeviceInPlaceOfAFileIsRefusedWithoutWaiting) {
     engine::set_log_sink(nullptr);
     EXPECT_TRUE(done) << c.file << ": reading a named pipe waited for a writer";
     EXPECT_EQ(g.current_orientation_setting, c.file == std::string("orientation.save") ? 0 : 2) << c.file;
-    EXPECT_EQ(g.brush_radius, 2) << c.file;
+    EXPECT_EQ(g.tools.brush_radius(), 2) << c.file;
     ASSERT_EQ(logged.size(), 1u) << c.file;
     EXPECT_NE(logged[0].find("not a regular file"), std::string::npos) << logged[0];
   }
@@ -215,7 +215,7 @@ TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
   g._load_tool_settings();
   g._load_orientation_setting();
   engine::set_log_sink(nullptr);
-  EXPECT_EQ(g.brush_radius, 2);
+  EXPECT_EQ(g.tools.brush_radius(), 2);
   EXPECT_EQ(g.current_orientation_setting, 0);
   ASSERT_EQ(logged.size(), 2u);
   EXPECT_NE(logged[0].find("holds " + std::to_string(settings.size()) + " bytes, more than the 65536"),
@@ -237,7 +237,7 @@ TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
   fits.resize(engine::io::SETTINGS_FILE_LIMIT, ' ');
   std::ofstream(dir.file("tools_settings.json"), std::ios::trunc) << fits;
   g._load_tool_settings();
-  EXPECT_EQ(g.brush_radius, 7);
+  EXPECT_EQ(g.tools.brush_radius(), 7);
 }
 
 TEST(SettingsFiles, TheOrientationChoiceRoundTripsThroughTheCheckedHelpers) {

@@ -38,7 +38,7 @@ struct RecordingCanvas : engine::HeadlessCanvas {
 TEST(Overlay, NothingBeforeTheWorldIsReady) {
   auto world = make_world(40, 40);
   GranulGrid& g = world->grid();
-  g.selected_material = 517;
+  g._set_brush_material(517);
   PeopleRig::projectiles(g.people).push_back({"bomber_bomb", 5, 5});
   RecordingCanvas c;
   g._draw_overlay(c);
@@ -102,11 +102,11 @@ TEST(Overlay, MusicGridLinesEveryFourCells) {
   auto world = make_world(40, 24);
   GranulGrid& g = world->grid();
   g.is_grid_ready = true;
-  g.selected_material = 1;
+  g._set_brush_material(1);
   RecordingCanvas none;
   g._draw_overlay(none);
   EXPECT_TRUE(none.lines.empty());
-  g.selected_material = 517;
+  g._set_brush_material(517);
   RecordingCanvas c;
   g._draw_overlay(c);
   // x = 0, 4, ... while x < 48 and y = 0, 4, ... while y < 32
