@@ -17,16 +17,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/i18n/translator.h"
 #include "engine/jobs/worker_pool.h"
-#include "granul/achievements/achievement_view_state.h"
+#include "engine/text/font.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widgets.h"
 #include "granul/game/game_state.h"
 #include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
-#include "granul/hud/audio_state.h"
-#include "granul/hud/hud_state.h"
 #include "granul/lab/lab_state.h"
 #include "granul/material.h"
 #include "granul/music/music_state.h"
@@ -43,6 +45,7 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class Hud;
 class People;
 class Progress;
 
@@ -53,12 +56,11 @@ class Variant;
 }
 }  // namespace engine
 struct CategoryPanel;
+struct UiAttachment;
 struct NpcTurn;
 struct SaveSlotData;
 
 class GranulGrid : public World,
-                   public AchievementViewState,
-                   public AudioState,
                    public MusicState,
                    public RenderState,
                    public GameState,
@@ -68,7 +70,6 @@ class GranulGrid : public World,
                    public OnboardingState,
                    public UndoState,
                    public ToolsState,
-                   public HudState,
                    public LabState,
                    public PersistenceState,
                    public ShareState {
@@ -78,6 +79,11 @@ class GranulGrid : public World,
   ~GranulGrid();
   GranulGrid(const GranulGrid&) = delete;
   GranulGrid& operator=(const GranulGrid&) = delete;
+
+  // The interface's core (hud/hud.h): the HUD's controls, the sound cues' players, the
+  // achievements' button and toasts. First of the members, so it outlives the others.
+  std::unique_ptr<Hud> hud_part;
+  Hud& hud;
 
   // Sound cues, note playback and unlocks asked for by workers run here at the end of the frame.
   engine::MainThreadQueue main_thread_queue;
@@ -455,7 +461,7 @@ class GranulGrid : public World,
   // Whether a press at the pointer now would be the interface's (a modal, a surface, the HUD).
   bool _is_any_ui_blocking() const;
   // A modal that owns every press begun while it is open.
-  bool _modal_interface_open() const { return is_blocking || is_npc_mode_menu_open; }
+  bool _modal_interface_open() const;
   // The HUD's rows, a panel that counts as interface, or the control view cover this point.
   bool _hud_covers(engine::Vec2 p) const;
   double _get_ui_scale() const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;
@@ -20,15 +21,15 @@ std::string replace_all(std::string text, const std::string& what, const std::st
 }  // namespace
 
 void GranulGrid::_setup_achievement_menu() {
-  if (!ui_tree || !control_alive(ui_root)) return;
+  if (!hud.ui_tree() || !control_alive(hud.ui_root())) return;
   const float s = static_cast<float>(_get_ui_scale());
   // The button goes still and white.
   _play_action_sound("ui_click");
   _stop_achievement_pulse();
-  if (control_alive(achievement_btn)) {
-    Button* btn = achievement_btn;
+  if (control_alive(hud.achievement_btn())) {
+    Button* btn = hud.achievement_btn();
     const Rgba from = btn->modulate;
-    auto whiten = ui_tree->create_tween();
+    auto whiten = hud.ui_tree()->create_tween();
     whiten->bind_node(btn);
     whiten->tween_method(
         [btn, from](double k) {
@@ -39,8 +40,8 @@ void GranulGrid::_setup_achievement_menu() {
     btn->modulate = {from.r, from.g, from.b, 1};
   }
   // A second press closes it.
-  if (control_alive(achievement_panel) && achievement_panel->visible) {
-    achievement_panel->visible = false;
+  if (control_alive(hud.achievement_panel()) && hud.achievement_panel()->visible) {
+    hud.achievement_panel()->visible = false;
     _update_menu_highlights();
     return;
   }
@@ -50,8 +51,8 @@ void GranulGrid::_setup_achievement_menu() {
   _toggle_category_panel(nullptr);
 
   // The panel, made once.
-  if (!control_alive(achievement_panel)) {
-    auto* panel = ui_root->add<Panel>("AchievementPanel");
+  if (!control_alive(hud.achievement_panel())) {
+    auto* panel = hud.ui_root()->add<Panel>("AchievementPanel");
     panel->style = _flat_style({0.12f, 0.12f, 0.14f, 0.98f}, {0.35f, 0.35f, 0.4f, 1.0f}, 4 * s, 0);
     panel->style.radius_tl = panel->style.radius_tr = 20 * s;
     panel->mouse_filter = MouseFilter::STOP;
@@ -79,16 +80,16 @@ void GranulGrid::_setup_achievement_menu() {
     auto* list = scroll->add<VBox>("AchieveList");
     list->separation = 10 * s;
     list->size_flags_horizontal = SIZE_EXPAND_FILL;
-    achievement_panel = panel;
+    hud.achievement_panel() = panel;
   }
 
   // Shown, with the title in the current language.
-  achievement_panel->visible = true;
-  if (auto* title = achievement_panel->find_as<Label>("AchievementMenuTitle"))
+  hud.achievement_panel()->visible = true;
+  if (auto* title = hud.achievement_panel()->find_as<Label>("AchievementMenuTitle"))
     title->text = _tr("achievement_menu_title");
 
   // 7-8. One item per achievement, made once and filled every time.
-  Control* list = achievement_panel->find("AchieveList");
+  Control* list = hud.achievement_panel()->find("AchieveList");
   const std::vector<AchievementRecord>& achievements = progress._achievements();
   for (std::size_t k = 0; list && k < achievements.size(); ++k) {
     Control* item = list->child(static_cast<int>(k));
@@ -182,12 +183,12 @@ void GranulGrid::_fill_achievement_item(Control* item, const AchievementRecord& 
 
 void GranulGrid::_on_achievement_item_clicked(const std::string& ach_id) {
   const AchievementRecord* a = progress._find_achievement(ach_id);
-  if (!a || !a->unlocked || !ui_tree || !control_alive(ui_root)) return;
+  if (!a || !a->unlocked || !hud.ui_tree() || !control_alive(hud.ui_root())) return;
   const float s = static_cast<float>(_get_ui_scale());
   auto px = [s](float v) { return static_cast<float>(static_cast<int>(v * s)); };
   _play_action_sound("ui_click");
 
-  auto* overlay = ui_root->add<Control>("AchievementDetailPopup");
+  auto* overlay = hud.ui_root()->add<Control>("AchievementDetailPopup");
   overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   overlay->mouse_filter = MouseFilter::STOP;
   auto* dim = overlay->add<Panel>("AchievementDetailDim");
@@ -260,17 +261,17 @@ void GranulGrid::_on_achievement_item_clicked(const std::string& ach_id) {
   // Centred on the screen by the panel's minimum size; wrapped text knows its height only once
   // laid out, so the panel is measured again after a layout, and once more after one frame.
   auto centre = [this, frame, panel] {
-    if (!control_alive(frame) || !ui_tree) return;
+    if (!control_alive(frame) || !hud.ui_tree()) return;
     const engine::Vec2 view = _viewport_size();
     for (int pass = 0; pass < 2; ++pass) {
       const engine::Vec2 size = panel->get_minimum_size();
       frame->set_anchors_preset(AnchorPreset::TOP_LEFT);
       frame->set_offsets((view.x - size.x) / 2, (view.y - size.y) / 2, (view.x + size.x) / 2, (view.y + size.y) / 2);
-      ui_tree->layout();
+      hud.ui_tree()->layout();
     }
   };
   centre();
-  auto next_frame = ui_tree->create_tween();
+  auto next_frame = hud.ui_tree()->create_tween();
   next_frame->bind_node(frame);
   next_frame->tween_interval(0.0);
   next_frame->tween_callback(centre);

@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 
 HeadlessWorld::HeadlessWorld(const WorldOptions& options)
@@ -37,7 +38,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
   g._register_musical_materials();
   g._register_builtin_materials();
   g.people._init_npc_spatial_hash();
-  g.audio = audio_.get();
+  g.hud.audio() = audio_.get();
   g._create_sound_players();
 }
 

@@ -10,6 +10,7 @@
 #include "granul/game/material_brush.h"
 #include "granul/game/npc_placer.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/music/note_tool.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint_brush.h"
@@ -156,8 +157,8 @@ bool GranulGrid::_handle_pointer_input() {
     ActiveTool active = pick_tool(*this);
     WorldTool* tool = active.get();
     // Painting starts: the paint panel gives way to the stroke.
-    if (first_frame && is_paint_tool_active && engine::ui::control_alive(paint_panel) && paint_panel->visible)
-      paint_panel->visible = false;
+    if (first_frame && is_paint_tool_active && engine::ui::control_alive(hud.paint_panel()) && hud.paint_panel()->visible)
+      hud.paint_panel()->visible = false;
     _manage_brush_sound(tool ? tool->pour_sound() : -1);
     if (tool && first_frame)
       tool->press(*this, gx, gy);

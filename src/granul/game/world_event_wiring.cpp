@@ -5,11 +5,14 @@
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 
 GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
     : World(clock, pool),
+      hud_part(std::make_unique<Hud>()),
+      hud(*hud_part),
       progress_part(std::make_unique<Progress>(main_thread_queue)),
       progress(*progress_part),
       disasters_part(std::make_unique<Disasters>(*this)),
@@ -54,7 +57,7 @@ void GranulGrid::_wire_people() {
   people.sparks.launch_firework = [this](int x, int y) { _launch_firework(x, y); };
   people.sparks.burst_firework = [this](int x, int y, Color color) { _explode_firework(x, y, color); };
   people.listeners.unlock = [this](const std::string& id) { progress._unlock_achievement(id); };
-  people.listeners.clock_msec = [this] { return audio ? audio->ticks_msec() : engine::platform::ticks_msec(); };
+  people.listeners.clock_msec = [this] { return hud.audio() ? hud.audio()->ticks_msec() : engine::platform::ticks_msec(); };
 }
 
 void GranulGrid::_wire_disasters() {
@@ -81,11 +84,11 @@ void GranulGrid::_wire_disasters() {
   // Sound: the loops live with the audio.
   auto player = [this](DisasterLoop loop) -> engine::SoundPlayer* {
     switch (loop) {
-      case DisasterLoop::Weather: return weather_player;
-      case DisasterLoop::Quake: return quake_player;
-      case DisasterLoop::Tornado: return tornado_player;
-      case DisasterLoop::Tsunami: return tsunami_player;
-      case DisasterLoop::Bomber: return bombardero_player;
+      case DisasterLoop::Weather: return hud.weather_player();
+      case DisasterLoop::Quake: return hud.quake_player();
+      case DisasterLoop::Tornado: return hud.tornado_player();
+      case DisasterLoop::Tsunami: return hud.tsunami_player();
+      case DisasterLoop::Bomber: return hud.bombardero_player();
     }
     return nullptr;
   };
@@ -136,12 +139,12 @@ void GranulGrid::_subscribe_to_world_events() {
       [this](const SoundCueEvent& e) { _play_action_sound(e.action, e.min_interval, e.volume_boost); });
   world_events.subscribe<AmbienceEvent>([this](const AmbienceEvent& e) {
     if (e.volcano_active)
-      _manage_looping_player(volcano_loop_player, "volcan_active");
+      _manage_looping_player(hud.volcano_loop_player(), "volcan_active");
     else
-      _stop_looping_player(volcano_loop_player);
+      _stop_looping_player(hud.volcano_loop_player());
     if (e.fire_active)
-      _manage_looping_player(fire_loop_player, "burn_loop");
+      _manage_looping_player(hud.fire_loop_player(), "burn_loop");
     else
-      _stop_looping_player(fire_loop_player);
+      _stop_looping_player(hud.fire_loop_player());
   });
 }

@@ -6,6 +6,7 @@
 
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -44,19 +45,19 @@ void GranulGrid::_setup_disaster_ui() {
   auto* btn = _create_vertical_category_btn("\xF0\x9F\x8C\xAA\xEF\xB8\x8F", "disasters");  // 🌪️
   btn->name = "DisasterBtn";
   _style_category_btn(btn, {0.25f, 0.2f, 0.2f, 1}, {0.5f, 0.4f, 0.4f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  hud.action_hbox()->add_child(std::unique_ptr<Control>(btn));
   _register_ui("disaster_btn", btn);
 
-  disaster_panel = _create_category_panel("DisasterPanel", "disasters", 370, 490, {0.15f, 0.1f, 0.1f, 0.95f},
+  hud.disaster_panel() = _create_category_panel("DisasterPanel", "disasters", 370, 490, {0.15f, 0.1f, 0.1f, 0.95f},
                                           {0.5f, 0.4f, 0.4f, 1}, 2, "disaster_v");
-  auto* scroll = _add_panel_scroll(disaster_panel, "DisasterScroll", "DisasterVBox", 15);
-  if (Control* title = disaster_panel->find("DisasterPanelTitle")) _register_ui("disaster_panel_title", title);
+  auto* scroll = _add_panel_scroll(hud.disaster_panel(), "DisasterScroll", "DisasterVBox", 15);
+  if (Control* title = hud.disaster_panel()->find("DisasterPanelTitle")) _register_ui("disaster_panel_title", title);
   Control* rows = scroll ? scroll->find("DisasterVBox") : nullptr;
 
   btn->pressed.connect([this] {
-    _toggle_category_panel(disaster_panel);
-    if (panel_shown(disaster_panel))
-      _show_menu_reminder("disaster", disaster_panel->find("DisasterPanelColumn"), "TUTORIAL_STEP_4");
+    _toggle_category_panel(hud.disaster_panel());
+    if (panel_shown(hud.disaster_panel()))
+      _show_menu_reminder("disaster", hud.disaster_panel()->find("DisasterPanelColumn"), "TUTORIAL_STEP_4");
   });
   if (!rows) return;
 
@@ -125,5 +126,5 @@ void GranulGrid::_apply_disaster_level(const std::string& row_key, int level) {
     started = level > 0;
   }
   // A disaster that has just begun is watched, not the panel.
-  if (started && panel_shown(disaster_panel)) _toggle_category_panel(disaster_panel);
+  if (started && panel_shown(hud.disaster_panel())) _toggle_category_panel(hud.disaster_panel());
 }

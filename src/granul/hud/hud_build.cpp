@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 
@@ -38,104 +39,104 @@ struct UiAttachment {
 void GranulGrid::_release_ui_attachment(UiAttachment* a) { delete a; }
 
 void GranulGrid::_ensure_interface_scene() {
-  if (!ui_tree) ui_tree = std::make_unique<UiRoot>();
-  ui_tree->set_viewport_size(_viewport_size());
-  Control& root = ui_tree->root();
-  if (!control_alive(ui_root)) {
-    ui_root = root.find("UI");
-    if (!ui_root) ui_root = root.add<Control>("UI");
-    ui_root->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-    ui_root->mouse_filter = MouseFilter::IGNORE;
+  if (!hud.ui_tree()) hud.ui_tree() = std::make_unique<UiRoot>();
+  hud.ui_tree()->set_viewport_size(_viewport_size());
+  Control& root = hud.ui_tree()->root();
+  if (!control_alive(hud.ui_root())) {
+    hud.ui_root() = root.find("UI");
+    if (!hud.ui_root()) hud.ui_root() = root.add<Control>("UI");
+    hud.ui_root()->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+    hud.ui_root()->mouse_filter = MouseFilter::IGNORE;
   }
-  if (!control_alive(main_controls)) {
-    main_controls = ui_root->find("Controls");
-    if (!main_controls) {
-      main_controls = ui_root->add<Control>("Controls");
+  if (!control_alive(hud.main_controls())) {
+    hud.main_controls() = hud.ui_root()->find("Controls");
+    if (!hud.main_controls()) {
+      hud.main_controls() = hud.ui_root()->add<Control>("Controls");
       // The main scene places the material menu's grid in the bottom strip.
-      auto* grid = main_controls->add<FlowContainer>("MaterialGrid");
+      auto* grid = hud.main_controls()->add<FlowContainer>("MaterialGrid");
       grid->set_anchors_preset(AnchorPreset::BOTTOM_WIDE);
       grid->set_offsets(0, -300, 0, 0);
     }
-    main_controls->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-    main_controls->mouse_filter = MouseFilter::IGNORE;
+    hud.main_controls()->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+    hud.main_controls()->mouse_filter = MouseFilter::IGNORE;
   }
-  if (!ui_attachment) _attach_interface();
+  if (!hud.ui_attachment()) _attach_interface();
 }
 
 void GranulGrid::_attach_interface() {
-  ui_attachment = {new UiAttachment(), &GranulGrid::_release_ui_attachment};
+  hud.ui_attachment() = {new UiAttachment(), &GranulGrid::_release_ui_attachment};
   engine::Input& in = _input();
-  ui_attachment->input = &in;
+  hud.ui_attachment()->input = &in;
   // The interface sees each pointer event before the world polls; a press it takes never
   // reaches the brush.
   in.set_pointer_hook([this](const engine::PointerEvent& e) {
-    if (!ui_tree) return false;
-    ui_tree->set_viewport_size(_viewport_size());
+    if (!hud.ui_tree()) return false;
+    hud.ui_tree()->set_viewport_size(_viewport_size());
     switch (e.action) {
       case engine::PointerAction::Press: {
         // The row slides under the finger while the game scrolls it: the press is kept from
         // the tabs and from the world alike.
         if (_press_lands_on_held_row(e.position)) return true;
-        const bool kept = ui_tree->pointer_down(e.position);
+        const bool kept = hud.ui_tree()->pointer_down(e.position);
         return kept;
       }
-      case engine::PointerAction::Motion: return ui_tree->pointer_move(e.position) && ui_tree->pointer_is_down();
-      case engine::PointerAction::Release: return ui_tree->pointer_up(e.position);
-      case engine::PointerAction::Wheel: return ui_tree->wheel(e.position, -e.wheel * 60.0f);
+      case engine::PointerAction::Motion: return hud.ui_tree()->pointer_move(e.position) && hud.ui_tree()->pointer_is_down();
+      case engine::PointerAction::Release: return hud.ui_tree()->pointer_up(e.position);
+      case engine::PointerAction::Wheel: return hud.ui_tree()->wheel(e.position, -e.wheel * 60.0f);
     }
     return false;
   });
   in.set_text_hook([this](const std::string& t) {
-    if (ui_tree) ui_tree->text_input(t);
+    if (hud.ui_tree()) hud.ui_tree()->text_input(t);
   });
   in.set_key_hook([this](const engine::KeyEvent& k) {
     // Escape (a phone's back) closes the colour pop-up first, then leaves the lab tutorial, even
     // from the name being typed.
     if (k.pressed && k.code == engine::key::ESCAPE && (_close_color_popup_by_key() || _leave_lab_tutorial_by_key()))
       return true;
-    if (!ui_tree || !ui_tree->focused() || !k.pressed) return false;
-    ui_tree->key_down(k.code);
+    if (!hud.ui_tree() || !hud.ui_tree()->focused() || !k.pressed) return false;
+    hud.ui_tree()->key_down(k.code);
     return true;
   });
   if (app) {
-    ui_attachment->app = app;
-    ui_attachment->font = _get_safe_font();
-    ui_attachment->draw_layer = app->add_draw_layer([this](engine::Canvas& canvas) {
-      if (!ui_tree) return;
+    hud.ui_attachment()->app = app;
+    hud.ui_attachment()->font = _get_safe_font();
+    hud.ui_attachment()->draw_layer = app->add_draw_layer([this](engine::Canvas& canvas) {
+      if (!hud.ui_tree()) return;
       double now = app->time();
-      double dt = _ui_last_time < 0 ? 0.0 : std::max(0.0, now - _ui_last_time);
-      _ui_last_time = now;
+      double dt = hud._ui_last_time() < 0 ? 0.0 : std::max(0.0, now - hud._ui_last_time());
+      hud._ui_last_time() = now;
       // Processing lays the tree out (skipped when nothing it reads changed since a pass that
       // moved nothing); when that left it where a pass leaves it, it is drawn as it stands.
       _process_interface(dt);
-      ui_tree->draw_after_process(canvas);
+      hud.ui_tree()->draw_after_process(canvas);
     });
   }
 }
 
 void GranulGrid::_process_interface(double dt) {
-  if (!ui_tree) return;
+  if (!hud.ui_tree()) return;
   const engine::Vec2 view = _viewport_size();
-  ui_tree->set_viewport_size(view);
-  if (view.x != _ui_last_viewport.x || view.y != _ui_last_viewport.y) {
+  hud.ui_tree()->set_viewport_size(view);
+  if (view.x != hud._ui_last_viewport().x || view.y != hud._ui_last_viewport().y) {
     // The HUD follows the window through its anchors; panels are fitted to the new room.
-    const bool resized = _ui_last_viewport.x > 0;
-    _ui_last_viewport = view;
-    if (control_alive(ui_root))
-      for (const auto& c : ui_root->children())
+    const bool resized = hud._ui_last_viewport().x > 0;
+    hud._ui_last_viewport() = view;
+    if (control_alive(hud.ui_root()))
+      for (const auto& c : hud.ui_root()->children())
         if (c->has_meta("panel_w"))
           _align_panel_to_hud(c.get(), c->get_meta<double>("panel_w", 0), c->get_meta<double>("panel_h", 0));
     // The welcome and the tour are drawn again for the new size.
     if (resized) _restore_onboarding_layout();
   }
-  ui_tree->set_viewport_size(view);
-  ui_tree->process(dt);
+  hud.ui_tree()->set_viewport_size(view);
+  hud.ui_tree()->process(dt);
 }
 
 Panel* GranulGrid::_create_category_panel(const std::string& name, const std::string& title_key, double w, double h,
                                           Rgba bg, Rgba border, float border_width, const std::string& remembered) {
   const float s = static_cast<float>(_get_ui_scale());
-  auto* panel = ui_root->add<Panel>(name);
+  auto* panel = hud.ui_root()->add<Panel>(name);
   panel->style = _flat_style(bg, border, border_width, 0);
   panel->style.radius_tl = panel->style.radius_tr = 30;
   panel->mouse_filter = MouseFilter::STOP;
@@ -143,7 +144,7 @@ Panel* GranulGrid::_create_category_panel(const std::string& name, const std::st
   // Kept so a resized window can place the panel again.
   panel->set_meta("panel_w", w * s);
   panel->set_meta("panel_h", h * s);
-  panel->visible = ui_root->get_meta<bool>(remembered, false);
+  panel->visible = hud.ui_root()->get_meta<bool>(remembered, false);
   _track_pointer_over_ui(panel);
 
   auto* margin = panel->add<MarginContainer>(name + "Margin");
@@ -179,13 +180,13 @@ void GranulGrid::_setup_main_ui_containers() {
   // 1. What was open stays open: the panels the rebuild remakes, with their visibility.
   std::vector<std::pair<const CategoryPanel*, bool>> remade;
   for (const CategoryPanel& p : CATEGORY_PANELS)
-    if (!p.remembered.empty()) remade.emplace_back(&p, alive_and_visible(this->*p.link));
+    if (!p.remembered.empty()) remade.emplace_back(&p, alive_and_visible(hud.panel(p.link)));
 
   // 2. Clear the registry and the controls this build makes again.
-  ui_elements.clear();
+  hud.ui_elements().clear();
   for (Control* c : std::vector<Control*>([&] {
          std::vector<Control*> v;
-         for (const auto& ch : ui_root->children()) v.push_back(ch.get());
+         for (const auto& ch : hud.ui_root()->children()) v.push_back(ch.get());
          return v;
        }()))
     for (const auto& [p, was_visible] : remade)
@@ -195,20 +196,20 @@ void GranulGrid::_setup_main_ui_containers() {
       }
   for (Control* c : std::vector<Control*>([&] {
          std::vector<Control*> v;
-         for (const auto& ch : main_controls->children()) v.push_back(ch.get());
+         for (const auto& ch : hud.main_controls()->children()) v.push_back(ch.get());
          return v;
        }()))
     if (c->name == "ActionScroll" || c->name == "QuickActionsZone" || c->name == "CategoryScroll" ||
         starts_with(c->name, "ActionButtons"))
       c->queue_free();
-  for (const auto& [p, was_visible] : remade) this->*p->link = nullptr;
-  action_scroll = nullptr;
-  action_hbox = nullptr;
-  action_vbox = nullptr;
+  for (const auto& [p, was_visible] : remade) hud.panel(p->link) = nullptr;
+  hud.action_scroll() = nullptr;
+  hud.action_hbox() = nullptr;
+  hud.action_vbox() = nullptr;
 
   // 3. The menu's grid, placed by the scene.
-  if (!control_alive(material_grid)) material_grid = main_controls->find_as<FlowContainer>("MaterialGrid");
-  if (!material_grid) {
+  if (!control_alive(hud.material_grid())) hud.material_grid() = hud.main_controls()->find_as<FlowContainer>("MaterialGrid");
+  if (!hud.material_grid()) {
     engine::log_line("hud: no MaterialGrid in the scene; the game runs without a menu");
     return;
   }
@@ -217,27 +218,27 @@ void GranulGrid::_setup_main_ui_containers() {
   const bool landscape = view.x > view.y;
 
   // 4. The first build wraps the grid in its scroll area.
-  if (!control_alive(material_scroll)) {
-    Control* parent = material_grid->parent();
-    int index = material_grid->index_in_parent();
-    auto owned = parent->remove_child(material_grid);
+  if (!control_alive(hud.material_scroll())) {
+    Control* parent = hud.material_grid()->parent();
+    int index = hud.material_grid()->index_in_parent();
+    auto owned = parent->remove_child(hud.material_grid());
     auto* scroll = parent->add<ScrollArea>("MaterialScroll");
     parent->move_child(scroll, index);
-    scroll->anchor_left = material_grid->anchor_left;
-    scroll->anchor_top = material_grid->anchor_top;
-    scroll->anchor_right = material_grid->anchor_right;
-    scroll->anchor_bottom = material_grid->anchor_bottom;
-    scroll->set_offsets(material_grid->offset_left, material_grid->offset_top, material_grid->offset_right,
-                        material_grid->offset_bottom);
+    scroll->anchor_left = hud.material_grid()->anchor_left;
+    scroll->anchor_top = hud.material_grid()->anchor_top;
+    scroll->anchor_right = hud.material_grid()->anchor_right;
+    scroll->anchor_bottom = hud.material_grid()->anchor_bottom;
+    scroll->set_offsets(hud.material_grid()->offset_left, hud.material_grid()->offset_top, hud.material_grid()->offset_right,
+                        hud.material_grid()->offset_bottom);
     scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
     scroll->vertical_scroll_mode = ScrollMode::AUTO;
     scroll->scroll_deadzone = 25;
     _track_pointer_over_ui(scroll);
     auto* column = scroll->add<VBox>("ScrollVBox");
-    material_grid->set_anchors_and_offsets_preset(AnchorPreset::TOP_LEFT);
+    hud.material_grid()->set_anchors_and_offsets_preset(AnchorPreset::TOP_LEFT);
     column->add_child(std::move(owned));
-    material_grid->size_flags_horizontal = SIZE_EXPAND_FILL;
-    material_scroll = scroll;
+    hud.material_grid()->size_flags_horizontal = SIZE_EXPAND_FILL;
+    hud.material_scroll() = scroll;
   }
 
   // 5. The strip: 392 logical pixels whatever the scale (shorter in landscape); the category row
@@ -245,53 +246,53 @@ void GranulGrid::_setup_main_ui_containers() {
   // the menu takes the rest of the width.
   const float k = static_cast<float>(_get_hud_scale());
   const float h = _get_hud_height(), r = 60 * k;
-  cached_hud_height = h;
+  hud.cached_hud_height() = h;
   const float q = landscape ? 180 * k : 160 * s;
   _set_playfield_height(grid_height - static_cast<int>(std::ceil(h / grid_scale)));
 
   // 6. The material menu: the strip under the category row, left of the quick actions.
-  material_scroll->anchor_left = 0;
-  material_scroll->anchor_right = 1;
-  material_scroll->anchor_top = material_scroll->anchor_bottom = 1;
-  material_scroll->set_offsets(0, -(h - r), -(q + 5 * k), 0);
-  material_scroll->custom_minimum_size = {0, h - r};
+  hud.material_scroll()->anchor_left = 0;
+  hud.material_scroll()->anchor_right = 1;
+  hud.material_scroll()->anchor_top = hud.material_scroll()->anchor_bottom = 1;
+  hud.material_scroll()->set_offsets(0, -(h - r), -(q + 5 * k), 0);
+  hud.material_scroll()->custom_minimum_size = {0, h - r};
 
   // 7. The category row.
-  action_scroll = main_controls->add<ScrollArea>("ActionScroll");
-  action_scroll->horizontal_scroll_mode = ScrollMode::SHOW_NEVER;
-  action_scroll->vertical_scroll_mode = ScrollMode::DISABLED;
-  action_scroll->scroll_deadzone = 25;
-  action_scroll->anchor_left = 0;
-  action_scroll->anchor_right = 1;
-  action_scroll->anchor_top = action_scroll->anchor_bottom = 1;
-  action_scroll->set_offsets(0, -h, 0, -(h - r));
-  action_hbox = action_scroll->add<HBox>("ActionButtons");
-  action_hbox->separation = 2 * k;
-  action_hbox->size_flags_horizontal = progress._is_achievement_menu_unlocked() ? SIZE_SHRINK_BEGIN : SIZE_EXPAND_FILL;
+  hud.action_scroll() = hud.main_controls()->add<ScrollArea>("ActionScroll");
+  hud.action_scroll()->horizontal_scroll_mode = ScrollMode::SHOW_NEVER;
+  hud.action_scroll()->vertical_scroll_mode = ScrollMode::DISABLED;
+  hud.action_scroll()->scroll_deadzone = 25;
+  hud.action_scroll()->anchor_left = 0;
+  hud.action_scroll()->anchor_right = 1;
+  hud.action_scroll()->anchor_top = hud.action_scroll()->anchor_bottom = 1;
+  hud.action_scroll()->set_offsets(0, -h, 0, -(h - r));
+  hud.action_hbox() = hud.action_scroll()->add<HBox>("ActionButtons");
+  hud.action_hbox()->separation = 2 * k;
+  hud.action_hbox()->size_flags_horizontal = progress._is_achievement_menu_unlocked() ? SIZE_SHRINK_BEGIN : SIZE_EXPAND_FILL;
 
   // 9. The footer behind everything, catching the pointer over the whole strip.
-  if (Control* old = main_controls->find("HUD_Footer_BG")) old->queue_free();
-  auto* footer = main_controls->add<Panel>("HUD_Footer_BG");
+  if (Control* old = hud.main_controls()->find("HUD_Footer_BG")) old->queue_free();
+  auto* footer = hud.main_controls()->add<Panel>("HUD_Footer_BG");
   footer->style = _flat_style({0.06f, 0.057f, 0.07f, 1.0f}, {0, 0, 0, 0}, 0, 0);
   footer->set_anchors_preset(AnchorPreset::BOTTOM_WIDE);
   footer->set_offsets(0, -h, 0, 0);
   footer->mouse_filter = MouseFilter::STOP;
-  main_controls->move_child(footer, 0);
+  hud.main_controls()->move_child(footer, 0);
 
   // 10. The quick-actions zone at the bottom right.
-  action_vbox = main_controls->add<VBox>("QuickActionsZone");
-  action_vbox->set_anchors_preset(AnchorPreset::BOTTOM_RIGHT);
-  action_vbox->set_offsets(-q, -(h - r), 0, 0);
-  action_vbox->separation = 0;
-  action_vbox->mouse_filter = MouseFilter::PASS;
+  hud.action_vbox() = hud.main_controls()->add<VBox>("QuickActionsZone");
+  hud.action_vbox()->set_anchors_preset(AnchorPreset::BOTTOM_RIGHT);
+  hud.action_vbox()->set_offsets(-q, -(h - r), 0, 0);
+  hud.action_vbox()->separation = 0;
+  hud.action_vbox()->mouse_filter = MouseFilter::PASS;
 
   // 11. An empty grid.
-  material_grid->clear_children();
-  material_grid->h_separation = 6 * k;
-  material_grid->v_separation = 4 * k;
+  hud.material_grid()->clear_children();
+  hud.material_grid()->h_separation = 6 * k;
+  hud.material_grid()->v_separation = 4 * k;
 
   // 12. Each panel's set-up restores its visibility from these.
-  for (const auto& [p, was_visible] : remade) ui_root->set_meta(std::string(p->remembered), was_visible);
+  for (const auto& [p, was_visible] : remade) hud.ui_root()->set_meta(std::string(p->remembered), was_visible);
 
   // 13. The panels and their buttons, in row order; then the menu.
   _setup_tools_ui();
@@ -303,14 +304,14 @@ void GranulGrid::_setup_main_ui_containers() {
   _setup_music_button();
   // The NPC control view, in place of the usual controls while an NPC is driven.
   _setup_npc_control_gui();
-  if (people.controlled_npc() && control_alive(main_controls)) main_controls->visible = is_npc_mode_menu_open;
+  if (people.controlled_npc() && control_alive(hud.main_controls())) hud.main_controls()->visible = is_npc_mode_menu_open;
   _setup_achievement_button();  // 14. once revealed, at the end of the row
   _setup_paused_badge();
   _update_material_highlights();
   _update_menu_highlights();
   // 15. The lab's materials stand at the front of the menu.
   _update_custom_mats_in_material_grid();
-  ui_tree->layout();
+  hud.ui_tree()->layout();
   // The lab tutorial points at the rebuilt controls.
   if (lab_tutorial_step != 0) _update_lab_tutorial_highlight();
   // So do the welcome and the tour, in the language of the moment.
@@ -320,27 +321,27 @@ void GranulGrid::_setup_main_ui_containers() {
 // ---- the NPC panel (its contents: hud/npc_panel.cpp); disasters: hud/disaster_panel.cpp ----
 
 void GranulGrid::_setup_npc_ui() {
-  npc_panel = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1},
+  hud.npc_panel() = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1},
                                      2, "npc_v");
-  _add_panel_scroll(npc_panel, "NPCScroll", "NPCVBox", 10);
+  _add_panel_scroll(hud.npc_panel(), "NPCScroll", "NPCVBox", 10);
   _fill_npc_panel();
   auto* btn = _create_vertical_category_btn("\xF0\x9F\x91\xA5", "npc");  // 👥
   btn->name = "NPCBtn";
   _style_category_btn(btn, {0.12f, 0.25f, 0.14f, 1}, {0.3f, 0.55f, 0.35f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  hud.action_hbox()->add_child(std::unique_ptr<Control>(btn));
   _register_ui("npc_btn", btn);
   _set_panning_mode(false);
   btn->pressed.connect([this] {
-    _toggle_category_panel(npc_panel);
-    if (control_alive(npc_panel) && npc_panel->visible)
-      _show_menu_reminder("npc", npc_panel->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
+    _toggle_category_panel(hud.npc_panel());
+    if (control_alive(hud.npc_panel()) && hud.npc_panel()->visible)
+      _show_menu_reminder("npc", hud.npc_panel()->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
   });
 }
 
 // ---- opening and closing ----
 
 void GranulGrid::_close_category_panel(const CategoryPanel& row) {
-  Control*& panel = this->*row.link;
+  Control*& panel = hud.panel(row.link);
   switch (row.close) {
     case PanelClose::HIDE:
       if (control_alive(panel)) panel->visible = false;
@@ -365,7 +366,7 @@ void GranulGrid::_close_panels_on_world_press() {
 
 void GranulGrid::_hide_panels_at_start() {
   for (const CategoryPanel& row : CATEGORY_PANELS)
-    if (Control* p = this->*row.link; row.hidden_at_start && control_alive(p)) p->visible = false;
+    if (Control* p = hud.panel(row.link); row.hidden_at_start && control_alive(p)) p->visible = false;
 }
 
 void GranulGrid::_toggle_category_panel(Control* target_panel) {
@@ -373,18 +374,18 @@ void GranulGrid::_toggle_category_panel(Control* target_panel) {
   const bool exists = control_alive(target_panel);
   const bool was_visible = exists && target_panel->visible;
   _close_all_popups();
-  if (!exists || target_panel != paint_panel) _leave_paint_tool();
+  if (!exists || target_panel != hud.paint_panel()) _leave_paint_tool();
   if (exists) {
     target_panel->visible = !was_visible;
-    if (target_panel == paint_panel && target_panel->visible) _take_up_paint_tool();
+    if (target_panel == hud.paint_panel() && target_panel->visible) _take_up_paint_tool();
   }
   _update_menu_highlights();
 }
 
 void GranulGrid::_on_tools_btn_pressed() {
-  _toggle_category_panel(tools_panel);
-  if (alive_and_visible(tools_panel))
-    _show_menu_reminder("tools", tools_panel->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
+  _toggle_category_panel(hud.tools_panel());
+  if (alive_and_visible(hud.tools_panel()))
+    _show_menu_reminder("tools", hud.tools_panel()->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
   if (lab_tutorial_step == 6) _update_lab_tutorial_highlight();
 }
 

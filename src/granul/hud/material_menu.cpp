@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -73,13 +74,13 @@ EntryParts add_entry_skeleton(Control* grid, const std::string& name, float s, C
 }  // namespace
 
 void GranulGrid::_setup_materials_within_grid() {
-  if (!control_alive(material_grid)) return;
-  for (const auto& c : material_grid->children())
+  if (!control_alive(hud.material_grid())) return;
+  for (const auto& c : hud.material_grid()->children())
     if (!c->get_meta<bool>("is_custom", false)) return;  // the standard entries are there already
   for (const auto& e : BUILTIN_MENU) _add_button(e.key, e.id);
-  _add_ui_header(material_grid, "coming_soon");
+  _add_ui_header(hud.material_grid(), "coming_soon");
   for (const char* key : UPCOMING_MENU) _add_button(key, 0, true);
-  if (Control* column = material_grid->parent();
+  if (Control* column = hud.material_grid()->parent();
       column && column->name == "ScrollVBox" && !column->find("FinalSpacer")) {
     auto* spacer = column->add<Control>("FinalSpacer");
     spacer->custom_minimum_size = {0, 10 * static_cast<float>(_get_hud_scale())};
@@ -88,13 +89,13 @@ void GranulGrid::_setup_materials_within_grid() {
 }
 
 void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcoming) {
-  if (!control_alive(material_grid)) return;
+  if (!control_alive(hud.material_grid())) return;
   const float s = static_cast<float>(_get_hud_scale());
-  if (!is_upcoming) mat_id_to_key[mat_id] = key;
+  if (!is_upcoming) hud.mat_id_to_key()[mat_id] = key;
 
   const Color c = is_upcoming || mat_id < 0 || mat_id >= MATERIAL_COUNT ? Color{0, 0, 0, 1} : mat_colors_1[mat_id];
   const auto [entry, column, icon_area, icon] =
-      add_entry_skeleton(material_grid, "Mat_" + key, s, c, [](Rgba bg, float r) {
+      add_entry_skeleton(hud.material_grid(), "Mat_" + key, s, c, [](Rgba bg, float r) {
         return _flat_style(bg, {0, 0, 0, 0}, 0, r);
       });
   if (is_upcoming) {
@@ -145,15 +146,15 @@ void GranulGrid::_add_ui_header(Control* container, const std::string& key) {
   label->font_color = {0.9f, 0.9f, 0.1f, 1.0f};
   label->horizontal_alignment = HAlign::CENTER;
   label->vertical_alignment = VAlign::CENTER;
-  _register_ui(key + "_hdr_" + std::to_string(++_header_counter), label);
+  _register_ui(key + "_hdr_" + std::to_string(++hud._header_counter()), label);
 }
 
 void GranulGrid::_update_material_highlights() {
   // Choosing or refreshing a material always returns the pointer to drawing.
   _set_panning_mode(false);
-  if (!control_alive(material_grid)) return;
+  if (!control_alive(hud.material_grid())) return;
   engine::StyleBox frame = _flat_style({0, 0, 0, 0}, {1, 1, 1, 1}, 6, 10);
-  for (const auto& entry : material_grid->children()) {
+  for (const auto& entry : hud.material_grid()->children()) {
     if (!entry->has_meta("mat_id")) continue;
     auto* overlay = entry->find_as<Panel>("Overlay");
     auto* label = entry->find_as<Label>("MatLabel");
@@ -170,11 +171,11 @@ void GranulGrid::_update_material_highlights() {
 // ---- the lab's materials, always at the front of the menu ----
 
 void GranulGrid::_update_custom_mats_in_material_grid() {
-  if (!control_alive(main_controls) || !control_alive(material_grid)) return;
+  if (!control_alive(hud.main_controls()) || !control_alive(hud.material_grid())) return;
   const float s = static_cast<float>(_get_hud_scale());
   for (Control* c : [&] {
          std::vector<Control*> v;
-         for (const auto& ch : material_grid->children())
+         for (const auto& ch : hud.material_grid()->children())
            if (ch->get_meta<bool>("is_custom", false)) v.push_back(ch.get());
          return v;
        }())
@@ -188,7 +189,7 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
     const int mat_id = LAB_ID_START + i;
     const Color c = LabSlot::present(d.c1) ? d.c1 : Color{0.1f, 0.1f, 0.1f, 1};
     const auto [entry, column, icon_area, icon] =
-        add_entry_skeleton(material_grid, "Mat_custom_" + std::to_string(i), s, c, [](Rgba bg, float r) {
+        add_entry_skeleton(hud.material_grid(), "Mat_custom_" + std::to_string(i), s, c, [](Rgba bg, float r) {
           return _flat_style(bg, {0, 0, 0, 0}, 0, r);
         });
     if (d.preview_texture && !d.preview.empty()) {
@@ -220,7 +221,7 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
       if (lab_tutorial_step == 6) _complete_lab_tutorial();
     });
     column->pointer_exited.connect([this] { _pointer_left_ui(); });
-    material_grid->move_child(entry, position++);
+    hud.material_grid()->move_child(entry, position++);
     hud_slots[static_cast<std::size_t>(i)] = entry;
   }
   _register_ui_list("lab_custom_slots_hud", hud_slots);

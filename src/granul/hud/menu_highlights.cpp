@@ -5,6 +5,7 @@
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
 
@@ -31,7 +32,7 @@ bool has_prefix(const std::string& s, std::string_view p) { return s.rfind(p, 0)
 
 bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
   if (const CategoryPanel* row = category_panel_of_button(key)) {
-    const Control* p = this->*row->link;
+    const Control* p = hud.panel(row->link);
     return control_alive(p) && p->visible;
   }
 
@@ -61,13 +62,13 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
   if (key == "control_active_btn") return is_selecting_npc_to_control || people.controlled_npc() != nullptr;
   if (key == "control_disabled_btn") return !is_selecting_npc_to_control && people.controlled_npc() == nullptr;
   if (key == "eraser_tool_btn") return selected_material == 0;
-  if (key == "save_btn_ui_btn") return control_alive(save_panel);
+  if (key == "save_btn_ui_btn") return control_alive(hud.save_panel());
   return false;
 }
 
 void GranulGrid::_update_menu_highlights() {
   const float s = static_cast<float>(_get_ui_scale());
-  for (const auto& [key, element] : ui_elements) {
+  for (const auto& [key, element] : hud.ui_elements()) {
     if (key.find("_btn") == std::string::npos) continue;
     auto* btn = dynamic_cast<Button*>(element.first());
     if (!btn) continue;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
 
@@ -28,7 +29,7 @@ int GranulGrid::_people_panel_team() const {
 }
 
 void GranulGrid::_fill_npc_panel() {
-  Control* list = control_alive(npc_panel) ? npc_panel->find("NPCVBox") : nullptr;
+  Control* list = control_alive(hud.npc_panel()) ? hud.npc_panel()->find("NPCVBox") : nullptr;
   if (!list) return;
   const float s = static_cast<float>(_get_ui_scale());
   const auto font = _get_safe_font();

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 namespace {
 constexpr const char* LAB_STATE_FILE = "lab_state.json";
@@ -231,7 +232,7 @@ void GranulGrid::_restore_lab_data(const nlohmann::json& lab_data) {
     if (auto* field = dynamic_cast<engine::ui::TextField*>(_ui_list_item("lab_name_edits", static_cast<int>(i))))
       field->text = slot.name;
   }
-  if (engine::ui::control_alive(lab_panel)) {
+  if (engine::ui::control_alive(hud.lab_panel())) {
     _update_lab_inspector();
     for (int i = 0; i < LAB_SLOT_COUNT; ++i) _update_lab_preview(i);
   } else {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music_constants.h"
 #include "granul/music/note_tool.h"
 #include "granul/npc/people.h"
@@ -33,12 +34,12 @@ void GranulGrid::_release_music_players() {
 void GranulGrid::_setup_music_bus() {
   music_player_pool.fill(nullptr);
   music_next_idx = 0;
-  if (!audio) return;
+  if (!hud.audio()) return;
   // Many notes at once would clip; the limiter keeps the sum under full scale.
-  music_bus = audio->add_bus(MUSIC_BUS_NAME, true);
+  music_bus = hud.audio()->add_bus(MUSIC_BUS_NAME, true);
   for (auto& p : music_player_pool) {
-    _owned_players.push_back(audio->create_player(music_bus));
-    p = _owned_players.back().get();
+    hud._owned_players().push_back(hud.audio()->create_player(music_bus));
+    p = hud._owned_players().back().get();
   }
 }
 

@@ -1,10 +1,11 @@
 // Pop-ups that come on a timer wait for the stroke: they show once no finger or button is down,
 // never over a drag in progress (which they would cut off and whose release they would take).
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 bool GranulGrid::_pointer_is_held() {
   if (_input().pointer_down()) return true;
-  return ui_tree && ui_tree->pointer_is_down();
+  return hud.ui_tree() && hud.ui_tree()->pointer_is_down();
 }
 
 void GranulGrid::_show_when_pointer_idle(std::function<void()> show) {

@@ -2,14 +2,15 @@
 // draws them again where the controls now are, and a turn of the phone, which rebuilds the whole
 // scene, hands the tour's place to the next world through the app's carry.
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 
 void GranulGrid::_restore_onboarding_layout() {
-  if (!control_alive(ui_root)) return;
-  if (Control* welcome = ui_root->find("WelcomeOverlay"); welcome && welcome->parent() == ui_root)
+  if (!control_alive(hud.ui_root())) return;
+  if (Control* welcome = hud.ui_root()->find("WelcomeOverlay"); welcome && welcome->parent() == hud.ui_root())
     _build_welcome_overlay();
-  if (control_alive(main_tutorial_overlay) && ui_tree && ui_tree->root().is_ancestor_of(main_tutorial_overlay))
+  if (control_alive(main_tutorial_overlay) && hud.ui_tree() && hud.ui_tree()->root().is_ancestor_of(main_tutorial_overlay))
     _show_main_tutorial_step();
 }
 

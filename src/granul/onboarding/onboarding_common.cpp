@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 
@@ -20,8 +21,8 @@ void GranulGrid::_write_marker(std::string_view file_name, std::string_view word
 }
 
 Control* GranulGrid::_add_modal_overlay(const std::string& name, float dim_alpha) {
-  if (!control_alive(ui_root)) return nullptr;
-  auto* overlay = ui_root->add<Panel>(name);
+  if (!control_alive(hud.ui_root())) return nullptr;
+  auto* overlay = hud.ui_root()->add<Panel>(name);
   overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   overlay->style = _flat_style({0, 0, 0, dim_alpha}, {0, 0, 0, 0}, 0, 0);
   overlay->mouse_filter = MouseFilter::STOP;

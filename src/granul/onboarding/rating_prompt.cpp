@@ -3,11 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 
 void GranulGrid::_show_rating_popup() {
-  if (ui_root && ui_root->find("RatingPopupOverlay")) return;
+  if (hud.ui_root() && hud.ui_root()->find("RatingPopupOverlay")) return;
   Control* overlay = _add_modal_overlay("RatingPopupOverlay", 0.7f);
   if (!overlay) return;
   const float s = static_cast<float>(_get_ui_scale());
@@ -62,9 +63,9 @@ void GranulGrid::_show_rating_popup() {
     if (control_alive(overlay)) overlay->queue_free();
   });
   // Wrapped text knows its height once it has a width: lay out twice so it is centred right.
-  if (ui_tree) {
-    ui_tree->layout();
-    ui_tree->layout();
+  if (hud.ui_tree()) {
+    hud.ui_tree()->layout();
+    hud.ui_tree()->layout();
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/gfx/image.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/creator_support.h"
 #include "granul/onboarding/glow_panel.h"
 #include "granul/onboarding/support_content.h"
@@ -56,11 +57,11 @@ engine::Image rotated_to_portrait(const engine::Image& src) {
 }  // namespace
 
 void GranulGrid::_show_thank_you_popup(bool prev_paused) {
-  if (!control_alive(ui_root)) {
+  if (!control_alive(hud.ui_root())) {
     _set_paused(prev_paused);
     return;
   }
-  if (Control* old = ui_root->find("ThankYouPopupOverlay")) old->queue_free();
+  if (Control* old = hud.ui_root()->find("ThankYouPopupOverlay")) old->queue_free();
   Control* overlay = _add_modal_overlay("ThankYouPopupOverlay", 0.75f);
   const float s = static_cast<float>(_get_ui_scale());
   const engine::Vec2 view = _viewport_size();
@@ -142,17 +143,17 @@ void GranulGrid::_show_thank_you_popup(bool prev_paused) {
     // The world runs again only if it ran before the support button was pressed.
     _set_paused(prev_paused);
   });
-  if (ui_tree) {
-    ui_tree->layout();
-    ui_tree->layout();
+  if (hud.ui_tree()) {
+    hud.ui_tree()->layout();
+    hud.ui_tree()->layout();
   }
 }
 
 void GranulGrid::_show_fullscreen_image(std::shared_ptr<engine::Texture> tex, double ratio) {
-  if (!control_alive(ui_root)) return;
+  if (!control_alive(hud.ui_root())) return;
   const float s = static_cast<float>(_get_ui_scale());
   const engine::Vec2 view = _viewport_size();
-  auto* overlay = ui_root->add<TapToClose>("ZoomOverlay");
+  auto* overlay = hud.ui_root()->add<TapToClose>("ZoomOverlay");
   overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   overlay->style = _flat_style({0.02f, 0.02f, 0.04f, 0.98f}, {0, 0, 0, 0}, 0, 0);
   overlay->mouse_filter = MouseFilter::STOP;
@@ -187,5 +188,5 @@ void GranulGrid::_show_fullscreen_image(std::shared_ptr<engine::Texture> tex, do
   x->set_all_styles(_flat_style({0.1f, 0.1f, 0.12f, 1}, {0xD4 / 255.0f, 0xAF / 255.0f, 0x37 / 255.0f, 1}, 3, 30 * s));
   x->font_color = x->font_hover_color = x->font_pressed_color = {1, 1, 1, 1};
   x->pressed.connect(close);
-  if (ui_tree) ui_tree->layout();
+  if (hud.ui_tree()) hud.ui_tree()->layout();
 }

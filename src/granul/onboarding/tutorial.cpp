@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/pulsing_border.h"
 
 using namespace engine::ui;
@@ -64,11 +65,11 @@ void GranulGrid::_start_interactive_tutorial() {
 }
 
 Control* GranulGrid::_find_tutorial_target(const std::string& key) const {
-  if (key == "material_scroll") return control_alive(material_scroll) ? material_scroll : nullptr;
+  if (key == "material_scroll") return control_alive(hud.material_scroll()) ? hud.material_scroll() : nullptr;
   if (Control* c = _ui(key)) return c;
-  if (!control_alive(main_controls)) return nullptr;
-  if (Control* c = main_controls->find(key)) return c;
-  return main_controls->find(control_name_of(key));
+  if (!control_alive(hud.main_controls())) return nullptr;
+  if (Control* c = hud.main_controls()->find(key)) return c;
+  return hud.main_controls()->find(control_name_of(key));
 }
 
 void GranulGrid::_show_main_tutorial_step() {
@@ -76,14 +77,14 @@ void GranulGrid::_show_main_tutorial_step() {
     if (control_alive(main_tutorial_overlay)) main_tutorial_overlay->queue_free();
     main_tutorial_overlay = nullptr;
   };
-  if (main_tutorial_step >= MAIN_TUTORIAL_STEPS || main_tutorial_step < 0 || !ui_tree) {
+  if (main_tutorial_step >= MAIN_TUTORIAL_STEPS || main_tutorial_step < 0 || !hud.ui_tree()) {
     remove_overlay();
     return;
   }
   const TourStep& step = TOUR[static_cast<std::size_t>(main_tutorial_step)];
   Control* target = _find_tutorial_target(step.target);
   // A target this device does not show is passed over without a flash of the overlay.
-  if (!target || !ui_tree->root().is_ancestor_of(target) || !target->is_visible_in_tree()) {
+  if (!target || !hud.ui_tree()->root().is_ancestor_of(target) || !target->is_visible_in_tree()) {
     ++main_tutorial_step;
     std::weak_ptr<bool> alive = _onboarding_alive;
     _call_deferred([this, alive] {
@@ -95,19 +96,19 @@ void GranulGrid::_show_main_tutorial_step() {
   const float s = static_cast<float>(_get_ui_scale());
   const engine::Vec2 view = _viewport_size();
   auto font = _get_safe_font();
-  ui_tree->layout();
+  hud.ui_tree()->layout();
   Rect t = target->global_rect();
   const Rect cut = clip({t.x - 5 * s, t.y - 5 * s, t.w + 10 * s, t.h + 10 * s}, view);
 
   if (!control_alive(main_tutorial_overlay)) {
-    main_tutorial_overlay = ui_root->add<Control>("MainTutorialOverlay");
+    main_tutorial_overlay = hud.ui_root()->add<Control>("MainTutorialOverlay");
     main_tutorial_overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
     // Touches on the spotlight do not reach the target either.
     main_tutorial_overlay->mouse_filter = MouseFilter::STOP;
   }
   Control* overlay = main_tutorial_overlay;
   overlay->clear_children();
-  ui_root->move_child(overlay, ui_root->child_count() - 1);
+  hud.ui_root()->move_child(overlay, hud.ui_root()->child_count() - 1);
 
   // Four dark sides around the cut-out.
   const std::array<Rect, 4> shades = {{
@@ -181,8 +182,8 @@ void GranulGrid::_show_main_tutorial_step() {
 
   // The card's size follows its wrapped text, which needs one layout to know its width.
   place(card, {0, 0, 0, 0});
-  ui_tree->layout();
-  ui_tree->layout();
+  hud.ui_tree()->layout();
+  hud.ui_tree()->layout();
   const engine::Vec2 size = card->get_minimum_size();
   float x = (view.x - size.x) / 2;
   float y;
@@ -195,5 +196,5 @@ void GranulGrid::_show_main_tutorial_step() {
   y = std::clamp(y, 20 * s, std::max(20 * s, view.y - size.y - 20 * s));
   x = std::clamp(x, 10 * s, std::max(10 * s, view.x - size.x - 10 * s));
   place(card, {x, y, size.x, size.y});
-  ui_tree->layout();
+  hud.ui_tree()->layout();
 }

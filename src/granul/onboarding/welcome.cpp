@@ -3,6 +3,7 @@
 #include <random>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/sim/random_picks.h"
 
 using namespace engine::ui;
@@ -38,8 +39,8 @@ void GranulGrid::_show_welcome_message() {
 }
 
 void GranulGrid::_build_welcome_overlay() {
-  if (control_alive(ui_root))
-    if (Control* old = ui_root->find("WelcomeOverlay")) old->queue_free();
+  if (control_alive(hud.ui_root()))
+    if (Control* old = hud.ui_root()->find("WelcomeOverlay")) old->queue_free();
   Control* overlay = _add_modal_overlay("WelcomeOverlay", 0.7f);
   if (!overlay) return;
   const float s = static_cast<float>(_get_ui_scale());
@@ -85,7 +86,7 @@ void GranulGrid::_build_welcome_overlay() {
   close->style_hover.bg = {0.2f, 0.65f, 0.3f, 1};
   close->font_color = close->font_hover_color = close->font_pressed_color = {1, 1, 1, 1};
   close->pressed.connect([this, overlay, close] { _on_welcome_closed(overlay, close); });
-  if (ui_tree) ui_tree->layout();
+  if (hud.ui_tree()) hud.ui_tree()->layout();
 }
 
 void GranulGrid::_on_welcome_closed(Control* overlay, Control* close_button) {

@@ -1,15 +1,16 @@
 // The colour picker pop-up shared by the paint panel and the lab: a dimmed screen with the
 // picker in the middle; a tap outside it, its button or Escape (a phone's back) closes it.
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 
 void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> changed,
                                    std::function<void(Color)> closed) {
-  if (!control_alive(ui_root)) return;
-  if (Control* old = ui_root->find("ColorPopup")) old->queue_free();
+  if (!control_alive(hud.ui_root())) return;
+  if (Control* old = hud.ui_root()->find("ColorPopup")) old->queue_free();
   const float s = static_cast<float>(_get_ui_scale());
-  auto* popup = ui_root->add<Control>("ColorPopup");
+  auto* popup = hud.ui_root()->add<Control>("ColorPopup");
   popup->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   popup->mouse_filter = MouseFilter::IGNORE;
   auto* dim = popup->add<Panel>("ColorPopupDim");
@@ -56,8 +57,8 @@ void GranulGrid::_open_color_popup(Color initial, std::function<void(Color)> cha
 }
 
 bool GranulGrid::_close_color_popup_by_key() {
-  if (!control_alive(ui_root)) return false;
-  Control* popup = ui_root->find("ColorPopup");
+  if (!control_alive(hud.ui_root())) return false;
+  Control* popup = hud.ui_root()->find("ColorPopup");
   if (!control_alive(popup)) return false;
   // As its button does: the pop-up closes with the colour last chosen.
   auto* ok = dynamic_cast<Button*>(popup->find("ColorPopupOk"));

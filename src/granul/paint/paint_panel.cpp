@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -26,15 +27,15 @@ void GranulGrid::_setup_paint_ui() {
   auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xA8", "paint");  // 🎨
   btn->name = "PaintBtn";
   _style_category_btn(btn, {0.2f, 0.2f, 0.15f, 1}, {0.6f, 0.6f, 0.3f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  hud.action_hbox()->add_child(std::unique_ptr<Control>(btn));
   _register_ui("paint_btn", btn);
   btn->pressed.connect([this] { _on_paint_btn_pressed(); });
 
   const engine::Vec2 view = _viewport_size();
-  paint_panel = _create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
+  hud.paint_panel() = _create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
                                        {0.15f, 0.15f, 0.05f, 0.95f}, {0.6f, 0.6f, 0.3f, 1}, 2, "paint_v");
-  if (auto* title = paint_panel->find_as<Label>("PaintPanelTitle")) title->font_color = {1.0f, 0.9f, 0.3f, 1};
-  auto* scroll = _add_panel_scroll(paint_panel, "PaintScroll", "PaintVBox", 15);
+  if (auto* title = hud.paint_panel()->find_as<Label>("PaintPanelTitle")) title->font_color = {1.0f, 0.9f, 0.3f, 1};
+  auto* scroll = _add_panel_scroll(hud.paint_panel(), "PaintScroll", "PaintVBox", 15);
   if (!scroll) return;
   Control* column = scroll->find("PaintVBox");
 
@@ -146,9 +147,9 @@ void GranulGrid::_setup_paint_ui() {
 }
 
 void GranulGrid::_on_paint_btn_pressed() {
-  _toggle_category_panel(paint_panel);
-  if (!control_alive(paint_panel) || !paint_panel->visible) return;
-  _show_menu_reminder("paint", paint_panel->find("PaintVBox"), "TUTORIAL_STEP_6");
+  _toggle_category_panel(hud.paint_panel());
+  if (!control_alive(hud.paint_panel()) || !hud.paint_panel()->visible) return;
+  _show_menu_reminder("paint", hud.paint_panel()->find("PaintVBox"), "TUTORIAL_STEP_6");
   // No menu entry is chosen while painting, so the brush places nothing.
   _set_brush_material(-1);
   _update_material_highlights();

@@ -5,6 +5,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 
 using namespace engine::ui;
@@ -14,10 +15,10 @@ void GranulGrid::_show_share_notice(const std::string& text, double seconds) {
   if (Control* old = share_notice.get()) old->queue_free();
   share_notice.reset();
   share_notice_bar.reset();
-  if (!control_alive(ui_root)) return;
+  if (!control_alive(hud.ui_root())) return;
   const float s = static_cast<float>(_get_ui_scale());
   const float w = std::min(480.0f * s, static_cast<float>(_viewport_size().x) - 20.0f);
-  auto* box = ui_root->add<PanelContainer>("ShareNotice");
+  auto* box = hud.ui_root()->add<PanelContainer>("ShareNotice");
   box->style = _flat_style({0.08f, 0.08f, 0.1f, 0.95f}, {0.6f, 0.5f, 0.2f, 1.0f}, 2, 12 * s);
   box->content_margin = 10 * s;
   box->mouse_filter = MouseFilter::IGNORE;
@@ -66,9 +67,9 @@ void GranulGrid::_confirm_import() {
   if (!pending_import) return;
   if (Control* old = import_dialog.get()) old->queue_free();
   import_dialog.reset();
-  if (!control_alive(ui_root)) return;
+  if (!control_alive(hud.ui_root())) return;
   const float s = static_cast<float>(_get_ui_scale());
-  auto* cover = ui_root->add<Control>("ImportDialogCover");
+  auto* cover = hud.ui_root()->add<Control>("ImportDialogCover");
   cover->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   cover->mouse_filter = MouseFilter::STOP;
   _track_pointer_over_ui(cover);
