@@ -80,11 +80,6 @@ class GranulGrid : public World,
   GranulGrid(const GranulGrid&) = delete;
   GranulGrid& operator=(const GranulGrid&) = delete;
 
-  // The interface's core (hud/hud.h): the HUD's controls, the sound cues' players, the
-  // achievements' button and toasts. First of the members, so it outlives the others.
-  std::unique_ptr<Hud> hud_part;
-  Hud& hud;
-
   // Sound cues, note playback and unlocks asked for by workers run here at the end of the frame.
   engine::MainThreadQueue main_thread_queue;
 
@@ -458,6 +453,12 @@ class GranulGrid : public World,
   void _on_music_note_pressed(int note);
 
   // ---- Interface shell (hud/; each panel's builder in its subsystem's panel file) ----
+  // The interface's core (hud/hud.h): the HUD's controls, the sound cues' players, the
+  // achievements' button and toasts. It is handed the world, progress and the main-thread queue,
+  // and its view and hooks by _connect_interface (game/interface_wiring.cpp).
+  std::unique_ptr<Hud> hud_part;
+  Hud& hud;
+  void _connect_interface();
   // Whether a press at the pointer now would be the interface's (a modal, a surface, the HUD).
   bool _is_any_ui_blocking() const;
   // A modal that owns every press begun while it is open.

@@ -11,19 +11,20 @@
 
 GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
     : World(clock, pool),
-      hud_part(std::make_unique<Hud>()),
-      hud(*hud_part),
       progress_part(std::make_unique<Progress>(main_thread_queue)),
       progress(*progress_part),
       disasters_part(std::make_unique<Disasters>(*this)),
       disasters(*disasters_part),
       people_part(std::make_unique<People>(*this)),
-      people(*people_part) {
+      people(*people_part),
+      hud_part(std::make_unique<Hud>(*this, progress, main_thread_queue)),
+      hud(*hud_part) {
   rain_source = disasters._rain_level_source();
   _wire_people();
   _wire_disasters();
   _subscribe_to_world_events();
   _connect_progress();
+  _connect_interface();
 }
 
 void GranulGrid::_wire_people() {

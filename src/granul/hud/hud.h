@@ -1,19 +1,118 @@
 #pragma once
 // The interface's core: the HUD's controls and registry, the sound cues' players and timing, and
-// the achievements' button, pulse, icons and toasts. GranulGrid holds it as `hud` (by pointer, so
-// a change here recompiles only the files that use the interface).
+// the achievements' button, pulse, icons and toasts, with the operations on them. GranulGrid
+// holds it as `hud` (by pointer, so a change here recompiles only the files that use the
+// interface) and forwards its own operations of the same names to it. What the part needs of the
+// rest of the game it reads through HudView and asks through HudHooks, both handed in once by
+// the game (game/interface_wiring.cpp); the world and progress it uses directly.
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "granul/achievements/achievement_view_state.h"
 #include "granul/hud/audio_state.h"
 #include "granul/hud/hud_state.h"
 
+class Progress;
+class World;
+struct AchievementRecord;
+namespace engine {
+class Canvas;
+class MainThreadQueue;
+}  // namespace engine
+
+// What the interface reads of the game, read-only.
+class HudView {
+ public:
+  virtual ~HudView() = default;
+  // The window's size in the interface's pixels.
+  virtual engine::Vec2 viewport_size() const = 0;
+  // The language the player chose (a code such as "es").
+  virtual const std::string& language() const = 0;
+  // Where the achievements' icons are uploaded.
+  virtual engine::Canvas& canvas() = 0;
+  // The NPC control view of arcade mode (null while none is shown): it covers the world too.
+  virtual const engine::ui::Control* control_view() const = 0;
+};
+
+// What the interface asks of the other parts.
+struct HudHooks {
+  // Music's players go before the cue players are made anew, and are made again after them.
+  std::function<void()> release_music_players;
+  std::function<void()> setup_music_bus;
+  // The achievements' button was pressed: their menu opens.
+  std::function<void()> open_achievement_menu;
+};
+
 class Hud : private HudState, private AudioState, private AchievementViewState {
  public:
-  Hud();
+  // Cues asked for on workers wait on the queue for the end of the frame; the world's
+  // sim_mutex guards the cue pool and times, as it guards every record the workers share.
+  Hud(World& world, Progress& progress, engine::MainThreadQueue& main_thread_queue);
   ~Hud();
   Hud(const Hud&) = delete;
   Hud& operator=(const Hud&) = delete;
+
+  // Once, when the game is put together.
+  void _connect(std::unique_ptr<HudView> view, HudHooks hooks);
+
+  // ---- Sound cues (hud/audio_cues.cpp, hud/volume.cpp; the tables in hud/audio_tables.cpp) ----
+  // The cue pool, the ten dedicated players, then music's bus and players, all on `audio`.
+  void _create_sound_players();
+  engine::SoundRef _get_sfx_stream(std::string_view sfx_name);
+  // Plays a sound once; any thread. The player is touched at the end of the frame.
+  void _play_sfx(std::string_view sfx_name, double volume_boost = 0.0, double pitch_scale = 1.0);
+  void _play_sfx_main_thread(engine::SoundPlayer* player, engine::SoundRef stream, double volume_boost,
+                             double pitch_scale);
+  void _manage_looping_player(engine::SoundPlayer* player, std::string_view key);
+  void _stop_looping_player(engine::SoundPlayer* player);
+  void _manage_brush_sound(int id);
+  void _play_achievement_unlock_sfx(bool is_menu_unlock = false);
+  double _audio_now() const;
+  bool _forward_to_audio_thread(std::function<void()> call);
+  void _update_game_volume(double value);
+  void _play_action_sound(std::string_view action, double min_interval = 0.08, double volume_boost = 0.0,
+                          double pitch_scale = 1.0);
+
+  // ---- Scale and cover (hud/ui_blocking.cpp) ----
+  double _get_ui_scale() const;
+  float _get_hud_height() const;
+  double _get_hud_scale() const;
+  // The HUD's rows, a panel that counts as interface, or the control view cover this point.
+  bool _hud_covers(engine::Vec2 p) const;
+
+  // ---- The category row held while a toast flies (hud/category_row_hold.cpp) ----
+  void _hold_category_row();
+  void _release_category_row();
+  bool _category_row_held() const;
+  bool _press_lands_on_held_row(engine::Vec2 p) const;
+
+  // ---- Shared helpers (hud/hud_common.cpp) ----
+  engine::Translator& _translations();
+  std::string _tr(std::string_view key);
+  void _refresh_ui_text();
+  std::shared_ptr<engine::Font> _get_safe_font();
+  void _register_ui(const std::string& key, engine::ui::Control* c);
+  engine::ui::Control* _ui(const std::string& key) const;
+  void _align_panel_to_hud(engine::ui::Control* panel, double p_width, double p_height);
+  static engine::StyleBox _flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius);
+  engine::ui::Button* _create_vertical_category_btn(const std::string& emoji, const std::string& text_key);
+  void _style_category_btn(engine::ui::Button* btn, engine::Rgba bg, engine::Rgba border);
+
+  // ---- The achievements' button and toast (achievements/achievement_button.cpp,
+  // achievements/achievement_toast.cpp) ----
+  void _setup_achievement_button();
+  void _fit_category_buttons_for_achievements();
+  engine::ui::Button* _create_achievement_button(bool bordered);
+  void _trigger_achievement_reveal(std::function<void()> done);
+  void _start_achievement_pulse();
+  void _stop_achievement_pulse();
+  void _on_achievements_saved();
+  void _tween_category_row_to_end(engine::ui::Tween& tween, double seconds);
+  void _show_achievement_notification(const std::string& id);
+  void _play_achievement_toast(const std::string& id);
+  const engine::Texture* _achievement_icon(std::string_view id);
 
   // One of the panels' links of the table in hud/category_panels.h.
   engine::ui::Control*& panel(engine::ui::Control* HudState::*link) { return this->*link; }
@@ -125,4 +224,11 @@ class Hud : private HudState, private AudioState, private AchievementViewState {
   const auto& _achievement_reveal_player() const { return AchievementViewState::_achievement_reveal_player; }
   auto& _achievement_toast_serial() { return AchievementViewState::_achievement_toast_serial; }
   const auto& _achievement_toast_serial() const { return AchievementViewState::_achievement_toast_serial; }
+
+ private:
+  World& world_;
+  Progress& progress_;
+  engine::MainThreadQueue& queue_;
+  std::unique_ptr<HudView> view_;
+  HudHooks hooks_;
 };

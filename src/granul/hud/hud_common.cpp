@@ -4,31 +4,30 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
-#include "granul/granul_grid.h"
 #include "granul/hud/hud.h"
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;
 
-engine::Translator& GranulGrid::_translations() {
-  if (!hud._translator()) {
-    hud._translator() = std::make_unique<engine::Translator>();
-    hud._translator()->set_locale(engine::is_supported_language(current_language) ? current_language : "en");
+engine::Translator& Hud::_translations() {
+  if (!_translator()) {
+    _translator() = std::make_unique<engine::Translator>();
+    _translator()->set_locale(engine::is_supported_language(view_->language()) ? view_->language() : "en");
   }
-  return *hud._translator();
+  return *_translator();
 }
 
-std::string GranulGrid::_tr(std::string_view key) { return _translations().tr(key); }
+std::string Hud::_tr(std::string_view key) { return _translations().tr(key); }
 
-void GranulGrid::_refresh_ui_text() { _translations().set_locale(current_language); }
+void Hud::_refresh_ui_text() { _translations().set_locale(view_->language()); }
 
-std::shared_ptr<engine::Font> GranulGrid::_get_safe_font() {
-  if (hud._safe_font()) return hud._safe_font();
+std::shared_ptr<engine::Font> Hud::_get_safe_font() {
+  if (_safe_font()) return _safe_font();
   // Faces are shared by every world in the process (tests make many), keyed by the emoji file.
   static std::map<std::string, std::shared_ptr<engine::Font>> cache;
   std::string emoji_path;
-  if (!hud.custom_emoji_font().empty()) {
-    emoji_path = hud.custom_emoji_font();
+  if (!custom_emoji_font().empty()) {
+    emoji_path = custom_emoji_font();
   } else {
     for (const char* name : {"fonts/Twemoji.ttf", "fonts/NotoColorEmoji.ttf", "fonts/FluentEmoji.ttf"}) {
       std::string p = engine::platform::asset_path(name);
@@ -53,34 +52,34 @@ std::shared_ptr<engine::Font> GranulGrid::_get_safe_font() {
     else
       engine::log_line("hud: no colour-emoji font found; emoji show as plain glyphs");
   }
-  hud._safe_font() = slot;
-  if (!Theme::default_font()) Theme::default_font() = hud._safe_font();
-  return hud._safe_font();
+  _safe_font() = slot;
+  if (!Theme::default_font()) Theme::default_font() = _safe_font();
+  return _safe_font();
 }
 
-void GranulGrid::_register_ui(const std::string& key, Control* c) { hud.ui_elements()[key] = UiElement{c, {}}; }
+void Hud::_register_ui(const std::string& key, Control* c) { ui_elements()[key] = UiElement{c, {}}; }
 
-Control* GranulGrid::_ui(const std::string& key) const {
-  auto it = hud.ui_elements().find(key);
-  return it == hud.ui_elements().end() ? nullptr : it->second.first();
+Control* Hud::_ui(const std::string& key) const {
+  auto it = ui_elements().find(key);
+  return it == ui_elements().end() ? nullptr : it->second.first();
 }
 
-void GranulGrid::_align_panel_to_hud(Control* panel, double p_width, double p_height) {
+void Hud::_align_panel_to_hud(Control* panel, double p_width, double p_height) {
   if (!control_alive(panel)) return;
   // A panel never grows past the window: in a short landscape window it keeps to the room above
   // the HUD (its content scrolls), and it is never wider than the window.
-  engine::Vec2 v = _viewport_size();
-  double room = std::max(60.0, v.y - hud.cached_hud_height() - 8.0);
+  engine::Vec2 v = view_->viewport_size();
+  double room = std::max(60.0, v.y - cached_hud_height() - 8.0);
   double h = std::min(p_height, room);
   double w = std::min(p_width, static_cast<double>(v.x));
   panel->set_anchors_preset(AnchorPreset::CENTER_BOTTOM);
   panel->offset_left = static_cast<float>(-w / 2);
   panel->offset_right = static_cast<float>(w / 2);
-  panel->offset_bottom = static_cast<float>(-hud.cached_hud_height());
-  panel->offset_top = static_cast<float>(-hud.cached_hud_height() - h);
+  panel->offset_bottom = static_cast<float>(-cached_hud_height());
+  panel->offset_top = static_cast<float>(-cached_hud_height() - h);
 }
 
-engine::StyleBox GranulGrid::_flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius) {
+engine::StyleBox Hud::_flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius) {
   engine::StyleBox s;
   s.bg = bg;
   s.border_color = border;
@@ -89,10 +88,10 @@ engine::StyleBox GranulGrid::_flat_style(engine::Rgba bg, engine::Rgba border, f
   return s;
 }
 
-Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, const std::string& text_key) {
+Button* Hud::_create_vertical_category_btn(const std::string& emoji, const std::string& text_key) {
   const float s = static_cast<float>(_get_hud_scale());
   auto* btn = new Button();
-  if (progress._is_achievement_menu_unlocked()) {
+  if (progress_._is_achievement_menu_unlocked()) {
     btn->size_flags_horizontal = SIZE_FILL;
     btn->custom_minimum_size = {80 * s, 0};
   } else {
@@ -127,7 +126,7 @@ Button* GranulGrid::_create_vertical_category_btn(const std::string& emoji, cons
   return btn;
 }
 
-void GranulGrid::_style_category_btn(Button* btn, engine::Rgba bg, engine::Rgba border) {
+void Hud::_style_category_btn(Button* btn, engine::Rgba bg, engine::Rgba border) {
   engine::StyleBox look = _flat_style(bg, border, 1, 0);
   btn->set_all_styles(look);
   btn->base_style = look;
