@@ -11,9 +11,9 @@ set(GRANUL_INCLUDE_RULES
   "granul/disasters|engine/ granul/material.h granul/sim/ granul/disasters/"
   "granul/progress|engine/ granul/material.h granul/sim/ granul/progress/ granul/npc/npc_state.h"
 )
-# The interface's core (granul_interface): progress, the world and its own two folders.
+# The interface's core (granul_interface): the parts below it and its own two folders.
 list(APPEND GRANUL_INCLUDE_RULES
-  "granul/hud|engine/ granul/material.h granul/sim/ granul/progress/ granul/hud/ granul/achievements/"
+  "granul/hud|engine/ granul/material.h granul/sim/ granul/npc/ granul/disasters/ granul/progress/ granul/hud/ granul/achievements/"
   "granul/achievements|engine/ granul/material.h granul/sim/ granul/progress/ granul/hud/ granul/achievements/"
 )
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.

@@ -13,8 +13,10 @@
 #include "engine/gfx/headless_canvas.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/jobs/worker_pool.h"
+#include "granul/disasters/disasters.h"
 #include "granul/hud/category_panels.h"
 #include "granul/hud/hud.h"
+#include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 #include "granul/sim/world.h"
 
@@ -30,6 +32,10 @@ struct FakeView : HudView {
   const std::string& language() const override { return lang; }
   engine::Canvas& canvas() override { return canvas_; }
   const Control* control_view() const override { return control; }
+  int brush_radius() const override { return 2; }
+  int selected_material() const override { return 1; }
+  int orientation_setting() const override { return 0; }
+  bool selecting_npc_to_control() const override { return false; }
 };
 
 struct InterfaceAlone : ::testing::Test {
@@ -39,7 +45,9 @@ struct InterfaceAlone : ::testing::Test {
   World world{clock, pool};
   engine::MainThreadQueue queue;
   Progress progress{queue};
-  Hud hud{world, progress, queue};
+  People people{world};
+  Disasters disasters{world};
+  Hud hud{world, people, disasters, progress, queue};
   FakeView* view = nullptr;
   int menus_opened = 0;
   double now = 0.0;  // the fake clock: the interface's tweens advance only by what step() hands them

@@ -80,7 +80,8 @@ void GranulGrid::_attach_interface() {
         const bool kept = hud.ui_tree()->pointer_down(e.position);
         return kept;
       }
-      case engine::PointerAction::Motion: return hud.ui_tree()->pointer_move(e.position) && hud.ui_tree()->pointer_is_down();
+      case engine::PointerAction::Motion:
+        return hud.ui_tree()->pointer_move(e.position) && hud.ui_tree()->pointer_is_down();
       case engine::PointerAction::Release: return hud.ui_tree()->pointer_up(e.position);
       case engine::PointerAction::Wheel: return hud.ui_tree()->wheel(e.position, -e.wheel * 60.0f);
     }
@@ -208,7 +209,8 @@ void GranulGrid::_setup_main_ui_containers() {
   hud.action_vbox() = nullptr;
 
   // 3. The menu's grid, placed by the scene.
-  if (!control_alive(hud.material_grid())) hud.material_grid() = hud.main_controls()->find_as<FlowContainer>("MaterialGrid");
+  if (!control_alive(hud.material_grid()))
+    hud.material_grid() = hud.main_controls()->find_as<FlowContainer>("MaterialGrid");
   if (!hud.material_grid()) {
     engine::log_line("hud: no MaterialGrid in the scene; the game runs without a menu");
     return;
@@ -228,8 +230,8 @@ void GranulGrid::_setup_main_ui_containers() {
     scroll->anchor_top = hud.material_grid()->anchor_top;
     scroll->anchor_right = hud.material_grid()->anchor_right;
     scroll->anchor_bottom = hud.material_grid()->anchor_bottom;
-    scroll->set_offsets(hud.material_grid()->offset_left, hud.material_grid()->offset_top, hud.material_grid()->offset_right,
-                        hud.material_grid()->offset_bottom);
+    scroll->set_offsets(hud.material_grid()->offset_left, hud.material_grid()->offset_top,
+                        hud.material_grid()->offset_right, hud.material_grid()->offset_bottom);
     scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
     scroll->vertical_scroll_mode = ScrollMode::AUTO;
     scroll->scroll_deadzone = 25;
@@ -268,7 +270,8 @@ void GranulGrid::_setup_main_ui_containers() {
   hud.action_scroll()->set_offsets(0, -h, 0, -(h - r));
   hud.action_hbox() = hud.action_scroll()->add<HBox>("ActionButtons");
   hud.action_hbox()->separation = 2 * k;
-  hud.action_hbox()->size_flags_horizontal = progress._is_achievement_menu_unlocked() ? SIZE_SHRINK_BEGIN : SIZE_EXPAND_FILL;
+  hud.action_hbox()->size_flags_horizontal =
+      progress._is_achievement_menu_unlocked() ? SIZE_SHRINK_BEGIN : SIZE_EXPAND_FILL;
 
   // 9. The footer behind everything, catching the pointer over the whole strip.
   if (Control* old = hud.main_controls()->find("HUD_Footer_BG")) old->queue_free();
@@ -304,7 +307,8 @@ void GranulGrid::_setup_main_ui_containers() {
   _setup_music_button();
   // The NPC control view, in place of the usual controls while an NPC is driven.
   _setup_npc_control_gui();
-  if (people.controlled_npc() && control_alive(hud.main_controls())) hud.main_controls()->visible = is_npc_mode_menu_open;
+  if (people.controlled_npc() && control_alive(hud.main_controls()))
+    hud.main_controls()->visible = is_npc_mode_menu_open;
   _setup_achievement_button();  // 14. once revealed, at the end of the row
   _setup_paused_badge();
   _update_material_highlights();
@@ -321,8 +325,8 @@ void GranulGrid::_setup_main_ui_containers() {
 // ---- the NPC panel (its contents: hud/npc_panel.cpp); disasters: hud/disaster_panel.cpp ----
 
 void GranulGrid::_setup_npc_ui() {
-  hud.npc_panel() = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f}, {0.3f, 0.55f, 0.35f, 1},
-                                     2, "npc_v");
+  hud.npc_panel() = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f},
+                                           {0.3f, 0.55f, 0.35f, 1}, 2, "npc_v");
   _add_panel_scroll(hud.npc_panel(), "NPCScroll", "NPCVBox", 10);
   _fill_npc_panel();
   auto* btn = _create_vertical_category_btn("\xF0\x9F\x91\xA5", "npc");  // 👥
@@ -336,50 +340,6 @@ void GranulGrid::_setup_npc_ui() {
     if (control_alive(hud.npc_panel()) && hud.npc_panel()->visible)
       _show_menu_reminder("npc", hud.npc_panel()->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
   });
-}
-
-// ---- opening and closing ----
-
-void GranulGrid::_close_category_panel(const CategoryPanel& row) {
-  Control*& panel = hud.panel(row.link);
-  switch (row.close) {
-    case PanelClose::HIDE:
-      if (control_alive(panel)) panel->visible = false;
-      break;
-    case PanelClose::REMOVE:
-      if (control_alive(panel)) panel->queue_free();
-      panel = nullptr;
-      break;
-    case PanelClose::MUSIC_MENU: _close_music_menu(); break;
-  }
-}
-
-void GranulGrid::_close_all_popups() {
-  for (const CategoryPanel& row : CATEGORY_PANELS) _close_category_panel(row);
-}
-
-void GranulGrid::_close_panels_on_world_press() {
-  for (const CategoryPanel& row : CATEGORY_PANELS)
-    if (row.closes_on_world_press) _close_category_panel(row);
-  _update_menu_highlights();
-}
-
-void GranulGrid::_hide_panels_at_start() {
-  for (const CategoryPanel& row : CATEGORY_PANELS)
-    if (Control* p = hud.panel(row.link); row.hidden_at_start && control_alive(p)) p->visible = false;
-}
-
-void GranulGrid::_toggle_category_panel(Control* target_panel) {
-  _play_action_sound("ui_click");
-  const bool exists = control_alive(target_panel);
-  const bool was_visible = exists && target_panel->visible;
-  _close_all_popups();
-  if (!exists || target_panel != hud.paint_panel()) _leave_paint_tool();
-  if (exists) {
-    target_panel->visible = !was_visible;
-    if (target_panel == hud.paint_panel() && target_panel->visible) _take_up_paint_tool();
-  }
-  _update_menu_highlights();
 }
 
 void GranulGrid::_on_tools_btn_pressed() {

@@ -13,6 +13,10 @@ class GameHudView final : public HudView {
   const std::string& language() const override { return g_.current_language; }
   engine::Canvas& canvas() override { return g_._canvas(); }
   const engine::ui::Control* control_view() const override { return g_.npc_control_gui; }
+  int brush_radius() const override { return g_.brush_radius; }
+  int selected_material() const override { return g_.selected_material; }
+  int orientation_setting() const override { return g_.current_orientation_setting; }
+  bool selecting_npc_to_control() const override { return g_.is_selecting_npc_to_control; }
 
  private:
   GranulGrid& g_;
@@ -24,6 +28,9 @@ void GranulGrid::_connect_interface() {
   hooks.release_music_players = [this] { _release_music_players(); };
   hooks.setup_music_bus = [this] { _setup_music_bus(); };
   hooks.open_achievement_menu = [this] { _setup_achievement_menu(); };
+  hooks.close_music_menu = [this] { _close_music_menu(); };
+  hooks.take_up_paint_tool = [this] { _take_up_paint_tool(); };
+  hooks.leave_paint_tool = [this] { _leave_paint_tool(); };
   hud._connect(std::make_unique<GameHudView>(*this), std::move(hooks));
 }
 
@@ -93,6 +100,14 @@ engine::ui::Button* GranulGrid::_create_vertical_category_btn(const std::string&
 void GranulGrid::_style_category_btn(engine::ui::Button* btn, engine::Rgba bg, engine::Rgba border) {
   hud._style_category_btn(btn, bg, border);
 }
+
+void GranulGrid::_close_category_panel(const CategoryPanel& row) { hud._close_category_panel(row); }
+void GranulGrid::_close_all_popups() { hud._close_all_popups(); }
+void GranulGrid::_close_panels_on_world_press() { hud._close_panels_on_world_press(); }
+void GranulGrid::_hide_panels_at_start() { hud._hide_panels_at_start(); }
+void GranulGrid::_toggle_category_panel(engine::ui::Control* target_panel) { hud._toggle_category_panel(target_panel); }
+void GranulGrid::_update_menu_highlights() { hud._update_menu_highlights(); }
+bool GranulGrid::_is_menu_button_lit(const std::string& key) const { return hud._is_menu_button_lit(key); }
 
 void GranulGrid::_setup_achievement_button() { hud._setup_achievement_button(); }
 void GranulGrid::_fit_category_buttons_for_achievements() { hud._fit_category_buttons_for_achievements(); }

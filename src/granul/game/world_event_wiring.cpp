@@ -17,7 +17,7 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       disasters(*disasters_part),
       people_part(std::make_unique<People>(*this)),
       people(*people_part),
-      hud_part(std::make_unique<Hud>(*this, progress, main_thread_queue)),
+      hud_part(std::make_unique<Hud>(*this, people, disasters, progress, main_thread_queue)),
       hud(*hud_part) {
   rain_source = disasters._rain_level_source();
   _wire_people();

@@ -5,8 +5,9 @@
 #include "granul/progress/progress.h"
 #include "granul/sim/world.h"
 
-Hud::Hud(World& world, Progress& progress, engine::MainThreadQueue& main_thread_queue)
-    : world_(world), progress_(progress), queue_(main_thread_queue) {}
+Hud::Hud(World& world, People& people, Disasters& disasters, Progress& progress,
+         engine::MainThreadQueue& main_thread_queue)
+    : world_(world), people_(people), disasters_(disasters), progress_(progress), queue_(main_thread_queue) {}
 
 Hud::~Hud() = default;
 

@@ -14,9 +14,12 @@
 #include "granul/hud/audio_state.h"
 #include "granul/hud/hud_state.h"
 
+class Disasters;
+class People;
 class Progress;
 class World;
 struct AchievementRecord;
+struct CategoryPanel;
 namespace engine {
 class Canvas;
 class MainThreadQueue;
@@ -34,6 +37,13 @@ class HudView {
   virtual engine::Canvas& canvas() = 0;
   // The NPC control view of arcade mode (null while none is shown): it covers the world too.
   virtual const engine::ui::Control* control_view() const = 0;
+  // The tools' settings the menus light: the brush's radius in cells, what it pours (an NPC
+  // kind's menu id for the placer), the orientation row's choice, and whether the player is
+  // picking an NPC to control.
+  virtual int brush_radius() const = 0;
+  virtual int selected_material() const = 0;
+  virtual int orientation_setting() const = 0;
+  virtual bool selecting_npc_to_control() const = 0;
 };
 
 // What the interface asks of the other parts.
@@ -43,13 +53,20 @@ struct HudHooks {
   std::function<void()> setup_music_bus;
   // The achievements' button was pressed: their menu opens.
   std::function<void()> open_achievement_menu;
+  // Music's menu closes (it ends the music panel's blocking too).
+  std::function<void()> close_music_menu;
+  // The paint panel opened or another took its place: the brush paints colours, or pours again.
+  std::function<void()> take_up_paint_tool;
+  std::function<void()> leave_paint_tool;
 };
 
 class Hud : private HudState, private AudioState, private AchievementViewState {
  public:
   // Cues asked for on workers wait on the queue for the end of the frame; the world's
   // sim_mutex guards the cue pool and times, as it guards every record the workers share.
-  Hud(World& world, Progress& progress, engine::MainThreadQueue& main_thread_queue);
+  // The people and the disasters are read by the menus' highlights.
+  Hud(World& world, People& people, Disasters& disasters, Progress& progress,
+      engine::MainThreadQueue& main_thread_queue);
   ~Hud();
   Hud(const Hud&) = delete;
   Hud& operator=(const Hud&) = delete;
@@ -99,6 +116,16 @@ class Hud : private HudState, private AudioState, private AchievementViewState {
   static engine::StyleBox _flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius);
   engine::ui::Button* _create_vertical_category_btn(const std::string& emoji, const std::string& text_key);
   void _style_category_btn(engine::ui::Button* btn, engine::Rgba bg, engine::Rgba border);
+
+  // ---- The category panels' opening and closing (hud/category_panels.cpp) and the menus'
+  // highlights (hud/menu_highlights.cpp) ----
+  void _close_category_panel(const CategoryPanel& row);
+  void _close_all_popups();
+  void _close_panels_on_world_press();
+  void _hide_panels_at_start();
+  void _toggle_category_panel(engine::ui::Control* target_panel);
+  void _update_menu_highlights();
+  bool _is_menu_button_lit(const std::string& key) const;
 
   // ---- The achievements' button and toast (achievements/achievement_button.cpp,
   // achievements/achievement_toast.cpp) ----
@@ -227,6 +254,8 @@ class Hud : private HudState, private AudioState, private AchievementViewState {
 
  private:
   World& world_;
+  People& people_;
+  Disasters& disasters_;
   Progress& progress_;
   engine::MainThreadQueue& queue_;
   std::unique_ptr<HudView> view_;
