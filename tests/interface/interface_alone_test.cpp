@@ -49,16 +49,13 @@ struct InterfaceAlone : ::testing::Test {
   Disasters disasters{world};
   Hud hud{world, people, disasters, progress, queue};
   FakeView* view = nullptr;
-  int menus_opened = 0;
   double now = 0.0;  // the fake clock: the interface's tweens advance only by what step() hands them
 
   void SetUp() override {
     world._allocate_grid(32, 32);
     auto v = std::make_unique<FakeView>();
     view = v.get();
-    HudHooks hooks;
-    hooks.open_achievement_menu = [this] { ++menus_opened; };
-    hud._connect(std::move(v), std::move(hooks));
+    hud._connect(std::move(v), HudHooks{});
   }
   // The interface tree with its layer "UI", as the HUD's build leaves it.
   void make_tree() {

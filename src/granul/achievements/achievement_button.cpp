@@ -43,9 +43,7 @@ Button* Hud::_create_achievement_button(bool bordered) {
   engine::StyleBox look = _flat_style(GOLD, LEMON_CHIFFON, bordered ? 2.0f : 0.0f, 0);
   btn->set_all_styles(look);
   btn->base_style = look;
-  btn->pressed.connect([this] {
-    if (hooks_.open_achievement_menu) hooks_.open_achievement_menu();
-  });
+  btn->pressed.connect([this] { _setup_achievement_menu(); });
   action_hbox()->add_child(std::unique_ptr<Control>(btn));
   achievement_btn() = btn;
   return btn;

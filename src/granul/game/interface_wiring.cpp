@@ -27,7 +27,7 @@ void GranulGrid::_connect_interface() {
   HudHooks hooks;
   hooks.release_music_players = [this] { _release_music_players(); };
   hooks.setup_music_bus = [this] { _setup_music_bus(); };
-  hooks.open_achievement_menu = [this] { _setup_achievement_menu(); };
+  hooks.track_pointer_over_ui = [this](engine::ui::Control* surface) { _track_pointer_over_ui(surface); };
   hooks.close_music_menu = [this] { _close_music_menu(); };
   hooks.take_up_paint_tool = [this] { _take_up_paint_tool(); };
   hooks.leave_paint_tool = [this] { _leave_paint_tool(); };
@@ -126,3 +126,8 @@ void GranulGrid::_tween_category_row_to_end(engine::ui::Tween& tween, double sec
 void GranulGrid::_show_achievement_notification(const std::string& id) { hud._show_achievement_notification(id); }
 void GranulGrid::_play_achievement_toast(const std::string& id) { hud._play_achievement_toast(id); }
 const engine::Texture* GranulGrid::_achievement_icon(std::string_view id) { return hud._achievement_icon(id); }
+void GranulGrid::_setup_achievement_menu() { hud._setup_achievement_menu(); }
+void GranulGrid::_fill_achievement_item(engine::ui::Control* item, const AchievementRecord& a) {
+  hud._fill_achievement_item(item, a);
+}
+void GranulGrid::_on_achievement_item_clicked(const std::string& ach_id) { hud._on_achievement_item_clicked(ach_id); }

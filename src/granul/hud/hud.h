@@ -51,8 +51,9 @@ struct HudHooks {
   // Music's players go before the cue players are made anew, and are made again after them.
   std::function<void()> release_music_players;
   std::function<void()> setup_music_bus;
-  // The achievements' button was pressed: their menu opens.
-  std::function<void()> open_achievement_menu;
+  // A surface of the interface: the pointer over it is over the interface (the game's pointer
+  // code keeps that flag).
+  std::function<void(engine::ui::Control*)> track_pointer_over_ui;
   // Music's menu closes (it ends the music panel's blocking too).
   std::function<void()> close_music_menu;
   // The paint panel opened or another took its place: the brush paints colours, or pours again.
@@ -128,7 +129,7 @@ class Hud : private HudState, private AudioState, private AchievementViewState {
   bool _is_menu_button_lit(const std::string& key) const;
 
   // ---- The achievements' button and toast (achievements/achievement_button.cpp,
-  // achievements/achievement_toast.cpp) ----
+  // achievements/achievement_toast.cpp, achievements/achievement_menu.cpp) ----
   void _setup_achievement_button();
   void _fit_category_buttons_for_achievements();
   engine::ui::Button* _create_achievement_button(bool bordered);
@@ -140,6 +141,10 @@ class Hud : private HudState, private AudioState, private AchievementViewState {
   void _show_achievement_notification(const std::string& id);
   void _play_achievement_toast(const std::string& id);
   const engine::Texture* _achievement_icon(std::string_view id);
+  // The achievements' menu (achievements/achievement_menu.cpp).
+  void _setup_achievement_menu();
+  void _fill_achievement_item(engine::ui::Control* item, const AchievementRecord& a);
+  void _on_achievement_item_clicked(const std::string& ach_id);
 
   // One of the panels' links of the table in hud/category_panels.h.
   engine::ui::Control*& panel(engine::ui::Control* HudState::*link) { return this->*link; }
