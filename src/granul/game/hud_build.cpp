@@ -134,48 +134,6 @@ void GranulGrid::_process_interface(double dt) {
   hud.ui_tree()->process(dt);
 }
 
-Panel* GranulGrid::_create_category_panel(const std::string& name, const std::string& title_key, double w, double h,
-                                          Rgba bg, Rgba border, float border_width, const std::string& remembered) {
-  const float s = static_cast<float>(_get_ui_scale());
-  auto* panel = hud.ui_root()->add<Panel>(name);
-  panel->style = _flat_style(bg, border, border_width, 0);
-  panel->style.radius_tl = panel->style.radius_tr = 30;
-  panel->mouse_filter = MouseFilter::STOP;
-  _align_panel_to_hud(panel, w * s, h * s);
-  // Kept so a resized window can place the panel again.
-  panel->set_meta("panel_w", w * s);
-  panel->set_meta("panel_h", h * s);
-  panel->visible = hud.ui_root()->get_meta<bool>(remembered, false);
-  _track_pointer_over_ui(panel);
-
-  auto* margin = panel->add<MarginContainer>(name + "Margin");
-  margin->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-  margin->margin_left = margin->margin_right = 15 * s;
-  margin->margin_top = 12 * s;
-  margin->margin_bottom = 8 * s;
-  auto* column = margin->add<VBox>(name + "Column");
-  column->separation = 10 * s;
-  auto* title = column->add<Label>(name + "Title", _tr(title_key));
-  title->font = _get_safe_font();
-  title->font_size = 34 * s;
-  title->horizontal_alignment = HAlign::CENTER;
-  return panel;
-}
-
-ScrollArea* GranulGrid::_add_panel_scroll(Control* panel, const std::string& scroll_name,
-                                          const std::string& column_name, float separation) {
-  const float s = static_cast<float>(_get_ui_scale());
-  auto* column = panel->find(panel->name + "Column");
-  if (!column) return nullptr;
-  auto* scroll = column->add<ScrollArea>(scroll_name);
-  scroll->size_flags_vertical = SIZE_EXPAND_FILL;
-  scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
-  scroll->scroll_deadzone = 25;
-  auto* inner = scroll->add<VBox>(column_name);
-  inner->separation = separation * s;
-  return scroll;
-}
-
 void GranulGrid::_setup_main_ui_containers() {
   _ensure_interface_scene();
   // 1. What was open stays open: the panels the rebuild remakes, with their visibility.
@@ -320,26 +278,6 @@ void GranulGrid::_setup_main_ui_containers() {
   if (lab_tutorial_step != 0) _update_lab_tutorial_highlight();
   // So do the welcome and the tour, in the language of the moment.
   _restore_onboarding_layout();
-}
-
-// ---- the NPC panel (its contents: hud/npc_panel.cpp); disasters: hud/disaster_panel.cpp ----
-
-void GranulGrid::_setup_npc_ui() {
-  hud.npc_panel() = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f},
-                                           {0.3f, 0.55f, 0.35f, 1}, 2, "npc_v");
-  _add_panel_scroll(hud.npc_panel(), "NPCScroll", "NPCVBox", 10);
-  _fill_npc_panel();
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\x91\xA5", "npc");  // 👥
-  btn->name = "NPCBtn";
-  _style_category_btn(btn, {0.12f, 0.25f, 0.14f, 1}, {0.3f, 0.55f, 0.35f, 1});
-  hud.action_hbox()->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("npc_btn", btn);
-  _set_panning_mode(false);
-  btn->pressed.connect([this] {
-    _toggle_category_panel(hud.npc_panel());
-    if (control_alive(hud.npc_panel()) && hud.npc_panel()->visible)
-      _show_menu_reminder("npc", hud.npc_panel()->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
-  });
 }
 
 void GranulGrid::_on_tools_btn_pressed() {

@@ -28,6 +28,14 @@ void GranulGrid::_connect_interface() {
   hooks.release_music_players = [this] { _release_music_players(); };
   hooks.setup_music_bus = [this] { _setup_music_bus(); };
   hooks.track_pointer_over_ui = [this](engine::ui::Control* surface) { _track_pointer_over_ui(surface); };
+  hooks.set_panning_mode = [this](bool active) { _set_panning_mode(active); };
+  hooks.choose_brush_material = [this](int id) { _choose_brush_material(id); };
+  hooks.update_material_highlights = [this] { _update_material_highlights(); };
+  hooks.set_selecting_npc_to_control = [this](bool on) { is_selecting_npc_to_control = on; };
+  hooks.on_arcade_selection_made = [this](bool is_team_change) { _on_arcade_selection_made(is_team_change); };
+  hooks.stop_controlling_npc = [this](bool keep_menus_open) { _stop_controlling_npc(keep_menus_open); };
+  hooks.show_menu_reminder = [this](const std::string& menu_id, engine::ui::Control* column,
+                                    const std::string& text_key) { _show_menu_reminder(menu_id, column, text_key); };
   hooks.close_music_menu = [this] { _close_music_menu(); };
   hooks.take_up_paint_tool = [this] { _take_up_paint_tool(); };
   hooks.leave_paint_tool = [this] { _leave_paint_tool(); };
@@ -131,3 +139,23 @@ void GranulGrid::_fill_achievement_item(engine::ui::Control* item, const Achieve
   hud._fill_achievement_item(item, a);
 }
 void GranulGrid::_on_achievement_item_clicked(const std::string& ach_id) { hud._on_achievement_item_clicked(ach_id); }
+
+engine::ui::Panel* GranulGrid::_create_category_panel(const std::string& name, const std::string& title_key, double w,
+                                                      double h, engine::Rgba bg, engine::Rgba border,
+                                                      float border_width, const std::string& remembered) {
+  return hud._create_category_panel(name, title_key, w, h, bg, border, border_width, remembered);
+}
+engine::ui::ScrollArea* GranulGrid::_add_panel_scroll(engine::ui::Control* panel, const std::string& scroll_name,
+                                                      const std::string& column_name, float separation) {
+  return hud._add_panel_scroll(panel, scroll_name, column_name, separation);
+}
+void GranulGrid::_add_ui_header(engine::ui::Control* container, const std::string& key) {
+  hud._add_ui_header(container, key);
+}
+void GranulGrid::_setup_disaster_ui() { hud._setup_disaster_ui(); }
+void GranulGrid::_apply_disaster_level(const std::string& row_key, int level) {
+  hud._apply_disaster_level(row_key, level);
+}
+void GranulGrid::_setup_npc_ui() { hud._setup_npc_ui(); }
+void GranulGrid::_fill_npc_panel() { hud._fill_npc_panel(); }
+int GranulGrid::_people_panel_team() const { return hud._people_panel_team(); }

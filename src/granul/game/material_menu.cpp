@@ -132,23 +132,6 @@ void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcomin
   _register_ui(key + "_icon_pnl", overlay);
 }
 
-void GranulGrid::_add_ui_header(Control* container, const std::string& key) {
-  if (!control_alive(container)) return;
-  const float s = static_cast<float>(_get_ui_scale());
-  auto* holder = container->add<Control>("Header_" + key);
-  holder->custom_minimum_size = {250 * s, 80 * s};
-  holder->size_flags_horizontal = SIZE_EXPAND_FILL;
-  holder->mouse_filter = MouseFilter::IGNORE;
-  auto* label = holder->add<Label>("HeaderLabel", _tr(key));
-  label->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-  label->font = _get_safe_font();
-  label->font_size = 28 * s;
-  label->font_color = {0.9f, 0.9f, 0.1f, 1.0f};
-  label->horizontal_alignment = HAlign::CENTER;
-  label->vertical_alignment = VAlign::CENTER;
-  _register_ui(key + "_hdr_" + std::to_string(++hud._header_counter()), label);
-}
-
 void GranulGrid::_update_material_highlights() {
   // Choosing or refreshing a material always returns the pointer to drawing.
   _set_panning_mode(false);

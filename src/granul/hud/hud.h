@@ -54,6 +54,17 @@ struct HudHooks {
   // A surface of the interface: the pointer over it is over the interface (the game's pointer
   // code keeps that flag).
   std::function<void(engine::ui::Control*)> track_pointer_over_ui;
+  // The tools: the pointer draws again (not panning); a menu's choice of what the brush pours;
+  // the material menu's highlights follow it; the NPC pick of arcade mode begins or ends.
+  std::function<void(bool)> set_panning_mode;
+  std::function<void(int)> choose_brush_material;
+  std::function<void()> update_material_highlights;
+  std::function<void(bool)> set_selecting_npc_to_control;
+  // Arcade mode: a panel's choice was made (a team change or not); control of the NPC ends.
+  std::function<void(bool)> on_arcade_selection_made;
+  std::function<void(bool)> stop_controlling_npc;
+  // Onboarding: a panel's one-time reminder.
+  std::function<void(const std::string&, engine::ui::Control*, const std::string&)> show_menu_reminder;
   // Music's menu closes (it ends the music panel's blocking too).
   std::function<void()> close_music_menu;
   // The paint panel opened or another took its place: the brush paints colours, or pours again.
@@ -117,6 +128,22 @@ class Hud : private HudState, private AudioState, private AchievementViewState {
   static engine::StyleBox _flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius);
   engine::ui::Button* _create_vertical_category_btn(const std::string& emoji, const std::string& text_key);
   void _style_category_btn(engine::ui::Button* btn, engine::Rgba bg, engine::Rgba border);
+  // A category panel on "UI" with its title and main column ("<name>Column").
+  engine::ui::Panel* _create_category_panel(const std::string& name, const std::string& title_key, double w, double h,
+                                            engine::Rgba bg, engine::Rgba border, float border_width,
+                                            const std::string& remembered);
+  engine::ui::ScrollArea* _add_panel_scroll(engine::ui::Control* panel, const std::string& scroll_name,
+                                            const std::string& column_name, float separation);
+  void _add_ui_header(engine::ui::Control* container, const std::string& key);
+
+  // ---- The disaster panel (hud/disaster_panel.cpp) and the people panel (hud/npc_panel.cpp) ----
+  void _setup_disaster_ui();
+  // One row's effect at a level.
+  void _apply_disaster_level(const std::string& row_key, int level);
+  void _setup_npc_ui();
+  void _fill_npc_panel();
+  // The team the panel gives to new NPCs; any thread.
+  int _people_panel_team() const;
 
   // ---- The category panels' opening and closing (hud/category_panels.cpp) and the menus'
   // highlights (hud/menu_highlights.cpp) ----

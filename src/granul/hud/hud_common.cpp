@@ -8,6 +8,7 @@
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;
+using engine::Rgba;
 
 engine::Translator& Hud::_translations() {
   if (!_translator()) {
@@ -130,4 +131,63 @@ void Hud::_style_category_btn(Button* btn, engine::Rgba bg, engine::Rgba border)
   engine::StyleBox look = _flat_style(bg, border, 1, 0);
   btn->set_all_styles(look);
   btn->base_style = look;
+}
+
+Panel* Hud::_create_category_panel(const std::string& name, const std::string& title_key, double w, double h, Rgba bg,
+                                   Rgba border, float border_width, const std::string& remembered) {
+  const float s = static_cast<float>(_get_ui_scale());
+  auto* panel = ui_root()->add<Panel>(name);
+  panel->style = _flat_style(bg, border, border_width, 0);
+  panel->style.radius_tl = panel->style.radius_tr = 30;
+  panel->mouse_filter = MouseFilter::STOP;
+  _align_panel_to_hud(panel, w * s, h * s);
+  // Kept so a resized window can place the panel again.
+  panel->set_meta("panel_w", w * s);
+  panel->set_meta("panel_h", h * s);
+  panel->visible = ui_root()->get_meta<bool>(remembered, false);
+  hooks_.track_pointer_over_ui(panel);
+
+  auto* margin = panel->add<MarginContainer>(name + "Margin");
+  margin->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  margin->margin_left = margin->margin_right = 15 * s;
+  margin->margin_top = 12 * s;
+  margin->margin_bottom = 8 * s;
+  auto* column = margin->add<VBox>(name + "Column");
+  column->separation = 10 * s;
+  auto* title = column->add<Label>(name + "Title", _tr(title_key));
+  title->font = _get_safe_font();
+  title->font_size = 34 * s;
+  title->horizontal_alignment = HAlign::CENTER;
+  return panel;
+}
+
+ScrollArea* Hud::_add_panel_scroll(Control* panel, const std::string& scroll_name, const std::string& column_name,
+                                   float separation) {
+  const float s = static_cast<float>(_get_ui_scale());
+  auto* column = panel->find(panel->name + "Column");
+  if (!column) return nullptr;
+  auto* scroll = column->add<ScrollArea>(scroll_name);
+  scroll->size_flags_vertical = SIZE_EXPAND_FILL;
+  scroll->horizontal_scroll_mode = ScrollMode::DISABLED;
+  scroll->scroll_deadzone = 25;
+  auto* inner = scroll->add<VBox>(column_name);
+  inner->separation = separation * s;
+  return scroll;
+}
+
+void Hud::_add_ui_header(Control* container, const std::string& key) {
+  if (!control_alive(container)) return;
+  const float s = static_cast<float>(_get_ui_scale());
+  auto* holder = container->add<Control>("Header_" + key);
+  holder->custom_minimum_size = {250 * s, 80 * s};
+  holder->size_flags_horizontal = SIZE_EXPAND_FILL;
+  holder->mouse_filter = MouseFilter::IGNORE;
+  auto* label = holder->add<Label>("HeaderLabel", _tr(key));
+  label->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
+  label->font = _get_safe_font();
+  label->font_size = 28 * s;
+  label->font_color = {0.9f, 0.9f, 0.1f, 1.0f};
+  label->horizontal_alignment = HAlign::CENTER;
+  label->vertical_alignment = VAlign::CENTER;
+  _register_ui(key + "_hdr_" + std::to_string(++_header_counter()), label);
 }
