@@ -2,8 +2,9 @@
 // The game node: owns every piece of game state for its whole life. The world (cells, catalogue,
 // chunks, the step and the material rules) is its own class, World (sim/world.h), and so are the
 // people (People, npc/people.h, the member `people`), the disasters (Disasters,
-// disasters/disasters.h, the member `disasters`) and the achievements
-// (Progress, progress/progress.h, the member `progress`), each in a library of its own; the
+// disasters/disasters.h, the member `disasters`), the achievements
+// (Progress, progress/progress.h, the member `progress`) and the interface's core (Hud,
+// hud/hud.h, the member `hud`), each in a library of its own; the
 // rest still lives in one plain struct per subsystem (inherited, so each field is a direct member
 // under its own name), with operations declared here, one section per subsystem, and defined in
 // that subsystem's files.
@@ -236,10 +237,10 @@ class GranulGrid : public World,
   // Places an NPC of the selected kind near the pressed cell.
   void _place_npc(int gx, int gy);
 
-  // ---- The controlled NPC and the people panel (game/controlled_npc.cpp, hud/npc_control_view.cpp,
+  // ---- The controlled NPC and the people panel (game/controlled_npc.cpp, game/npc_control_view.cpp,
   // hud/npc_panel.cpp) ----
   void _handle_controlled_npc_input(double delta);
-  // The NPC control view of arcade mode, shown once an NPC is picked (hud/npc_control_view.cpp).
+  // The NPC control view of arcade mode, shown once an NPC is picked (game/npc_control_view.cpp).
   void _show_npc_control_view();
   void _setup_npc_control_gui();
   void _update_arcade_dynamic_button();
@@ -257,8 +258,8 @@ class GranulGrid : public World,
   void _fill_npc_panel();
   // The team the panel gives to new NPCs; any thread.
   int _people_panel_team() const;
-  // ---- Achievements: presentation (achievements/achievement_button.cpp, achievement_toast.cpp,
-  // achievement_menu.cpp) ----
+  // ---- Achievements: presentation, the interface part's (achievements/achievement_button.cpp,
+  // achievement_toast.cpp, achievement_menu.cpp), forwarded to it by game/interface_wiring.cpp ----
   // Part of every HUD build: the gold button and its pulse while the menu flag is set, else none.
   void _setup_achievement_button();
   // The menu's state as a loaded slot has it: the HUD's row is built anew to show it or not.
@@ -391,7 +392,7 @@ class GranulGrid : public World,
   void _on_share_link_pressed();
 
   // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp; its menu
-  // entries in hud/material_menu.cpp) ----
+  // entries in game/material_menu.cpp) ----
   // The flags slot i registers with: state, gravity, its named flags, texture and mix.
   std::int64_t _lab_slot_tags(int i) const;
   void _apply_custom_material_to_engine(int i);
@@ -452,10 +453,11 @@ class GranulGrid : public World,
   void _on_music_instrument_pressed(int inst);
   void _on_music_note_pressed(int note);
 
-  // ---- Interface shell (hud/; each panel's builder in its subsystem's panel file) ----
+  // ---- Interface shell (the HUD's build in game/hud_build.cpp; the rest of hud/ is the part's,
+  // forwarded to it by game/interface_wiring.cpp; each panel's builder in its subsystem's panel file) ----
   // The interface's core (hud/hud.h): the HUD's controls, the sound cues' players, the
-  // achievements' button and toasts. It is handed the world, progress and the main-thread queue,
-  // and its view and hooks by _connect_interface (game/interface_wiring.cpp).
+  // achievements' button and toasts. It is handed the world, the people, the disasters, progress
+  // and the main-thread queue, and its view and hooks by _connect_interface.
   std::unique_ptr<Hud> hud_part;
   Hud& hud;
   void _connect_interface();
@@ -521,7 +523,7 @@ class GranulGrid : public World,
   // The one-time reminder of a panel (onboarding/menu_reminder.cpp).
   void _show_menu_reminder(const std::string& menu_id, engine::ui::Control* column, const std::string& text_key);
 
-  // ---- Interface shell: material menu (hud/material_menu.cpp) ----
+  // ---- Interface shell: material menu (game/material_menu.cpp) ----
   void _setup_materials_within_grid();
   void _add_button(const std::string& key, int mat_id, bool is_upcoming = false);
   void _add_ui_header(engine::ui::Control* container, const std::string& key);
@@ -568,7 +570,7 @@ class GranulGrid : public World,
   // current_orientation_setting from orientation.save: 0 when missing, refused or not a choice.
   void _load_orientation_setting();
 
-  // ---- Audio cues (hud/audio_cues.cpp, hud/volume.cpp) ----
+  // ---- Audio cues, the interface part's (hud/audio_cues.cpp, hud/volume.cpp), forwarded ----
   // Start-up: the cue pool, the ten dedicated players, "MusicBus" and the note players, all made
   // on `audio`. Calling it again makes them anew (on the engine `audio` now names).
   void _create_sound_players();
