@@ -392,7 +392,7 @@ class GranulGrid : public World,
   void _on_share_link_pressed();
 
   // ---- Lab (lab/lab_binding.cpp, lab/lab_state_io.cpp, lab/lab_panel.cpp, lab/lab_tutorial.cpp; its menu
-  // entries in game/material_menu.cpp) ----
+  // entries in game/lab_menu_entries.cpp) ----
   // The flags slot i registers with: state, gravity, its named flags, texture and mix.
   std::int64_t _lab_slot_tags(int i) const;
   void _apply_custom_material_to_engine(int i);
@@ -523,7 +523,7 @@ class GranulGrid : public World,
   // The one-time reminder of a panel (onboarding/menu_reminder.cpp).
   void _show_menu_reminder(const std::string& menu_id, engine::ui::Control* column, const std::string& text_key);
 
-  // ---- Interface shell: material menu (game/material_menu.cpp) ----
+  // ---- Interface shell: material menu (hud/material_menu.cpp, the part's, forwarded) ----
   void _setup_materials_within_grid();
   void _add_button(const std::string& key, int mat_id, bool is_upcoming = false);
   void _add_ui_header(engine::ui::Control* container, const std::string& key);

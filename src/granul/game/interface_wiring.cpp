@@ -30,7 +30,7 @@ void GranulGrid::_connect_interface() {
   hooks.track_pointer_over_ui = [this](engine::ui::Control* surface) { _track_pointer_over_ui(surface); };
   hooks.set_panning_mode = [this](bool active) { _set_panning_mode(active); };
   hooks.choose_brush_material = [this](int id) { _choose_brush_material(id); };
-  hooks.update_material_highlights = [this] { _update_material_highlights(); };
+  hooks.pointer_left_ui = [this] { _pointer_left_ui(); };
   hooks.set_selecting_npc_to_control = [this](bool on) { is_selecting_npc_to_control = on; };
   hooks.on_arcade_selection_made = [this](bool is_team_change) { _on_arcade_selection_made(is_team_change); };
   hooks.stop_controlling_npc = [this](bool keep_menus_open) { _stop_controlling_npc(keep_menus_open); };
@@ -159,3 +159,8 @@ void GranulGrid::_apply_disaster_level(const std::string& row_key, int level) {
 void GranulGrid::_setup_npc_ui() { hud._setup_npc_ui(); }
 void GranulGrid::_fill_npc_panel() { hud._fill_npc_panel(); }
 int GranulGrid::_people_panel_team() const { return hud._people_panel_team(); }
+void GranulGrid::_setup_materials_within_grid() { hud._setup_materials_within_grid(); }
+void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcoming) {
+  hud._add_button(key, mat_id, is_upcoming);
+}
+void GranulGrid::_update_material_highlights() { hud._update_material_highlights(); }

@@ -26,7 +26,7 @@ void Hud::_connect(std::unique_ptr<HudView> view, HudHooks hooks) {
   fill(hooks_.track_pointer_over_ui);
   fill(hooks_.set_panning_mode);
   fill(hooks_.choose_brush_material);
-  fill(hooks_.update_material_highlights);
+  fill(hooks_.pointer_left_ui);
   fill(hooks_.set_selecting_npc_to_control);
   fill(hooks_.on_arcade_selection_made);
   fill(hooks_.stop_controlling_npc);

@@ -54,11 +54,12 @@ struct HudHooks {
   // A surface of the interface: the pointer over it is over the interface (the game's pointer
   // code keeps that flag).
   std::function<void(engine::ui::Control*)> track_pointer_over_ui;
+  // A panel closed under the pointer: it is over no panel any more.
+  std::function<void()> pointer_left_ui;
   // The tools: the pointer draws again (not panning); a menu's choice of what the brush pours;
-  // the material menu's highlights follow it; the NPC pick of arcade mode begins or ends.
+  // the NPC pick of arcade mode begins or ends.
   std::function<void(bool)> set_panning_mode;
   std::function<void(int)> choose_brush_material;
-  std::function<void()> update_material_highlights;
   std::function<void(bool)> set_selecting_npc_to_control;
   // Arcade mode: a panel's choice was made (a team change or not); control of the NPC ends.
   std::function<void(bool)> on_arcade_selection_made;
@@ -135,6 +136,11 @@ class Hud : private HudState, private AudioState, private AchievementViewState {
   engine::ui::ScrollArea* _add_panel_scroll(engine::ui::Control* panel, const std::string& scroll_name,
                                             const std::string& column_name, float separation);
   void _add_ui_header(engine::ui::Control* container, const std::string& key);
+
+  // ---- The material menu (hud/material_menu.cpp; the lab's entries are the game's) ----
+  void _setup_materials_within_grid();
+  void _add_button(const std::string& key, int mat_id, bool is_upcoming = false);
+  void _update_material_highlights();
 
   // ---- The disaster panel (hud/disaster_panel.cpp) and the people panel (hud/npc_panel.cpp) ----
   void _setup_disaster_ui();

@@ -66,7 +66,7 @@ void Hud::_fill_npc_panel() {
     _play_action_sound("ui_click");
     hooks_.choose_brush_material(menu_id);
     if (!people_.controlled_npc()) hooks_.set_selecting_npc_to_control(false);
-    hooks_.update_material_highlights();
+    _update_material_highlights();
     _update_menu_highlights();
     hooks_.on_arcade_selection_made(false);
   };
@@ -79,7 +79,7 @@ void Hud::_fill_npc_panel() {
         if (!people_.controlled_npc()) {
           hooks_.set_selecting_npc_to_control(true);
           hooks_.choose_brush_material(0);
-          hooks_.update_material_highlights();
+          _update_material_highlights();
         }
         _update_menu_highlights();
         hooks_.on_arcade_selection_made(true);
