@@ -58,7 +58,7 @@ void Hud::_setup_achievement_menu() {
     _align_panel_to_hud(panel, 600 * s, 500 * s);
     panel->set_meta("panel_w", 600.0 * s);
     panel->set_meta("panel_h", 500.0 * s);
-    if (hooks_.track_pointer_over_ui) hooks_.track_pointer_over_ui(panel);
+    hooks_.track_pointer_over_ui(panel);
     auto* margin = panel->add<MarginContainer>("AchievementMargin");
     margin->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
     margin->margin_left = margin->margin_right = 35 * s;

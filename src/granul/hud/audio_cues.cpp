@@ -14,7 +14,7 @@
 void Hud::_create_sound_players() {
   // Players made earlier (perhaps on another engine) go first; queued cues find their slot empty.
   sfx_pool().fill(nullptr);
-  if (hooks_.release_music_players) hooks_.release_music_players();
+  hooks_.release_music_players();
   for (engine::SoundPlayer** p :
        {&brush_player(), &weather_player(), &quake_player(), &tornado_player(), &tsunami_player(), &firework_player(),
         &ascent_player(), &volcano_loop_player(), &fire_loop_player(), &bombardero_player()})
@@ -33,7 +33,7 @@ void Hud::_create_sound_players() {
        {&weather_player(), &quake_player(), &tornado_player(), &tsunami_player(), &firework_player(), &ascent_player(),
         &volcano_loop_player(), &fire_loop_player(), &bombardero_player()})
     *p = make(engine::AudioEngine::MASTER_BUS);
-  if (hooks_.setup_music_bus) hooks_.setup_music_bus();
+  hooks_.setup_music_bus();
 }
 
 double Hud::_audio_now() const {

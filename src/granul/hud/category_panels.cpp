@@ -14,9 +14,7 @@ void Hud::_close_category_panel(const CategoryPanel& row) {
       if (control_alive(link)) link->queue_free();
       link = nullptr;
       break;
-    case PanelClose::MUSIC_MENU:
-      if (hooks_.close_music_menu) hooks_.close_music_menu();
-      break;
+    case PanelClose::MUSIC_MENU: hooks_.close_music_menu(); break;
   }
 }
 
@@ -40,11 +38,10 @@ void Hud::_toggle_category_panel(Control* target_panel) {
   const bool exists = control_alive(target_panel);
   const bool was_visible = exists && target_panel->visible;
   _close_all_popups();
-  if ((!exists || target_panel != paint_panel()) && hooks_.leave_paint_tool) hooks_.leave_paint_tool();
+  if (!exists || target_panel != paint_panel()) hooks_.leave_paint_tool();
   if (exists) {
     target_panel->visible = !was_visible;
-    if (target_panel == paint_panel() && target_panel->visible && hooks_.take_up_paint_tool)
-      hooks_.take_up_paint_tool();
+    if (target_panel == paint_panel() && target_panel->visible) hooks_.take_up_paint_tool();
   }
   _update_menu_highlights();
 }
