@@ -7,6 +7,7 @@
 #include "bench_ratios.h"
 #include "engine/core/app.h"
 #include "granul/game/headless_world.h"
+#include "granul/hud/hud.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void bench_frame_no_ui(benchmark::State& state) {
   bool dropped = false;
   run_busy(state, [&](HeadlessWorld& world, GranulGrid& g) {
     if (!dropped) {
-      g.ui_tree.reset();
+      g.hud.ui_tree().reset();
       dropped = true;
     }
     for (auto& r : g.active_fireworks) r.y = 150.0f;

@@ -26,6 +26,11 @@ list(APPEND GRANUL_INCLUDE_RULES
 list(APPEND GRANUL_INCLUDE_RULES
   "granul/music|engine/ granul/material.h granul/sim/ granul/music/ granul/world_tool.h"
 )
+# The interface's core (granul_interface): the parts below it and its own two folders.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/hud|engine/ granul/material.h granul/sim/ granul/npc/ granul/disasters/ granul/progress/ granul/hud/ granul/achievements/"
+  "granul/achievements|engine/ granul/material.h granul/sim/ granul/progress/ granul/hud/ granul/achievements/"
+)
 # What no file under src/ may include: hand-set scenes are for tests, benchmarks and tools.
 set(GRANUL_INCLUDE_NEVER granul/disasters/disasters_rig.h granul/npc/people_rig.h)
 # The paint: its panel and the colour pop-up reach the interface through its hooks.

@@ -2,8 +2,9 @@
 // The game node: owns every piece of game state for its whole life. The world (cells, catalogue,
 // chunks, the step and the material rules) is its own class, World (sim/world.h), and so are the
 // people (People, npc/people.h, the member `people`), the disasters (Disasters,
-// disasters/disasters.h, the member `disasters`) and the achievements
-// (Progress, progress/progress.h, the member `progress`), each in a library of its own; the
+// disasters/disasters.h, the member `disasters`), the achievements
+// (Progress, progress/progress.h, the member `progress`) and the interface's core (Hud,
+// hud/hud.h, the member `hud`), each in a library of its own; the
 // rest still lives in one plain struct per subsystem (inherited, so each field is a direct member
 // under its own name), with operations declared here, one section per subsystem, and defined in
 // that subsystem's files.
@@ -17,19 +18,21 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/gfx/image.h"
+#include "engine/i18n/translator.h"
 #include "engine/jobs/worker_pool.h"
-#include "granul/achievements/achievement_view_state.h"
+#include "engine/text/font.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widgets.h"
 #include "granul/game/game_state.h"
 #include "granul/game/lab_view_state.h"
 #include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
 #include "granul/game/undo_state.h"
 #include "granul/game/world_tools.h"
-#include "granul/hud/audio_state.h"
-#include "granul/hud/hud_state.h"
 #include "granul/material.h"
 #include "granul/npc/npc_ref.h"
 #include "granul/persistence/persistence_state.h"
@@ -40,6 +43,7 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class Hud;
 class Lab;
 class Music;
 class Onboarding;
@@ -55,19 +59,17 @@ class Variant;
 }
 }  // namespace engine
 struct CategoryPanel;
+struct UiAttachment;
 struct NpcTurn;
 struct SaveSlotData;
 struct WorldFile;
 
 class GranulGrid : public World,
-                   public AchievementViewState,
-                   public AudioState,
                    public RenderState,
                    public GameState,
                    public NpcControlState,
                    public UndoState,
                    public ToolsState,
-                   public HudState,
                    public LabViewState,
                    public PersistenceState {
  public:
@@ -218,10 +220,10 @@ class GranulGrid : public World,
   // Places an NPC of the selected kind near the pressed cell.
   void _place_npc(int gx, int gy);
 
-  // ---- The controlled NPC and the people panel (game/controlled_npc.cpp, hud/npc_control_view.cpp,
+  // ---- The controlled NPC and the people panel (game/controlled_npc.cpp, game/npc_control_view.cpp,
   // hud/npc_panel.cpp) ----
   void _handle_controlled_npc_input(double delta);
-  // The NPC control view of arcade mode, shown once an NPC is picked (hud/npc_control_view.cpp).
+  // The NPC control view of arcade mode, shown once an NPC is picked (game/npc_control_view.cpp).
   void _show_npc_control_view();
   void _setup_npc_control_gui();
   void _update_arcade_dynamic_button();
@@ -239,8 +241,8 @@ class GranulGrid : public World,
   void _fill_npc_panel();
   // The team the panel gives to new NPCs; any thread.
   int _people_panel_team() const;
-  // ---- Achievements: presentation (achievements/achievement_button.cpp, achievement_toast.cpp,
-  // achievement_menu.cpp) ----
+  // ---- Achievements: presentation, the interface part's (achievements/achievement_button.cpp,
+  // achievement_toast.cpp, achievement_menu.cpp), forwarded to it by game/interface_wiring.cpp ----
   // Part of every HUD build: the gold button and its pulse while the menu flag is set, else none.
   void _setup_achievement_button();
   // The menu's state as a loaded slot has it: the HUD's row is built anew to show it or not.
@@ -330,7 +332,7 @@ class GranulGrid : public World,
 
   // ---- Lab: its own part (lab/lab.h: the slots, their binding, file and the tutorial's progress),
   // wired at construction; its panel and the tutorial's highlight are the interface's
-  // (game/lab_panel.cpp, game/lab_tutorial.cpp; its menu entries in hud/material_menu.cpp) ----
+  // (game/lab_panel.cpp, game/lab_tutorial.cpp; its menu entries in game/lab_menu_entries.cpp) ----
   std::unique_ptr<Lab> lab_part;
   Lab& lab;
   void _connect_lab();
@@ -379,11 +381,18 @@ class GranulGrid : public World,
   bool _is_music_active() const;
   void _remove_music_controls();
 
-  // ---- Interface shell (hud/; each panel's builder in its subsystem's panel file) ----
+  // ---- Interface shell (the HUD's build in game/hud_build.cpp; the rest of hud/ is the part's,
+  // forwarded to it by game/interface_wiring.cpp; each panel's builder in its subsystem's panel file) ----
+  // The interface's core (hud/hud.h): the HUD's controls, the sound cues' players, the
+  // achievements' button and toasts. It is handed the world, the people, the disasters, progress
+  // and the main-thread queue, and its view and hooks by _connect_interface.
+  std::unique_ptr<Hud> hud_part;
+  Hud& hud;
+  void _connect_interface();
   // Whether a press at the pointer now would be the interface's (a modal, a surface, the HUD).
   bool _is_any_ui_blocking() const;
   // A modal that owns every press begun while it is open.
-  bool _modal_interface_open() const { return is_blocking || is_npc_mode_menu_open; }
+  bool _modal_interface_open() const;
   // The HUD's rows, a panel that counts as interface, or the control view cover this point.
   bool _hud_covers(engine::Vec2 p) const;
   double _get_ui_scale() const;
@@ -440,7 +449,7 @@ class GranulGrid : public World,
   void _setup_music_button();
   void _setup_music_ui(bool force_refresh = false);
 
-  // ---- Interface shell: material menu (hud/material_menu.cpp) ----
+  // ---- Interface shell: material menu (hud/material_menu.cpp, the part's, forwarded) ----
   void _setup_materials_within_grid();
   void _add_button(const std::string& key, int mat_id, bool is_upcoming = false);
   void _add_ui_header(engine::ui::Control* container, const std::string& key);
@@ -482,11 +491,8 @@ class GranulGrid : public World,
   void _setup_save_ui();
   // The HUD keeps the save panel's link (its panel table closes, hit-tests and lights it); the
   // panel's builder, loading and the tools panel's button ask through these, never writing it.
-  void _keep_save_panel(engine::ui::Control* panel) { save_panel = panel; }
-  void _close_save_panel() {
-    if (engine::ui::control_alive(save_panel)) save_panel->queue_free();
-    save_panel = nullptr;
-  }
+  void _keep_save_panel(engine::ui::Control* panel);
+  void _close_save_panel();
 
   // ---- Persistence: settings (persistence/tool_settings.cpp) ----
   void _save_tool_settings();
@@ -494,7 +500,7 @@ class GranulGrid : public World,
   // current_orientation_setting from orientation.save: 0 when missing, refused or not a choice.
   void _load_orientation_setting();
 
-  // ---- Audio cues (hud/audio_cues.cpp, hud/volume.cpp) ----
+  // ---- Audio cues, the interface part's (hud/audio_cues.cpp, hud/volume.cpp), forwarded ----
   // Start-up: the cue pool, the ten dedicated players, "MusicBus" and the note players, all made
   // on `audio`. Calling it again makes them anew (on the engine `audio` now names).
   void _create_sound_players();

@@ -16,6 +16,7 @@
 #include "engine/ui/widgets.h"
 #include "gl_main_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 
 // Who starts the game: a first run shows the welcome; a returning player may have seen the tour.
 struct GlStart {
@@ -47,8 +48,8 @@ struct GlGame {
     return g != nullptr;
   }
   void tap(const std::string& name) {
-    g->ui_tree->layout();
-    engine::ui::Control* c = g->ui_tree->find(name);
+    g->hud.ui_tree()->layout();
+    engine::ui::Control* c = g->hud.ui_tree()->find(name);
     ASSERT_NE(c, nullptr) << name;
     const engine::Rect r = c->global_rect();
     const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};

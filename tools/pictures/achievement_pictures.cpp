@@ -11,6 +11,7 @@
 #include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/progress/progress.h"
 #include "world_fixture.h"
 
@@ -41,8 +42,8 @@ struct Shot {
     return g->is_grid_ready;
   }
   void tap(const std::string& name) {
-    g->ui_tree->layout();
-    engine::Rect r = g->ui_tree->find(name)->global_rect();
+    g->hud.ui_tree()->layout();
+    engine::Rect r = g->hud.ui_tree()->find(name)->global_rect();
     engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
     app.input().move(p);
     app.input().press(p);
@@ -64,7 +65,7 @@ TEST(AchievementScreenshots, TheToastOfAFirstUnlock) {
   if (!s.start()) GTEST_SKIP() << "no GL context here";
   s.g->progress._unlock_achievement("boom");
   s.app.run(60 * 5 + 5);  // reveal (2.1 s), a second, the rise and the banner opening
-  ASSERT_NE(s.g->ui_tree->find("ToastMask"), nullptr);
+  ASSERT_NE(s.g->hud.ui_tree()->find("ToastMask"), nullptr);
   s.save(docs("achievement_toast.png"));
 }
 
@@ -75,16 +76,16 @@ TEST(AchievementScreenshots, TheMenuWithAFewUnlocked) {
   // The toasts hold the category row while they fly: the button takes a press once they are gone.
   for (int i = 0; i < 60 * 40 && s.g->_category_row_held(); ++i) s.app.run(1);
   // Then the row is back where it was, the trophy past its end: scrolled to, as a player would.
-  s.g->ui_tree->layout();
-  s.g->action_scroll->set_scroll({1e6f, 0.0f});
+  s.g->hud.ui_tree()->layout();
+  s.g->hud.action_scroll()->set_scroll({1e6f, 0.0f});
   s.app.run(1);
   s.tap("AchievementBtn");
   s.app.run(10);
-  ASSERT_TRUE(s.g->achievement_panel && s.g->achievement_panel->visible);
+  ASSERT_TRUE(s.g->hud.achievement_panel() && s.g->hud.achievement_panel()->visible);
   s.save(docs("achievement_menu.png"));
-  s.g->ui_tree->layout();
+  s.g->hud.ui_tree()->layout();
   s.tap("AchieveItem1");
   s.app.run(5);
-  ASSERT_NE(s.g->ui_tree->find("AchievementDetailPopup"), nullptr);
+  ASSERT_NE(s.g->hud.ui_tree()->find("AchievementDetailPopup"), nullptr);
   s.save(docs("achievement_detail.png"));
 }

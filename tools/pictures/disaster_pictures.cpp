@@ -13,6 +13,7 @@
 #include "engine/jobs/worker_pool.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/game/demo_scene.h"
+#include "granul/hud/hud.h"
 #include "world_fixture.h"
 #include "granul/game/granul_main.h"
 #include "granul/sim/material_ids.h"
@@ -90,14 +91,14 @@ TEST(GlDisasterShots, PanelWithAStormAndATornado) {
     g._apply_disaster_level("weather", 3);
     g._apply_disaster_level("tornado", 2);
     w.app->run(90);
-    g.ui_tree->layout();
-    engine::Rect r = g.ui_tree->find("DisasterBtn")->global_rect();
+    g.hud.ui_tree()->layout();
+    engine::Rect r = g.hud.ui_tree()->find("DisasterBtn")->global_rect();
     engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
     w.app->input().move(p);
     w.app->input().press(p);
     w.app->run(1);
     w.app->input().release(p);
     w.app->run(10);
-    ASSERT_TRUE(g.disaster_panel->visible);
+    ASSERT_TRUE(g.hud.disaster_panel()->visible);
   });
 }

@@ -14,6 +14,7 @@
 #include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 
 namespace {
 void picture(int width, int height, const std::string& file) {
@@ -34,15 +35,15 @@ void picture(int width, int height, const std::string& file) {
   ASSERT_TRUE(g.is_grid_ready);
   paint_demo_scene(g);
   app.run(20);
-  g.ui_tree->layout();
-  engine::Rect r = g.ui_tree->find("ToolsBtn")->global_rect();
+  g.hud.ui_tree()->layout();
+  engine::Rect r = g.hud.ui_tree()->find("ToolsBtn")->global_rect();
   engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
   app.input().move(p);
   app.input().press(p);
   app.run(1);
   app.input().release(p);
   app.run(10);
-  ASSERT_TRUE(g.tools_panel->visible);
+  ASSERT_TRUE(g.hud.tools_panel()->visible);
   bool written = false;
   app.request_screenshot([&](const engine::Image& img) { written = engine::save_png(img, file); });
   app.run(1);

@@ -17,6 +17,7 @@
 #include "granul/game/granul_main.h"
 #include "granul/onboarding/onboarding.h"
 #include "gl_game.h"
+#include "granul/hud/hud.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ TEST(GlOnboardingPictures, WelcomeTourAndThankYou) {
   GranulGrid& g = *game.g;
   paint_demo_scene(g);
   game.app->run(40);
-  ASSERT_NE(g.ui_root->find("WelcomeOverlay"), nullptr);
+  ASSERT_NE(g.hud.ui_root()->find("WelcomeOverlay"), nullptr);
   EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_welcome.png")));
   game.tap("WelcomeCloseBtn");
   game.app->run(8 * 60);  // two seconds and three volleys of fireworks
-  ASSERT_NE(g.ui_root->find("MainTutorialOverlay"), nullptr);
+  ASSERT_NE(g.hud.ui_root()->find("MainTutorialOverlay"), nullptr);
   game.tap("TutorialOkBtn");
   game.app->run(20);
   EXPECT_TRUE(engine::save_png(game.picture(), docs("onboarding_tour_step.png")));

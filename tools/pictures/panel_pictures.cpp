@@ -13,6 +13,7 @@
 #include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/music/music.h"
 #include "granul/sim/material_ids.h"
@@ -24,8 +25,8 @@ std::string docs(const std::string& name) {
 }
 
 void press(engine::App& app, GranulGrid& g, const std::string& name) {
-  g.ui_tree->layout();
-  engine::ui::Control* c = g.ui_tree->find(name);
+  g.hud.ui_tree()->layout();
+  engine::ui::Control* c = g.hud.ui_tree()->find(name);
   ASSERT_NE(c, nullptr) << name;
   const engine::Rect r = c->global_rect();
   const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "granul/game/headless_world.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
@@ -186,7 +187,7 @@ Run run(const Options& o) {
     HeadlessWorld world(wo);
     // People and sound cues keep time on the audio clock: here it follows the frames, not the
     // wall clock, so the same seed grows the same world however fast the machine runs.
-    if (engine::AudioEngine* audio = world->audio)
+    if (engine::AudioEngine* audio = world->hud.audio())
       audio->set_clock([&world] { return world.clock.frames_drawn() * 1000 / 60; });
     paint(world.grid(), o.scene, o.seed);
     const auto t0 = std::chrono::steady_clock::now();

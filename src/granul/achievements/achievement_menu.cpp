@@ -2,7 +2,7 @@
 // unlocked one with its position line.
 #include <cmath>
 
-#include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;
@@ -19,16 +19,16 @@ std::string replace_all(std::string text, const std::string& what, const std::st
 }
 }  // namespace
 
-void GranulGrid::_setup_achievement_menu() {
-  if (!ui_tree || !control_alive(ui_root)) return;
+void Hud::_setup_achievement_menu() {
+  if (!ui_tree() || !control_alive(ui_root())) return;
   const float s = static_cast<float>(_get_ui_scale());
   // The button goes still and white.
   _play_action_sound("ui_click");
   _stop_achievement_pulse();
-  if (control_alive(achievement_btn)) {
-    Button* btn = achievement_btn;
+  if (control_alive(achievement_btn())) {
+    Button* btn = achievement_btn();
     const Rgba from = btn->modulate;
-    auto whiten = ui_tree->create_tween();
+    auto whiten = ui_tree()->create_tween();
     whiten->bind_node(btn);
     whiten->tween_method(
         [btn, from](double k) {
@@ -39,26 +39,26 @@ void GranulGrid::_setup_achievement_menu() {
     btn->modulate = {from.r, from.g, from.b, 1};
   }
   // A second press closes it.
-  if (control_alive(achievement_panel) && achievement_panel->visible) {
-    achievement_panel->visible = false;
+  if (control_alive(achievement_panel()) && achievement_panel()->visible) {
+    achievement_panel()->visible = false;
     _update_menu_highlights();
     return;
   }
   // Everything unlocked is seen now.
-  if (progress._mark_all_achievements_seen()) progress._save_global_achievements();
+  if (progress_._mark_all_achievements_seen()) progress_._save_global_achievements();
   // Closes every other panel and stops the paint tool.
   _toggle_category_panel(nullptr);
 
   // The panel, made once.
-  if (!control_alive(achievement_panel)) {
-    auto* panel = ui_root->add<Panel>("AchievementPanel");
+  if (!control_alive(achievement_panel())) {
+    auto* panel = ui_root()->add<Panel>("AchievementPanel");
     panel->style = _flat_style({0.12f, 0.12f, 0.14f, 0.98f}, {0.35f, 0.35f, 0.4f, 1.0f}, 4 * s, 0);
     panel->style.radius_tl = panel->style.radius_tr = 20 * s;
     panel->mouse_filter = MouseFilter::STOP;
     _align_panel_to_hud(panel, 600 * s, 500 * s);
     panel->set_meta("panel_w", 600.0 * s);
     panel->set_meta("panel_h", 500.0 * s);
-    _track_pointer_over_ui(panel);
+    hooks_.track_pointer_over_ui(panel);
     auto* margin = panel->add<MarginContainer>("AchievementMargin");
     margin->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
     margin->margin_left = margin->margin_right = 35 * s;
@@ -79,17 +79,17 @@ void GranulGrid::_setup_achievement_menu() {
     auto* list = scroll->add<VBox>("AchieveList");
     list->separation = 10 * s;
     list->size_flags_horizontal = SIZE_EXPAND_FILL;
-    achievement_panel = panel;
+    achievement_panel() = panel;
   }
 
   // Shown, with the title in the current language.
-  achievement_panel->visible = true;
-  if (auto* title = achievement_panel->find_as<Label>("AchievementMenuTitle"))
+  achievement_panel()->visible = true;
+  if (auto* title = achievement_panel()->find_as<Label>("AchievementMenuTitle"))
     title->text = _tr("achievement_menu_title");
 
   // 7-8. One item per achievement, made once and filled every time.
-  Control* list = achievement_panel->find("AchieveList");
-  const std::vector<AchievementRecord>& achievements = progress._achievements();
+  Control* list = achievement_panel()->find("AchieveList");
+  const std::vector<AchievementRecord>& achievements = progress_._achievements();
   for (std::size_t k = 0; list && k < achievements.size(); ++k) {
     Control* item = list->child(static_cast<int>(k));
     if (!item) {
@@ -150,7 +150,7 @@ void GranulGrid::_setup_achievement_menu() {
   _update_menu_highlights();
 }
 
-void GranulGrid::_fill_achievement_item(Control* item, const AchievementRecord& a) {
+void Hud::_fill_achievement_item(Control* item, const AchievementRecord& a) {
   const float s = static_cast<float>(_get_ui_scale());
   item->set_meta("achievement_id", a.id);
   auto* box = dynamic_cast<PanelContainer*>(item);
@@ -180,14 +180,14 @@ void GranulGrid::_fill_achievement_item(Control* item, const AchievementRecord& 
   }
 }
 
-void GranulGrid::_on_achievement_item_clicked(const std::string& ach_id) {
-  const AchievementRecord* a = progress._find_achievement(ach_id);
-  if (!a || !a->unlocked || !ui_tree || !control_alive(ui_root)) return;
+void Hud::_on_achievement_item_clicked(const std::string& ach_id) {
+  const AchievementRecord* a = progress_._find_achievement(ach_id);
+  if (!a || !a->unlocked || !ui_tree() || !control_alive(ui_root())) return;
   const float s = static_cast<float>(_get_ui_scale());
   auto px = [s](float v) { return static_cast<float>(static_cast<int>(v * s)); };
   _play_action_sound("ui_click");
 
-  auto* overlay = ui_root->add<Control>("AchievementDetailPopup");
+  auto* overlay = ui_root()->add<Control>("AchievementDetailPopup");
   overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   overlay->mouse_filter = MouseFilter::STOP;
   auto* dim = overlay->add<Panel>("AchievementDetailDim");
@@ -260,17 +260,17 @@ void GranulGrid::_on_achievement_item_clicked(const std::string& ach_id) {
   // Centred on the screen by the panel's minimum size; wrapped text knows its height only once
   // laid out, so the panel is measured again after a layout, and once more after one frame.
   auto centre = [this, frame, panel] {
-    if (!control_alive(frame) || !ui_tree) return;
-    const engine::Vec2 view = _viewport_size();
+    if (!control_alive(frame) || !ui_tree()) return;
+    const engine::Vec2 view = view_->viewport_size();
     for (int pass = 0; pass < 2; ++pass) {
       const engine::Vec2 size = panel->get_minimum_size();
       frame->set_anchors_preset(AnchorPreset::TOP_LEFT);
       frame->set_offsets((view.x - size.x) / 2, (view.y - size.y) / 2, (view.x + size.x) / 2, (view.y + size.y) / 2);
-      ui_tree->layout();
+      ui_tree()->layout();
     }
   };
   centre();
-  auto next_frame = ui_tree->create_tween();
+  auto next_frame = ui_tree()->create_tween();
   next_frame->bind_node(frame);
   next_frame->tween_interval(0.0);
   next_frame->tween_callback(centre);

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/gfx/image.h"
 #include "engine/platform/platform.h"
-#include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;
@@ -54,40 +54,40 @@ void place(Control* c, float x, float y, float w, float h) {
 }
 }  // namespace
 
-const engine::Texture* GranulGrid::_achievement_icon(std::string_view id) {
+const engine::Texture* Hud::_achievement_icon(std::string_view id) {
   const std::string file(achievement_icon(id));
   if (file.empty()) return nullptr;
-  auto it = _achievement_icons.find(file);
-  if (it != _achievement_icons.end()) return it->second.get();
+  auto it = _achievement_icons().find(file);
+  if (it != _achievement_icons().end()) return it->second.get();
   std::shared_ptr<engine::Texture> tex;
   engine::Image img;
   const std::string path = engine::platform::asset_path("icon_ach/" + file);
   if (engine::load_png(path, img) && !img.empty()) {
-    tex = _canvas().create_texture(img.width, img.height, engine::TextureFormat::RGBA8);
+    tex = view_->canvas().create_texture(img.width, img.height, engine::TextureFormat::RGBA8);
     if (tex) tex->upload(img.pixels);
   } else {
     engine::log_line("achievements: no icon " + path);
   }
-  _achievement_icons[file] = tex;  // a missing icon is looked for once
+  _achievement_icons()[file] = tex;  // a missing icon is looked for once
   return tex.get();
 }
 
-void GranulGrid::_show_achievement_notification(const std::string& id) {
-  if (!ui_tree || !control_alive(ui_root)) {
+void Hud::_show_achievement_notification(const std::string& id) {
+  if (!ui_tree() || !control_alive(ui_root())) {
     // No interface to show it on: the button is still revealed for the next HUD build.
-    if (!progress._is_achievement_menu_unlocked()) {
-      progress._set_achievement_menu_unlocked(true);
-      progress._save_global_achievements();
+    if (!progress_._is_achievement_menu_unlocked()) {
+      progress_._set_achievement_menu_unlocked(true);
+      progress_._save_global_achievements();
     }
     _play_achievement_unlock_sfx(false);
     return;
   }
   // The row goes back to where the player had it once the icon has risen from the button.
   _hold_category_row();
-  if (!progress._is_achievement_menu_unlocked()) {
+  if (!progress_._is_achievement_menu_unlocked()) {
     _trigger_achievement_reveal([this, id] {
-      if (!ui_tree) return;
-      auto wait = ui_tree->create_tween();
+      if (!ui_tree()) return;
+      auto wait = ui_tree()->create_tween();
       wait->tween_interval(1.0);
       wait->tween_callback([this, id] { _play_achievement_toast(id); });
       wait->tween_interval(TOAST_LEAVES_BUTTON_SECONDS);
@@ -95,30 +95,30 @@ void GranulGrid::_show_achievement_notification(const std::string& id) {
     });
     return;
   }
-  auto tween = ui_tree->create_tween();
+  auto tween = ui_tree()->create_tween();
   _tween_category_row_to_end(*tween, 1.0);
   tween->tween_callback([this, id] { _play_achievement_toast(id); });
   tween->tween_interval(TOAST_LEAVES_BUTTON_SECONDS);
   tween->tween_callback([this] { _release_category_row(); });
 }
 
-void GranulGrid::_play_achievement_toast(const std::string& id) {
-  const AchievementRecord* a = progress._find_achievement(id);
-  if (!a || !ui_tree) return;
+void Hud::_play_achievement_toast(const std::string& id) {
+  const AchievementRecord* a = progress_._find_achievement(id);
+  if (!a || !ui_tree()) return;
   const float s = static_cast<float>(_get_ui_scale());
-  const engine::Vec2 view = _viewport_size();
+  const engine::Vec2 view = view_->viewport_size();
   const float i = 75 * s;
 
   engine::Vec2 origin{view.x - 100 * s, view.y - 40 * s};
-  if (control_alive(achievement_btn) && achievement_btn->is_visible_in_tree()) {
-    ui_tree->layout();
-    const engine::Rect r = achievement_btn->global_rect();
+  if (control_alive(achievement_btn()) && achievement_btn()->is_visible_in_tree()) {
+    ui_tree()->layout();
+    const engine::Rect r = achievement_btn()->global_rect();
     origin = {r.x + r.w / 2, r.y + r.h / 2};
-    if (!alive_and_visible(achievement_panel)) _start_achievement_pulse();
+    if (!alive_and_visible(achievement_panel())) _start_achievement_pulse();
   }
 
   // The layer: on the root after "UI", so above every panel and pop-up.
-  auto* layer = ui_tree->root().add<Control>("AchievementToast" + std::to_string(++_achievement_toast_serial));
+  auto* layer = ui_tree()->root().add<Control>("AchievementToast" + std::to_string(++_achievement_toast_serial()));
   layer->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   layer->mouse_filter = MouseFilter::IGNORE;
   layer->set_meta("achievement_id", id);
@@ -171,7 +171,7 @@ void GranulGrid::_play_achievement_toast(const std::string& id) {
   auto mask_alpha = [mask](double v) { mask->modulate.a = static_cast<float>(v); };
   auto banner_x = [banner, banner_w, i](double x) { place(banner, static_cast<float>(x), 0, banner_w, i); };
 
-  auto t = ui_tree->create_tween();
+  auto t = ui_tree()->create_tween();
   t->bind_node(layer);
   // Rise: the icon grows, shows and climbs; the unlock cue sounds.
   t->tween_callback([this] { _play_achievement_unlock_sfx(false); });

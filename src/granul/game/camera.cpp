@@ -33,8 +33,8 @@ void GranulGrid::_update_visible_window() {
     const double zoom = view_zoom, gs = grid_scale;
     const double cx = sim_camera->position.x, cy = sim_camera->position.y;
     const double hw = vp.x / zoom / 2.0, hh = vp.y / zoom / 2.0;
-    const double hud = static_cast<double>(grid_height - dynamic_grid_height) * gs;
-    const double hb = (vp.y / 2.0 - hud) / zoom;
+    const double hud_px = static_cast<double>(grid_height - dynamic_grid_height) * gs;
+    const double hb = (vp.y / 2.0 - hud_px) / zoom;
     cam_min_x = std::max(0, static_cast<int>((cx - hw) / gs));
     cam_max_x = std::min(grid_width, static_cast<int>((cx + hw) / gs));
     cam_min_y = std::max(0, static_cast<int>((cy - hh) / gs));

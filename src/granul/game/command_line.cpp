@@ -19,6 +19,7 @@
 #include "engine/platform/web.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
@@ -361,7 +362,7 @@ int granul_main(int argc, const char* const* argv) {
   ad_env.gpu_adapter_name = [] { return engine::platform::gpu_adapter_name(); };
   ad_env.ui_layer = [&app]() -> engine::ui::Control* {
     GranulWorldNode* node = find_world_node(app.scene());
-    return node ? node->grid().ui_root : nullptr;
+    return node ? node->grid().hud.ui_root() : nullptr;
   };
   ad_env.alert = [](std::string_view title, std::string_view text) { engine::platform::alert(title, text); };
   ad_env.translate = translate;

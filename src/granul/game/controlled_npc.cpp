@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/widgets.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/npc_nearby.h"
 #include "granul/progress/progress.h"
@@ -75,7 +76,7 @@ void GranulGrid::_take_control_of(const NpcRef& npc) {
   is_selecting_npc_to_control = false;
   npc_pad_active = false;
   _play_action_sound("ui_click");
-  for (Control* c : {static_cast<Control*>(npc_panel), main_controls})
+  for (Control* c : {static_cast<Control*>(hud.npc_panel()), hud.main_controls()})
     if (control_alive(c)) c->visible = false;
   _show_npc_control_view();
   progress._unlock_retro_time_delayed();
@@ -139,10 +140,10 @@ void GranulGrid::_stop_controlling_npc(bool keep_menus_open) {
   is_npc_mode_menu_open = false;
   npc_pad_active = false;
   if (control_alive(npc_control_gui)) npc_control_gui->visible = false;
-  if (control_alive(main_controls)) main_controls->visible = true;
-  if (Control* blocker = control_alive(ui_root) ? ui_root->find("ArcadeMenuBlocker") : nullptr) blocker->queue_free();
+  if (control_alive(hud.main_controls())) hud.main_controls()->visible = true;
+  if (Control* blocker = control_alive(hud.ui_root()) ? hud.ui_root()->find("ArcadeMenuBlocker") : nullptr) blocker->queue_free();
   if (!keep_menus_open)
-    for (Control* p : {tools_panel, disaster_panel, npc_panel})
+    for (Control* p : {hud.tools_panel(), hud.disaster_panel(), hud.npc_panel()})
       if (control_alive(p)) p->visible = false;
   _pointer_left_ui();
   _update_menu_highlights();
@@ -153,26 +154,26 @@ void GranulGrid::_toggle_npc_mode_menu(bool p_show) {
   _play_action_sound("ui_click");
   is_npc_mode_menu_open = p_show;
   if (p_show) {
-    if (control_alive(main_controls)) main_controls->visible = true;
+    if (control_alive(hud.main_controls())) hud.main_controls()->visible = true;
     if (control_alive(npc_control_gui)) npc_control_gui->visible = false;
-    if (control_alive(ui_root) && !ui_root->find("ArcadeMenuBlocker")) {
+    if (control_alive(hud.ui_root()) && !hud.ui_root()->find("ArcadeMenuBlocker")) {
       // Behind every other element: a press anywhere else on the screen closes the menu.
-      auto* blocker = ui_root->add<Control>("ArcadeMenuBlocker");
+      auto* blocker = hud.ui_root()->add<Control>("ArcadeMenuBlocker");
       blocker->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
       blocker->mouse_filter = MouseFilter::STOP;
       blocker->gui_input.connect([this](const PointerEvent& e) {
         if (e.kind == PointerKind::DOWN) _toggle_npc_mode_menu(false);
       });
-      ui_root->move_child(blocker, 0);
+      hud.ui_root()->move_child(blocker, 0);
     }
   } else {
-    if (control_alive(main_controls)) main_controls->visible = false;
+    if (control_alive(hud.main_controls())) hud.main_controls()->visible = false;
     if (control_alive(npc_control_gui)) npc_control_gui->visible = people.controlled_npc() != nullptr;
     // Closing hides the panels; it never toggles them back open.
-    for (Control* p : {tools_panel, disaster_panel, npc_panel})
+    for (Control* p : {hud.tools_panel(), hud.disaster_panel(), hud.npc_panel()})
       if (control_alive(p)) p->visible = false;
     _claim_press_for_ui();
-    if (Control* blocker = control_alive(ui_root) ? ui_root->find("ArcadeMenuBlocker") : nullptr) blocker->queue_free();
+    if (Control* blocker = control_alive(hud.ui_root()) ? hud.ui_root()->find("ArcadeMenuBlocker") : nullptr) blocker->queue_free();
   }
 }
 
@@ -217,8 +218,8 @@ ArcadeChoice GranulGrid::_arcade_choice() {
   }
   if (chosen > 0) {
     c.kind = ArcadeChoice::MATERIAL;
-    const auto it = mat_id_to_key.find(chosen);
-    c.name = it != mat_id_to_key.end() ? _tr(it->second) : "Mat." + std::to_string(chosen);
+    const auto it = hud.mat_id_to_key().find(chosen);
+    c.name = it != hud.mat_id_to_key().end() ? _tr(it->second) : "Mat." + std::to_string(chosen);
     c.color = people._material_color_1(chosen, Color::hex(0xFFFFFF));
   }
   return c;

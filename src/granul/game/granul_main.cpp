@@ -1,4 +1,5 @@
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 
 GranulWorldNode::GranulWorldNode(engine::App& app, engine::WorkerPool& pool)
@@ -42,7 +43,7 @@ std::unique_ptr<engine::Node> build_main_scene(engine::App& app, const SceneOpti
                                        engine::Rgba{0.08f, 0.08f, 0.1f, 1.0f});
   GranulGrid& g = world->grid();
   if (options.seeded) g.rng.seed(options.seed);
-  g.audio = options.audio;
+  g.hud.audio() = options.audio;
   g.ad_manager = options.ads;
   g.onboarding._set_review_plugin(options.review);
   g.onboarding._set_onboarding_carry(options.onboarding_carry);

@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/npc/people.h"
 
@@ -38,7 +39,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
   g.music._register_musical_materials();
   g._register_builtin_materials();
   g.people._init_npc_spatial_hash();
-  g.audio = audio_.get();
+  g.hud.audio() = audio_.get();
   g._create_sound_players();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/lab/lab_sections.h"
 #include "granul/onboarding/onboarding.h"
@@ -37,12 +38,12 @@ Color& slot_color(LabSlot& d, int k) { return k == 1 ? d.c1 : k == 2 ? d.c2 : d.
 }  // namespace
 
 void GranulGrid::_register_ui_list(const std::string& key, std::vector<Control*> list) {
-  ui_elements[key] = UiElement{nullptr, std::move(list)};
+  hud.ui_elements()[key] = UiElement{nullptr, std::move(list)};
 }
 
 Control* GranulGrid::_ui_list_item(const std::string& key, int i) const {
-  auto it = ui_elements.find(key);
-  if (it == ui_elements.end() || i < 0 || i >= static_cast<int>(it->second.list.size())) return nullptr;
+  auto it = hud.ui_elements().find(key);
+  if (it == hud.ui_elements().end() || i < 0 || i >= static_cast<int>(it->second.list.size())) return nullptr;
   Control* c = it->second.list[static_cast<std::size_t>(i)];
   return control_alive(c) ? c : nullptr;
 }
@@ -67,14 +68,14 @@ void GranulGrid::_setup_lab_ui() {
   auto* btn = _create_vertical_category_btn("\xF0\x9F\xA7\xAA", "lab");  // 🧪
   btn->name = "LabBtn";
   _style_category_btn(btn, {0.18f, 0.15f, 0.22f, 1}, {0.4f, 0.3f, 0.5f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  hud.action_hbox()->add_child(std::unique_ptr<Control>(btn));
   _register_ui("lab_btn", btn);
   btn->pressed.connect([this] { _on_lab_btn_pressed(); });
 
-  lab_panel = _create_category_panel("LabPanel", "lab", 530, 650, {0.15f, 0.12f, 0.2f, 0.95f}, {0.4f, 0.3f, 0.5f, 1}, 2,
+  hud.lab_panel() = _create_category_panel("LabPanel", "lab", 530, 650, {0.15f, 0.12f, 0.2f, 0.95f}, {0.4f, 0.3f, 0.5f, 1}, 2,
                                      "lab_v");
-  if (Control* title = lab_panel->find("LabPanelTitle")) _register_ui("lab_panel_title", title);
-  auto* scroll = _add_panel_scroll(lab_panel, "LabScroll", "LabVBox", 15);
+  if (Control* title = hud.lab_panel()->find("LabPanelTitle")) _register_ui("lab_panel_title", title);
+  auto* scroll = _add_panel_scroll(hud.lab_panel(), "LabScroll", "LabVBox", 15);
   if (!scroll) return;
   _register_ui("lab_scroll", scroll);
   Control* column = scroll->find("LabVBox");
@@ -288,18 +289,18 @@ void GranulGrid::_setup_lab_ui() {
 // ---- control actions ----
 
 void GranulGrid::_on_lab_btn_pressed() {
-  if (lab.lab_tutorial_step() == 6 && !(control_alive(lab_panel) && lab_panel->visible)) {
+  if (lab.lab_tutorial_step() == 6 && !(control_alive(hud.lab_panel()) && hud.lab_panel()->visible)) {
     // The last step points into the menu with the lab closed: the button leaves the tutorial
     // there too, rather than opening the lab and starting again from the name.
     _play_action_sound("ui_click");
     lab._set_lab_tutorial_step(0);
     _update_lab_tutorial_highlight();
-    if (control_alive(tools_panel) && tools_panel->visible) _on_tools_btn_pressed();
+    if (control_alive(hud.tools_panel()) && hud.tools_panel()->visible) _on_tools_btn_pressed();
     return;
   }
-  _toggle_category_panel(lab_panel);
-  if (control_alive(lab_panel) && lab_panel->visible) {
-    onboarding._show_menu_reminder("lab", lab_panel->find("LabPanelColumn"), "TUTORIAL_STEP_3");
+  _toggle_category_panel(hud.lab_panel());
+  if (control_alive(hud.lab_panel()) && hud.lab_panel()->visible) {
+    onboarding._show_menu_reminder("lab", hud.lab_panel()->find("LabPanelColumn"), "TUTORIAL_STEP_3");
     if (!lab.is_lab_tutorial_done()) {
       lab._set_lab_tutorial_step(1);
       lab.lab_custom_data()[0].grav = lab.lab_custom_data()[0].state = -1;
@@ -410,7 +411,7 @@ void GranulGrid::_on_lab_flag_toggled(const std::string& flag, bool on) {
   }
   _update_lab_inspector();
   if (lab.lab_tutorial_step() == 5) {
-    if (control_alive(lab_panel)) lab_panel->visible = false;
+    if (control_alive(hud.lab_panel())) hud.lab_panel()->visible = false;
     _update_menu_highlights();
     _set_lab_tutorial_step(6);
   }

@@ -7,6 +7,7 @@
 
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/progress/progress.h"
 
@@ -101,15 +102,15 @@ void GranulGrid::_update_lab_tutorial_highlight() {
   if (lab.lab_tutorial_step() == 0) return;
   Control* target = _lab_tutorial_target();
   if (!target) return;
-  if (lab.lab_tutorial_step() == 6 && !alive_and_visible(tools_panel))
+  if (lab.lab_tutorial_step() == 6 && !alive_and_visible(hud.tools_panel()))
     _on_tools_btn_pressed();  // which runs this again
 
   // Measured once the layout of this frame has settled.
   const int step = lab.lab_tutorial_step();
   _call_deferred([this, target, step] {
-    if (!control_alive(target) || !target->is_visible_in_tree() || !ui_tree || !control_alive(ui_root)) return;
+    if (!control_alive(target) || !target->is_visible_in_tree() || !hud.ui_tree() || !control_alive(hud.ui_root())) return;
     if (step != lab.lab_tutorial_step()) return;
-    ui_tree->layout();
+    hud.ui_tree()->layout();
     auto* area = dynamic_cast<ScrollArea*>(_ui("lab_scroll"));
     const bool in_panel = step >= 1 && step <= 5;
     if (in_panel && area) {
@@ -119,14 +120,14 @@ void GranulGrid::_update_lab_tutorial_highlight() {
       const float k = area->global_xform().s.y != 0 ? area->global_xform().s.y : 1;
       if (tr.y < ar.y || tr.y + tr.h > ar.y + ar.h) {
         area->set_scroll({area->scroll.x, area->scroll.y + (tr.y - ar.y) / k - 10});
-        ui_tree->layout();
+        hud.ui_tree()->layout();
       }
     }
     const float grow = step == 5 ? 4.0f : 8.0f;
     engine::Rect cut = target->global_rect();
     cut = {cut.x - grow, cut.y - grow, cut.w + 2 * grow, cut.h + 2 * grow};
     if (in_panel) {
-      Control* clip = area ? static_cast<Control*>(area) : lab_panel;
+      Control* clip = area ? static_cast<Control*>(area) : hud.lab_panel();
       if (control_alive(clip)) cut = intersect(cut, clip->global_rect());
     }
     const engine::Vec2 view = _viewport_size();
@@ -136,14 +137,14 @@ void GranulGrid::_update_lab_tutorial_highlight() {
     const engine::Rect exit = _lab_tutorial_exit_rect();
     int n = 0;
     for (const engine::Rect& r : dim_pieces(view, {cut, exit})) {
-      auto* dim = ui_root->add<Panel>("LabTutorialDim" + std::to_string(n++));
+      auto* dim = hud.ui_root()->add<Panel>("LabTutorialDim" + std::to_string(n++));
       dim->style = _flat_style({0, 0, 0, DIM_ALPHA}, {0, 0, 0, 0}, 0, 0);
       dim->mouse_filter = MouseFilter::STOP;
       dim->set_offsets(r.x, r.y, r.x + r.w, r.y + r.h);
       tutorial_rects.push_back(dim);
     }
     if (exit.w > 0 && exit.h > 0) {
-      auto* ring = ui_root->add<Panel>("LabTutorialExitRing");
+      auto* ring = hud.ui_root()->add<Panel>("LabTutorialExitRing");
       ring->style = _flat_style({0, 0, 0, 0}, {1.0f, 0.85f, 0.35f, 0.9f}, 3, 0);
       ring->mouse_filter = MouseFilter::IGNORE;
       ring->set_offsets(exit.x, exit.y, exit.x + exit.w, exit.y + exit.h);
@@ -151,7 +152,7 @@ void GranulGrid::_update_lab_tutorial_highlight() {
     }
     _add_lab_tutorial_hint(step, cut);
     if (step == 1) {
-      auto* pencil = ui_root->add<Label>("LabTutorialPencil", "\xE2\x9C\x8F\xEF\xB8\x8F");  // ✏️
+      auto* pencil = hud.ui_root()->add<Label>("LabTutorialPencil", "\xE2\x9C\x8F\xEF\xB8\x8F");  // ✏️
       pencil->font = _get_safe_font();
       pencil->font_size = 40;
       pencil->mouse_filter = MouseFilter::IGNORE;
@@ -171,7 +172,7 @@ engine::Rect GranulGrid::_lab_tutorial_exit_rect() const {
   engine::Rect r = btn->global_rect();
   r = {r.x - GROW, r.y - GROW, r.w + 2 * GROW, r.h + 2 * GROW};
   // Only the part the category row shows of it.
-  if (control_alive(action_scroll)) r = intersect(r, action_scroll->global_rect());
+  if (control_alive(hud.action_scroll())) r = intersect(r, hud.action_scroll()->global_rect());
   return r;
 }
 
@@ -179,7 +180,7 @@ void GranulGrid::_add_lab_tutorial_hint(int step, engine::Rect cut) {
   const float s = static_cast<float>(_get_ui_scale());
   const engine::Vec2 view = _viewport_size();
   auto font = _get_safe_font();
-  auto* card = ui_root->add<PanelContainer>("LabTutorialHint");
+  auto* card = hud.ui_root()->add<PanelContainer>("LabTutorialHint");
   card->style = _flat_style({0.1f, 0.08f, 0.14f, 0.96f}, {1.0f, 0.85f, 0.35f, 0.9f}, 2 * s, 10 * s);
   card->content_margin = 10 * s;
   card->mouse_filter = MouseFilter::STOP;
@@ -201,13 +202,13 @@ void GranulGrid::_add_lab_tutorial_hint(int step, engine::Rect cut) {
        {1, 1, 1, 1});
   line("LabTutorialHintLeave", _tr("LAB_TUT_LEAVE"), 16, {1.0f, 0.85f, 0.35f, 1});
   card->set_offsets(0, 0, width, 0);
-  ui_tree->layout();
+  hud.ui_tree()->layout();
   const engine::Vec2 size = card->get_minimum_size();
   // Above the lit control (clear of step 1's pencil), else under it; never over the HUD.
   const float gap = (step == 1 ? 64.0f : 16.0f);
   float y = cut.y - gap - size.y;
   if (y < 10 * s) y = cut.y + cut.h + 16;
-  y = std::clamp(y, 10 * s, std::max(10 * s, view.y - static_cast<float>(cached_hud_height) - size.y - 10));
+  y = std::clamp(y, 10 * s, std::max(10 * s, view.y - static_cast<float>(hud.cached_hud_height()) - size.y - 10));
   const float x = std::clamp(cut.x + cut.w / 2 - width / 2, 10 * s, std::max(10 * s, view.x - width - 10 * s));
   card->set_offsets(x, y, x + width, y + size.y);
   tutorial_rects.push_back(card);
@@ -216,7 +217,7 @@ void GranulGrid::_add_lab_tutorial_hint(int step, engine::Rect cut) {
 bool GranulGrid::_leave_lab_tutorial_by_key() {
   if (lab.lab_tutorial_step() == 0) return false;
   // A name being typed is let go of, so the key reaches no hidden field.
-  if (ui_tree) ui_tree->set_focus(nullptr);
+  if (hud.ui_tree()) hud.ui_tree()->set_focus(nullptr);
   _on_lab_btn_pressed();
   return true;
 }
@@ -227,7 +228,7 @@ void GranulGrid::_complete_lab_tutorial() {
   _update_lab_tutorial_highlight();
   lab._save_lab_state();
   progress._unlock_achievement("mad_scientist");
-  if (alive_and_visible(tools_panel)) _on_tools_btn_pressed();
+  if (alive_and_visible(hud.tools_panel())) _on_tools_btn_pressed();
 }
 
 void GranulGrid::_update_lab_tutorial_pulse() {

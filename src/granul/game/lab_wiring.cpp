@@ -1,6 +1,7 @@
 // The lab is put together here, and its slots meet the interface: the previews, the material
 // menu's entries and the inspector follow what the lab reads from its file or a save slot.
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 
 void GranulGrid::_connect_lab() {
@@ -23,7 +24,7 @@ void GranulGrid::_restore_lab_data(const nlohmann::json& lab_data) {
   for (std::size_t i = 0; i < *restored; ++i)
     if (auto* field = dynamic_cast<engine::ui::TextField*>(_ui_list_item("lab_name_edits", static_cast<int>(i))))
       field->text = lab.lab_custom_data()[i].name;
-  if (engine::ui::control_alive(lab_panel)) {
+  if (engine::ui::control_alive(hud.lab_panel())) {
     _update_lab_inspector();
     for (int i = 0; i < LAB_SLOT_COUNT; ++i) _update_lab_preview(i);
   } else {

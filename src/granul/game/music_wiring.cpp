@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
@@ -40,7 +41,7 @@ void GranulGrid::_wire_music() {
 }
 
 bool GranulGrid::_is_music_active() const {
-  const bool shown = control_alive(music_panel) && music_panel->is_visible_in_tree();
+  const bool shown = control_alive(hud.music_panel()) && hud.music_panel()->is_visible_in_tree();
   return shown || GranulMaterial::has_tag(_selected_material_tags(), GranulMaterial::MUSIC);
 }
 
@@ -49,12 +50,12 @@ void GranulGrid::_setup_music_button() {
   btn->name = "MusicBtn";
   const Rgba violet = scaled(0x9E1FFF, 0.4f);
   _style_category_btn(btn, violet, {0.6f, 0.3f, 0.9f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  hud.action_hbox()->add_child(std::unique_ptr<Control>(btn));
   _register_ui("music_btn", btn);
   btn->pressed.connect([this] {
     _play_action_sound("ui_click");
     // Asked before the popups close (which closes this panel too), so a second press closes it.
-    const bool was_shown = control_alive(music_panel) && music_panel->is_visible_in_tree();
+    const bool was_shown = control_alive(hud.music_panel()) && hud.music_panel()->is_visible_in_tree();
     paint._leave_paint_tool();
     _close_all_popups();
     if (!was_shown) _setup_music_ui();
@@ -63,35 +64,35 @@ void GranulGrid::_setup_music_button() {
 }
 
 void GranulGrid::_remove_music_controls() {
-  if (!control_alive(ui_root)) return;
+  if (!control_alive(hud.ui_root())) return;
   std::vector<Control*> doomed;
-  for (const auto& c : ui_root->children())
+  for (const auto& c : hud.ui_root()->children())
     if (starts_with(c->name, "MusicMenuBlocker") || starts_with(c->name, "MusicPanel") || c->name == "TO_DELETE")
       doomed.push_back(c.get());
   for (Control* c : doomed) {
     c->name = "TO_DELETE";
     c->queue_free();
   }
-  music_panel = nullptr;
+  hud.music_panel() = nullptr;
 }
 
 void GranulGrid::_setup_music_ui(bool force_refresh) {
   _set_panning_mode(false);
-  if (!force_refresh && control_alive(music_panel) && music_panel->is_visible_in_tree()) {
+  if (!force_refresh && control_alive(hud.music_panel()) && hud.music_panel()->is_visible_in_tree()) {
     _close_music_menu();
     return;
   }
-  if (!control_alive(ui_root)) return;
+  if (!control_alive(hud.ui_root())) return;
   _remove_music_controls();
 
   const float s = static_cast<float>(_get_ui_scale());
   auto font = _get_safe_font();
   const engine::Vec2 view = _viewport_size();
-  music_panel = _create_category_panel("MusicPanel", "music", 530, view.x > view.y ? 570 : 655,
+  hud.music_panel() = _create_category_panel("MusicPanel", "music", 530, view.x > view.y ? 570 : 655,
                                        {0.12f, 0.05f, 0.18f, 0.97f}, {0.8f, 0.2f, 0.8f, 1}, 2, "music_v");
-  music_panel->visible = true;
-  is_blocking = false;
-  auto* scroll = _add_panel_scroll(music_panel, "MusicScroll", "MusicVBox", 15);
+  hud.music_panel()->visible = true;
+  hud.is_blocking() = false;
+  auto* scroll = _add_panel_scroll(hud.music_panel(), "MusicScroll", "MusicVBox", 15);
   if (!scroll) return;
   Control* column = scroll->find("MusicVBox");
   onboarding._show_menu_reminder("music", column, "TUTORIAL_STEP_7");
@@ -99,8 +100,8 @@ void GranulGrid::_setup_music_ui(bool force_refresh) {
 }
 
 void GranulGrid::_close_music_menu() {
-  is_blocking = false;
-  const bool had_panel = control_alive(music_panel);
+  hud.is_blocking() = false;
+  const bool had_panel = control_alive(hud.music_panel());
   _remove_music_controls();
   if (!had_panel) return;
   _update_material_highlights();

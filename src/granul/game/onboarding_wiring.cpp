@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 
 namespace {
@@ -24,15 +25,15 @@ std::string control_name_of(const std::string& key) {
 class GameOnboardingView final : public OnboardingView {
  public:
   explicit GameOnboardingView(GranulGrid& g) : g_(g) {}
-  engine::ui::Control* ui_root() const override { return g_.ui_root; }
-  engine::ui::UiRoot* ui_tree() const override { return g_.ui_tree.get(); }
+  engine::ui::Control* ui_root() const override { return g_.hud.ui_root(); }
+  engine::ui::UiRoot* ui_tree() const override { return g_.hud.ui_tree().get(); }
   engine::ui::Control* tour_target(const std::string& key) const override {
     using engine::ui::control_alive;
-    if (key == "material_scroll") return control_alive(g_.material_scroll) ? g_.material_scroll : nullptr;
+    if (key == "material_scroll") return control_alive(g_.hud.material_scroll()) ? g_.hud.material_scroll() : nullptr;
     if (engine::ui::Control* c = g_._ui(key)) return c;
-    if (!control_alive(g_.main_controls)) return nullptr;
-    if (engine::ui::Control* c = g_.main_controls->find(key)) return c;
-    return g_.main_controls->find(control_name_of(key));
+    if (!control_alive(g_.hud.main_controls())) return nullptr;
+    if (engine::ui::Control* c = g_.hud.main_controls()->find(key)) return c;
+    return g_.hud.main_controls()->find(control_name_of(key));
   }
   double ui_scale() const override { return g_._get_ui_scale(); }
   engine::Vec2 viewport_size() const override { return g_._viewport_size(); }
@@ -44,7 +45,7 @@ class GameOnboardingView final : public OnboardingView {
   std::string language() const override { return g_.current_language; }
   bool pointer_held() const override {
     if (g_._input().pointer_down()) return true;
-    return g_.ui_tree && g_.ui_tree->pointer_is_down();
+    return g_.hud.ui_tree() && g_.hud.ui_tree()->pointer_is_down();
   }
   bool has_frame_loop() const override { return g_.app != nullptr; }
   engine::Canvas& canvas() override { return g_._canvas(); }

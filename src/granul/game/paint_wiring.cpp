@@ -2,6 +2,7 @@
 // interface, the panel's frame in the HUD, and the pointer's paint tool.
 #include "granul/game/paint_tool.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
 
@@ -12,7 +13,7 @@ void GranulGrid::_wire_paint() {
   h.tr = [this](std::string_view key) { return _tr(key); };
   h.flat_style = &GranulGrid::_flat_style;
   h.viewport = [this] { return _viewport_size(); };
-  h.ui_root = [this] { return ui_root; };
+  h.ui_root = [this] { return hud.ui_root(); };
   h.register_ui = [this](const std::string& key, engine::ui::Control* c) { _register_ui(key, c); };
   h.find_ui = [this](const std::string& key) { return _ui(key); };
   h.click = [this] { _play_action_sound("ui_click"); };
@@ -23,24 +24,24 @@ void GranulGrid::_setup_paint_ui() {
   auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xA8", "paint");  // 🎨
   btn->name = "PaintBtn";
   _style_category_btn(btn, {0.2f, 0.2f, 0.15f, 1}, {0.6f, 0.6f, 0.3f, 1});
-  action_hbox->add_child(std::unique_ptr<engine::ui::Control>(btn));
+  hud.action_hbox()->add_child(std::unique_ptr<engine::ui::Control>(btn));
   _register_ui("paint_btn", btn);
   btn->pressed.connect([this] { _on_paint_btn_pressed(); });
 
   const engine::Vec2 view = _viewport_size();
-  paint_panel = _create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
+  hud.paint_panel() = _create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
                                        {0.15f, 0.15f, 0.05f, 0.95f}, {0.6f, 0.6f, 0.3f, 1}, 2, "paint_v");
-  if (auto* title = paint_panel->find_as<engine::ui::Label>("PaintPanelTitle"))
+  if (auto* title = hud.paint_panel()->find_as<engine::ui::Label>("PaintPanelTitle"))
     title->font_color = {1.0f, 0.9f, 0.3f, 1};
-  auto* scroll = _add_panel_scroll(paint_panel, "PaintScroll", "PaintVBox", 15);
+  auto* scroll = _add_panel_scroll(hud.paint_panel(), "PaintScroll", "PaintVBox", 15);
   if (!scroll) return;
   paint._fill_paint_panel(scroll->find("PaintVBox"));
 }
 
 void GranulGrid::_on_paint_btn_pressed() {
-  _toggle_category_panel(paint_panel);
-  if (!engine::ui::control_alive(paint_panel) || !paint_panel->visible) return;
-  onboarding._show_menu_reminder("paint", paint_panel->find("PaintVBox"), "TUTORIAL_STEP_6");
+  _toggle_category_panel(hud.paint_panel());
+  if (!engine::ui::control_alive(hud.paint_panel()) || !hud.paint_panel()->visible) return;
+  onboarding._show_menu_reminder("paint", hud.paint_panel()->find("PaintVBox"), "TUTORIAL_STEP_6");
   // No menu entry is chosen while painting, so the brush places nothing.
   _set_brush_material(-1);
   _update_material_highlights();

@@ -2,6 +2,7 @@
 // as long as the world stands still. It lives on the interface layer, so a slot's picture (made
 // from the cells) never carries it, and it lets the pointer through to the world beneath.
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 
@@ -18,12 +19,12 @@ class PausedBadge : public PanelContainer {
 }  // namespace
 
 void GranulGrid::_setup_paused_badge() {
-  if (!control_alive(ui_root)) return;
-  if (Control* old = ui_root->find("PausedBadge")) old->queue_free();
+  if (!control_alive(hud.ui_root())) return;
+  if (Control* old = hud.ui_root()->find("PausedBadge")) old->queue_free();
   const float s = static_cast<float>(_get_ui_scale());
-  auto* badge = ui_root->add<PausedBadge>("PausedBadge", is_paused);
+  auto* badge = hud.ui_root()->add<PausedBadge>("PausedBadge", is_paused);
   // Under every panel and pop-up of the interface layer.
-  ui_root->move_child(badge, 0);
+  hud.ui_root()->move_child(badge, 0);
   badge->style = _flat_style({0.05f, 0.05f, 0.08f, 0.78f}, {1.0f, 0.85f, 0.35f, 0.9f}, 2 * s, 12 * s);
   badge->content_margin = 8 * s;
   badge->mouse_filter = MouseFilter::IGNORE;

@@ -11,6 +11,7 @@
 #include "granul/game/npc_placer.h"
 #include "granul/game/paint_tool.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/music/note_tool.h"
 #include "granul/npc/people.h"
@@ -160,8 +161,8 @@ bool GranulGrid::_handle_pointer_input() {
     ActiveTool active = pick_tool(*this);
     WorldTool* tool = active.get();
     // Painting starts: the paint panel gives way to the stroke.
-    if (first_frame && paint.is_paint_tool_active() && engine::ui::control_alive(paint_panel) && paint_panel->visible)
-      paint_panel->visible = false;
+    if (first_frame && paint.is_paint_tool_active() && engine::ui::control_alive(hud.paint_panel()) && hud.paint_panel()->visible)
+      hud.paint_panel()->visible = false;
     _manage_brush_sound(tool ? tool->pour_sound() : -1);
     if (tool) {
       const WorldToolContext at{*this, &people, [this](std::string_view cue) { _play_action_sound(cue); }, &paint};

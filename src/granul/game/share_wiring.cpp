@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
 #include "granul/persistence/save_slots.h"
@@ -28,7 +29,7 @@ class GameShareSurroundings : public ShareSurroundings {
   bool has_app() const override { return g_.app != nullptr; }
   void run_after(double seconds, std::function<void()> fn) override { g_._run_after(seconds, std::move(fn)); }
   std::string tr(std::string_view key) override { return g_._tr(key); }
-  engine::ui::Control* ui_root() override { return g_.ui_root; }
+  engine::ui::Control* ui_root() override { return g_.hud.ui_root(); }
   float ui_scale() const override { return static_cast<float>(g_._get_ui_scale()); }
   std::shared_ptr<engine::Font> font() override { return g_._get_safe_font(); }
   engine::Vec2 viewport_size() const override { return g_._viewport_size(); }

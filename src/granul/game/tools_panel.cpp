@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 #include "services/admob_manager.h"
 
@@ -27,12 +28,12 @@ void GranulGrid::_setup_tools_ui() {
   auto* tools_btn = _create_vertical_category_btn("\xF0\x9F\x9B\xA0\xEF\xB8\x8F", "tools");  // 🛠️
   tools_btn->name = "ToolsBtn";
   _style_category_btn(tools_btn, {0.2f, 0.2f, 0.25f, 1}, {0.4f, 0.4f, 0.5f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(tools_btn));
+  hud.action_hbox()->add_child(std::unique_ptr<Control>(tools_btn));
   _register_ui("tools_btn", tools_btn);
   tools_btn->pressed.connect([this] { _on_tools_btn_pressed(); });
 
   // Quick actions: pan, save, zoom out, zoom in.
-  auto* quick = action_vbox->add<GridContainer>("QuickActionsGrid");
+  auto* quick = hud.action_vbox()->add<GridContainer>("QuickActionsGrid");
   quick->columns = 2;
   quick->h_separation = quick->v_separation = 0;
   const float k = static_cast<float>(_get_hud_scale());  // the strip's own scale
@@ -66,9 +67,9 @@ void GranulGrid::_setup_tools_ui() {
   }
 
   // The panel.
-  tools_panel = _create_category_panel("ToolsPanel", "tools", 530, 570, {0.1f, 0.1f, 0.15f, 0.98f},
+  hud.tools_panel() = _create_category_panel("ToolsPanel", "tools", 530, 570, {0.1f, 0.1f, 0.15f, 0.98f},
                                        {0.4f, 0.4f, 0.5f, 1}, 3, "tools_v");
-  auto* scroll = _add_panel_scroll(tools_panel, "ToolsScroll", "ToolsVBox", 15);
+  auto* scroll = _add_panel_scroll(hud.tools_panel(), "ToolsScroll", "ToolsVBox", 15);
   Control* rows = scroll->find("ToolsVBox");
   const float inner_width = static_cast<float>(std::min(530.0 * s, static_cast<double>(_viewport_size().x))) - 40 * s;
 
@@ -300,7 +301,7 @@ void GranulGrid::_setup_tools_ui() {
 }
 
 void GranulGrid::_toggle_save_panel() {
-  if (engine::ui::control_alive(save_panel)) {
+  if (engine::ui::control_alive(hud.save_panel())) {
     _close_save_panel();
   } else {
     _setup_save_ui();
@@ -320,8 +321,8 @@ void GranulGrid::_set_paused(bool paused) {
   is_paused = paused;
   if (auto* b = dynamic_cast<Button*>(_ui("pause_btn"))) b->text = _tr(paused ? "play" : "pause");
   // The ambient loops stand still with the world and go on where they stopped.
-  for (engine::SoundPlayer* p : {weather_player, quake_player, tornado_player, tsunami_player, firework_player,
-                                 ascent_player, volcano_loop_player, fire_loop_player, bombardero_player})
+  for (engine::SoundPlayer* p : {hud.weather_player(), hud.quake_player(), hud.tornado_player(), hud.tsunami_player(), hud.firework_player(),
+                                 hud.ascent_player(), hud.volcano_loop_player(), hud.fire_loop_player(), hud.bombardero_player()})
     if (p && (p->playing() || p->paused())) p->set_paused(paused);
 }
 

@@ -4,6 +4,7 @@
 
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/paint/paint.h"
 
 void GranulGrid::save_history_state() {
@@ -55,5 +56,5 @@ void GranulGrid::_clear_all() {
 
 void GranulGrid::_reset_all_disasters() {
   disasters._reset_all_disasters();
-  _stop_looping_player(volcano_loop_player);
+  _stop_looping_player(hud.volcano_loop_player());
 }

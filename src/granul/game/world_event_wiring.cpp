@@ -5,6 +5,7 @@
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/music/music.h"
 #include "granul/npc/people.h"
@@ -29,9 +30,11 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       share(*share_part),
       lab_part(std::make_unique<Lab>(*this)),
       lab(*lab_part),
-
       music_part(std::make_unique<Music>(*this, main_thread_queue)),
-      music(*music_part) {
+      music(*music_part),
+
+      hud_part(std::make_unique<Hud>(*this, people, disasters, progress, main_thread_queue)),
+      hud(*hud_part) {
   rain_source = disasters._rain_level_source();
   _wire_music();
   _wire_people();
@@ -41,6 +44,7 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
   _wire_paint();
   _connect_onboarding();
   _connect_lab();
+  _connect_interface();
 }
 
 void GranulGrid::_wire_people() {
@@ -74,7 +78,7 @@ void GranulGrid::_wire_people() {
   people.sparks.launch_firework = [this](int x, int y) { _launch_firework(x, y); };
   people.sparks.burst_firework = [this](int x, int y, Color color) { _explode_firework(x, y, color); };
   people.listeners.unlock = [this](const std::string& id) { progress._unlock_achievement(id); };
-  people.listeners.clock_msec = [this] { return audio ? audio->ticks_msec() : engine::platform::ticks_msec(); };
+  people.listeners.clock_msec = [this] { return hud.audio() ? hud.audio()->ticks_msec() : engine::platform::ticks_msec(); };
 }
 
 void GranulGrid::_wire_disasters() {
@@ -101,11 +105,11 @@ void GranulGrid::_wire_disasters() {
   // Sound: the loops live with the audio.
   auto player = [this](DisasterLoop loop) -> engine::SoundPlayer* {
     switch (loop) {
-      case DisasterLoop::Weather: return weather_player;
-      case DisasterLoop::Quake: return quake_player;
-      case DisasterLoop::Tornado: return tornado_player;
-      case DisasterLoop::Tsunami: return tsunami_player;
-      case DisasterLoop::Bomber: return bombardero_player;
+      case DisasterLoop::Weather: return hud.weather_player();
+      case DisasterLoop::Quake: return hud.quake_player();
+      case DisasterLoop::Tornado: return hud.tornado_player();
+      case DisasterLoop::Tsunami: return hud.tsunami_player();
+      case DisasterLoop::Bomber: return hud.bombardero_player();
     }
     return nullptr;
   };
@@ -156,12 +160,12 @@ void GranulGrid::_subscribe_to_world_events() {
       [this](const SoundCueEvent& e) { _play_action_sound(e.action, e.min_interval, e.volume_boost); });
   world_events.subscribe<AmbienceEvent>([this](const AmbienceEvent& e) {
     if (e.volcano_active)
-      _manage_looping_player(volcano_loop_player, "volcan_active");
+      _manage_looping_player(hud.volcano_loop_player(), "volcan_active");
     else
-      _stop_looping_player(volcano_loop_player);
+      _stop_looping_player(hud.volcano_loop_player());
     if (e.fire_active)
-      _manage_looping_player(fire_loop_player, "burn_loop");
+      _manage_looping_player(hud.fire_loop_player(), "burn_loop");
     else
-      _stop_looping_player(fire_loop_player);
+      _stop_looping_player(hud.fire_loop_player());
   });
 }

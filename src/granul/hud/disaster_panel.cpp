@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "granul/disasters/disasters.h"
-#include "granul/granul_grid.h"
-#include "granul/onboarding/onboarding.h"
+#include "granul/hud/hud.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -37,27 +36,27 @@ constexpr std::array<PanelRow, 5> COMING_SOON_ROWS = {{
 }};
 }  // namespace
 
-void GranulGrid::_setup_disaster_ui() {
+void Hud::_setup_disaster_ui() {
   const float s = static_cast<float>(_get_ui_scale());
   auto font = _get_safe_font();
-  _set_panning_mode(false);
+  hooks_.set_panning_mode(false);
 
   auto* btn = _create_vertical_category_btn("\xF0\x9F\x8C\xAA\xEF\xB8\x8F", "disasters");  // 🌪️
   btn->name = "DisasterBtn";
   _style_category_btn(btn, {0.25f, 0.2f, 0.2f, 1}, {0.5f, 0.4f, 0.4f, 1});
-  action_hbox->add_child(std::unique_ptr<Control>(btn));
+  action_hbox()->add_child(std::unique_ptr<Control>(btn));
   _register_ui("disaster_btn", btn);
 
-  disaster_panel = _create_category_panel("DisasterPanel", "disasters", 370, 490, {0.15f, 0.1f, 0.1f, 0.95f},
-                                          {0.5f, 0.4f, 0.4f, 1}, 2, "disaster_v");
-  auto* scroll = _add_panel_scroll(disaster_panel, "DisasterScroll", "DisasterVBox", 15);
-  if (Control* title = disaster_panel->find("DisasterPanelTitle")) _register_ui("disaster_panel_title", title);
+  disaster_panel() = _create_category_panel("DisasterPanel", "disasters", 370, 490, {0.15f, 0.1f, 0.1f, 0.95f},
+                                            {0.5f, 0.4f, 0.4f, 1}, 2, "disaster_v");
+  auto* scroll = _add_panel_scroll(disaster_panel(), "DisasterScroll", "DisasterVBox", 15);
+  if (Control* title = disaster_panel()->find("DisasterPanelTitle")) _register_ui("disaster_panel_title", title);
   Control* rows = scroll ? scroll->find("DisasterVBox") : nullptr;
 
   btn->pressed.connect([this] {
-    _toggle_category_panel(disaster_panel);
-    if (panel_shown(disaster_panel))
-      onboarding._show_menu_reminder("disaster", disaster_panel->find("DisasterPanelColumn"), "TUTORIAL_STEP_4");
+    _toggle_category_panel(disaster_panel());
+    if (panel_shown(disaster_panel()))
+      hooks_.show_menu_reminder("disaster", disaster_panel()->find("DisasterPanelColumn"), "TUTORIAL_STEP_4");
   });
   if (!rows) return;
 
@@ -90,10 +89,10 @@ void GranulGrid::_setup_disaster_ui() {
       }
       b->pressed.connect([this, row_key = std::string(row.key), level] {
         _play_action_sound("ui_click");
-        _on_arcade_selection_made(false);
+        hooks_.on_arcade_selection_made(false);
         _apply_disaster_level(row_key, level);
         _update_menu_highlights();
-        _on_arcade_selection_made(true);
+        hooks_.on_arcade_selection_made(true);
       });
     }
   };
@@ -102,29 +101,29 @@ void GranulGrid::_setup_disaster_ui() {
   for (const PanelRow& row : COMING_SOON_ROWS) add_row(row, true);
 }
 
-void GranulGrid::_apply_disaster_level(const std::string& row_key, int level) {
+void Hud::_apply_disaster_level(const std::string& row_key, int level) {
   level = std::clamp(level, 0, 3);
   bool started = false;
   if (row_key == "weather") {
-    disasters._set_weather(level);
+    disasters_._set_weather(level);
   } else if (row_key == "acid_rain") {
-    disasters._set_acid_rain(level);
+    disasters_._set_acid_rain(level);
   } else if (row_key == "quake") {
-    disasters._start_earthquake(level);
+    disasters_._start_earthquake(level);
     started = level > 0;
   } else if (row_key == "tornado") {
-    disasters._start_tornado(level);
+    disasters_._start_tornado(level);
     started = level > 0;
   } else if (row_key == "tsunami") {
-    disasters._start_tsunami(level);
+    disasters_._start_tsunami(level);
     started = level > 0;
   } else if (row_key == "bomber") {
     if (level > 0)
-      disasters._start_bombardero(level);
+      disasters_._start_bombardero(level);
     else
-      disasters._stop_bombardero();
+      disasters_._stop_bombardero();
     started = level > 0;
   }
   // A disaster that has just begun is watched, not the panel.
-  if (started && panel_shown(disaster_panel)) _toggle_category_panel(disaster_panel);
+  if (started && panel_shown(disaster_panel())) _toggle_category_panel(disaster_panel());
 }

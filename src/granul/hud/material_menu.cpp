@@ -3,8 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "granul/granul_grid.h"
-#include "granul/lab/lab.h"
+#include "granul/hud/hud.h"
+#include "granul/hud/menu_entry.h"
+#include "granul/sim/world.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -35,15 +36,10 @@ engine::StyleBox swatch_outline_style(float s, float radius) {
 }
 // The skeleton every menu entry shares: the entry, its centred column and the rounded colour box
 // of its icon area. The caller adds the label and whatever the icon shows.
-struct EntryParts {
-  Panel* entry;
-  VBox* column;
-  Control* icon_area;
-  Panel* icon;
-};
-template <class StyleFn>
-EntryParts add_entry_skeleton(Control* grid, const std::string& name, float s, Color c, StyleFn&& flat_style) {
-  EntryParts p{};
+}  // namespace
+
+MenuEntryParts add_menu_entry_skeleton(Control* grid, const std::string& name, float s, Color c) {
+  MenuEntryParts p{};
   p.entry = grid->add<Panel>(name);
   p.entry->draw_style = false;
   p.entry->custom_minimum_size = {110 * s, 85 * s};
@@ -62,7 +58,7 @@ EntryParts add_entry_skeleton(Control* grid, const std::string& name, float s, C
   p.icon->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   p.icon->mouse_filter = MouseFilter::IGNORE;
   const float radius = static_cast<float>(static_cast<int>(8 * s));
-  p.icon->style = flat_style(Rgba{c.r, c.g, c.b, c.a}, radius);
+  p.icon->style = Hud::_flat_style(Rgba{c.r, c.g, c.b, c.a}, {0, 0, 0, 0}, 0, radius);
   // A light rim over whatever the swatch shows (a lab preview too), so oil and obsidian stand
   // out from the dark menu; the swatch keeps the world's own colour.
   auto* outline = p.icon_area->add<Panel>("SwatchOutline");
@@ -71,16 +67,15 @@ EntryParts add_entry_skeleton(Control* grid, const std::string& name, float s, C
   outline->style = swatch_outline_style(s, radius);
   return p;
 }
-}  // namespace
 
-void GranulGrid::_setup_materials_within_grid() {
-  if (!control_alive(material_grid)) return;
-  for (const auto& c : material_grid->children())
+void Hud::_setup_materials_within_grid() {
+  if (!control_alive(material_grid())) return;
+  for (const auto& c : material_grid()->children())
     if (!c->get_meta<bool>("is_custom", false)) return;  // the standard entries are there already
   for (const auto& e : BUILTIN_MENU) _add_button(e.key, e.id);
-  _add_ui_header(material_grid, "coming_soon");
+  _add_ui_header(material_grid(), "coming_soon");
   for (const char* key : UPCOMING_MENU) _add_button(key, 0, true);
-  if (Control* column = material_grid->parent();
+  if (Control* column = material_grid()->parent();
       column && column->name == "ScrollVBox" && !column->find("FinalSpacer")) {
     auto* spacer = column->add<Control>("FinalSpacer");
     spacer->custom_minimum_size = {0, 10 * static_cast<float>(_get_hud_scale())};
@@ -88,16 +83,14 @@ void GranulGrid::_setup_materials_within_grid() {
   }
 }
 
-void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcoming) {
-  if (!control_alive(material_grid)) return;
+void Hud::_add_button(const std::string& key, int mat_id, bool is_upcoming) {
+  if (!control_alive(material_grid())) return;
   const float s = static_cast<float>(_get_hud_scale());
-  if (!is_upcoming) mat_id_to_key[mat_id] = key;
+  if (!is_upcoming) mat_id_to_key()[mat_id] = key;
 
-  const Color c = is_upcoming || mat_id < 0 || mat_id >= MATERIAL_COUNT ? Color{0, 0, 0, 1} : mat_colors_1[mat_id];
-  const auto [entry, column, icon_area, icon] =
-      add_entry_skeleton(material_grid, "Mat_" + key, s, c, [](Rgba bg, float r) {
-        return _flat_style(bg, {0, 0, 0, 0}, 0, r);
-      });
+  const Color c =
+      is_upcoming || mat_id < 0 || mat_id >= MATERIAL_COUNT ? Color{0, 0, 0, 1} : world_.mat_colors_1[mat_id];
+  const auto [entry, column, icon_area, icon] = add_menu_entry_skeleton(material_grid(), "Mat_" + key, s, c);
   if (is_upcoming) {
     entry->modulate = {0.4f, 0.4f, 0.4f, 0.8f};
     entry->mouse_filter = MouseFilter::IGNORE;
@@ -120,114 +113,33 @@ void GranulGrid::_add_button(const std::string& key, int mat_id, bool is_upcomin
     entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
       if (e.kind != engine::ui::PointerKind::DOWN) return;
       _play_action_sound("ui_click");
-      _choose_brush_material(mat_id);
+      hooks_.choose_brush_material(mat_id);
       _update_material_highlights();
       _update_menu_highlights();
       _close_all_popups();
     });
     entry->set_meta("mat_id", static_cast<std::int64_t>(mat_id));
   }
-  column->pointer_exited.connect([this] { _pointer_left_ui(); });
+  column->pointer_exited.connect([this] { hooks_.pointer_left_ui(); });
   _register_ui(key + "_mat_lbl", label);
   _register_ui(key + "_icon_pnl", overlay);
 }
 
-void GranulGrid::_add_ui_header(Control* container, const std::string& key) {
-  if (!control_alive(container)) return;
-  const float s = static_cast<float>(_get_ui_scale());
-  auto* holder = container->add<Control>("Header_" + key);
-  holder->custom_minimum_size = {250 * s, 80 * s};
-  holder->size_flags_horizontal = SIZE_EXPAND_FILL;
-  holder->mouse_filter = MouseFilter::IGNORE;
-  auto* label = holder->add<Label>("HeaderLabel", _tr(key));
-  label->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-  label->font = _get_safe_font();
-  label->font_size = 28 * s;
-  label->font_color = {0.9f, 0.9f, 0.1f, 1.0f};
-  label->horizontal_alignment = HAlign::CENTER;
-  label->vertical_alignment = VAlign::CENTER;
-  _register_ui(key + "_hdr_" + std::to_string(++_header_counter), label);
-}
-
-void GranulGrid::_update_material_highlights() {
+void Hud::_update_material_highlights() {
   // Choosing or refreshing a material always returns the pointer to drawing.
-  _set_panning_mode(false);
-  if (!control_alive(material_grid)) return;
+  hooks_.set_panning_mode(false);
+  if (!control_alive(material_grid())) return;
   engine::StyleBox frame = _flat_style({0, 0, 0, 0}, {1, 1, 1, 1}, 6, 10);
-  for (const auto& entry : material_grid->children()) {
+  for (const auto& entry : material_grid()->children()) {
     if (!entry->has_meta("mat_id")) continue;
     auto* overlay = entry->find_as<Panel>("Overlay");
     auto* label = entry->find_as<Label>("MatLabel");
     if (!overlay || !label) continue;
-    bool selected = entry->get_meta<std::int64_t>("mat_id", -1) == tools.selected_material();
+    bool selected = entry->get_meta<std::int64_t>("mat_id", -1) == view_->selected_material();
     if (entry->has_meta("_highlighted") && entry->get_meta<bool>("_highlighted", false) == selected) continue;
     entry->set_meta("_highlighted", selected);
     overlay->visible = selected;
     if (selected) overlay->style = frame;
     label->font_color = selected ? SELECTED_LABEL : Theme::font_color();
   }
-}
-
-// ---- the lab's materials, always at the front of the menu ----
-
-void GranulGrid::_update_custom_mats_in_material_grid() {
-  if (!control_alive(main_controls) || !control_alive(material_grid)) return;
-  const float s = static_cast<float>(_get_hud_scale());
-  for (Control* c : [&] {
-         std::vector<Control*> v;
-         for (const auto& ch : material_grid->children())
-           if (ch->get_meta<bool>("is_custom", false)) v.push_back(ch.get());
-         return v;
-       }())
-    c->queue_free();
-
-  std::vector<Control*> hud_slots(LAB_SLOT_COUNT, nullptr);
-  int position = 0;
-  for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
-    const LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(i)];
-    if (!d.has_color()) continue;
-    const int mat_id = LAB_ID_START + i;
-    const Color c = LabSlot::present(d.c1) ? d.c1 : Color{0.1f, 0.1f, 0.1f, 1};
-    const auto [entry, column, icon_area, icon] =
-        add_entry_skeleton(material_grid, "Mat_custom_" + std::to_string(i), s, c, [](Rgba bg, float r) {
-          return _flat_style(bg, {0, 0, 0, 0}, 0, r);
-        });
-    if (d.preview_texture && !d.preview.empty()) {
-      auto* picture = icon->add<ImageRect>("Preview");
-      picture->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-      picture->stretch = StretchMode::SCALE;
-      picture->owned_texture = d.preview_texture;
-    }
-    auto* overlay = icon_area->add<Panel>("Overlay");
-    overlay->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-    overlay->mouse_filter = MouseFilter::IGNORE;
-    overlay->visible = false;
-
-    auto* label = column->add<Label>("MatLabel", d.name.empty() ? "Mat " + std::to_string(i + 1) : d.name);
-    label->font = _get_safe_font();
-    label->font_size = 18 * s;
-    label->horizontal_alignment = HAlign::CENTER;
-    label->shrink_to_fit = true;
-
-    entry->set_meta("is_custom", true);
-    entry->set_meta("mat_id", static_cast<std::int64_t>(mat_id));
-    entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
-      if (e.kind != engine::ui::PointerKind::DOWN) return;
-      _play_action_sound("ui_click");
-      _choose_brush_material(mat_id);
-      _update_material_highlights();
-      _update_menu_highlights();
-      // The open panels stay open; the lab tutorial ends with this pick.
-      if (lab.lab_tutorial_step() == 6) _complete_lab_tutorial();
-    });
-    column->pointer_exited.connect([this] { _pointer_left_ui(); });
-    material_grid->move_child(entry, position++);
-    hud_slots[static_cast<std::size_t>(i)] = entry;
-  }
-  _register_ui_list("lab_custom_slots_hud", hud_slots);
-  Control* first = nullptr;
-  for (Control* c : hud_slots)
-    if (!first && c) first = c;
-  _register_ui("lab_first_custom_slot", first);
-  _update_material_highlights();
 }

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "granul/disasters/disasters.h"
-#include "granul/granul_grid.h"
 #include "granul/hud/category_panels.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
 
@@ -29,26 +29,26 @@ int key_index(const std::string& key) {
 bool has_prefix(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
 }  // namespace
 
-bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
+bool Hud::_is_menu_button_lit(const std::string& key) const {
   if (const CategoryPanel* row = category_panel_of_button(key)) {
-    const Control* p = this->*row->link;
+    const Control* p = panel(row->link);
     return control_alive(p) && p->visible;
   }
 
-  const bool not_selecting = !is_selecting_npc_to_control;
+  const bool not_selecting = !view_->selecting_npc_to_control();
   const int i = key_index(key);
   auto in = [&](auto const& table) { return i >= 0 && i < static_cast<int>(table.size()); };
-  if (has_prefix(key, "brush_btn_")) return in(BRUSH_RADII) && tools.brush_radius() == BRUSH_RADII[i];
+  if (has_prefix(key, "brush_btn_")) return in(BRUSH_RADII) && view_->brush_radius() == BRUSH_RADII[i];
   if (has_prefix(key, "lang_btn_"))
     return in(engine::SUPPORTED_LANGUAGES) &&
-           current_language == engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)];
-  if (has_prefix(key, "orient_btn_")) return i == current_orientation_setting;
-  if (has_prefix(key, "weather_btn_")) return i == disasters.current_weather() && not_selecting;
-  if (has_prefix(key, "acid_rain_btn_")) return i == disasters.acid_rain_intensity() && not_selecting;
-  if (has_prefix(key, "quake_btn_")) return i == disasters.earthquake_intensity() && not_selecting;
-  if (has_prefix(key, "tornado_btn_")) return i == disasters.tornado_intensity() && not_selecting;
-  if (has_prefix(key, "tsunami_btn_")) return i == disasters.tsunami_intensity() && not_selecting;
-  if (has_prefix(key, "bomber_btn_")) return i == disasters.bombardero_intensity() && not_selecting;
+           view_->language() == engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)];
+  if (has_prefix(key, "orient_btn_")) return i == view_->orientation_setting();
+  if (has_prefix(key, "weather_btn_")) return i == disasters_.current_weather() && not_selecting;
+  if (has_prefix(key, "acid_rain_btn_")) return i == disasters_.acid_rain_intensity() && not_selecting;
+  if (has_prefix(key, "quake_btn_")) return i == disasters_.earthquake_intensity() && not_selecting;
+  if (has_prefix(key, "tornado_btn_")) return i == disasters_.tornado_intensity() && not_selecting;
+  if (has_prefix(key, "tsunami_btn_")) return i == disasters_.tsunami_intensity() && not_selecting;
+  if (has_prefix(key, "bomber_btn_")) return i == disasters_.bombardero_intensity() && not_selecting;
   static const std::array<std::pair<std::string_view, int>, 6> kinds = {{{"warrior_btn", NPC_MENU_WARRIOR},
                                                                          {"archer_btn", NPC_MENU_ARCHER},
                                                                          {"miner_btn", NPC_MENU_MINER},
@@ -56,23 +56,23 @@ bool GranulGrid::_is_menu_button_lit(const std::string& key) const {
                                                                          {"zombie_btn", NPC_MENU_ZOMBIE},
                                                                          {"zombie_tank_btn", NPC_MENU_ZOMBIE_TANK}}};
   for (const auto& [k, id] : kinds)
-    if (key == k) return tools.selected_material() == id && not_selecting;
-  if (has_prefix(key, "team_btn_")) return i == people.selected_team();
-  if (key == "control_active_btn") return is_selecting_npc_to_control || people.controlled_npc() != nullptr;
-  if (key == "control_disabled_btn") return !is_selecting_npc_to_control && people.controlled_npc() == nullptr;
-  if (key == "eraser_tool_btn") return tools.selected_material() == 0;
-  if (key == "save_btn_ui_btn") return control_alive(save_panel);
+    if (key == k) return view_->selected_material() == id && not_selecting;
+  if (has_prefix(key, "team_btn_")) return i == people_.selected_team();
+  if (key == "control_active_btn") return view_->selecting_npc_to_control() || people_.controlled_npc() != nullptr;
+  if (key == "control_disabled_btn") return !view_->selecting_npc_to_control() && people_.controlled_npc() == nullptr;
+  if (key == "eraser_tool_btn") return view_->selected_material() == 0;
+  if (key == "save_btn_ui_btn") return control_alive(save_panel());
   return false;
 }
 
-void GranulGrid::_update_menu_highlights() {
+void Hud::_update_menu_highlights() {
   const float s = static_cast<float>(_get_ui_scale());
-  for (const auto& [key, element] : ui_elements) {
+  for (const auto& [key, element] : ui_elements()) {
     if (key.find("_btn") == std::string::npos) continue;
     auto* btn = dynamic_cast<Button*>(element.first());
     if (!btn) continue;
     const bool lit = _is_menu_button_lit(key);
-    if (key == "control_active_btn") btn->text = _tr(is_selecting_npc_to_control ? "selecting_npc" : "active");
+    if (key == "control_active_btn") btn->text = _tr(view_->selecting_npc_to_control() ? "selecting_npc" : "active");
     // A button's looks change only when its lit state does.
     if (btn->get_meta<bool>("_lit", false) == lit) continue;
     btn->set_meta("_lit", lit);
@@ -111,7 +111,7 @@ void GranulGrid::_update_menu_highlights() {
   }
   // The zombies have no team.
   const bool zombie_kind =
-      tools.selected_material() == NPC_MENU_ZOMBIE || tools.selected_material() == NPC_MENU_ZOMBIE_TANK;
+      view_->selected_material() == NPC_MENU_ZOMBIE || view_->selected_material() == NPC_MENU_ZOMBIE_TANK;
   for (const char* key : {"team_lbl", "team_flow"})
     if (Control* c = _ui(key)) c->visible = !zombie_kind;
 }

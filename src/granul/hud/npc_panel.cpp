@@ -2,9 +2,10 @@
 #include <array>
 #include <mutex>
 
-#include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
+#include "granul/sim/world.h"
 
 using namespace engine::ui;
 
@@ -22,13 +23,13 @@ constexpr std::array<const char*, 5> COMING_KINDS = {"summoner", "bomber", "mage
 }  // namespace
 
 // Read under the lock: blasts full of people ask for it from the step's workers.
-int GranulGrid::_people_panel_team() const {
-  std::lock_guard lock(sim_mutex);
-  return people.selected_team();
+int Hud::_people_panel_team() const {
+  std::lock_guard lock(world_.sim_mutex);
+  return people_.selected_team();
 }
 
-void GranulGrid::_fill_npc_panel() {
-  Control* list = control_alive(npc_panel) ? npc_panel->find("NPCVBox") : nullptr;
+void Hud::_fill_npc_panel() {
+  Control* list = control_alive(npc_panel()) ? npc_panel()->find("NPCVBox") : nullptr;
   if (!list) return;
   const float s = static_cast<float>(_get_ui_scale());
   const auto font = _get_safe_font();
@@ -63,29 +64,29 @@ void GranulGrid::_fill_npc_panel() {
   };
   const auto kind_press = [this](int menu_id) {
     _play_action_sound("ui_click");
-    _choose_brush_material(menu_id);
-    if (!people.controlled_npc()) is_selecting_npc_to_control = false;
+    hooks_.choose_brush_material(menu_id);
+    if (!people_.controlled_npc()) hooks_.set_selecting_npc_to_control(false);
     _update_material_highlights();
     _update_menu_highlights();
-    _on_arcade_selection_made(false);
+    hooks_.on_arcade_selection_made(false);
   };
 
   label(list, "npc_controller_title", "control_npc_lbl");
   auto* control_row = row("control_row");
-  button(control_row, "control_active_btn", _tr(is_selecting_npc_to_control ? "selecting_npc" : "active"))
+  button(control_row, "control_active_btn", _tr(view_->selecting_npc_to_control() ? "selecting_npc" : "active"))
       ->pressed.connect([this] {
         _play_action_sound("ui_click");
-        if (!people.controlled_npc()) {
-          is_selecting_npc_to_control = true;
-          _choose_brush_material(0);
+        if (!people_.controlled_npc()) {
+          hooks_.set_selecting_npc_to_control(true);
+          hooks_.choose_brush_material(0);
           _update_material_highlights();
         }
         _update_menu_highlights();
-        _on_arcade_selection_made(true);
+        hooks_.on_arcade_selection_made(true);
       });
   button(control_row, "control_disabled_btn", _tr("inactive"))->pressed.connect([this] {
     _play_action_sound("ui_click");
-    _stop_controlling_npc(true);
+    hooks_.stop_controlling_npc(true);
   });
 
   label(list, "npc", "");
@@ -100,9 +101,9 @@ void GranulGrid::_fill_npc_panel() {
   for (std::size_t i = 0; i < TEAM_KEYS.size(); ++i)
     button(teams, "team_btn_" + std::to_string(i), _tr(TEAM_KEYS[i]))->pressed.connect([this, i] {
       _play_action_sound("ui_click");
-      people._choose_people_team(static_cast<int>(i));
+      people_._choose_people_team(static_cast<int>(i));
       _update_menu_highlights();
-      _on_arcade_selection_made(true);
+      hooks_.on_arcade_selection_made(true);
     });
 
   label(list, "factionless", "neutral_lbl");
@@ -120,4 +121,22 @@ void GranulGrid::_fill_npc_panel() {
     b->mouse_filter = MouseFilter::IGNORE;
   }
   _update_menu_highlights();
+}
+
+void Hud::_setup_npc_ui() {
+  npc_panel() = _create_category_panel("NPCPanel", "npc", 530, 350, {0.08f, 0.18f, 0.1f, 0.95f},
+                                       {0.3f, 0.55f, 0.35f, 1}, 2, "npc_v");
+  _add_panel_scroll(npc_panel(), "NPCScroll", "NPCVBox", 10);
+  _fill_npc_panel();
+  auto* btn = _create_vertical_category_btn("\xF0\x9F\x91\xA5", "npc");  // 👥
+  btn->name = "NPCBtn";
+  _style_category_btn(btn, {0.12f, 0.25f, 0.14f, 1}, {0.3f, 0.55f, 0.35f, 1});
+  action_hbox()->add_child(std::unique_ptr<Control>(btn));
+  _register_ui("npc_btn", btn);
+  hooks_.set_panning_mode(false);
+  btn->pressed.connect([this] {
+    _toggle_category_panel(npc_panel());
+    if (control_alive(npc_panel()) && npc_panel()->visible)
+      hooks_.show_menu_reminder("npc", npc_panel()->find("NPCPanelColumn"), "TUTORIAL_STEP_5");
+  });
 }

@@ -4,6 +4,7 @@
 
 #include "engine/ui/widgets.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/share/share.h"
 
@@ -37,14 +38,21 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
+void GranulGrid::_keep_save_panel(Control* panel) { hud.save_panel() = panel; }
+
+void GranulGrid::_close_save_panel() {
+  if (control_alive(hud.save_panel())) hud.save_panel()->queue_free();
+  hud.save_panel() = nullptr;
+}
+
 void GranulGrid::_setup_save_ui() {
   _close_all_popups();
   _set_panning_mode(false);
-  if (!control_alive(ui_root)) return;
+  if (!control_alive(hud.ui_root())) return;
   const float s = static_cast<float>(_get_ui_scale());
   const bool landscape = _viewport_size().x > _viewport_size().y;
 
-  auto* panel = ui_root->add<Panel>("SavePanel");
+  auto* panel = hud.ui_root()->add<Panel>("SavePanel");
   panel->style = _flat_style({0.08f, 0.08f, 0.1f, 0.98f}, {0.6f, 0.5f, 0.2f, 1.0f}, 3, 0);
   panel->style.radius_tl = panel->style.radius_tr = 30;
   panel->mouse_filter = MouseFilter::STOP;
@@ -199,9 +207,9 @@ struct ConfirmParts {
 ConfirmParts build_confirm_dialog(GranulGrid& g, const std::string& dialog_name, engine::Rgba border) {
   const float s = static_cast<float>(g._get_ui_scale());
   ConfirmParts parts;
-  if (!control_alive(g.save_panel)) return parts;
-  if (Control* old = g.save_panel->find("DialogContainer")) old->queue_free();
-  auto* cover = g.save_panel->add<Control>("DialogContainer");
+  if (!control_alive(g.hud.save_panel())) return parts;
+  if (Control* old = g.hud.save_panel()->find("DialogContainer")) old->queue_free();
+  auto* cover = g.hud.save_panel()->add<Control>("DialogContainer");
   cover->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   cover->mouse_filter = MouseFilter::STOP;  // the cards below take no presses while it is open
   auto* centre = cover->add<CenterContainer>("DialogCentre");

@@ -1,4 +1,5 @@
 // Saving the world into one of ten slots and bringing it back.
+#include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 
 #include "engine/core/log.h"
@@ -218,7 +219,7 @@ void GranulGrid::_poll_pending_saves() {
     it = pending_saves.erase(it);
   }
   // The card shows the new name, date and picture (or the panel says the save failed).
-  if (finished && engine::ui::control_alive(save_panel)) _setup_save_ui();
+  if (finished && engine::ui::control_alive(hud.save_panel())) _setup_save_ui();
   // Looked at again next frame until the writer is through.
   if (app && !pending_saves.empty()) _run_after(0.0, [this] { _poll_pending_saves(); });
 }
@@ -242,7 +243,7 @@ bool GranulGrid::_load_from_slot(int slot) {
   if (const Variant* lab_data = snapshot->find("lab_data")) _restore_lab_data_from_save(*lab_data);
   if (const Variant* ach = snapshot->find("ach_unlocked")) {
     progress._set_achievement_menu_unlocked(ach->as_bool());
-    if (engine::ui::control_alive(ui_root)) _setup_main_ui_containers();
+    if (engine::ui::control_alive(hud.ui_root())) _setup_main_ui_containers();
   }
   _update_texture();
   _request_overlay();

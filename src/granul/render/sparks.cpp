@@ -6,6 +6,7 @@
 #include <random>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/sim/random_picks.h"
 
 namespace {
@@ -90,9 +91,9 @@ void GranulGrid::_explode_firework(int ex, int ey, Color color) {
 void GranulGrid::_update_active_fireworks(double delta) {
   std::lock_guard lock(sim_mutex);
   if (!active_fireworks.empty())
-    _manage_looping_player(ascent_player, "firework_ascent");
+    _manage_looping_player(hud.ascent_player(), "firework_ascent");
   else
-    _stop_looping_player(ascent_player);
+    _stop_looping_player(hud.ascent_player());
   const float d = static_cast<float>(delta);
   std::vector<std::size_t> burst;
   // Bursts add sparks but never rockets, so the list is stable while we walk it; burst rockets

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/io/config_file.h"
 #include "engine/io/files.h"
+#include "granul/hud/hud.h"
 #include "granul/progress/achievement_catalogue.h"
 #include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
@@ -18,7 +19,7 @@ int count_named(const Control& c, const std::string& name) {
 }
 int toast_layers(GranulGrid& g) {
   int n = 0;
-  for (const auto& c : g.ui_tree->root().children()) n += c->name.rfind("AchievementToast", 0) == 0;
+  for (const auto& c : g.hud.ui_tree()->root().children()) n += c->name.rfind("AchievementToast", 0) == 0;
   return n;
 }
 }  // namespace
@@ -34,10 +35,10 @@ struct AchievementHud : HudFixture {
     g->_setup_main_ui_containers();
   }
   Button* button() { return dynamic_cast<Button*>(find("AchievementBtn")); }
-  bool pulsing() { return g->achievement_pulse_tween && g->achievement_pulse_tween->is_running(); }
+  bool pulsing() { return g->hud.achievement_pulse_tween() && g->hud.achievement_pulse_tween()->is_running(); }
   std::int64_t cue_starts(const std::string& sound) {
     std::int64_t n = 0;
-    for (auto* p : g->sfx_pool) n += p && p->sound() && p->sound()->name == sound ? p->starts() : 0;
+    for (auto* p : g->hud.sfx_pool()) n += p && p->sound() && p->sound()->name == sound ? p->starts() : 0;
     return n;
   }
 };
@@ -51,17 +52,17 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
             std::string::npos);
   Button* btn = button();
   ASSERT_NE(btn, nullptr);
-  EXPECT_EQ(btn, g->achievement_btn);
-  EXPECT_EQ(count_named(g->ui_tree->root(), "AchievementButton"), 0);
+  EXPECT_EQ(btn, g->hud.achievement_btn());
+  EXPECT_EQ(count_named(g->hud.ui_tree()->root(), "AchievementButton"), 0);
   EXPECT_FLOAT_EQ(btn->modulate.a, 0.0f);
   // The six category buttons shrink to a sixth of the row; the gold one is two of them wide.
   const float w6 = (1080 - 10 * s) / 6;
   EXPECT_NEAR(find("ToolsBtn")->global_rect().w, w6, 1e-3);
   EXPECT_NEAR(btn->global_rect().w, 2 * w6, 1e-3);
-  ASSERT_NE(g->_achievement_reveal_player, nullptr);
-  EXPECT_FLOAT_EQ(g->_achievement_reveal_player->volume_db(), -80.0f);
+  ASSERT_NE(g->hud._achievement_reveal_player(), nullptr);
+  EXPECT_FLOAT_EQ(g->hud._achievement_reveal_player()->volume_db(), -80.0f);
   advance(0.4);
-  EXPECT_NEAR(g->_achievement_reveal_player->volume_db(), 5.0f, 0.5f);  // the swell
+  EXPECT_NEAR(g->hud._achievement_reveal_player()->volume_db(), 5.0f, 0.5f);  // the swell
   // The row scrolls to its end for 1.5 s, then the button fades in over 0.6 s and pulses.
   advance(1.1);
   auto* row = static_cast<ScrollArea*>(find("ActionScroll"));
@@ -82,8 +83,8 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
   EXPECT_NEAR(icon->offset_left, b.x + b.w / 2, 80);  // still near where it rose from
   advance(0.7);
   EXPECT_NEAR(icon->offset_top, b.y + b.h / 2 - 150 * s, 1.0);  // risen 150·s
-  ASSERT_NE(g->_achievement_reveal_player, nullptr);
-  EXPECT_LT(g->_achievement_reveal_player->volume_db(), -30.0f);  // the menu-unlock sound fading out
+  ASSERT_NE(g->hud._achievement_reveal_player(), nullptr);
+  EXPECT_LT(g->hud._achievement_reveal_player()->volume_db(), -30.0f);  // the menu-unlock sound fading out
   advance(1.3);                                                   // the banner is out, with the title in capitals
   EXPECT_TRUE(find("ToastMask")->visible);
   // Spread out: the banner spans the screen but for equal margins, the icon at its left end.
@@ -96,7 +97,7 @@ TEST_F(AchievementHud, TheFirstUnlockRevealsTheButtonAndTheToastFliesFromIt) {
   EXPECT_EQ(static_cast<Label*>(find("ToastTitle"))->text, "BIG BOOM");
   advance(3.0);
   EXPECT_EQ(toast_layers(*g), 0);                     // fallen away and removed
-  EXPECT_EQ(g->_achievement_reveal_player, nullptr);  // the reveal's own player is gone too
+  EXPECT_EQ(g->hud._achievement_reveal_player(), nullptr);  // the reveal's own player is gone too
 }
 
 TEST_F(AchievementHud, AnUnlockIsAnnouncedOnceAndTwoAtOnceGiveTwoToasts) {
@@ -123,7 +124,7 @@ TEST_F(AchievementHud, OpeningTheMenuMarksEverythingSeenSavesAndStopsThePulse) {
   tap("AchievementBtn");
   EXPECT_FALSE(pulsing());
   EXPECT_FALSE(g->progress._has_unseen_achievements());
-  EXPECT_TRUE(shown(g->achievement_panel));
+  EXPECT_TRUE(shown(g->hud.achievement_panel()));
   auto cfg = engine::io::read_config("achievements.cfg");
   ASSERT_TRUE(cfg.has_value());
   EXPECT_EQ(cfg->get_string_list("progression", "seen_ids"), (std::vector<std::string>{"god", "boom"}));
@@ -138,23 +139,23 @@ TEST_F(AchievementHud, OpeningTheMenuMarksEverythingSeenSavesAndStopsThePulse) {
 TEST_F(AchievementHud, AHudRebuildGivesANewButtonAndMovesThePulseToIt) {
   g->progress._unlock_achievement("boom");
   advance(6.0);
-  Button* old = g->achievement_btn;
+  Button* old = g->hud.achievement_btn();
   ASSERT_TRUE(pulsing());
   g->_change_language("de");  // rebuilds the HUD
   flush_freed_controls();
   EXPECT_FALSE(control_alive(old));
-  ASSERT_TRUE(control_alive(g->achievement_btn));
-  EXPECT_EQ(g->achievement_btn, button());
-  EXPECT_EQ(count_named(g->ui_tree->root(), "AchievementBtn"), 1);
-  EXPECT_EQ(g->achievement_btn->find_as<Label>("Caption")->text, g->_tr("achievement_btn"));
+  ASSERT_TRUE(control_alive(g->hud.achievement_btn()));
+  EXPECT_EQ(g->hud.achievement_btn(), button());
+  EXPECT_EQ(count_named(g->hud.ui_tree()->root(), "AchievementBtn"), 1);
+  EXPECT_EQ(g->hud.achievement_btn()->find_as<Label>("Caption")->text, g->_tr("achievement_btn"));
   ASSERT_TRUE(pulsing());
   advance(0.4);
-  EXPECT_GT(g->achievement_btn->modulate.r, 1.1f);  // the new button pulses
+  EXPECT_GT(g->hud.achievement_btn()->modulate.r, 1.1f);  // the new button pulses
   // A slot whose flag is off takes the button away with its pulse.
   g->progress._set_achievement_menu_unlocked(false);
   g->_setup_main_ui_containers();
   EXPECT_EQ(button(), nullptr);
-  EXPECT_EQ(g->achievement_btn, nullptr);
+  EXPECT_EQ(g->hud.achievement_btn(), nullptr);
   EXPECT_FALSE(pulsing());
   EXPECT_EQ(find("ActionButtons")->child_count(), 6);
 }
@@ -163,7 +164,7 @@ TEST_F(AchievementHud, TheMenuListsAllTwentyTwoWithTheirStateAndOpensOnlyUnlocke
   g->progress._unlock_achievement("massive_fight");
   advance(6.0);
   tap("AchievementBtn");
-  ASSERT_TRUE(shown(g->achievement_panel));
+  ASSERT_TRUE(shown(g->hud.achievement_panel()));
   EXPECT_EQ(static_cast<Label*>(find("AchievementMenuTitle"))->text, g->_tr("achievement_menu_title"));
   Control* list = find("AchieveList");
   ASSERT_EQ(list->child_count(), 22);
@@ -201,7 +202,7 @@ TEST_F(AchievementHud, TheMenuListsAllTwentyTwoWithTheirStateAndOpensOnlyUnlocke
   EXPECT_EQ(count_id(*g, 1), sand_before);
   // A second press on the button closes the menu.
   tap("AchievementBtn");
-  EXPECT_FALSE(shown(g->achievement_panel));
+  EXPECT_FALSE(shown(g->hud.achievement_panel()));
 }
 
 TEST_F(AchievementHud, ADragOverAnItemScrollsWithoutOpeningIt) {
@@ -229,8 +230,8 @@ TEST_F(AchievementHud, OpeningAnotherPanelHidesTheMenu) {
   g->progress._unlock_achievement("god");
   advance(6.0);
   tap("AchievementBtn");
-  ASSERT_TRUE(shown(g->achievement_panel));
+  ASSERT_TRUE(shown(g->hud.achievement_panel()));
   tap("ToolsBtn");
-  EXPECT_FALSE(shown(g->achievement_panel));
-  EXPECT_TRUE(shown(g->tools_panel));
+  EXPECT_FALSE(shown(g->hud.achievement_panel()));
+  EXPECT_TRUE(shown(g->hud.tools_panel()));
 }

@@ -1,5 +1,6 @@
 // The disaster panel: its rows, what each press does, and what stays lit.
 #include "granul/disasters/disasters.h"
+#include "granul/hud/hud.h"
 #include "hud/hud_fixture.h"
 
 namespace {
@@ -10,8 +11,8 @@ using engine::ui::MouseFilter;
 
 struct DisasterPanel : HudFixture {
   void open_panel() {
-    if (!shown(g->disaster_panel)) tap("DisasterBtn");
-    ASSERT_TRUE(shown(g->disaster_panel));
+    if (!shown(g->hud.disaster_panel())) tap("DisasterBtn");
+    ASSERT_TRUE(shown(g->hud.disaster_panel()));
   }
   void press(const std::string& key) {
     Control* b = g->_ui(key);
@@ -74,7 +75,7 @@ TEST_F(DisasterPanel, PressesSetTheLevelAndCloseThePanelWhenADisasterStarts) {
     open_panel();
     press(c.key);
     EXPECT_EQ(c.level(*g), c.expected);
-    EXPECT_EQ(shown(g->disaster_panel), !c.closes);
+    EXPECT_EQ(shown(g->hud.disaster_panel()), !c.closes);
     EXPECT_EQ(lit_blue(registered_button("disaster_btn")), false);  // category buttons light with a border
   }
   EXPECT_GT(g->disasters.earthquake_timer(), 5.0);
@@ -129,15 +130,15 @@ TEST_F(DisasterPanel, AHighlightGoesOutWhenItsDisasterEndsByItself) {
 
 TEST_F(DisasterPanel, ComingSoonOptionsTakeNoPress) {
   open_panel();
-  g->last_action_times.clear();
+  g->hud.last_action_times().clear();
   press("lava_rain_btn_2");
   press("sand_storm_btn_3");
-  EXPECT_EQ(g->last_action_times.count("ui_click"), 0u);
+  EXPECT_EQ(g->hud.last_action_times().count("ui_click"), 0u);
   EXPECT_EQ(g->disasters.lava_rain_intensity(), 0);
   EXPECT_EQ(g->disasters.sand_storm_intensity(), 0);
-  EXPECT_TRUE(shown(g->disaster_panel));
+  EXPECT_TRUE(shown(g->hud.disaster_panel()));
   press("weather_btn_1");  // a live option does click
-  EXPECT_EQ(g->last_action_times.count("ui_click"), 1u);
+  EXPECT_EQ(g->hud.last_action_times().count("ui_click"), 1u);
 }
 
 TEST_F(DisasterPanel, TheCategoryButtonIsLitWhileThePanelIsOpenAndARebuildKeepsItOpen) {
@@ -146,10 +147,10 @@ TEST_F(DisasterPanel, TheCategoryButtonIsLitWhileThePanelIsOpenAndARebuildKeepsI
   open_panel();
   EXPECT_EQ(border(), 2.0f);
   g->_setup_main_ui_containers();
-  EXPECT_TRUE(shown(g->disaster_panel));
+  EXPECT_TRUE(shown(g->hud.disaster_panel()));
   EXPECT_EQ(border(), 2.0f);
   tap("DisasterBtn");
-  EXPECT_FALSE(shown(g->disaster_panel));
+  EXPECT_FALSE(shown(g->hud.disaster_panel()));
   EXPECT_EQ(border(), plain);
 }
 

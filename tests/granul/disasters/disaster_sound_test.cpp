@@ -3,6 +3,7 @@
 #include "disaster_fixture.h"
 #include "engine/audio/loopback_listen.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/hud/hud.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct DisasterSound : ::testing::Test {
       listen::write_tone(tmp.dir() + name + ".wav", freq += 50, 0.5);
     w = make_world(135, 100, -1, 1, 2);
     g = &w->grid();
-    g->audio = audio.get();
+    g->hud.audio() = audio.get();
     g->_create_sound_players();
   }
   void TearDown() override { w.reset(); }  // players go before their engine
@@ -50,7 +51,7 @@ TEST_F(DisasterSound, RainLoopFollowsTheHigherRainLevel) {
     g->disasters._set_weather(c.rain);
     g->disasters._set_acid_rain(c.acid);
     frame();
-    EXPECT_EQ(loop_of(g->weather_player), c.loop) << c.rain << "/" << c.acid;
+    EXPECT_EQ(loop_of(g->hud.weather_player()), c.loop) << c.rain << "/" << c.acid;
   }
 }
 
@@ -60,14 +61,14 @@ TEST_F(DisasterSound, TimedDisastersLoopWhileTheyRun) {
   g->_apply_disaster_level("tornado", 2);
   g->_apply_disaster_level("bomber", 1);
   frame();
-  EXPECT_EQ(loop_of(g->quake_player), "quake_loop");
-  EXPECT_EQ(loop_of(g->tornado_player), "tornado_loop");
-  EXPECT_EQ(loop_of(g->bombardero_player), "bomber_engine");
-  EXPECT_FLOAT_EQ(g->bombardero_player->volume_db(), -6.0f);
+  EXPECT_EQ(loop_of(g->hud.quake_player()), "quake_loop");
+  EXPECT_EQ(loop_of(g->hud.tornado_player()), "tornado_loop");
+  EXPECT_EQ(loop_of(g->hud.bombardero_player()), "bomber_engine");
+  EXPECT_FLOAT_EQ(g->hud.bombardero_player()->volume_db(), -6.0f);
   for (int f = 0; f < 16 * 60; ++f) frame();
-  EXPECT_EQ(loop_of(g->quake_player), "");
-  EXPECT_EQ(loop_of(g->tornado_player), "");
-  EXPECT_EQ(loop_of(g->bombardero_player), "");
+  EXPECT_EQ(loop_of(g->hud.quake_player()), "");
+  EXPECT_EQ(loop_of(g->hud.tornado_player()), "");
+  EXPECT_EQ(loop_of(g->hud.bombardero_player()), "");
 }
 
 // The reset stops every disaster, weather and loop at once; the next steps re-centre the
@@ -85,7 +86,7 @@ TEST_F(DisasterSound, ResetStopsEveryDisaster) {
   coming_soon.sinkhole_intensity = coming_soon.sand_storm_intensity = 2;
   for (int f = 0; f < 30; ++f) frame();
   ASSERT_TRUE(g->disasters.tornado_visual_visible());
-  ASSERT_NE(loop_of(g->weather_player), "");
+  ASSERT_NE(loop_of(g->hud.weather_player()), "");
 
   g->_reset_all_disasters();
   for (int level :
@@ -98,7 +99,7 @@ TEST_F(DisasterSound, ResetStopsEveryDisaster) {
   EXPECT_EQ(g->disasters.tornado_timer(), 0.0);
   EXPECT_EQ(g->disasters.tsunami_timer(), 0.0);
   EXPECT_TRUE(g->disasters.bombardero_pending_checks().empty());
-  for (auto* p : {g->weather_player, g->quake_player, g->tornado_player, g->tsunami_player, g->bombardero_player})
+  for (auto* p : {g->hud.weather_player(), g->hud.quake_player(), g->hud.tornado_player(), g->hud.tsunami_player(), g->hud.bombardero_player()})
     EXPECT_EQ(loop_of(p), "");
 
   const auto cells = g->cells;

@@ -2,6 +2,7 @@
 // reaches through and which goes as soon as the world runs again.
 #include <set>
 
+#include "granul/hud/hud.h"
 #include "hud/hud_fixture.h"
 
 using engine::ui::Control;
@@ -59,7 +60,7 @@ TEST_F(PausedBadgeTest, TheBadgeSpeaksTheInterfaceLanguageAndSurvivesARebuild) {
     words.insert(word);
     EXPECT_NE(dynamic_cast<Label*>(find("PausedBadgeLabel"))->text.find(word), std::string::npos) << lang;
     int badges = 0;
-    for (const auto& c : g->ui_root->children()) badges += c->name == "PausedBadge";
+    for (const auto& c : g->hud.ui_root()->children()) badges += c->name == "PausedBadge";
     EXPECT_EQ(badges, 1) << lang;
   }
   EXPECT_EQ(words.size(), 3u) << "each language its own word";

@@ -1,5 +1,6 @@
 // Pointer handling through a scripted pointer on the headless backend.
 #include "game_fixture.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people_rig.h"
 #include "granul/paint/paint.h"
 
@@ -107,7 +108,7 @@ TEST(Pointer, WhatHappensAfterAPressArrivesNeverMakesItTheInterfaces) {
        [](PointerWorld& p) {
          p.in.move({100.0f, (p.g.dynamic_grid_height + 20) * 8.0f});
        }},
-      {"the music menu's block", [](PointerWorld& p) { p.g.is_blocking = true; }},
+      {"the music menu's block", [](PointerWorld& p) { p.g.hud.is_blocking() = true; }},
       {"the people's mode menu", [](PointerWorld& p) { p.g.is_npc_mode_menu_open = true; }},
   };
   for (const Case& c : cases) {
@@ -254,17 +255,17 @@ TEST(Pointer, PaintToolPaintsTheChosenLayer) {
   EXPECT_EQ(p.g.cell_paint_colors[50 * p.g.grid_width + 50], static_cast<std::int32_t>(0xFF0000FFu));
   EXPECT_EQ(p.g.cell_paint_colors[50 * p.g.grid_width + 51], 0);
   // A paint panel left open beside the stroke is put away by it.
-  ASSERT_TRUE(engine::ui::control_alive(p.g.paint_panel));
-  p.g.paint_panel->visible = true;
-  p.g.ui_tree->layout();
-  const engine::Rect panel = p.g.paint_panel->global_rect();
+  ASSERT_TRUE(engine::ui::control_alive(p.g.hud.paint_panel()));
+  p.g.hud.paint_panel()->visible = true;
+  p.g.hud.ui_tree()->layout();
+  const engine::Rect panel = p.g.hud.paint_panel()->global_rect();
   const float x = panel.x > 40 ? 8.0f : panel.x + panel.w + 8.0f;
   ASSERT_LT(x, 1080.0f);
   p.in.press({x, 40.0f});
   p.frames();
   p.in.release();
   p.frames();
-  EXPECT_FALSE(p.g.paint_panel->visible);
+  EXPECT_FALSE(p.g.hud.paint_panel()->visible);
 }
 
 TEST(Pointer, ChoosingAnNpcWithNoneInReachLeavesTheWorldStepping) {
@@ -302,7 +303,7 @@ TEST(Pointer, PickingAnNpcEndsThatUpdateAndTakesControl) {
   EXPECT_FALSE(npc->is_fleeing);  // a controlled NPC goes where it is told
   EXPECT_FALSE(p.g.is_selecting_npc_to_control);
   EXPECT_EQ(p.g.press_owner, PressOwner::Interface);
-  EXPECT_FALSE(p.g.main_controls->visible);                     // the control view takes over
+  EXPECT_FALSE(p.g.hud.main_controls()->visible);                     // the control view takes over
   EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 0);  // that update ended before the upload
   p.frames();                                                   // held on: paints nothing, uploads again
   EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 2);
@@ -386,17 +387,17 @@ TEST(Pointer, StrokesRecordUndoStepsAndDragsFromTheInterfaceDoNot) {
 
 TEST(Pointer, TapOnTheWorldClosesAnOpenPanelAndPaints) {
   auto p = pointer_world("close_panel");
-  ASSERT_TRUE(engine::ui::control_alive(p.g.tools_panel));
-  p.g.tools_panel->visible = true;
-  p.g.ui_tree->layout();
-  const engine::Rect panel = p.g.tools_panel->global_rect();
+  ASSERT_TRUE(engine::ui::control_alive(p.g.hud.tools_panel()));
+  p.g.hud.tools_panel()->visible = true;
+  p.g.hud.ui_tree()->layout();
+  const engine::Rect panel = p.g.hud.tools_panel()->global_rect();
   // A cell of the playfield beside or above the panel.
   int cx = 2, cy = 2;
   if (panel.y < 24) cx = panel.x > 24 ? 1 : static_cast<int>((panel.x + panel.w) / 8) + 2;
   ASSERT_LT(cx, p.g.grid_width);
   p.g._set_brush_radius(0);
   p.tap(cx, cy);
-  EXPECT_FALSE(p.g.tools_panel->visible);
+  EXPECT_FALSE(p.g.hud.tools_panel()->visible);
   EXPECT_EQ(p.g._get_cell(cx, cy), 1);
 }
 
@@ -405,11 +406,11 @@ TEST(Pointer, TapOnTheWorldClosesAnOpenPanelAndPaints) {
 // pan leaves it.
 TEST(Pointer, OnlyAPressNoControlKeptEndsTheWorldsPeace) {
   auto p = pointer_world("peace");
-  auto* keeper = p.g.ui_root->add<engine::ui::Control>("PeaceKeeper");
+  auto* keeper = p.g.hud.ui_root()->add<engine::ui::Control>("PeaceKeeper");
   keeper->mouse_filter = engine::ui::MouseFilter::STOP;
   keeper->offset_left = keeper->offset_top = 0;
   keeper->offset_right = keeper->offset_bottom = 80;
-  p.g.ui_tree->layout();
+  p.g.hud.ui_tree()->layout();
   ASSERT_TRUE(keeper->global_rect().contains(cell_point(p.g, 4, 4)));
   const struct {
     const char* what;

@@ -7,6 +7,7 @@
 #include "engine/audio/loopback_listen.h"
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "world_fixture.h"
 
@@ -26,7 +27,7 @@ struct CueWorld : ::testing::Test {
     ASSERT_EQ(audio->backend(), engine::AudioBackend::LOOPBACK);
     clock.install(*audio);
     w = make_world(32, 32, -1, 1, 2);
-    w->grid().audio = audio.get();
+    w->grid().hud.audio() = audio.get();
     w->grid()._create_sound_players();
   }
   void TearDown() override { w.reset(); }  // players go before their engine
@@ -37,7 +38,7 @@ struct CueWorld : ::testing::Test {
   std::vector<float> hear(std::size_t frames) { return listen::left(audio->render(frames)); }
   std::int64_t pool_starts() const {
     std::int64_t n = 0;
-    for (auto* p : w->grid().sfx_pool) n += p->starts();
+    for (auto* p : w->grid().hud.sfx_pool()) n += p->starts();
     return n;
   }
 };
@@ -55,12 +56,12 @@ TEST_F(CueWorld, TheThirtyThirdCueOfAFrameCutsOffTheFirstPlayer) {
     if (with_33rd) {
       EXPECT_LT(listen::tone_level(out, 440), 0.01);
       EXPECT_GT(listen::tone_level(out, 1000), 0.1);
-      EXPECT_EQ(g().sfx_pool[0]->sound()->name, "last");
+      EXPECT_EQ(g().hud.sfx_pool()[0]->sound()->name, "last");
     } else {
       EXPECT_GT(listen::tone_level(out, 440), 0.1);
     }
-    EXPECT_EQ(g().next_sfx_idx, with_33rd ? 1 : 0);
-    g().next_sfx_idx = 0;
+    EXPECT_EQ(g().hud.next_sfx_idx(), with_33rd ? 1 : 0);
+    g().hud.next_sfx_idx() = 0;
   }
 }
 
@@ -71,7 +72,7 @@ TEST_F(CueWorld, UiClickRepeatsAreThinnedByTheMinimumInterval) {
     int heard;
   };
   for (Case c : {Case{50, 1}, Case{100, 2}}) {
-    g().last_action_times.clear();
+    g().hud.last_action_times().clear();
     std::vector<float> out;
     auto listen_for = [&](std::size_t frames) {
       const auto part = hear(frames);
@@ -92,7 +93,7 @@ TEST_F(CueWorld, AMissingFileIsSilentAndLookedUpAgainNextTime) {
   g()._play_action_sound("explosion");
   w->step();
   EXPECT_EQ(listen::peak(hear(4800)), 0.0);
-  EXPECT_EQ(g().last_action_times.count("explosion"), 1u);  // its time is still recorded
+  EXPECT_EQ(g().hud.last_action_times().count("explosion"), 1u);  // its time is still recorded
   tone("explode", 300, 0.5);
   clock.advance_ms(100);
   g()._play_action_sound("explosion");
@@ -105,12 +106,12 @@ TEST_F(CueWorld, AnUnlistedActionPlaysNothing) {
   g()._play_action_sound("not_an_action");
   w->step();
   EXPECT_EQ(pool_starts(), 0);
-  EXPECT_EQ(g().next_sfx_idx, 0);
+  EXPECT_EQ(g().hud.next_sfx_idx(), 0);
 }
 
 TEST_F(CueWorld, ALoopManagedEveryFrameStaysOneContinuousLoop) {
   tone("rain_light", 200, 0.1);  // twenty whole periods: seamless on its own
-  engine::SoundPlayer* rain = g().weather_player;
+  engine::SoundPlayer* rain = g().hud.weather_player();
   // The world's step manages the same loop while light rain falls (it stops it when none does).
   DisastersRig::levels(g().disasters).current_weather = 1;
   std::vector<float> out;
@@ -152,7 +153,7 @@ TEST_F(CueWorld, SwitchingTheBrushFromSandToWaterChangesTheLoop) {
   auto water = pour(2, 5);
   EXPECT_GT(listen::tone_level(water, 700), 0.1);
   EXPECT_LT(listen::tone_level(water, 300), 0.01);
-  EXPECT_EQ(g().brush_player->starts(), 2);
+  EXPECT_EQ(g().hud.brush_player()->starts(), 2);
   struct Case {
     int id;
     const char* why;
@@ -171,14 +172,14 @@ TEST_F(CueWorld, BrushEntriesNamingAnActionLoopThatActionsSound) {
   };
   for (Case c : {Case{27, "volcan"}, Case{29, "volcan_bubbles"}, Case{20, "sand"}, Case{3, "fire"}, Case{19, "fuse"}}) {
     g()._manage_brush_sound(c.id);
-    ASSERT_TRUE(g().brush_player->sound()) << c.id;
-    EXPECT_EQ(g().brush_player->sound()->name, c.sound) << c.id;
-    EXPECT_TRUE(g().brush_player->playing()) << c.id;
-    EXPECT_TRUE(g().brush_player->loop()) << c.id;
+    ASSERT_TRUE(g().hud.brush_player()->sound()) << c.id;
+    EXPECT_EQ(g().hud.brush_player()->sound()->name, c.sound) << c.id;
+    EXPECT_TRUE(g().hud.brush_player()->playing()) << c.id;
+    EXPECT_TRUE(g().hud.brush_player()->loop()) << c.id;
   }
   // A loop whose file is missing stops the player instead of holding the old sound.
   g()._manage_brush_sound(24);  // "vine": no file here
-  EXPECT_FALSE(g().brush_player->playing());
+  EXPECT_FALSE(g().hud.brush_player()->playing());
 }
 
 TEST_F(CueWorld, MasterVolumeFollowsTheSliderAndZeroMutes) {
@@ -224,20 +225,20 @@ TEST_F(CueWorld, LoopsAndTheBrushAskedForOffTheMainThreadWaitForTheHandOff) {
   tone("quake_loop", 90, 0.1);
   std::thread([&] {
     g()._manage_brush_sound(1);
-    g()._manage_looping_player(g().quake_player, "quake_loop");
+    g()._manage_looping_player(g().hud.quake_player(), "quake_loop");
     g()._update_game_volume(0.5);
   }).join();
-  EXPECT_FALSE(g().brush_player->playing());
-  EXPECT_FALSE(g().quake_player->playing());
+  EXPECT_FALSE(g().hud.brush_player()->playing());
+  EXPECT_FALSE(g().hud.quake_player()->playing());
   EXPECT_FLOAT_EQ(audio->bus_volume_db(engine::AudioEngine::MASTER_BUS), 0.0f);
   w->step();
-  EXPECT_TRUE(g().brush_player->playing());
-  EXPECT_TRUE(g().quake_player->playing());
+  EXPECT_TRUE(g().hud.brush_player()->playing());
+  EXPECT_TRUE(g().hud.quake_player()->playing());
   EXPECT_NEAR(audio->bus_volume_db(engine::AudioEngine::MASTER_BUS), 5.9794f, 1e-3);
   std::thread([&] { g()._manage_brush_sound(-1); }).join();
-  EXPECT_TRUE(g().brush_player->playing());
+  EXPECT_TRUE(g().hud.brush_player()->playing());
   w->step();
-  EXPECT_FALSE(g().brush_player->playing());
+  EXPECT_FALSE(g().hud.brush_player()->playing());
 }
 
 TEST_F(CueWorld, CuesFromManyWorkersAtOnceAreEachHandedOver) {
@@ -248,7 +249,7 @@ TEST_F(CueWorld, CuesFromManyWorkersAtOnceAreEachHandedOver) {
     g()._play_sfx("explode", -3.0, 1.0 + 0.01 * static_cast<double>(i));
   });
   EXPECT_EQ(pool_starts(), 0);
-  EXPECT_EQ(g().next_sfx_idx, 48 % SFX_POOL_SIZE);
+  EXPECT_EQ(g().hud.next_sfx_idx(), 48 % SFX_POOL_SIZE);
   w->step();
   EXPECT_EQ(pool_starts(), 48);
   EXPECT_EQ(audio->decode_count(), 2);
@@ -256,16 +257,16 @@ TEST_F(CueWorld, CuesFromManyWorkersAtOnceAreEachHandedOver) {
 
 TEST_F(CueWorld, PlayersAreMadeOnceAndCuesReuseThem) {
   tone("click", 1000, 0.05);
-  const engine::SoundPlayer* first = g().sfx_pool[0];
+  const engine::SoundPlayer* first = g().hud.sfx_pool()[0];
   for (int i = 0; i < 100; ++i) {
     clock.advance_ms(100);
     g()._play_action_sound("ui_click");
     w->step();
   }
-  EXPECT_EQ(g().sfx_pool[0], first);
+  EXPECT_EQ(g().hud.sfx_pool()[0], first);
   const auto& notes = g().music.music_player_pool();  // the note players are music's
   const auto note_players = std::count_if(notes.begin(), notes.end(), [](const auto* p) { return p != nullptr; });
-  EXPECT_EQ(g()._owned_players.size() + static_cast<std::size_t>(note_players),
+  EXPECT_EQ(g().hud._owned_players().size() + static_cast<std::size_t>(note_players),
             std::size_t(SFX_POOL_SIZE + 10 + MUSIC_POOL_SIZE));
   EXPECT_EQ(pool_starts(), 100);
   EXPECT_EQ(audio->decode_count(), 1);
@@ -278,7 +279,7 @@ TEST_F(CueWorld, UnlockCuesPlayFiveDecibelsUp) {
     g()._play_achievement_unlock_sfx(menu);
     w->step();
     engine::SoundPlayer* p =
-        g().sfx_pool[static_cast<std::size_t>((g().next_sfx_idx + SFX_POOL_SIZE - 1) % SFX_POOL_SIZE)];
+        g().hud.sfx_pool()[static_cast<std::size_t>((g().hud.next_sfx_idx() + SFX_POOL_SIZE - 1) % SFX_POOL_SIZE)];
     EXPECT_EQ(p->sound()->name, menu ? "achievement_menu_unlock" : "achievement_unlock");
     EXPECT_FLOAT_EQ(p->volume_db(), 5.0f);
   }
@@ -294,12 +295,12 @@ TEST(GameSounds, AtTheDefaultVolumeABarrageStaysUnderFullScale) {
   ASSERT_EQ(audio->backend(), engine::AudioBackend::LOOPBACK);
   auto w = make_world(32, 32, -1, 1, 2);
   GranulGrid& g = w->grid();
-  g.audio = audio.get();
+  g.hud.audio() = audio.get();
   g._create_sound_players();
   g._update_game_volume(1.2);
   for (int i = 0; i < 12; ++i) g._play_sfx("explode");
   for (int n : {0, 4, 7, 12, 15}) g.music._play_music_note(0, n, true);
-  g._manage_looping_player(g.weather_player, "weather_3");
+  g._manage_looping_player(g.hud.weather_player(), "weather_3");
   w->step();
   const auto out = audio->render(listen::RATE);
   EXPECT_GT(listen::peak(out), 0.3);

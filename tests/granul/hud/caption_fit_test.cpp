@@ -4,6 +4,7 @@
 #include "engine/i18n/translator.h"
 #include "engine/io/temp_data_dir.h"
 #include "granul/hud/category_panels.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/progress/progress.h"
 #include "hud_fixture.h"
@@ -115,14 +116,14 @@ std::vector<Overflow> past_the_panel(Control& panel) {
 std::vector<Overflow> squeezed_captions(GranulGrid& g) {
   std::vector<Overflow> out;
   constexpr float LEGIBLE = 0.65f;
-  if (control_alive(g.action_hbox)) {
+  if (control_alive(g.hud.action_hbox())) {
     const float margin = 3 * static_cast<float>(g._get_hud_scale());
-    for (const auto& tab : g.action_hbox->children())
+    for (const auto& tab : g.hud.action_hbox()->children())
       if (auto* caption = tab->find_as<Label>("Caption"); caption && caption->visible)
         if (caption->drawn_text_width() > tab->size.x - 2 * margin + 0.5f)
           out.push_back({tab->name, caption->text, caption->drawn_text_width(), tab->size.x - 2 * margin});
   }
-  std::vector<Control*> stack{&g.ui_tree->root()};
+  std::vector<Control*> stack{&g.hud.ui_tree()->root()};
   while (!stack.empty()) {
     Control* c = stack.back();
     stack.pop_back();
@@ -149,13 +150,13 @@ TEST_F(HudFixture, EveryCaptionFitsItsControlInEveryLanguageAndOrientation) {
       for (const bool revealed : {false, true}) {
         TempDataDir fresh;
         build(screen.w, screen.h, std::string(lang));
-        g->ui_tree->set_viewport_size({screen.w * 8.0f, screen.h * 8.0f});
+        g->hud.ui_tree()->set_viewport_size({screen.w * 8.0f, screen.h * 8.0f});
         g->progress._set_achievement_menu_unlocked(revealed);
         g->_setup_main_ui_containers();
         const std::string where = std::string(lang) + " " + std::to_string(screen.w) + "x" + std::to_string(screen.h) +
                                   (revealed ? " (achievements shown)" : "");
         // The tabs, in either shape of the row.
-        g->ui_tree->layout();
+        g->hud.ui_tree()->layout();
         for (const Overflow& o : squeezed_captions(*g))
           ADD_FAILURE() << where << ": " << o.control << " \"" << o.text << "\" squeezed to " << o.text_width << " of "
                         << o.room;
@@ -169,17 +170,17 @@ TEST_F(HudFixture, EveryCaptionFitsItsControlInEveryLanguageAndOrientation) {
         g->_place_npc(20, 20);
         if (!g->people._npcs().empty()) g->_take_control_of(g->people._npcs().back());
         for (const CategoryPanel& row : CATEGORY_PANELS)
-          if (Control* p = g->*row.link; control_alive(p)) p->visible = true;
-        if (control_alive(g->main_controls)) g->main_controls->visible = true;
-        g->ui_tree->layout();
-        g->ui_tree->layout();
+          if (Control* p = g->hud.panel(row.link); control_alive(p)) p->visible = true;
+        if (control_alive(g->hud.main_controls())) g->hud.main_controls()->visible = true;
+        g->hud.ui_tree()->layout();
+        g->hud.ui_tree()->layout();
         for (const CategoryPanel& row : CATEGORY_PANELS)
-          if (Control* p = g->*row.link; control_alive(p))
+          if (Control* p = g->hud.panel(row.link); control_alive(p))
             for (const Overflow& o : past_the_panel(*p))
               ADD_FAILURE() << where << ": " << o.control << " reaches " << o.text_width << " into " << p->name << ", "
                             << o.room << " wide";
         if (getenv("PROBE")) {
-          std::vector<Control*> st{&g->ui_tree->root()};
+          std::vector<Control*> st{&g->hud.ui_tree()->root()};
           while (!st.empty()) {
             Control* c = st.back();
             st.pop_back();
@@ -193,7 +194,7 @@ TEST_F(HudFixture, EveryCaptionFitsItsControlInEveryLanguageAndOrientation) {
                      l->parent()->parent() ? l->parent()->parent()->name.c_str() : "", l->text.c_str());
           }
         }
-        for (const Overflow& o : overflowing_captions(g->ui_tree->root()))
+        for (const Overflow& o : overflowing_captions(g->hud.ui_tree()->root()))
           ADD_FAILURE() << where << ": " << o.control << " \"" << o.text << "\" is " << o.text_width << " wide in "
                         << o.room;
         for (const Overflow& o : squeezed_captions(*g))

@@ -12,7 +12,7 @@ namespace {
 std::vector<const CategoryPanel*> built_rows(GranulGrid& g) {
   std::vector<const CategoryPanel*> rows;
   for (const CategoryPanel& row : CATEGORY_PANELS)
-    if (engine::ui::control_alive(g.*row.link) && row.close == PanelClose::HIDE) rows.push_back(&row);
+    if (engine::ui::control_alive(g.hud.panel(row.link)) && row.close == PanelClose::HIDE) rows.push_back(&row);
   return rows;
 }
 }  // namespace
@@ -23,12 +23,12 @@ TEST_F(HudFixture, EachPanelClosesOnAWorldPressAndSurvivesARebuildAsItsRowSays) 
   for (const CategoryPanel* row : rows) {
     SCOPED_TRACE(std::string(row->name));
     g->_close_all_popups();
-    (g->*row->link)->visible = true;
+    (g->hud.panel(row->link))->visible = true;
     g->_update_menu_highlights();
     EXPECT_TRUE(g->_is_menu_button_lit(std::string(row->button_key)));
 
     g->_setup_main_ui_containers();  // a rebuild keeps it open when its row remembers it
-    Control* panel = g->*row->link;
+    Control* panel = g->hud.panel(row->link);
     ASSERT_TRUE(engine::ui::control_alive(panel));
     EXPECT_EQ(panel->visible, !row->remembered.empty());
 
@@ -44,8 +44,8 @@ TEST_F(HudFixture, EachPanelClosesOnAWorldPressAndSurvivesARebuildAsItsRowSays) 
 }
 
 TEST_F(HudFixture, OnlyThePanelsMarkedHiddenAtStartAreHiddenThen) {
-  for (const CategoryPanel* row : built_rows(*g)) (g->*row->link)->visible = true;
+  for (const CategoryPanel* row : built_rows(*g)) (g->hud.panel(row->link))->visible = true;
   g->_hide_panels_at_start();
   for (const CategoryPanel* row : built_rows(*g))
-    EXPECT_EQ((g->*row->link)->visible, !row->hidden_at_start) << row->name;
+    EXPECT_EQ((g->hud.panel(row->link))->visible, !row->hidden_at_start) << row->name;
 }

@@ -2,6 +2,7 @@
 // its end, then back; and a press that begins while the game holds the row presses no tab.
 #include <cmath>
 
+#include "granul/hud/hud.h"
 #include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
 
@@ -21,9 +22,9 @@ struct CategoryRow : HudFixture {
     return {r.x + r.w / 2, r.y + r.h / 2};
   }
   bool any_panel_open() {
-    for (Control* p : {g->tools_panel, g->lab_panel, g->disaster_panel, g->npc_panel, g->paint_panel})
+    for (Control* p : {g->hud.tools_panel(), g->hud.lab_panel(), g->hud.disaster_panel(), g->hud.npc_panel(), g->hud.paint_panel()})
       if (shown(p)) return true;
-    return shown(g->music_panel);
+    return shown(g->hud.music_panel());
   }
 };
 }  // namespace
@@ -88,5 +89,5 @@ TEST_F(CategoryRow, APressBegunWhileTheGameScrollsTheRowPressesNoTab) {
   // Back where it was, the tab is under the finger again.
   EXPECT_EQ(where("NPCBtn").x, people.x);
   tap_at(people);
-  EXPECT_TRUE(shown(g->npc_panel));
+  EXPECT_TRUE(shown(g->hud.npc_panel()));
 }

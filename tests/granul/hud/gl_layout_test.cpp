@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gl_screen.h"
+#include "granul/hud/hud.h"
 #include "granul/sim/material_ids.h"
 
 using namespace gl_screen;
@@ -23,7 +24,7 @@ TEST(GlLayout, TheWorldReachesDownToAShortHudInBothOrientations) {
     const engine::Image img = screen.picture();
     ASSERT_EQ(img.width, o.width);
     const float k = img.width / g._viewport_size().x;  // image pixels per logical pixel
-    const float hud_top = g._viewport_size().y - static_cast<float>(g.cached_hud_height);
+    const float hud_top = g._viewport_size().y - static_cast<float>(g.hud.cached_hud_height());
     const bool landscape = o.width > o.height;
     if (landscape) {
       EXPECT_GE(hud_top / g._viewport_size().y, 0.70f);

@@ -7,6 +7,7 @@
 
 #include "engine/io/temp_data_dir.h"
 #include "engine/ui/widgets.h"
+#include "granul/hud/hud.h"
 #include "world_fixture.h"
 
 struct HudFixture : ::testing::Test {
@@ -25,8 +26,8 @@ struct HudFixture : ::testing::Test {
   }
 
   engine::ui::Control* find(const std::string& name) {
-    g->ui_tree->layout();
-    return g->ui_tree->find(name);
+    g->hud.ui_tree()->layout();
+    return g->hud.ui_tree()->find(name);
   }
 
   // Scrolls every scroll area above the control so its centre can be pressed.
@@ -34,7 +35,7 @@ struct HudFixture : ::testing::Test {
     for (auto* p = c->parent(); p; p = p->parent()) {
       if (!p->is_scroll_area()) continue;
       auto* sa = static_cast<engine::ui::ScrollArea*>(p);
-      g->ui_tree->layout();
+      g->hud.ui_tree()->layout();
       engine::Rect cr = c->global_rect(), ar = sa->global_rect();
       float k = sa->global_xform().s.y;
       if (cr.y < ar.y || cr.y + cr.h > ar.y + ar.h) {
@@ -44,7 +45,7 @@ struct HudFixture : ::testing::Test {
       if (cr.x < ar.x || cr.x + cr.w > ar.x + ar.w)
         sa->set_scroll({sa->scroll.x + (cr.x - ar.x) / kx - 10, sa->scroll.y});
     }
-    g->ui_tree->layout();
+    g->hud.ui_tree()->layout();
   }
 
   engine::Vec2 centre_of(engine::ui::Control* c) {
@@ -65,7 +66,7 @@ struct HudFixture : ::testing::Test {
     const int frames = static_cast<int>(std::lround(seconds * 60));
     for (int i = 0; i < frames; ++i) {
       g->_process_interface(1.0 / 60);
-      g->ui_tree->layout();
+      g->hud.ui_tree()->layout();
       g->main_thread_queue.run_pending();
     }
   }

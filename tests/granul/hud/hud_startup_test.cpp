@@ -6,6 +6,7 @@
 
 #include "engine/core/app.h"
 #include "engine/io/temp_data_dir.h"
+#include "granul/hud/hud.h"
 #include "world_fixture.h"
 
 namespace {
@@ -28,8 +29,8 @@ void tap(HeadlessWorld& w, engine::Vec2 p) {
 }
 
 engine::Vec2 centre(GranulGrid& g, const std::string& name) {
-  g.ui_tree->layout();
-  engine::Rect r = g.ui_tree->find(name)->global_rect();
+  g.hud.ui_tree()->layout();
+  engine::Rect r = g.hud.ui_tree()->find(name)->global_rect();
   return {r.x + r.w / 2, r.y + r.h / 2};
 }
 }  // namespace
@@ -39,17 +40,17 @@ TEST(HudStartup, StartUpBuildsTheHudAndTheAppsInputReachesIt) {
   auto w = started_world();
   GranulGrid& g = w->grid();
   ASSERT_TRUE(g.is_grid_ready);
-  ASSERT_NE(g.ui_tree, nullptr);
+  ASSERT_NE(g.hud.ui_tree(), nullptr);
   EXPECT_EQ(g.dynamic_grid_height, g.grid_height - 49);
-  EXPECT_FALSE(g.tools_panel->visible);
-  EXPECT_TRUE(g.ui_tree->find("Mat_sand")->find("Overlay")->visible);
+  EXPECT_FALSE(g.hud.tools_panel()->visible);
+  EXPECT_TRUE(g.hud.ui_tree()->find("Mat_sand")->find("Overlay")->visible);
 
   tap(*w, centre(g, "ToolsBtn"));
-  EXPECT_TRUE(g.tools_panel->visible);
+  EXPECT_TRUE(g.hud.tools_panel()->visible);
   // A tap above the panel closes it and paints sand, and its release records an undo step.
   const std::size_t steps = g.history_buffer.size();
   tap(*w, {100, 100});
-  EXPECT_FALSE(g.tools_panel->visible);
+  EXPECT_FALSE(g.hud.tools_panel()->visible);
   EXPECT_GT(count_id(g, 1), 0);
   EXPECT_EQ(g.history_buffer.size(), steps + 1);
 }
@@ -59,11 +60,11 @@ TEST(HudStartup, ALanguageChosenInThePanelRebuildsTheHudAtTheEndOfTheFrame) {
   auto w = started_world();
   GranulGrid& g = w->grid();
   tap(*w, centre(g, "ToolsBtn"));
-  g.ui_tree->root().find_as<engine::ui::ScrollArea>("ToolsScroll")->set_scroll({0, 0});
+  g.hud.ui_tree()->root().find_as<engine::ui::ScrollArea>("ToolsScroll")->set_scroll({0, 0});
   tap(*w, centre(g, "lang_4"));  // Deutsch
   EXPECT_EQ(g.current_language, "de");
-  EXPECT_EQ(g.ui_tree->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text, "Werkzeuge");
-  EXPECT_TRUE(g.tools_panel->visible);
+  EXPECT_EQ(g.hud.ui_tree()->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text, "Werkzeuge");
+  EXPECT_TRUE(g.hud.tools_panel()->visible);
 }
 
 TEST(HudStartup, AShorterWindowRefitsTheOpenPanel) {
@@ -71,13 +72,13 @@ TEST(HudStartup, AShorterWindowRefitsTheOpenPanel) {
   auto w = started_world();
   GranulGrid& g = w->grid();
   tap(*w, centre(g, "ToolsBtn"));
-  ASSERT_TRUE(g.tools_panel->visible);
+  ASSERT_TRUE(g.hud.tools_panel()->visible);
   // Same orientation, much less room above the strip.
   w->app()->resize_headless(1080, 1300);
   w->step(3);
-  if (!engine::ui::control_alive(g.tools_panel)) GTEST_SKIP() << "the resize rebuilt the scene";
-  g.ui_tree->layout();
-  engine::Rect r = g.tools_panel->global_rect();
+  if (!engine::ui::control_alive(g.hud.tools_panel())) GTEST_SKIP() << "the resize rebuilt the scene";
+  g.hud.ui_tree()->layout();
+  engine::Rect r = g.hud.tools_panel()->global_rect();
   const engine::Vec2 view = g._viewport_size();
   EXPECT_GE(r.y, 0.0f);
   EXPECT_NEAR(r.y + r.h, view.y - 392, 1e-3);
@@ -107,25 +108,25 @@ TEST(HudStartup, AChangeThatMovesTheHudIsLaidOutInItsFrameDespiteTheSkippedPasse
   } CHANGES[] = {
       {"a caption grows",
        [](HeadlessWorld&, GranulGrid& g) {
-         g.ui_tree->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text = "Tools\nand more";
+         g.hud.ui_tree()->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text = "Tools\nand more";
        }},
       {"a panel opens", [](HeadlessWorld& world, GranulGrid& g) { tap(world, centre(g, "ToolsBtn")); }},
-      {"a control is hidden", [](HeadlessWorld&, GranulGrid& g) { g.ui_tree->find("ToolsBtn")->visible = false; }},
+      {"a control is hidden", [](HeadlessWorld&, GranulGrid& g) { g.hud.ui_tree()->find("ToolsBtn")->visible = false; }},
       {"the window resizes", [](HeadlessWorld& world, GranulGrid&) { world.app()->resize_headless(1080, 1300); }},
   };
   w->step(5);
   for (const auto& c : CHANGES) {
     GranulGrid& now = w->grid();
     w->step(30);  // settled: the passes of these frames were skipped
-    const std::vector<float> before = placed(now.ui_tree->root());
+    const std::vector<float> before = placed(now.hud.ui_tree()->root());
     c.change(*w, now);
     w->step(1);
     GranulGrid& after = w->grid();
-    const std::vector<float> drawn = placed(after.ui_tree->root());
+    const std::vector<float> drawn = placed(after.hud.ui_tree()->root());
     EXPECT_NE(drawn, before) << c.what << ": the change moves something";
-    after.ui_tree->set_skip_unchanged_layouts(false);
-    after.ui_tree->layout();
-    after.ui_tree->set_skip_unchanged_layouts(true);
-    EXPECT_EQ(placed(after.ui_tree->root()), drawn) << c.what;
+    after.hud.ui_tree()->set_skip_unchanged_layouts(false);
+    after.hud.ui_tree()->layout();
+    after.hud.ui_tree()->set_skip_unchanged_layouts(true);
+    EXPECT_EQ(placed(after.hud.ui_tree()->root()), drawn) << c.what;
   }
 }

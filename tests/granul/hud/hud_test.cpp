@@ -9,6 +9,7 @@
 #include "engine/ui/recording_canvas.h"
 
 #include "granul/disasters/disasters_rig.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
@@ -19,7 +20,7 @@ using namespace engine::ui;
 TEST_F(HudFixture, TheStripIs392PixelsWithTheRowTheMenuAndTheQuickActions) {
   const float s = 1.7f;
   EXPECT_DOUBLE_EQ(g->_get_ui_scale(), 1.7);
-  EXPECT_DOUBLE_EQ(g->cached_hud_height, 392.0);
+  EXPECT_DOUBLE_EQ(g->hud.cached_hud_height(), 392.0);
   EXPECT_EQ(g->dynamic_grid_height, 240 - 49);
   engine::Rect row = find("ActionScroll")->global_rect();
   EXPECT_FLOAT_EQ(row.y, 1920 - 392);
@@ -55,7 +56,7 @@ TEST_F(HudFixture, LandscapeScalesBy1Point3WithAShorterStripAndSquareQuickAction
   const double s = 1.7 * 1.3;
   EXPECT_NEAR(g->_get_ui_scale(), s, 1e-12);
   // The strip is 304 high at its own scale 1.25; the quick actions a 2 × 2 block beside the menu.
-  EXPECT_DOUBLE_EQ(g->cached_hud_height, 304.0);
+  EXPECT_DOUBLE_EQ(g->hud.cached_hud_height(), 304.0);
   EXPECT_NEAR(find("QuickActionsZone")->global_rect().w, 180 * 1.25, 1e-3);
   // Panels that would stand taller than the room above the strip keep inside the window.
   engine::Rect panel = find("ToolsPanel")->global_rect();
@@ -133,7 +134,7 @@ TEST_F(HudFixture, TheInterfaceBlocksThePointerExactlyWhereItIs) {
                {"ToolsPanel", true, true}};
   for (const auto& c : cases) {
     if (c.open_tools) {
-      g->_toggle_category_panel(g->tools_panel);
+      g->_toggle_category_panel(g->hud.tools_panel());
     }
     engine::Rect r = find(c.name)->global_rect();
     in.move({r.x + r.w / 2, r.y + 5});
@@ -144,7 +145,7 @@ TEST_F(HudFixture, TheInterfaceBlocksThePointerExactlyWhereItIs) {
   in.move({540, 300});
   g->_process_interface(0.016);
   EXPECT_FALSE(g->_is_any_ui_blocking());
-  g->is_blocking = true;
+  g->hud.is_blocking() = true;
   EXPECT_TRUE(g->_is_any_ui_blocking());
 }
 
@@ -156,8 +157,8 @@ TEST_F(HudFixture, TheMenuListsTheMaterialsAndStartsWithSandFramed) {
   EXPECT_EQ(grid->child(0)->name, "Mat_sand");
   EXPECT_EQ(grid->child(21)->name, "Mat_ice");
   EXPECT_EQ(grid->child(22)->find_as<Label>("HeaderLabel")->text, "Coming soon");
-  EXPECT_EQ(g->mat_id_to_key.size(), 22u);
-  EXPECT_EQ(g->mat_id_to_key.at(30), "stone");
+  EXPECT_EQ(g->hud.mat_id_to_key().size(), 22u);
+  EXPECT_EQ(g->hud.mat_id_to_key().at(30), "stone");
   EXPECT_TRUE(find("Mat_sand")->find("Overlay")->visible);
   EXPECT_EQ(find("Mat_sand")->find_as<Label>("MatLabel")->font_color, (engine::Rgba{1, 1, 0, 1}));
   EXPECT_FALSE(find("Mat_water")->find("Overlay")->visible);
@@ -251,7 +252,7 @@ TEST_F(HudFixture, AfterALanguageChangeEveryCaptionIsThereInTheNewLanguage) {
   EXPECT_TRUE(lit_blue(registered_button("lang_btn_2")));
   // Every label and button of the HUD shows translated text, never a bare key.
   engine::Translator& t = g->_translations();
-  std::vector<Control*> stack{&g->ui_tree->root()};
+  std::vector<Control*> stack{&g->hud.ui_tree()->root()};
   int checked = 0;
   while (!stack.empty()) {
     Control* c = stack.back();
@@ -296,7 +297,7 @@ TEST_F(HudFixture, PauseSupportAndResetOnTheDesktop) {
 
 TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
   // Buttons the later panels register, looked at through the same registry.
-  auto* holder = g->ui_root->add<Control>("TestHolder");
+  auto* holder = g->hud.ui_root()->add<Control>("TestHolder");
   auto add = [&](const std::string& key) {
     auto* b = holder->add<Button>(key, "x");
     g->_register_ui(key, b);
@@ -355,8 +356,8 @@ TEST_F(HudFixture, TheLayoutSurvivesStrangeWindowSizes) {
     EXPECT_GE(g->dynamic_grid_height, 0) << sz.w << "x" << sz.h;
     for (const char* name : {"ToolsBtn", "LabBtn", "DisasterBtn", "NPCBtn", "PaintBtn", "MusicBtn"}) {
       tap(name);
-      Control* panel = name == std::string("MusicBtn") ? g->music_panel : nullptr;
-      for (Control* p : {g->tools_panel, g->lab_panel, g->disaster_panel, g->npc_panel, g->paint_panel})
+      Control* panel = name == std::string("MusicBtn") ? g->hud.music_panel() : nullptr;
+      for (Control* p : {g->hud.tools_panel(), g->hud.lab_panel(), g->hud.disaster_panel(), g->hud.npc_panel(), g->hud.paint_panel()})
         if (shown(p)) panel = p;
       if (!panel) continue;  // a window too small to show the row leaves nothing to press
       engine::Rect r = panel->global_rect();
@@ -365,7 +366,7 @@ TEST_F(HudFixture, TheLayoutSurvivesStrangeWindowSizes) {
       EXPECT_LE(r.y + r.h, vh + 0.01f) << name;
     }
     RecordingCanvas canvas;
-    g->ui_tree->draw(canvas);
+    g->hud.ui_tree()->draw(canvas);
   }
 }
 
@@ -398,8 +399,8 @@ TEST_F(HudFixture, AStoredMuteFlagOnlyDecidesWhatTheNextMutePressDoes) {
 
 TEST_F(HudFixture, APanelRemovedUnderThePointerNoLongerBlocksTheWorld) {
   tap("MusicBtn");
-  ASSERT_TRUE(shown(g->music_panel));
-  engine::Rect r = g->music_panel->global_rect();
+  ASSERT_TRUE(shown(g->hud.music_panel()));
+  engine::Rect r = g->hud.music_panel()->global_rect();
   auto& in = g->_input();
   in.move({r.x + r.w / 2, r.y + 20});
   frame();
@@ -415,14 +416,14 @@ TEST(HudWithoutMenu, WithoutTheMaterialGridTheBuildStopsAndTheGameRunsOn) {
   auto w = make_world(135, 240);
   GranulGrid& g = w->grid();
   g._ensure_interface_scene();
-  g.main_controls->find("MaterialGrid")->queue_free();
-  g.ui_tree->process(0);
+  g.hud.main_controls()->find("MaterialGrid")->queue_free();
+  g.hud.ui_tree()->process(0);
   g._setup_main_ui_containers();
-  EXPECT_EQ(g.ui_tree->find("ActionScroll"), nullptr);
-  EXPECT_EQ(g.tools_panel, nullptr);
-  EXPECT_TRUE(g.ui_elements.empty());
+  EXPECT_EQ(g.hud.ui_tree()->find("ActionScroll"), nullptr);
+  EXPECT_EQ(g.hud.tools_panel(), nullptr);
+  EXPECT_TRUE(g.hud.ui_elements().empty());
   // Every interface operation skips what is not there.
-  g._toggle_category_panel(g.tools_panel);
+  g._toggle_category_panel(g.hud.tools_panel());
   g._on_tools_btn_pressed();
   g._update_menu_highlights();
   g._update_material_highlights();
@@ -445,13 +446,13 @@ TEST_F(HudFixture, APressIsOwnedByWhatHeldThePointAsItArrived) {
       {"a HUD row", [&] { return centre_of(find("MaterialScroll")); }, PressOwner::Interface},
       {"an open panel",
        [&] {
-         g->_toggle_category_panel(g->tools_panel);
-         return centre_of(g->tools_panel);
+         g->_toggle_category_panel(g->hud.tools_panel());
+         return centre_of(g->hud.tools_panel());
        },
        PressOwner::Interface},
       {"the music menu's block",
        [&] {
-         g->is_blocking = true;
+         g->hud.is_blocking() = true;
          return world;
        },
        PressOwner::Modal},
@@ -473,18 +474,18 @@ TEST_F(HudFixture, APressIsOwnedByWhatHeldThePointAsItArrived) {
     in.release(p);
     frame();
     EXPECT_EQ(g->press_owner, PressOwner::None) << c.name;
-    g->is_blocking = g->is_npc_mode_menu_open = false;
+    g->hud.is_blocking() = g->is_npc_mode_menu_open = false;
     g->_close_all_popups();
   }
 }
 
 TEST_F(HudFixture, AWorldPressDraggedOverAnOpenPanelStaysTheWorldsButStopsActingThere) {
   // The paint panel stays open through a press on the world; the material brush is chosen.
-  g->_toggle_category_panel(g->paint_panel);
+  g->_toggle_category_panel(g->hud.paint_panel());
   g->_choose_brush_material(1);
-  ASSERT_TRUE(shown(g->paint_panel));
+  ASSERT_TRUE(shown(g->hud.paint_panel()));
   g->_set_brush_radius(0);
-  const engine::Rect r = g->paint_panel->global_rect();
+  const engine::Rect r = g->hud.paint_panel()->global_rect();
   const engine::Vec2 over{r.x + r.w / 2, r.y + r.h / 2};
   auto cell_at = [&](engine::Vec2 p) { return std::pair{int(p.x / 8), int(p.y / 8)}; };
   const engine::Vec2 start{r.x > 100 ? 40.0f : r.x + r.w + 40, over.y};
@@ -505,5 +506,5 @@ TEST_F(HudFixture, AWorldPressDraggedOverAnOpenPanelStaysTheWorldsButStopsActing
   const auto [bx, by] = cell_at(back);
   EXPECT_EQ(g->_get_cell(bx, by), 1);
   EXPECT_EQ(count_id(*g, 1), 2);
-  EXPECT_TRUE(shown(g->paint_panel));
+  EXPECT_TRUE(shown(g->hud.paint_panel()));
 }

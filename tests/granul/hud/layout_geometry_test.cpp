@@ -9,6 +9,7 @@
 #include "engine/i18n/translator.h"
 #include "engine/io/files.h"
 #include "granul/hud/category_panels.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
 #include "granul/progress/progress.h"
@@ -66,12 +67,12 @@ struct Layout : HudFixture {
 
   void screen(int width, int height, const std::string& lang = "en") {
     build(width, height, lang);
-    g->ui_tree->set_viewport_size({width * 8.0f, height * 8.0f});
+    g->hud.ui_tree()->set_viewport_size({width * 8.0f, height * 8.0f});
     g->_setup_main_ui_containers();
-    g->ui_tree->layout();
+    g->hud.ui_tree()->layout();
   }
   engine::Vec2 view() const { return g->_viewport_size(); }
-  float hud_top() const { return view().y - static_cast<float>(g->cached_hud_height); }
+  float hud_top() const { return view().y - static_cast<float>(g->hud.cached_hud_height()); }
 
   // Every way a panel stands on the HUD, opened as the player opens it; the first-open notes show.
   using Opener = std::function<Control*(Layout&)>;
@@ -79,7 +80,7 @@ struct Layout : HudFixture {
     auto category = [](const char* button, Control* HudState::*link) {
       return [button, link](Layout& t) {
         t.tap(button);
-        return t.g->*link;
+        return t.g->hud.panel(link);
       };
     };
     return {
@@ -93,14 +94,14 @@ struct Layout : HudFixture {
          [](Layout& t) {
            t.g->_save_to_slot(2, "A tower by the sea");
            t.g->_setup_save_ui();
-           return t.g->save_panel;
+           return t.g->hud.save_panel();
          }},
         {"achievements",
          [](Layout& t) {
            t.g->progress._set_achievement_menu_unlocked(true);
            t.g->_setup_main_ui_containers();
            t.tap("AchievementBtn");
-           return t.g->achievement_panel;
+           return t.g->hud.achievement_panel();
          }},
     };
   }
@@ -109,8 +110,8 @@ struct Layout : HudFixture {
   // be reached or lies over another.
   std::vector<std::string> faults(Control* panel) {
     std::vector<std::string> out;
-    g->ui_tree->layout();
-    g->ui_tree->layout();
+    g->hud.ui_tree()->layout();
+    g->hud.ui_tree()->layout();
     const Rect pr = panel->global_rect();
     const Rect room{0, 0, view().x, hud_top()};
     if (!inside(pr, room)) out.push_back("the panel " + str(pr) + " leaves the room above the HUD " + str(room));
@@ -194,8 +195,8 @@ TEST_F(Layout, PopupsOfPanelsStayOnTheScreen) {
     for (const Popup& p : popups) {
       screen(sc.w, sc.h);
       p.open(*this);
-      g->ui_tree->layout();
-      Control* box = g->ui_tree->find(p.name);
+      g->hud.ui_tree()->layout();
+      Control* box = g->hud.ui_tree()->find(p.name);
       ASSERT_NE(box, nullptr) << sc.name << " " << p.name;
       const Rect screen_rect{0, 0, view().x, view().y};
       EXPECT_TRUE(inside(box->global_rect(), screen_rect)) << sc.name << " " << p.name << str(box->global_rect());
@@ -223,7 +224,7 @@ TEST_F(Layout, TheHudStripsAndTheControlViewKeepApart) {
     g->_place_npc(20, 20);
     ASSERT_FALSE(g->people._npcs().empty());
     g->_take_control_of(g->people._npcs().back());
-    g->ui_tree->layout();
+    g->hud.ui_tree()->layout();
     Control* gui = find("NPCControlGUI");
     ASSERT_TRUE(shown(gui)) << sc.name;
     const char* parts[] = {"DirectionPad", "MenuBtn", "ExitBtn", "ActionBtn"};
@@ -245,14 +246,14 @@ TEST_F(Layout, LandscapeGivesTheWorldSeventyPercentOfTheHeight) {
   for (const Screen& sc : SCREENS) {
     screen(sc.w, sc.h);
     const double share = static_cast<double>(g->dynamic_grid_height) / g->grid_height;
-    const double drawn = (view().y - g->cached_hud_height) / view().y;
+    const double drawn = (view().y - g->hud.cached_hud_height()) / view().y;
     if (std::string(sc.name) == "landscape") {
       EXPECT_GE(share, 0.70);
       EXPECT_GE(drawn, 0.70);
       // The menu uses the width: a row holds far more than the four entries of old.
       int first_row = 0;
       const float y0 = find("Mat_sand")->global_rect().y;
-      for (const auto& e : g->material_grid->children()) first_row += std::abs(e->global_rect().y - y0) < 1;
+      for (const auto& e : g->hud.material_grid()->children()) first_row += std::abs(e->global_rect().y - y0) < 1;
       EXPECT_GE(first_row, 8);
     }
     // Where the world ends the HUD begins.
@@ -276,9 +277,9 @@ TEST_F(Layout, ThePortraitLayoutStaysAsItWas) {
         "NPCBtn", "PaintBtn", "MusicBtn", "Mat_sand", "Mat_water", "Mat_ice", "QuickActionsGrid"})
     note(n);
   for (const auto& row : CATEGORY_PANELS)
-    if (Control* p = g->*row.link; control_alive(p)) {
+    if (Control* p = g->hud.panel(row.link); control_alive(p)) {
       p->visible = true;
-      g->ui_tree->layout();
+      g->hud.ui_tree()->layout();
       now.emplace_back(p->name, p->global_rect());
       p->visible = false;
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/io/files.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/paint/paint.h"
 #include "hud/hud_fixture.h"
@@ -20,11 +21,11 @@ struct LabPanel : HudFixture {
     g->lab._save_lab_state();
     g->_load_lab_state();
     tap("LabBtn");
-    ASSERT_TRUE(shown(g->lab_panel));
+    ASSERT_TRUE(shown(g->hud.lab_panel()));
   }
   std::vector<std::string> custom_labels() {
     std::vector<std::string> out;
-    for (const auto& c : g->material_grid->children())
+    for (const auto& c : g->hud.material_grid()->children())
       if (c->get_meta<bool>("is_custom", false)) out.push_back(c->find_as<Label>("MatLabel")->text);
     return out;
   }
@@ -44,7 +45,7 @@ struct LabPanel : HudFixture {
 TEST_F(LabPanel, AFreshInstallShowsNoCustomEntry) {
   g->_load_lab_state();
   EXPECT_TRUE(custom_labels().empty());
-  EXPECT_EQ(g->material_grid->child(0)->name, "Mat_sand");
+  EXPECT_EQ(g->hud.material_grid()->child(0)->name, "Mat_sand");
 }
 
 TEST_F(LabPanel, BuildingTheHudNeverOverwritesTheStoredLab) {
@@ -66,13 +67,13 @@ TEST_F(LabPanel, SlotsWithAColourLeadTheMenuNamedOrNumbered) {
   g->lab.lab_custom_data()[0].name = "Goo";
   g->_update_custom_mats_in_material_grid();
   EXPECT_EQ(custom_labels(), (std::vector<std::string>{"Goo", "Mat 3"}));
-  EXPECT_EQ(g->material_grid->child(0)->get_meta<std::int64_t>("mat_id", 0), 900);
-  EXPECT_EQ(g->material_grid->child(1)->get_meta<std::int64_t>("mat_id", 0), 902);
-  EXPECT_EQ(g->material_grid->child(2)->name, "Mat_sand");
+  EXPECT_EQ(g->hud.material_grid()->child(0)->get_meta<std::int64_t>("mat_id", 0), 900);
+  EXPECT_EQ(g->hud.material_grid()->child(1)->get_meta<std::int64_t>("mat_id", 0), 902);
+  EXPECT_EQ(g->hud.material_grid()->child(2)->name, "Mat_sand");
   // A rebuilt HUD keeps them at the front.
   g->_setup_main_ui_containers();
   EXPECT_EQ(custom_labels(), (std::vector<std::string>{"Goo", "Mat 3"}));
-  EXPECT_EQ(g->material_grid->child(2)->name, "Mat_sand");
+  EXPECT_EQ(g->hud.material_grid()->child(2)->name, "Mat_sand");
 }
 
 TEST_F(LabPanel, PickingACustomEntrySelectsItStopsPaintingAndKeepsPanelsOpen) {
@@ -82,7 +83,7 @@ TEST_F(LabPanel, PickingACustomEntrySelectsItStopsPaintingAndKeepsPanelsOpen) {
   tap("Mat_custom_1");
   EXPECT_EQ(g->tools.selected_material(), 901);
   EXPECT_FALSE(g->paint.is_paint_tool_active());
-  EXPECT_TRUE(shown(g->lab_panel));
+  EXPECT_TRUE(shown(g->hud.lab_panel()));
   EXPECT_EQ(find("Mat_custom_1")->find_as<Label>("MatLabel")->font_color, (engine::Rgba{1, 1, 0, 1}));
 }
 
@@ -92,13 +93,13 @@ TEST_F(LabPanel, ARenameShowsAtOnceAndIsSavedWhenSubmittedOrLeft) {
   auto* field = dynamic_cast<TextField*>(g->_ui_list_item("lab_name_edits", 0));
   ASSERT_NE(field, nullptr);
   tap_at(centre_of(field));
-  ASSERT_EQ(g->ui_tree->focused(), field);
-  g->ui_tree->text_input("Ab");
+  ASSERT_EQ(g->hud.ui_tree()->focused(), field);
+  g->hud.ui_tree()->text_input("Ab");
   EXPECT_EQ(custom_labels(), (std::vector<std::string>{"Ab"}));
-  g->ui_tree->key_down(KEY_ENTER);
+  g->hud.ui_tree()->key_down(KEY_ENTER);
   EXPECT_EQ(saved_slot(0)["name"], "Ab");
-  g->ui_tree->text_input("c");
-  g->ui_tree->set_focus(nullptr);  // as a tap elsewhere does
+  g->hud.ui_tree()->text_input("c");
+  g->hud.ui_tree()->set_focus(nullptr);  // as a tap elsewhere does
   EXPECT_EQ(saved_slot(0)["name"], "Abc");
   // Emptied, the entry goes back to its number.
   field->set_text("");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/platform/platform.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "hud/hud_fixture.h"
 
@@ -24,7 +25,7 @@ struct LabTutorialExit : HudFixture {
     return false;
   }
   engine::Rect rect_of(Control* c) {
-    g->ui_tree->layout();
+    g->hud.ui_tree()->layout();
     return c->global_rect();
   }
   std::string hint(const std::string& name) {
@@ -37,7 +38,7 @@ struct LabTutorialExit : HudFixture {
     tap("LabBtn");
     g->lab.lab_custom_data()[0].c1 = {1, 0, 0, 1};
     g->_update_lab_inspector();
-    if (step == 6) g->lab_panel->visible = false;
+    if (step == 6) g->hud.lab_panel()->visible = false;
     g->_set_lab_tutorial_step(step);
     flush_freed_controls();
   }
@@ -81,7 +82,7 @@ TEST_F(LabTutorialExit, EveryStepLightsTheLabButtonAndSaysWhatToDo) {
     EXPECT_FALSE(overlaps(card, exit));
     EXPECT_FALSE(overlaps(card, t));
     EXPECT_GE(card.y, 0);
-    EXPECT_LE(card.y + card.h, view.y - g->cached_hud_height);
+    EXPECT_LE(card.y + card.h, view.y - g->hud.cached_hud_height());
   }
 }
 
@@ -92,13 +93,13 @@ TEST_F(LabTutorialExit, TheLabButtonLeavesFromEveryStep) {
   for (int step = 1; step <= 6; ++step) {
     SCOPED_TRACE(step);
     at_step(step);
-    const bool tools_open = shown(g->tools_panel);
+    const bool tools_open = shown(g->hud.tools_panel());
     tap("LabBtn");
     EXPECT_EQ(g->lab.lab_tutorial_step(), after[step]);
-    EXPECT_FALSE(shown(g->lab_panel));
+    EXPECT_FALSE(shown(g->hud.lab_panel()));
     if (step == 6) {
       EXPECT_TRUE(tools_open) << "the menu step opened the tools";
-      EXPECT_FALSE(shown(g->tools_panel)) << "and leaving closes them again";
+      EXPECT_FALSE(shown(g->hud.tools_panel())) << "and leaving closes them again";
       EXPECT_TRUE(g->tutorial_rects.empty());
     }
     EXPECT_FALSE(g->lab.is_lab_tutorial_done()) << "left, not finished";
@@ -109,11 +110,11 @@ TEST_F(LabTutorialExit, EscapeActsAsTheLabButtonEvenWhileTheNameIsTyped) {
   at_step(1);
   Control* field = g->_ui_list_item("lab_name_edits", 0);
   tap_at(centre_of(field));
-  ASSERT_EQ(g->ui_tree->focused(), field);
+  ASSERT_EQ(g->hud.ui_tree()->focused(), field);
   escape();
   EXPECT_EQ(g->lab.lab_tutorial_step(), 0);
-  EXPECT_FALSE(shown(g->lab_panel));
-  EXPECT_EQ(g->ui_tree->focused(), nullptr);
+  EXPECT_FALSE(shown(g->hud.lab_panel()));
+  EXPECT_EQ(g->hud.ui_tree()->focused(), nullptr);
   EXPECT_TRUE(g->_input().keys_this_frame().empty()) << "the key was the tutorial's";
   at_step(5);
   escape();
@@ -122,7 +123,7 @@ TEST_F(LabTutorialExit, EscapeActsAsTheLabButtonEvenWhileTheNameIsTyped) {
   EXPECT_EQ(g->lab.lab_tutorial_step(), 0);
   // Without a tutorial running, Escape is the game's as before.
   escape();
-  EXPECT_FALSE(shown(g->lab_panel));
+  EXPECT_FALSE(shown(g->hud.lab_panel()));
   ASSERT_EQ(g->_input().keys_this_frame().size(), 1u);
   EXPECT_EQ(g->_input().keys_this_frame()[0].code, engine::key::ESCAPE);
 }
@@ -148,7 +149,7 @@ TEST_F(LabTutorialExit, BackPressesAreWantedExactlyWhileTheTutorialRuns) {
   build(135, 240);
   g->lab._set_lab_tutorial_done(true);
   tap("LabBtn");
-  EXPECT_TRUE(shown(g->lab_panel));
+  EXPECT_TRUE(shown(g->hud.lab_panel()));
   EXPECT_FALSE(engine::platform::back_wanted()) << "a finished tutorial does not start again";
 }
 
@@ -166,7 +167,7 @@ TEST_F(LabTutorialExit, EscapeClosesTheColourPopupBeforeItLeavesTheTutorial) {
   EXPECT_EQ(find("ColorPopup"), nullptr);
   EXPECT_EQ(lab_color_to_hex(g->lab.lab_custom_data()[0].c1), "e64d1aff");
   EXPECT_GE(g->lab.lab_tutorial_step(), step) << "closing the pop-up does not leave the tutorial";
-  EXPECT_TRUE(shown(g->lab_panel));
+  EXPECT_TRUE(shown(g->hud.lab_panel()));
   EXPECT_TRUE(g->_input().keys_this_frame().empty()) << "the key was the pop-up's";
   escape();
   EXPECT_EQ(g->lab.lab_tutorial_step(), 0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/io/files.h"
+#include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
@@ -27,7 +28,7 @@ struct LabTutorial : HudFixture {
   }
   // The cutout is the one part of the screen the dim pieces leave open.
   bool open_at(Control* c) {
-    g->ui_tree->layout();
+    g->hud.ui_tree()->layout();
     const engine::Rect r = c->global_rect();
     const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
     for (Control* d : g->tutorial_rects)
@@ -64,8 +65,8 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
 
   // 1: name it.
   tap_at(centre_of(field));
-  g->ui_tree->text_input("Boom");
-  g->ui_tree->key_down(KEY_ENTER);
+  g->hud.ui_tree()->text_input("Boom");
+  g->hud.ui_tree()->key_down(KEY_ENTER);
   ASSERT_EQ(g->lab.lab_tutorial_step(), 2);
   EXPECT_FALSE(pencil());
   EXPECT_TRUE(open_at(g->_ui("lab_col_color")));
@@ -85,8 +86,8 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
   // 5: any flag hides the panel and points at the new menu entry; the tools panel opens too.
   tap("LabFlag_FLAMMABLE");
   ASSERT_EQ(g->lab.lab_tutorial_step(), 6);
-  EXPECT_FALSE(shown(g->lab_panel));
-  EXPECT_TRUE(shown(g->tools_panel));
+  EXPECT_FALSE(shown(g->hud.lab_panel()));
+  EXPECT_TRUE(shown(g->hud.tools_panel()));
   Control* entry = find("Mat_custom_0");
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(open_at(entry));
@@ -99,7 +100,7 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
   EXPECT_EQ(
       std::count(g->progress._requested_unlocks().begin(), g->progress._requested_unlocks().end(), "mad_scientist"), 1);
   EXPECT_EQ(dims(), 0);
-  EXPECT_FALSE(shown(g->tools_panel));
+  EXPECT_FALSE(shown(g->hud.tools_panel()));
   auto saved = engine::io::read_json("lab_state.json");
   ASSERT_TRUE(saved);
   EXPECT_EQ((*saved)["tutorial_done"], true);
@@ -118,20 +119,20 @@ TEST_F(LabTutorial, LeavingTheNameFieldWithTwoCharactersAlsoMovesOn) {
   tap("LabBtn");
   Control* field = g->_ui_list_item("lab_name_edits", 0);
   tap_at(centre_of(field));
-  g->ui_tree->text_input("\xC3\xA9");  // é: two bytes, one character
-  g->ui_tree->set_focus(nullptr);
+  g->hud.ui_tree()->text_input("\xC3\xA9");  // é: two bytes, one character
+  g->hud.ui_tree()->set_focus(nullptr);
   EXPECT_EQ(g->lab.lab_tutorial_step(), 1) << "one character is not a name yet";
-  g->ui_tree->set_focus(field);
-  g->ui_tree->text_input("b");
-  g->ui_tree->set_focus(nullptr);
+  g->hud.ui_tree()->set_focus(field);
+  g->hud.ui_tree()->text_input("b");
+  g->hud.ui_tree()->set_focus(nullptr);
   EXPECT_EQ(g->lab.lab_tutorial_step(), 2);
 }
 
 TEST_F(LabTutorial, TrashingTheLastColourGoesBackToTheColourStep) {
   tap("LabBtn");
   tap_at(centre_of(g->_ui_list_item("lab_name_edits", 0)));
-  g->ui_tree->text_input("Ok");
-  g->ui_tree->key_down(KEY_ENTER);
+  g->hud.ui_tree()->text_input("Ok");
+  g->hud.ui_tree()->key_down(KEY_ENTER);
   pick_colour();
   tap("GRAV_SLOW");
   ASSERT_EQ(g->lab.lab_tutorial_step(), 4);
@@ -151,7 +152,7 @@ TEST_F(LabTutorial, ClosingThePanelEndsTheTutorialExceptAtTheFlags) {
     g->_update_lab_inspector();
     g->_set_lab_tutorial_step(c.step);
     g->_on_lab_btn_pressed();  // the lab button, as the player would press it
-    EXPECT_FALSE(shown(g->lab_panel)) << c.step;
+    EXPECT_FALSE(shown(g->hud.lab_panel())) << c.step;
     EXPECT_EQ(g->lab.lab_tutorial_step(), c.after) << c.step;
     EXPECT_EQ(dims() > 0, c.after != 0) << c.step;
   }

@@ -1,6 +1,7 @@
 // The music panel: instruments, notes and the tempo editor, driven by taps as a player would.
 #include <gtest/gtest.h>
 
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/progress/progress.h"
 #include "hud/hud_fixture.h"
@@ -10,30 +11,30 @@ using namespace engine::ui;
 namespace {
 struct MusicPanel : HudFixture {
   void open() {
-    if (!shown(g->music_panel)) tap("MusicBtn");
-    ASSERT_TRUE(shown(g->music_panel));
+    if (!shown(g->hud.music_panel())) tap("MusicBtn");
+    ASSERT_TRUE(shown(g->hud.music_panel()));
   }
   TextField* tempo_field() { return dynamic_cast<TextField*>(find("MusicTempoField")); }
   void type_tempo(const std::string& text) {
     TextField* f = tempo_field();
     ASSERT_NE(f, nullptr);
     f->text.clear();
-    g->ui_tree->set_focus(f);
-    g->ui_tree->text_input(text);
+    g->hud.ui_tree()->set_focus(f);
+    g->hud.ui_tree()->text_input(text);
   }
 };
 }  // namespace
 
 TEST_F(MusicPanel, TheMusicButtonOpensThePanelAndASecondPressClosesIt) {
   tap("MusicBtn");
-  EXPECT_TRUE(shown(g->music_panel));
+  EXPECT_TRUE(shown(g->hud.music_panel()));
   EXPECT_TRUE(g->_is_music_active());
   tap("MusicBtn");
-  EXPECT_FALSE(shown(g->music_panel));
+  EXPECT_FALSE(shown(g->hud.music_panel()));
   EXPECT_EQ(find("MusicPanel"), nullptr);
   EXPECT_FALSE(g->_is_music_active());
   tap("MusicBtn");
-  EXPECT_TRUE(shown(g->music_panel));
+  EXPECT_TRUE(shown(g->hud.music_panel()));
 }
 
 TEST_F(MusicPanel, InstrumentAndNotePressesChooseTheBlockThePressPlaces) {
@@ -43,7 +44,7 @@ TEST_F(MusicPanel, InstrumentAndNotePressesChooseTheBlockThePressPlaces) {
   tap("MusicNote_12");
   EXPECT_EQ(g->tools.selected_material(), 500 + 16 + 12);
   EXPECT_EQ(g->music.selected_music_note(), 12);
-  ASSERT_TRUE(shown(g->music_panel)) << "a choice rebuilds the panel in place";
+  ASSERT_TRUE(shown(g->hud.music_panel())) << "a choice rebuilds the panel in place";
   // The selected note is framed in white.
   EXPECT_GT(dynamic_cast<Button*>(find("MusicNote_12"))->style_normal.border_left, 0.0f);
   EXPECT_EQ(dynamic_cast<Button*>(find("MusicNote_11"))->style_normal.border_left, 0.0f);
@@ -98,7 +99,7 @@ TEST_F(MusicPanel, TheTempoFieldKeepsDigitsWithinOneTo240) {
   }
   // Letters typed after a number leave it as it was.
   type_tempo("90");
-  g->ui_tree->text_input("x");
+  g->hud.ui_tree()->text_input("x");
   EXPECT_EQ(tempo_field()->text, "90");
   EXPECT_EQ(g->music.music_tempo_frames(), 40);
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/audio/loopback_listen.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/music/music_constants.h"
 #include "granul/npc/people_rig.h"
@@ -27,7 +28,7 @@ struct MusicWorld : ::testing::Test {
     ASSERT_EQ(audio->backend(), engine::AudioBackend::LOOPBACK);
     clock.install(*audio);
     w = make_world(32, 32, -1, 1, 2);
-    g().audio = audio.get();
+    g().hud.audio() = audio.get();
     g()._create_sound_players();
   }
   void TearDown() override { w.reset(); }
@@ -53,7 +54,7 @@ TEST_F(MusicWorld, MusicBusHasItsLimiterAndThirtyTwoPlayers) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->bus(), bus);
   }
-  for (auto* p : g().sfx_pool) EXPECT_EQ(p->bus(), engine::AudioEngine::MASTER_BUS);
+  for (auto* p : g().hud.sfx_pool()) EXPECT_EQ(p->bus(), engine::AudioEngine::MASTER_BUS);
 }
 
 TEST_F(MusicWorld, EachInstrumentPlaysItsSoundAtItsPitch) {

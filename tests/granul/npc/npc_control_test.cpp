@@ -5,6 +5,7 @@
 #include "engine/jobs/worker_pool.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people_rig.h"
 #include "hud/hud_fixture.h"
 #include "npc/npc_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(ControlFixture, TakingControlMakesTheNpcSturdierAndSwapsTheControls) {
   EXPECT_FLOAT_EQ(npc->max_hp, 160.0f);
   EXPECT_FALSE(npc->is_fleeing);
   EXPECT_TRUE(shown(find("NPCControlGUI")));
-  EXPECT_FALSE(shown(g->main_controls));
+  EXPECT_FALSE(shown(g->hud.main_controls()));
   // Its own mind no longer runs: left alone it never picks a direction.
   for (int i = 0; i < 200; ++i) {
     g->people._update_npc_spatial_hash();
@@ -52,7 +53,7 @@ TEST_F(ControlFixture, TakingControlMakesTheNpcSturdierAndSwapsTheControls) {
   tap("ExitBtn");
   EXPECT_EQ(g->people.controlled_npc(), nullptr);
   EXPECT_NE(std::find(g->people._npcs().begin(), g->people._npcs().end(), npc), g->people._npcs().end());
-  EXPECT_TRUE(shown(g->main_controls));
+  EXPECT_TRUE(shown(g->hud.main_controls()));
   EXPECT_FALSE(shown(find("NPCControlGUI")));
 }
 
@@ -82,7 +83,7 @@ TEST_F(ControlFixture, ADeadOrRemovedNpcEndsControlAtTheNextInputStep) {
       npc->hp = 0.0f;
     g->_handle_controlled_npc_input(1.0 / 60);
     EXPECT_EQ(g->people.controlled_npc(), nullptr) << remove;
-    EXPECT_TRUE(shown(g->main_controls));
+    EXPECT_TRUE(shown(g->hud.main_controls()));
   }
   // A reset ends control and a pending pick.
   auto npc = add("warrior", 40, 50);
@@ -175,17 +176,17 @@ TEST_F(ControlFixture, TheArcadeMenuShowsTheChoiceAndTeamsKeepItOpen) {
   g->_take_control_of(npc);
   tap("MenuBtn");
   EXPECT_TRUE(g->is_npc_mode_menu_open);
-  EXPECT_TRUE(shown(g->main_controls));
+  EXPECT_TRUE(shown(g->hud.main_controls()));
   EXPECT_TRUE(g->_is_any_ui_blocking());
   // A team keeps the menu open; a kind closes it.
-  g->_toggle_category_panel(g->npc_panel);
+  g->_toggle_category_panel(g->hud.npc_panel());
   tap("team_btn_2");
   EXPECT_EQ(g->people.selected_team(), 2);
   EXPECT_TRUE(g->is_npc_mode_menu_open);
   tap("archer_btn");
   EXPECT_EQ(g->tools.selected_material(), 1010);
   EXPECT_FALSE(g->is_npc_mode_menu_open);
-  EXPECT_FALSE(shown(g->npc_panel));  // closing hides the panels, it never reopens them
+  EXPECT_FALSE(shown(g->hud.npc_panel()));  // closing hides the panels, it never reopens them
   ArcadeChoice c = g->_arcade_choice();
   EXPECT_EQ(c.kind, ArcadeChoice::NPC_KIND);
   EXPECT_EQ(c.name, "Archer");
@@ -199,7 +200,7 @@ TEST_F(ControlFixture, TheArcadeMenuShowsTheChoiceAndTeamsKeepItOpen) {
 }
 
 TEST_F(HudFixture, ThePeoplePanelSetsKindTeamAndControl) {
-  g->_toggle_category_panel(g->npc_panel);
+  g->_toggle_category_panel(g->hud.npc_panel());
   tap("zombie_btn");
   EXPECT_EQ(g->tools.selected_material(), 1050);
   EXPECT_FALSE(shown(find("team_flow")));  // zombies have no team
@@ -214,7 +215,7 @@ TEST_F(HudFixture, ThePeoplePanelSetsKindTeamAndControl) {
   EXPECT_EQ(registered_button("control_active_btn")->text, g->_tr("selecting_npc"));
   tap("control_disabled_btn");
   EXPECT_FALSE(g->is_selecting_npc_to_control);
-  EXPECT_TRUE(shown(g->npc_panel));  // "inactive" leaves the panel open
+  EXPECT_TRUE(shown(g->hud.npc_panel()));  // "inactive" leaves the panel open
   // What is coming does nothing.
   const int before = g->tools.selected_material();
   tap("mage_btn");

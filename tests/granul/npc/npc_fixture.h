@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "granul/hud/hud.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/npc_turn.h"
 #include "granul/npc/people_rig.h"
@@ -19,7 +20,7 @@ struct NpcWorld {
 
   explicit NpcWorld(int width = 96, int height = 64, std::uint64_t seed = 1)
       : world(make_world(width, height, -1, seed, 1)), g(world->grid()) {
-    g.audio->set_clock([this] { return now_ms; });
+    g.hud.audio()->set_clock([this] { return now_ms; });
   }
 
   // A record with the fixed creation values of a blast spawn, not painted.

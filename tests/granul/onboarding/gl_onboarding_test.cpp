@@ -15,6 +15,7 @@
 #include "gl_game.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(GlOnboarding, TheThankYouFrameGlowsInHuesThatTurnAroundThePanel) {
   std::fill(g.cells.begin(), g.cells.end(), 0);  // a plain dark world behind the popup
   g.onboarding._show_thank_you_popup(true);
   game.app->run(3);
-  const engine::Rect panel = g.ui_tree->find("ThankYouPanel")->global_rect();
+  const engine::Rect panel = g.hud.ui_tree()->find("ThankYouPanel")->global_rect();
   const engine::Image img = game.picture();
   ASSERT_EQ(img.width, 540);
   const float k = img.width / g._viewport_size().x;  // image pixels per logical pixel

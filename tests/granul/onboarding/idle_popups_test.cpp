@@ -2,14 +2,15 @@
 // down, on the world or on the interface, and each shows once it is lifted.
 #include "engine/io/files.h"
 #include "game/game_fixture.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 
 namespace {
-bool on_screen(GranulGrid& g, const std::string& name) { return g.ui_root && g.ui_root->find(name) != nullptr; }
+bool on_screen(GranulGrid& g, const std::string& name) { return g.hud.ui_root() && g.hud.ui_root()->find(name) != nullptr; }
 
 engine::Vec2 centre(GranulGrid& g, const std::string& name) {
-  g.ui_tree->layout();
-  engine::ui::Control* c = g.ui_tree->find(name);
+  g.hud.ui_tree()->layout();
+  engine::ui::Control* c = g.hud.ui_tree()->find(name);
   if (!c) return {-1, -1};
   const engine::Rect r = c->global_rect();
   return {r.x + r.w / 2, r.y + r.h / 2};
@@ -44,7 +45,7 @@ TEST(TimedPopups, TheRatingPromptWaitsUntilNoFingerIsDown) {
     in.release(at);
     w->step(2);
     ASSERT_TRUE(on_screen(g, "RatingPopupOverlay"));
-    g.ui_root->find("RatingPopupOverlay")->queue_free();
+    g.hud.ui_root()->find("RatingPopupOverlay")->queue_free();
     w->step(1);
   }
   EXPECT_GT(count_id(g, 1), 0) << "the stroke poured all along";

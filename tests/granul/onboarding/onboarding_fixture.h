@@ -2,6 +2,7 @@
 // A bare world with its HUD in a fresh data folder (a first run), with helpers for the overlays.
 #include <gtest/gtest.h>
 
+#include "granul/hud/hud.h"
 #include "hud/hud_fixture.h"
 #include "services/fake_plugins.h"
 
@@ -9,9 +10,9 @@ struct OnboardingFixture : HudFixture {
   fakes::LogCapture log;
 
   engine::ui::Control* overlay(const std::string& name) {
-    g->ui_tree->layout();
-    engine::ui::Control* c = g->ui_root->find(name);
-    return c && engine::ui::control_alive(c) && g->ui_tree->root().is_ancestor_of(c) ? c : nullptr;
+    g->hud.ui_tree()->layout();
+    engine::ui::Control* c = g->hud.ui_root()->find(name);
+    return c && engine::ui::control_alive(c) && g->hud.ui_tree()->root().is_ancestor_of(c) ? c : nullptr;
   }
   std::string text_of(const std::string& name) {
     auto* l = dynamic_cast<engine::ui::Label*>(find(name));
@@ -19,6 +20,6 @@ struct OnboardingFixture : HudFixture {
   }
   void flush() {
     engine::ui::flush_freed_controls();
-    g->ui_tree->layout();
+    g->hud.ui_tree()->layout();
   }
 };

@@ -7,6 +7,7 @@
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
 #include "engine/ui/widgets.h"
+#include "granul/hud/hud.h"
 #include "world_fixture.h"
 
 namespace {
@@ -35,9 +36,9 @@ struct OnboardingResize : ::testing::Test {
     w->step(3);
   }
   engine::ui::Control* shown(const std::string& name) {
-    if (!g().ui_tree) return nullptr;
-    g().ui_tree->layout();
-    engine::ui::Control* c = g().ui_tree->find(name);
+    if (!g().hud.ui_tree()) return nullptr;
+    g().hud.ui_tree()->layout();
+    engine::ui::Control* c = g().hud.ui_tree()->find(name);
     return c && c->is_visible_in_tree() ? c : nullptr;
   }
   void tap(const std::string& name) {
@@ -124,7 +125,7 @@ TEST_F(OnboardingResize, AnInterfaceRebuildRedrawsTheWelcomeAndTheTourInTheNewLa
   EXPECT_EQ(text->text, g()._tr("TUTORIAL_STEP_2"));
   expect_spotlight_on("ToolsBtn");
   int overlays = 0;
-  for (const auto& c : g().ui_root->children()) overlays += c->name == "MainTutorialOverlay";
+  for (const auto& c : g().hud.ui_root()->children()) overlays += c->name == "MainTutorialOverlay";
   EXPECT_EQ(overlays, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/timers.h"
 #include "engine/io/files.h"
 #include "game/game_fixture.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/glow_panel.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/onboarding/support_content.h"
@@ -26,7 +27,7 @@ struct PromptsFixture : OnboardingFixture {
                                 "[creator_support]\nremaining_images=[" + std::to_string(index) + "]\n");
   }
   engine::Vec2 photo_box() {
-    g->ui_tree->layout();
+    g->hud.ui_tree()->layout();
     return find("ThankYouPhoto")->get_minimum_size();
   }
 };
@@ -39,14 +40,14 @@ TEST(RatingTimer, ThePromptComesOnceAt270SecondsOfPlayPausedOrNot) {
   g.is_paused = true;  // paused time counts
   g.onboarding._set_play_time_for_rating(RATING_PROMPT_SECONDS - 0.5);
   w->step(20);
-  EXPECT_EQ(g.ui_root->find("RatingPopupOverlay"), nullptr);
+  EXPECT_EQ(g.hud.ui_root()->find("RatingPopupOverlay"), nullptr);
   w->step(20);
-  ASSERT_NE(g.ui_root->find("RatingPopupOverlay"), nullptr);
-  EXPECT_FALSE(g.ui_root->find("RatingPopupOverlay")->find("RatingRateBtn") == nullptr);
+  ASSERT_NE(g.hud.ui_root()->find("RatingPopupOverlay"), nullptr);
+  EXPECT_FALSE(g.hud.ui_root()->find("RatingPopupOverlay")->find("RatingRateBtn") == nullptr);
   g.onboarding._set_play_time_for_rating(0);
   w->step(60);
   int prompts = 0;
-  for (const auto& c : g.ui_root->children()) prompts += c->name == "RatingPopupOverlay";
+  for (const auto& c : g.hud.ui_root()->children()) prompts += c->name == "RatingPopupOverlay";
   EXPECT_EQ(prompts, 1) << "once per run";
 }
 
@@ -116,7 +117,7 @@ TEST_F(PromptsFixture, TheDesktopSupportFlowThanksAfterTheWaitAndRestoresThePaus
     SCOPED_TRACE(c.paused_before);
     g->_set_paused(c.paused_before);
     tap("ToolsBtn");
-    if (!g->tools_panel->visible) tap("ToolsBtn");
+    if (!g->hud.tools_panel()->visible) tap("ToolsBtn");
     tap("SupportBtn");  // bare worlds run the 1.0 s wait at once
     ASSERT_NE(overlay("ThankYouPopupOverlay"), nullptr);
     EXPECT_TRUE(g->is_paused);

@@ -3,6 +3,7 @@
 
 #include "engine/core/app.h"
 #include "engine/io/files.h"
+#include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/onboarding/pulsing_border.h"
 #include "onboarding/onboarding_fixture.h"
@@ -31,7 +32,7 @@ TEST_F(OnboardingFixture, TheWelcomeShowsUntilThePlayerClosesItAndIsMarkedThen) 
 TEST_F(OnboardingFixture, TheWelcomeOverlayKeepsThePointerFromTheWorldAndTheHud) {
   g->onboarding._show_welcome_message();
   tap("ToolsBtn");
-  EXPECT_FALSE(g->tools_panel->visible);
+  EXPECT_FALSE(g->hud.tools_panel()->visible);
   EXPECT_EQ(count_id(*g, 1), 0);
 }
 
@@ -124,7 +125,7 @@ TEST_F(OnboardingFixture, TheSpotlightShowsOnlyTheTargetAndTakesItsTouches) {
   const engine::Vec2 v = g->_viewport_size();
   EXPECT_NEAR(area, v.x * v.y, v.x * 2);
   tap_at({t.x + t.w / 2, t.y + t.h / 2});
-  EXPECT_FALSE(g->tools_panel->visible) << "a touch on the spotlight does not reach the button";
+  EXPECT_FALSE(g->hud.tools_panel()->visible) << "a touch on the spotlight does not reach the button";
 }
 
 TEST_F(OnboardingFixture, TheCardStandsAboveATargetInTheLowerHalfAndInsideTheScreen) {
@@ -186,7 +187,7 @@ TEST_F(OnboardingFixture, APanelsReminderShowsOnceUnderItsTitleUntilGotIt) {
 TEST_F(OnboardingFixture, EachMenuKeepsItsOwnReminderMarker) {
   for (const char* id : {"lab", "disaster", "npc", "paint", "music"}) {
     SCOPED_TRACE(id);
-    auto* column = g->ui_root->add<engine::ui::VBox>(std::string("Column_") + id);
+    auto* column = g->hud.ui_root()->add<engine::ui::VBox>(std::string("Column_") + id);
     column->add<engine::ui::Label>("Title", "title");
     column->add<engine::ui::Label>("Body", "body");
     g->onboarding._show_menu_reminder(id, column, "TUTORIAL_STEP_3");
@@ -204,7 +205,7 @@ TEST_F(OnboardingFixture, EachMenuKeepsItsOwnReminderMarker) {
 
 TEST_F(OnboardingFixture, ACardForATargetInTheUpperHalfStandsBelowIt) {
   const float s = static_cast<float>(g->_get_ui_scale());
-  auto* high = g->ui_root->add<engine::ui::Panel>("HighTarget");
+  auto* high = g->hud.ui_root()->add<engine::ui::Panel>("HighTarget");
   high->set_anchors_preset(engine::ui::AnchorPreset::TOP_LEFT);
   high->set_offsets(100, 200, 300, 260);
   g->_register_ui("tools_btn", high);  // step 2 now points at a control near the top
@@ -225,9 +226,9 @@ TEST(WelcomeTiming, TheTourFollowsTwoSecondsAndThreeVolleysWhileTheWorldRuns) {
   o.threads = 2;
   HeadlessWorld world(o);
   GranulGrid& g = world.grid();
-  ASSERT_NE(g.ui_root->find("WelcomeOverlay"), nullptr);
-  g.ui_tree->layout();
-  const Rect r = g.ui_root->find("WelcomeCloseBtn")->global_rect();
+  ASSERT_NE(g.hud.ui_root()->find("WelcomeOverlay"), nullptr);
+  g.hud.ui_tree()->layout();
+  const Rect r = g.hud.ui_root()->find("WelcomeCloseBtn")->global_rect();
   const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
   engine::Input& in = world.app()->input();
   in.move(p);
@@ -235,7 +236,7 @@ TEST(WelcomeTiming, TheTourFollowsTwoSecondsAndThreeVolleysWhileTheWorldRuns) {
   world.step(1);
   in.release(p);
   world.step(1);
-  ASSERT_EQ(g.ui_root->find("WelcomeOverlay"), nullptr);
+  ASSERT_EQ(g.hud.ui_root()->find("WelcomeOverlay"), nullptr);
   const auto updates = g._frame_count;
   world.step(110);  // 1.83 s: nothing launched yet
   EXPECT_TRUE(g.active_fireworks.empty());
@@ -243,9 +244,9 @@ TEST(WelcomeTiming, TheTourFollowsTwoSecondsAndThreeVolleysWhileTheWorldRuns) {
   EXPECT_FALSE(g.active_fireworks.empty()) << "the first pair after two seconds";
   // Three volleys: 3 x (3 x 0.3 s + 1.0 s) = 5.7 s more.
   world.step(5 * 60);
-  EXPECT_EQ(g.ui_root->find("MainTutorialOverlay"), nullptr);
+  EXPECT_EQ(g.hud.ui_root()->find("MainTutorialOverlay"), nullptr);
   world.step(60);
-  EXPECT_NE(g.ui_root->find("MainTutorialOverlay"), nullptr);
+  EXPECT_NE(g.hud.ui_root()->find("MainTutorialOverlay"), nullptr);
   EXPECT_GT(g._frame_count, updates + 400) << "the game ran on throughout";
 }
 

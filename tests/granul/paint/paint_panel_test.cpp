@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/files.h"
+#include "granul/hud/hud.h"
 #include "granul/paint/paint.h"
 #include "hud/hud_fixture.h"
 
@@ -11,7 +12,7 @@ namespace {
 struct PaintPanel : HudFixture {
   void open() {
     tap("PaintBtn");
-    ASSERT_TRUE(shown(g->paint_panel));
+    ASSERT_TRUE(shown(g->hud.paint_panel()));
   }
   Button* recent(int i) { return dynamic_cast<Button*>(find("PaintRecent" + std::to_string(i))); }
   bool ringed(Button* b) { return b && b->style_normal.border_left > 0; }

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/ui/widgets.h"
+#include "granul/hud/hud.h"
 #include "persistence_fixture.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +78,7 @@ TEST(Autosave, TheFirstRunOpensOnTheWelcomeNotOnAKeptWorld) {
   ASSERT_TRUE(engine::io::remove_data_file("welcome_shown.save"));
   auto w = start_game();
   EXPECT_EQ(count_id(w->grid(), 7) + count_id(w->grid(), 8), 0);
-  EXPECT_NE(w->grid().ui_tree->find("WelcomeOverlay"), nullptr);
+  EXPECT_NE(w->grid().hud.ui_tree()->find("WelcomeOverlay"), nullptr);
 }
 
 TEST(Autosave, SwitchedOffItWritesNothingAndRestoresNothing) {
@@ -88,7 +89,7 @@ TEST(Autosave, SwitchedOffItWritesNothingAndRestoresNothing) {
     build_still_world(w->grid());
     quit(*w);  // kept while the setting was on
     // The tools panel's control switches it off: the setting is stored, the kept world removed.
-    auto* button = dynamic_cast<engine::ui::Button*>(w->grid().ui_tree->find("AutosaveBtn"));
+    auto* button = dynamic_cast<engine::ui::Button*>(w->grid().hud.ui_tree()->find("AutosaveBtn"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->button_pressed);
     button->press();
@@ -109,7 +110,7 @@ TEST(Autosave, SwitchedOffItWritesNothingAndRestoresNothing) {
   auto w = start_game();
   EXPECT_FALSE(w->grid().autosave_enabled);
   EXPECT_EQ(count_id(w->grid(), 7) + count_id(w->grid(), 8), 0);
-  auto* button = dynamic_cast<engine::ui::Button*>(w->grid().ui_tree->find("AutosaveBtn"));
+  auto* button = dynamic_cast<engine::ui::Button*>(w->grid().hud.ui_tree()->find("AutosaveBtn"));
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->button_pressed);
 }

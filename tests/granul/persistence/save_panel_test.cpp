@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/files.h"
+#include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 #include "hud/hud_fixture.h"
 
@@ -27,7 +28,7 @@ struct SavePanel : HudFixture {
 TEST_F(SavePanel, ListsTenCardsAndOnlyFilledOnesCanBeLoaded) {
   ASSERT_TRUE(g->_save_to_slot(2, "Tower"));
   g->_setup_save_ui();
-  ASSERT_TRUE(control_alive(g->save_panel));
+  ASSERT_TRUE(control_alive(g->hud.save_panel()));
   for (int n = 1; n <= SAVE_SLOT_COUNT; ++n) EXPECT_NE(find("SaveSlot" + std::to_string(n)), nullptr) << n;
   EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot2Name"))->text, "Tower");
   EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot1Name"))->text, "Empty");
@@ -81,7 +82,7 @@ TEST_F(SavePanel, TheLoadDialogLoadsTheSlotAndClosesThePanel) {
   EXPECT_NE(find("DialogPicture"), nullptr);
   press("DialogYes");
   EXPECT_EQ(cell_id(g->_get_cell(8, 8)), 2);
-  EXPECT_FALSE(control_alive(g->save_panel));
+  EXPECT_FALSE(control_alive(g->hud.save_panel()));
 }
 
 TEST_F(SavePanel, AFailedSaveIsToldInThePanel) {
@@ -99,10 +100,10 @@ TEST_F(SavePanel, AFailedSaveIsToldInThePanel) {
 
 TEST_F(SavePanel, TheQuickActionTogglesThePanel) {
   g->_toggle_save_panel();
-  EXPECT_TRUE(control_alive(g->save_panel));
+  EXPECT_TRUE(control_alive(g->hud.save_panel()));
   g->_toggle_save_panel();
   flush_freed_controls();
-  EXPECT_FALSE(control_alive(g->save_panel));
+  EXPECT_FALSE(control_alive(g->hud.save_panel()));
 }
 
 // In the running game the writer thread does the writing; the panel follows once it is done.
@@ -119,8 +120,8 @@ TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
   w.step(2);
   ASSERT_TRUE(g.pending_saves.empty());
   EXPECT_EQ(g._get_slot_data(2).name, "Async");
-  g.ui_tree->layout();
-  auto* name = dynamic_cast<Label*>(g.ui_tree->find("SaveSlot2Name"));
+  g.hud.ui_tree()->layout();
+  auto* name = dynamic_cast<Label*>(g.hud.ui_tree()->find("SaveSlot2Name"));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text, "Async");
 
@@ -129,7 +130,7 @@ TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
   g.save_writer.wait_idle();
   w.step(2);
   EXPECT_EQ(g.save_panel_message, g._tr("save_failed"));
-  EXPECT_NE(g.ui_tree->find("SavePanelMessage"), nullptr);
+  EXPECT_NE(g.hud.ui_tree()->find("SavePanelMessage"), nullptr);
   EXPECT_EQ(g._get_slot_data(2).name, "Async");
 }
 

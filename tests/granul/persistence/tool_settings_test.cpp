@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"
+#include "granul/hud/hud.h"
 #include "granul/paint/paint.h"
 #include "world_fixture.h"
 
@@ -116,7 +117,7 @@ TEST(ToolSettings, ASettingsFileInItalianStartsTheInterfaceInItalian) {
   g._load_tool_settings();
   g._setup_main_ui_containers();
   EXPECT_EQ(g.current_language, "it");
-  EXPECT_EQ(g.ui_tree->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text, "Strumenti");
+  EXPECT_EQ(g.hud.ui_tree()->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text, "Strumenti");
 }
 
 // One digit, then the check line every text file carries; a file of today's game, the bare digit,

@@ -14,6 +14,7 @@
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/game/granul_main.h"
+#include "granul/hud/hud.h"
 #include "granul/render/cell_composition.h"
 #include "test_temp_dirs.h"
 #include "world_fixture.h"
@@ -22,8 +23,8 @@ namespace {
 // Where the "Paused" badge covers the playfield (these scenes pause the world to hold it still);
 // a pixel wider for its antialiased edge.
 engine::Rect paused_badge(GranulGrid& g) {
-  g.ui_tree->layout();
-  engine::ui::Control* badge = g.ui_tree->find("PausedBadge");
+  g.hud.ui_tree()->layout();
+  engine::ui::Control* badge = g.hud.ui_tree()->find("PausedBadge");
   if (!badge || !badge->is_visible_in_tree()) return {};
   const engine::Rect r = badge->global_rect();
   return {r.x - 1, r.y - 1, r.w + 2, r.h + 2};

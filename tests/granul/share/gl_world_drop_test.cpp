@@ -7,6 +7,7 @@
 
 #include "gl_game.h"
 #include "granul/game/command_line.h"
+#include "granul/hud/hud.h"
 #include "granul/share/share.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(GlWorldDrop, ADroppedWorldFileOpensInTheRunningGame) {
   const auto mine = g.cells;
   drop(path);
   game.app->run(2);
-  ASSERT_NE(g.ui_tree->find("ImportDialog"), nullptr);
+  ASSERT_NE(g.hud.ui_tree()->find("ImportDialog"), nullptr);
   game.tap("ImportNo");
   EXPECT_EQ(g.cells, mine);
   drop(path);

@@ -8,6 +8,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/ui/widgets.h"
 #include "granul/game/headless_world.h"
+#include "granul/hud/hud.h"
 #include "granul/share/share.h"
 #include "test_temp_dirs.h"
 #include "world_fixture.h"
@@ -27,8 +28,8 @@ struct ShareInGame : ::testing::Test {
   GranulGrid& g = w->grid();
 
   void press(const std::string& name) {
-    g.ui_tree->layout();
-    auto* b = dynamic_cast<Button*>(g.ui_tree->find(name));
+    g.hud.ui_tree()->layout();
+    auto* b = dynamic_cast<Button*>(g.hud.ui_tree()->find(name));
     ASSERT_NE(b, nullptr) << name;
     b->press();
     flush_freed_controls();
@@ -54,8 +55,8 @@ TEST_F(ShareInGame, TheClipButtonShowsProgressWhileTheWorldRunsThenSaysWhereTheC
   ASSERT_FALSE(g.share._last_share_output().empty()) << g.share._share_message();
   EXPECT_TRUE(std::filesystem::is_regular_file(g.share._last_share_output()));
   EXPECT_EQ(std::filesystem::path(g.share._last_share_output()).parent_path(), pictures);
-  g.ui_tree->layout();
-  auto* notice = dynamic_cast<Label*>(g.ui_tree->find("ShareNoticeText"));
+  g.hud.ui_tree()->layout();
+  auto* notice = dynamic_cast<Label*>(g.hud.ui_tree()->find("ShareNoticeText"));
   ASSERT_NE(notice, nullptr);
   EXPECT_NE(notice->text.find(g.share._last_share_output()), std::string::npos);
   EXPECT_FALSE(g.share._share_progress_bar());
@@ -79,12 +80,12 @@ TEST_F(ShareInGame, TheWorldButtonWritesAFileThatTheDialogThenAsksBeforeOpening)
   w->step(1);
   const auto mine = g.cells;
   ASSERT_TRUE(g.share._import_world_path(file));
-  EXPECT_NE(g.ui_tree->find("ImportDialog"), nullptr);
+  EXPECT_NE(g.hud.ui_tree()->find("ImportDialog"), nullptr);
   press("ImportNo");
   EXPECT_EQ(g.cells, mine);
   ASSERT_TRUE(g.share._import_world_path(file));
   press("ImportYes");
-  EXPECT_EQ(g.ui_tree->find("ImportDialog"), nullptr);
+  EXPECT_EQ(g.hud.ui_tree()->find("ImportDialog"), nullptr);
   EXPECT_EQ(g.cells, exported);
   g.undo_history();
   EXPECT_EQ(g.cells, mine);

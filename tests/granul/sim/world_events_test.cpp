@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "granul/disasters/disasters.h"
+#include "granul/hud/hud.h"
 #include "granul/sim/charge_word.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
@@ -59,9 +60,9 @@ TEST(WorldEvents, ABlastsSoundCueWaitsForTheEndOfTheFrame) {
   GranulGrid& g = w->grid();
   g._explode(30, 40, 3);
   EXPECT_EQ(g.world_events.pending(), 1u);
-  EXPECT_EQ(g.last_action_times.count("explosion"), 0u);
+  EXPECT_EQ(g.hud.last_action_times().count("explosion"), 0u);
   g.is_paused = true;  // the frame's own blasts stay out of it
   w->step();
   EXPECT_EQ(g.world_events.pending(), 0u);
-  EXPECT_EQ(g.last_action_times.count("explosion"), 1u);
+  EXPECT_EQ(g.hud.last_action_times().count("explosion"), 1u);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/gfx/canvas.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 
 using namespace engine::ui;
@@ -66,8 +67,8 @@ void place(Control* c, float ax0, float ay0, float ax1, float ay1, float l, floa
 }  // namespace
 
 void GranulGrid::_setup_npc_control_gui() {
-  if (!control_alive(ui_root)) return;
-  Control* root = ui_root;
+  if (!control_alive(hud.ui_root())) return;
+  Control* root = hud.ui_root();
   if (Control* old = root->find("NPCControlGUI")) old->queue_free();
   // The view covers the strip, drawn at the strip's scale (shorter and smaller in landscape).
   const float s = static_cast<float>(_get_hud_scale());
