@@ -5,6 +5,7 @@
 
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
+#include "granul/sim/lut_batch.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/swap_cells.h"
 #include "granul/sim/world.h"
@@ -19,15 +20,20 @@ constexpr std::int32_t TORNADO_CHARGE = 255;
 }  // namespace
 
 void Disasters::_swirl_tornado_points(int samples) {
-  // What stays the same for the frame's samples, read once. Inside the caller's LutBatch every
-  // draw goes through the batch's cursor: the loop draws through it directly, and the calls it
-  // makes (_set_cell's texture roll, the people's swirl) draw through it too, so the numbers and
+  // What stays the same for the frame's samples, read once. Every draw goes through the batch's
+  // cursor, kept in a register by the loop: it is handed back before each call that draws too
+  // (_set_cell's texture roll, the people's swirl) and read again after, so the numbers and
   // their order are those of World::_get_lut_rand.
-  std::uint32_t* const cursor = World::_task_lut_cursor;
+  LutBatch batch(world_);
+  std::uint32_t* const batch_cursor = World::_task_lut_cursor;
+  std::uint32_t cursor = *batch_cursor;
   const float* const lut = world_.random_lut.data();
-  const auto draw = [&]() -> float {
-    if (cursor) return lut[++*cursor & (LUT_SIZE - 1)];
-    return world_._get_lut_rand();
+  const auto draw = [&]() -> float { return lut[++cursor & (LUT_SIZE - 1)]; };
+  // A call that may draw, between the handing back and the reading again of the cursor.
+  const auto drawing = [&](auto&& call) {
+    *batch_cursor = cursor;
+    call();
+    cursor = *batch_cursor;
   };
   const auto draw_range = [&](double from, double to) { return from + (to - from) * draw(); };
   const int level = std::clamp(tornado_.tornado_intensity, 1, 3);
@@ -74,10 +80,10 @@ void Disasters::_swirl_tornado_points(int samples) {
 
     switch (element) {
       case TORNADO_FIRE:
-        if (M::has_tag(tags, M::FLAMMABLE) || draw() < 0.05) world_._set_cell(rx, ry, mat::FIRE);
+        if (M::has_tag(tags, M::FLAMMABLE) || draw() < 0.05) drawing([&] { world_._set_cell(rx, ry, mat::FIRE); });
         break;
       case TORNADO_ACID:
-        if (!M::has_tag(tags, M::ANTI_ACID) && draw() < 0.2) world_._set_cell(rx, ry, mat::ACID);
+        if (!M::has_tag(tags, M::ANTI_ACID) && draw() < 0.2) drawing([&] { world_._set_cell(rx, ry, mat::ACID); });
         break;
       case TORNADO_ELECTRIC:
         // Only conductors and electric materials take the charge, and the electricity pass then
@@ -89,7 +95,7 @@ void Disasters::_swirl_tornado_points(int samples) {
           world_._register_charge(static_cast<std::int32_t>(idx));
           world_._activate_chunk(rx, ry);
         }
-        if (draw() < 0.02) world_._set_cell(rx, ry, mat::ELECTRIC_SPARK);
+        if (draw() < 0.02) drawing([&] { world_._set_cell(rx, ry, mat::ELECTRIC_SPARK); });
         break;
       default: break;
     }
@@ -107,7 +113,7 @@ void Disasters::_swirl_tornado_points(int samples) {
     if (draw() < 0.3) dx = -dx;
 
     if (M::has_tag(tags, M::NPC)) {
-      if (people.swirl) people.swirl(TornadoGust{rx, ry, dx, dy, pull, element});
+      if (people.swirl) drawing([&] { people.swirl(TornadoGust{rx, ry, dx, dy, pull, element}); });
       continue;
     }
     if (draw() >= pull) continue;
@@ -120,4 +126,5 @@ void Disasters::_swirl_tornado_points(int samples) {
     if ((cells[tidx] == 0 || draw() < 0.2) && ry < playfield_height && ty < playfield_height)
       swap_in_playfield(world_, rx, ry, tx, ty);
   }
+  *batch_cursor = cursor;
 }
