@@ -13,23 +13,6 @@
 
 namespace {
 
-// std::lround of the scaled channel, without the library call (a spark's three channels every
-// frame): for 0 <= x < 256 the fraction x - trunc(x) is exact, so halves round up as lround does.
-std::uint8_t channel_byte(float v) {
-  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
-  if (!(x >= 0.0f)) return 0;  // NaN, which lround turns into 0 too
-  const int whole = static_cast<int>(x);
-  return static_cast<std::uint8_t>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
-}
-
-// A literal pixel: byte 2 (blue) is never 0, so the shader knows it is a colour, not a cell.
-void write_literal(std::uint8_t* px, const Color& c, std::uint8_t alpha) {
-  px[0] = channel_byte(c.r);
-  px[1] = channel_byte(c.g);
-  px[2] = channel_byte(std::max(c.b, 0.02f));
-  px[3] = alpha;
-}
-
 template <class T>
 std::span<const std::uint8_t> as_bytes(const std::vector<T>& v) {
   return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size() * sizeof(T)};
@@ -113,15 +96,26 @@ void GranulGrid::_build_frame_bytes() {
     if (x < 0 || y < 0 || x >= grid_width || y >= grid_height) return nullptr;
     return frame_bytes.data() + (static_cast<std::size_t>(y) * grid_width + x) * 4;
   };
-  const std::size_t slots = std::min<std::size_t>(vs_life.size(), MAX_VISUAL_SPARKS);
+  const std::size_t slots = std::min({vs_life.size(), vs_literal.size(), static_cast<std::size_t>(MAX_VISUAL_SPARKS)});
   for (std::size_t i = 0; i < slots; ++i) {
     const float life = vs_life[i];
     if (!(life > SPARK_DRAW_LIFE)) continue;
-    if (std::uint8_t* px = pixel_at(vs_x[i], vs_y[i]))
-      write_literal(px, vs_color[i], life >= 1.0f ? 255 : channel_byte(life));
+    if (std::uint8_t* px = pixel_at(vs_x[i], vs_y[i])) {
+      const std::uint32_t literal = vs_literal[i] | std::uint32_t{life >= 1.0f ? std::uint8_t{255} : literal_byte(life)}
+                                                        << 24;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(px, &literal, 4);
+      } else {
+        for (int b = 0; b < 4; ++b) px[b] = static_cast<std::uint8_t>(literal >> (8 * b));
+      }
+    }
   }
   for (const FireworkRocket& r : active_fireworks)
-    if (std::uint8_t* px = pixel_at(r.x, r.y)) write_literal(px, r.color, channel_byte(r.color.a));
+    if (std::uint8_t* px = pixel_at(r.x, r.y)) {
+      const std::uint32_t literal = literal_colour(r.color);
+      for (int b = 0; b < 3; ++b) px[b] = static_cast<std::uint8_t>(literal >> (8 * b));
+      px[3] = literal_byte(r.color.a);
+    }
 }
 
 void GranulGrid::_update_texture() {
