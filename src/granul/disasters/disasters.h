@@ -151,6 +151,7 @@ class Disasters {
     double radius, band;
   };
   std::vector<SwirlRow> swirl_rows_;
+  std::vector<int> swirl_pick_rows_;  // a sample's row, by its first table number (this frame's)
   // What the quake's swaps make of each table number, kept while the table, the grid and the
   // level stay the same: a pick's column and the next number's row, and a number's reach.
   struct QuakePicks {

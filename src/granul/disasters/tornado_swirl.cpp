@@ -57,11 +57,21 @@ void Disasters::_swirl_tornado_points(int samples) {
     swirl_rows_[static_cast<std::size_t>(ry)] = {radius, radius * (1.0 - t)};
   }
   const SwirlRow* const rows = swirl_rows_.data();
+  // A sample's row by the first of its numbers, by the sample's own expressions: which of the
+  // two ways the row is drawn (three in five near the ground) no predictor can learn.
+  swirl_pick_rows_.resize(LUT_SIZE);
+  for (std::size_t j = 0; j < LUT_SIZE; ++j) {
+    const float first = lut[j], second = lut[(j + 1) & (LUT_SIZE - 1)];
+    const int near_ground = static_cast<int>(gy + (-40.0 + (100.0 - -40.0) * second));
+    const int anywhere = std::min(static_cast<int>(second * grid_height), grid_height - 1);
+    swirl_pick_rows_[j] = first < 0.6 ? near_ground : anywhere;
+  }
+  const int* const pick_rows = swirl_pick_rows_.data();
 
   for (int n = samples; n > 0; --n) {
-    // _lut_row's draw, when it is taken.
-    const int ry = draw() < 0.6 ? static_cast<int>(gy + draw_range(-40, 100))
-                                : std::min(static_cast<int>(draw() * grid_height), grid_height - 1);
+    // The row's two numbers (the second _lut_row's draw, when it is taken).
+    const int ry = pick_rows[(cursor + 1) & (LUT_SIZE - 1)];
+    cursor += 2;
     if (ry < 0 || ry >= grid_height) continue;
     const double radius = rows[ry].radius, band = rows[ry].band;
     const int rx = static_cast<int>(cx + draw_range(-band, band));
