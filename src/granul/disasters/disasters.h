@@ -4,6 +4,7 @@
 // the rest of the game starts and stops them through the operations here and reads them
 // through the queries. What they need of the world is handed in at construction; what they
 // tell or ask of people, sound and the interface goes through the seams (disaster_seams.h).
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -150,4 +151,18 @@ class Disasters {
     double radius, band;
   };
   std::vector<SwirlRow> swirl_rows_;
+  std::vector<int> swirl_pick_rows_;  // a sample's row, by its first table number (this frame's)
+  // What the quake's swaps make of each table number, kept while the table, the grid and the
+  // level stay the same: a pick's column and the next number's row, and a number's reach.
+  struct QuakePicks {
+    std::vector<float> lut;  // the table they were worked out from
+    int grid_width = 0, grid_height = 0, level = 0;
+    struct Pick {
+      std::int32_t column, row;  // column of number j, row of number j + 1
+    };
+    std::vector<Pick> picks;
+    std::vector<std::int8_t> reach;  // a target's offset along either axis, by number
+  };
+  QuakePicks quake_picks_;
+  const QuakePicks& _quake_picks(int level);
 };

@@ -1,5 +1,6 @@
 // The earthquake: the picture shakes, cells trade places over short distances and people are
 // jolted, for a few seconds.
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -56,27 +57,57 @@ void Disasters::_process_earthquake(double delta) {
   }
 }
 
+const Disasters::QuakePicks& Disasters::_quake_picks(int level) {
+  QuakePicks& p = quake_picks_;
+  const float* const lut = world_.random_lut.data();
+  const int grid_width = world_.grid_width, grid_height = world_.grid_height;
+  if (p.level == level && p.grid_width == grid_width && p.grid_height == grid_height && p.lut.size() == LUT_SIZE &&
+      std::equal(p.lut.begin(), p.lut.end(), lut))
+    return p;
+  p.lut.assign(lut, lut + LUT_SIZE);
+  p.grid_width = grid_width;
+  p.grid_height = grid_height;
+  p.level = level;
+  p.picks.resize(LUT_SIZE);
+  p.reach.resize(LUT_SIZE);
+  const double reach = level * QUAKE_REACH_PER_LEVEL;
+  for (std::size_t j = 0; j < LUT_SIZE; ++j) {
+    // _lut_column and _lut_row, and the target's offset, by the loop's own expressions.
+    const int x = std::min(static_cast<int>(lut[j] * grid_width), grid_width - 1);
+    const int y = std::min(static_cast<int>(lut[(j + 1) & (LUT_SIZE - 1)] * grid_height), grid_height - 1);
+    p.picks[j] = {x, y};
+    p.reach[j] = static_cast<std::int8_t>(static_cast<int>(-reach + (reach - -reach) * lut[j]));
+  }
+  return p;
+}
+
 void Disasters::_shuffle_quake_cells(int level) {
   LutBatch draws(world_);
   // Nothing in the loop draws but the loop: the batch's cursor lives in a register until the end.
+  // A swap's four numbers come worked out from the table (_quake_picks): the same cells, targets
+  // and number of draws as drawing them here, without the conversions in the way of each pick.
   std::uint32_t* const batch_cursor = World::_task_lut_cursor;
   std::uint32_t cursor = *batch_cursor;
-  const float* const lut = world_.random_lut.data();
-  const auto draw = [&] { return lut[++cursor & (LUT_SIZE - 1)]; };
-  const double reach = level * QUAKE_REACH_PER_LEVEL;
+  const QuakePicks& picks = _quake_picks(level);
+  const QuakePicks::Pick* const pick_of = picks.picks.data();
+  const std::int8_t* const reach = picks.reach.data();
+  constexpr std::uint32_t MASK = LUT_SIZE - 1;
   const int grid_width = world_.grid_width, grid_height = world_.grid_height;
   const int playfield_height = world_.dynamic_grid_height;
   const std::int32_t* const cells = world_.cells.data();
   const std::int64_t* const tags = world_.tags_array.data();
   for (int n = QUAKE_SWAPS_PER_LEVEL * level; n > 0; --n) {
-    // _lut_column and _lut_row, in this order.
-    const int x = std::min(static_cast<int>(draw() * grid_width), grid_width - 1);
-    const int y = std::min(static_cast<int>(draw() * grid_height), grid_height - 1);
+    // _lut_column and _lut_row, in this order: numbers cursor + 1 and cursor + 2.
+    const QuakePicks::Pick pick = pick_of[(cursor + 1) & MASK];
+    const int x = pick.column, y = pick.row;
+    const std::uint32_t at = cursor;
+    cursor += 2;
     const std::size_t idx = static_cast<std::size_t>(y) * grid_width + x;
     // NPC pixels never move with the ground, in either direction: the NPC would lose them.
     if (cells[idx] == 0 || GranulMaterial::has_tag(tags[idx], GranulMaterial::NPC)) continue;
-    const int tx = x + static_cast<int>(-reach + (reach - -reach) * draw());
-    const int ty = y + static_cast<int>(-reach + (reach - -reach) * draw());
+    const int tx = x + reach[(at + 3) & MASK];
+    const int ty = y + reach[(at + 4) & MASK];
+    cursor += 2;
     if (tx < 0 || ty < 0 || tx >= grid_width || ty >= grid_height) continue;
     if (GranulMaterial::has_tag(tags[static_cast<std::size_t>(ty) * grid_width + tx], GranulMaterial::NPC)) continue;
     // The swap refuses rows under the HUD (and, zoomed in, the edge of the visible window); both

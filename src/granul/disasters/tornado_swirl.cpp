@@ -5,6 +5,7 @@
 
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
+#include "granul/sim/lut_batch.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/swap_cells.h"
 #include "granul/sim/world.h"
@@ -19,15 +20,20 @@ constexpr std::int32_t TORNADO_CHARGE = 255;
 }  // namespace
 
 void Disasters::_swirl_tornado_points(int samples) {
-  // What stays the same for the frame's samples, read once. Inside the caller's LutBatch every
-  // draw goes through the batch's cursor: the loop draws through it directly, and the calls it
-  // makes (_set_cell's texture roll, the people's swirl) draw through it too, so the numbers and
+  // What stays the same for the frame's samples, read once. Every draw goes through the batch's
+  // cursor, kept in a register by the loop: it is handed back before each call that draws too
+  // (_set_cell's texture roll, the people's swirl) and read again after, so the numbers and
   // their order are those of World::_get_lut_rand.
-  std::uint32_t* const cursor = World::_task_lut_cursor;
+  LutBatch batch(world_);
+  std::uint32_t* const batch_cursor = World::_task_lut_cursor;
+  std::uint32_t cursor = *batch_cursor;
   const float* const lut = world_.random_lut.data();
-  const auto draw = [&]() -> float {
-    if (cursor) return lut[++*cursor & (LUT_SIZE - 1)];
-    return world_._get_lut_rand();
+  const auto draw = [&]() -> float { return lut[++cursor & (LUT_SIZE - 1)]; };
+  // A call that may draw, between the handing back and the reading again of the cursor.
+  const auto drawing = [&](auto&& call) {
+    *batch_cursor = cursor;
+    call();
+    cursor = *batch_cursor;
   };
   const auto draw_range = [&](double from, double to) { return from + (to - from) * draw(); };
   const int level = std::clamp(tornado_.tornado_intensity, 1, 3);
@@ -51,11 +57,21 @@ void Disasters::_swirl_tornado_points(int samples) {
     swirl_rows_[static_cast<std::size_t>(ry)] = {radius, radius * (1.0 - t)};
   }
   const SwirlRow* const rows = swirl_rows_.data();
+  // A sample's row by the first of its numbers, by the sample's own expressions: which of the
+  // two ways the row is drawn (three in five near the ground) no predictor can learn.
+  swirl_pick_rows_.resize(LUT_SIZE);
+  for (std::size_t j = 0; j < LUT_SIZE; ++j) {
+    const float first = lut[j], second = lut[(j + 1) & (LUT_SIZE - 1)];
+    const int near_ground = static_cast<int>(gy + (-40.0 + (100.0 - -40.0) * second));
+    const int anywhere = std::min(static_cast<int>(second * grid_height), grid_height - 1);
+    swirl_pick_rows_[j] = first < 0.6 ? near_ground : anywhere;
+  }
+  const int* const pick_rows = swirl_pick_rows_.data();
 
   for (int n = samples; n > 0; --n) {
-    // _lut_row's draw, when it is taken.
-    const int ry = draw() < 0.6 ? static_cast<int>(gy + draw_range(-40, 100))
-                                : std::min(static_cast<int>(draw() * grid_height), grid_height - 1);
+    // The row's two numbers (the second _lut_row's draw, when it is taken).
+    const int ry = pick_rows[(cursor + 1) & (LUT_SIZE - 1)];
+    cursor += 2;
     if (ry < 0 || ry >= grid_height) continue;
     const double radius = rows[ry].radius, band = rows[ry].band;
     const int rx = static_cast<int>(cx + draw_range(-band, band));
@@ -74,10 +90,10 @@ void Disasters::_swirl_tornado_points(int samples) {
 
     switch (element) {
       case TORNADO_FIRE:
-        if (M::has_tag(tags, M::FLAMMABLE) || draw() < 0.05) world_._set_cell(rx, ry, mat::FIRE);
+        if (M::has_tag(tags, M::FLAMMABLE) || draw() < 0.05) drawing([&] { world_._set_cell(rx, ry, mat::FIRE); });
         break;
       case TORNADO_ACID:
-        if (!M::has_tag(tags, M::ANTI_ACID) && draw() < 0.2) world_._set_cell(rx, ry, mat::ACID);
+        if (!M::has_tag(tags, M::ANTI_ACID) && draw() < 0.2) drawing([&] { world_._set_cell(rx, ry, mat::ACID); });
         break;
       case TORNADO_ELECTRIC:
         // Only conductors and electric materials take the charge, and the electricity pass then
@@ -89,7 +105,7 @@ void Disasters::_swirl_tornado_points(int samples) {
           world_._register_charge(static_cast<std::int32_t>(idx));
           world_._activate_chunk(rx, ry);
         }
-        if (draw() < 0.02) world_._set_cell(rx, ry, mat::ELECTRIC_SPARK);
+        if (draw() < 0.02) drawing([&] { world_._set_cell(rx, ry, mat::ELECTRIC_SPARK); });
         break;
       default: break;
     }
@@ -107,7 +123,7 @@ void Disasters::_swirl_tornado_points(int samples) {
     if (draw() < 0.3) dx = -dx;
 
     if (M::has_tag(tags, M::NPC)) {
-      if (people.swirl) people.swirl(TornadoGust{rx, ry, dx, dy, pull, element});
+      if (people.swirl) drawing([&] { people.swirl(TornadoGust{rx, ry, dx, dy, pull, element}); });
       continue;
     }
     if (draw() >= pull) continue;
@@ -120,4 +136,5 @@ void Disasters::_swirl_tornado_points(int samples) {
     if ((cells[tidx] == 0 || draw() < 0.2) && ry < playfield_height && ty < playfield_height)
       swap_in_playfield(world_, rx, ry, tx, ty);
   }
+  *batch_cursor = cursor;
 }

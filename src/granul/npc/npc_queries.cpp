@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
+#include "granul/sim/cell_access.h"
 #include "granul/sim/material_ids.h"
 #include "granul/sim/world.h"
 
@@ -58,9 +59,10 @@ bool People::_can_npc_fit(int gx, int gy, const NpcRecord* moving_npc) const {
   const NpcBox box = moving_npc ? npc_box(*moving_npc) : NpcBox{};
   if (gx < 0 || gy < 0 || gx + box.w - 1 >= world_.grid_width || gy + box.h - 1 >= world_.dynamic_grid_height)
     return false;
+  // The box lies in the playfield: its cells are read straight from the array.
   for (int y = gy; y < gy + box.h; ++y)
     for (int x = gx; x < gx + box.w; ++x) {
-      const int id = world_._get_cell(x, y);
+      const int id = cell_id(cell_load(world_.cells, static_cast<std::size_t>(y) * world_.grid_width + x));
       if (id == mat::EMPTY || id == mat::SMOKE || id == mat::FIRE || id == mat::STEAM) continue;
       const std::int64_t tags =
           id >= 0 && id < MATERIAL_COUNT ? world_.material_tags_raw[static_cast<std::size_t>(id)] : 0;
@@ -70,9 +72,10 @@ bool People::_can_npc_fit(int gx, int gy, const NpcRecord* moving_npc) const {
   if (!moving_npc) return true;
   const bool zombies = _has_active_zombies();
   bool blocked = false;
+  // The boxes first: most neighbours in the buckets stand clear, and the team test is the dearer.
   _for_each_nearby_npc(gx, gy, 15.0, [&](const NpcRef& other) {
-    if (other.get() == moving_npc || _is_ally(*moving_npc, *other, zombies)) return false;
-    blocked = boxes_overlap(gx, gy, box, other->pos_x, other->pos_y, npc_box(*other));
+    if (!boxes_overlap(gx, gy, box, other->pos_x, other->pos_y, npc_box(*other))) return false;
+    blocked = other.get() != moving_npc && !_is_ally(*moving_npc, *other, zombies);
     return blocked;
   });
   return !blocked;

@@ -3,6 +3,7 @@
 
 #include "granul/npc/npc_kinds.h"
 #include "granul/npc/people.h"
+#include "granul/sim/cell_access.h"
 #include "granul/sim/world.h"
 
 namespace {
@@ -23,6 +24,21 @@ constexpr Role LIE_TANK[3][6] = {{H, S, B, T, B, O}, {H, H, T, B, B, O}, {H, S, 
 bool has_npc_tag(const World& g, int id) {
   return id > 0 && id < MATERIAL_COUNT && (g.material_tags_raw[static_cast<std::size_t>(id)] & GranulMaterial::NPC);
 }
+
+// World::_get_cell for whole cells, inline: the sprite reads up to a few hundred cells a turn.
+int id_at(const World& g, int x, int y) {
+  if (!g._in_playfield(x, y)) return -1;
+  return cell_id(cell_load(g.cells, static_cast<std::size_t>(y) * g.grid_width + x));
+}
+
+// Whether World::_set_cell(x, y, id) would leave the cell as it is: outside the playfield, or
+// the cell already of that material (empty being the plain empty word).
+bool set_keeps(const World& g, int x, int y, int id) {
+  if (!g._in_playfield(x, y)) return true;
+  const std::int32_t word = cell_load(g.cells, static_cast<std::size_t>(y) * g.grid_width + x);
+  const int want = id & CELL_ID_MASK;
+  return want == 0 ? word == 0 : cell_id(word) == want;
+}
 }  // namespace
 
 void People::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
@@ -38,7 +54,7 @@ void People::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
       for (int dy = -1; dy <= y1; ++dy)
         for (int dx = x0; dx <= x1; ++dx) {
           const int x = anchors[a][0] + dx, y = anchors[a][1] + dy;
-          if (has_npc_tag(world_, world_._get_cell(x, y))) world_._set_cell(x, y, 0);
+          if (has_npc_tag(world_, id_at(world_, x, y))) world_._set_cell(x, y, 0);
         }
     }
     return;
@@ -87,10 +103,11 @@ void People::_draw_npc_pixels(NpcRecord& npc, int override_mat) {
   const auto put = [&](int x, int y, Role role) {
     const bool in_box = x >= npc.pos_x && x < npc.pos_x + box.w && y >= npc.pos_y && y < npc.pos_y + box.h;
     if (!in_box) {
-      const int held = world_._get_cell(x, y);
+      const int held = id_at(world_, x, y);
       if (held < 0 || (held != 0 && !has_npc_tag(world_, held))) return;
     }
-    world_._set_cell(x, y, role_id(role));
+    const int id = role_id(role);
+    if (!set_keeps(world_, x, y, id)) world_._set_cell(x, y, id);
   };
 
   const bool plain = !flashing && !blank;

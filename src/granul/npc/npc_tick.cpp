@@ -1,5 +1,6 @@
 // The NPC tick: every 0.05 s each NPC takes its turn, in list order.
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "granul/npc/npc_turn.h"
@@ -15,6 +16,20 @@ constexpr Color ELECTRIC_SPARK_COLOR = Color::hex(0x00FFFF);
 constexpr int PROBES[7][2] = {{0, 0}, {1, 2}, {0, 4}, {0, 5}, {1, 5}, {-1, 2}, {2, 2}};
 constexpr std::int64_t ELECTRIC_FLAGS =
     GranulMaterial::ELECTRICITY | GranulMaterial::CONDUCTOR | GranulMaterial::ELECTRIC_ACTIVATED;
+
+// The bubbles an NPC may show this tick, at most nine, kept on the stack: every NPC chooses
+// every tick.
+class BubbleChoices {
+ public:
+  void push_back(std::string_view e) { items_[n_++] = e; }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  std::string_view operator[](std::size_t i) const { return items_[i]; }
+
+ private:
+  std::array<std::string_view, 9> items_{};
+  std::size_t n_ = 0;
+};
 }  // namespace
 
 void People::_process_npcs(double delta) {
@@ -57,7 +72,7 @@ void People::_process_npcs(double delta) {
 }
 
 void People::_npc_choose_bubble(NpcRecord& npc, bool winning, bool losing) {
-  std::vector<std::string_view> c;
+  BubbleChoices c;
   if (!npc.alive()) {
     c.push_back("💀");
   } else {

@@ -14,23 +14,6 @@
 
 namespace {
 
-// std::lround of the scaled channel, without the library call (a spark's three channels every
-// frame): for 0 <= x < 256 the fraction x - trunc(x) is exact, so halves round up as lround does.
-std::uint8_t channel_byte(float v) {
-  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
-  if (!(x >= 0.0f)) return 0;  // NaN, which lround turns into 0 too
-  const int whole = static_cast<int>(x);
-  return static_cast<std::uint8_t>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
-}
-
-// A literal pixel: byte 2 (blue) is never 0, so the shader knows it is a colour, not a cell.
-void write_literal(std::uint8_t* px, const Color& c, std::uint8_t alpha) {
-  px[0] = channel_byte(c.r);
-  px[1] = channel_byte(c.g);
-  px[2] = channel_byte(std::max(c.b, 0.02f));
-  px[3] = alpha;
-}
-
 template <class T>
 std::span<const std::uint8_t> as_bytes(const std::vector<T>& v) {
   return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size() * sizeof(T)};
@@ -106,23 +89,43 @@ void GranulGrid::_build_frame_bytes() {
   }
   std::lock_guard lock(sim_mutex);
   if (active_fireworks.empty() && !_sparks_ever_added.load(std::memory_order_relaxed)) return;
-  auto pixel_at = [&](float fx, float fy) -> std::uint8_t* {
+  // The sizes and the arrays' addresses in locals: a byte store may alias anything, so members
+  // would be read again after every pixel.
+  const int width = grid_width, height = grid_height;
+  const float width_f = static_cast<float>(width), height_f = static_cast<float>(height);
+  std::uint8_t* const image = frame_bytes.data();
+  auto pixel_at = [=](float fx, float fy) -> std::uint8_t* {
     // Truncation toward zero: a spark at x = -0.5 still lands in column 0.
-    if (!(fx > -1.0f && fy > -1.0f && fx < static_cast<float>(grid_width) && fy < static_cast<float>(grid_height)))
-      return nullptr;
+    if (!(fx > -1.0f && fy > -1.0f && fx < width_f && fy < height_f)) return nullptr;
     const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-    if (x < 0 || y < 0 || x >= grid_width || y >= grid_height) return nullptr;
-    return frame_bytes.data() + (static_cast<std::size_t>(y) * grid_width + x) * 4;
+    if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+    return image + (static_cast<std::size_t>(y) * width + x) * 4;
   };
-  const std::size_t slots = std::min<std::size_t>(vs_life.size(), MAX_VISUAL_SPARKS);
+  const std::size_t slots = std::min(
+      {vs_life.size(), vs_x.size(), vs_y.size(), vs_literal.size(), static_cast<std::size_t>(MAX_VISUAL_SPARKS)});
+  const float* const lives = vs_life.data();
+  const float* const xs = vs_x.data();
+  const float* const ys = vs_y.data();
+  const std::uint32_t* const literals = vs_literal.data();
   for (std::size_t i = 0; i < slots; ++i) {
-    const float life = vs_life[i];
+    const float life = lives[i];
     if (!(life > SPARK_DRAW_LIFE)) continue;
-    if (std::uint8_t* px = pixel_at(vs_x[i], vs_y[i]))
-      write_literal(px, vs_color[i], life >= 1.0f ? 255 : channel_byte(life));
+    if (std::uint8_t* px = pixel_at(xs[i], ys[i])) {
+      const std::uint32_t literal = literals[i] | std::uint32_t{life >= 1.0f ? std::uint8_t{255} : literal_byte(life)}
+                                                      << 24;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(px, &literal, 4);
+      } else {
+        for (int b = 0; b < 4; ++b) px[b] = static_cast<std::uint8_t>(literal >> (8 * b));
+      }
+    }
   }
   for (const FireworkRocket& r : active_fireworks)
-    if (std::uint8_t* px = pixel_at(r.x, r.y)) write_literal(px, r.color, channel_byte(r.color.a));
+    if (std::uint8_t* px = pixel_at(r.x, r.y)) {
+      const std::uint32_t literal = literal_colour(r.color);
+      for (int b = 0; b < 3; ++b) px[b] = static_cast<std::uint8_t>(literal >> (8 * b));
+      px[3] = literal_byte(r.color.a);
+    }
 }
 
 void GranulGrid::_update_texture() {

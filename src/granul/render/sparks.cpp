@@ -41,6 +41,7 @@ void GranulGrid::_reset_visual_sparks() {
   vs_vy.assign(MAX_VISUAL_SPARKS, 0.0f);
   vs_life.assign(MAX_VISUAL_SPARKS, 0.0f);
   vs_color.assign(MAX_VISUAL_SPARKS, Color{});
+  vs_literal.assign(MAX_VISUAL_SPARKS, literal_colour(Color{}));
   vs_ptr = 0;
 }
 
@@ -53,6 +54,7 @@ void GranulGrid::_add_spark(float px, float py, float p_vx, float p_vy, Color p_
   vs_vx[i] = p_vx;
   vs_vy[i] = p_vy;
   vs_color[i] = p_color;
+  vs_literal[i] = literal_colour(p_color);
   vs_life[i] = p_life;
   vs_ptr = (vs_ptr + 1) % MAX_VISUAL_SPARKS;
   _sparks_ever_added.store(true, std::memory_order_relaxed);

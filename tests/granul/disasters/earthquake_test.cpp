@@ -91,6 +91,53 @@ TEST(Earthquake, ADrawOfOnePicksTheLastCell) {
   EXPECT_EQ(id_at(g, 38, 28), mat::SAND);
 }
 
+// The shuffle as drawn number by number: where each swap lands, on plain copies of the cells
+// and their tags.
+void drawn_shuffle(const GranulGrid& g, int level, std::vector<std::int32_t>& cells, std::vector<std::int64_t>& tags,
+                   std::uint32_t& cursor) {
+  const auto draw = [&] { return g.random_lut[++cursor & (LUT_SIZE - 1)]; };
+  const double reach = level * 8.0;
+  const int w = g.grid_width, h = g.grid_height;
+  const auto npc = [&](std::size_t i) { return GranulMaterial::has_tag(tags[i], GranulMaterial::NPC); };
+  for (int n = 4000 * level; n > 0; --n) {
+    const int x = std::min(static_cast<int>(draw() * w), w - 1);
+    const int y = std::min(static_cast<int>(draw() * h), h - 1);
+    const std::size_t i = static_cast<std::size_t>(y) * w + x;
+    if (cells[i] == 0 || npc(i)) continue;
+    const int tx = x + static_cast<int>(-reach + 2.0 * reach * draw());
+    const int ty = y + static_cast<int>(-reach + 2.0 * reach * draw());
+    if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+    const std::size_t j = static_cast<std::size_t>(ty) * w + tx;
+    if (npc(j) || y >= g.dynamic_grid_height || ty >= g.dynamic_grid_height) continue;
+    std::swap(cells[i], cells[j]);
+    std::swap(tags[i], tags[j]);
+  }
+}
+
+// The shuffle reads its picks from a table it keeps: a new level or new table numbers must
+// give the picks those draw, frame after frame.
+TEST(Earthquake, SwapsWhereTheDrawsSayAsTheLevelAndTableChange) {
+  auto w = make_world(135, 191, -1, 11);
+  GranulGrid& g = w->grid();
+  build_quake_scene(g);
+  struct Case {
+    int level;
+    bool new_table;
+  };
+  for (const Case c : {Case{1, false}, Case{1, false}, Case{3, false}, Case{2, false}, Case{2, true}, Case{3, true}}) {
+    if (c.new_table)
+      for (float& r : g.random_lut) r = static_cast<float>(g.rng() % 1000) / 1000.0f;
+    scramble_lut_cursor(g);
+    std::vector<std::int32_t> cells = g.cells;
+    std::vector<std::int64_t> tags = g.tags_array;
+    std::uint32_t cursor = g._lut_state.load();
+    drawn_shuffle(g, c.level, cells, tags, cursor);
+    g.disasters._shuffle_quake_cells(c.level);
+    EXPECT_EQ(g._lut_state.load(), cursor) << "level " << c.level;
+    EXPECT_TRUE(g.cells == cells) << "level " << c.level;
+  }
+}
+
 TEST(Earthquake, JoltsLivingNpcsOnly) {
   auto w = make_world(60, 60);
   GranulGrid& g = w->grid();
