@@ -30,8 +30,8 @@ void write_literal(std::uint8_t* px, const Color& c, std::uint8_t alpha) {
   px[3] = alpha;
 }
 
-template <class T>
-std::span<const std::uint8_t> as_bytes(const std::vector<T>& v) {
+template <class T, class A>
+std::span<const std::uint8_t> as_bytes(const std::vector<T, A>& v) {
   return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size() * sizeof(T)};
 }
 
