@@ -19,8 +19,8 @@ constexpr std::array<std::string_view, 7> NPC_KINDS = {"warrior", "archer",     
 constexpr std::array<std::string_view, 4> NPC_REFERENCE_KEYS = {"social_target", "cached_target",
                                                                 "cached_closest_enemy", "cached_closest_ally"};
 
-template <typename T>
-Variant array_of(const std::vector<T>& v) {
+template <typename T, typename A>
+Variant array_of(const std::vector<T, A>& v) {
   return Variant(std::vector<T>(v.begin(), v.end()));
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-template <class T>
-std::span<const std::uint8_t> as_bytes(const std::vector<T>& v) {
+template <class T, class A>
+std::span<const std::uint8_t> as_bytes(const std::vector<T, A>& v) {
   return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size() * sizeof(T)};
 }
 

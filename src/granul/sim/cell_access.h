@@ -34,12 +34,12 @@ inline T cell_word_fetch_or(T& w, T bits) {
 }
 #endif
 
-template <class T>
-inline T cell_load(const std::vector<T>& v, std::size_t i) {
+template <class T, class A>
+inline T cell_load(const std::vector<T, A>& v, std::size_t i) {
   return cell_word_load(v[i]);
 }
 
-template <class T>
-inline void cell_store(std::vector<T>& v, std::size_t i, T value) {
+template <class T, class A>
+inline void cell_store(std::vector<T, A>& v, std::size_t i, T value) {
   cell_word_store(v[i], value);
 }

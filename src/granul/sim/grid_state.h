@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "granul/sim/cell_array.h"
+
 constexpr int CHUNK_SIZE = 16;
 constexpr std::uint8_t CHUNK_AWAKE_STEPS = 60;
 
@@ -15,12 +17,12 @@ struct GridState {
   int grid_height = 0;
   int dynamic_grid_height = 0;
 
-  std::vector<std::int32_t> cells;
-  std::vector<std::int64_t> tags_array;
-  std::vector<std::int32_t> charge_array;
-  std::vector<std::uint8_t> charge_visual_buffer;
-  std::vector<std::int32_t> cell_paint_colors;
-  std::vector<std::int32_t> charge_queued_frame;
+  CellArray<std::int32_t> cells;
+  CellArray<std::int64_t> tags_array;
+  CellArray<std::int32_t> charge_array;
+  CellArray<std::uint8_t> charge_visual_buffer;
+  CellArray<std::int32_t> cell_paint_colors;
+  CellArray<std::int32_t> charge_queued_frame;
 
   int chunks_x = 0;
   int chunks_y = 0;

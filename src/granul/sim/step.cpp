@@ -123,6 +123,7 @@ void World::_step_simulation() {
     const bool first_even = is_even(_frame_count);
     const std::size_t active_cells = active_chunks * CHUNK_SIZE * CHUNK_SIZE;
     const bool inline_step = active_cells < inline_step_cells || worker_pool.thread_count() == 1;
+    _sweep_own_lines = !inline_step;
     // A worker is woken only for a share of the work that pays for its wake-up: neighbouring
     // columns of a group are handed out together, each still drawing through its own cursor, so
     // the world comes out the same however they are bundled. Each bundle goes to the worker that
@@ -214,14 +215,57 @@ inline std::uint32_t occupied_mask16(const std::int32_t* p) {
 #endif
 }
 
+// Read in place of words of the row that must not be read: empty.
+alignas(16) constexpr std::int32_t NO_CELLS[4] = {};
+
+// Bits 0-3 set where the four words from p are not empty.
+inline std::uint32_t occupied_mask4(const std::int32_t* p) {
+#if defined(GRANUL_SWEEP_SCALAR)
+  std::uint32_t m = 0;
+  for (int i = 0; i < 4; ++i) m |= static_cast<std::uint32_t>(cell_word_load(p[i]) != 0) << i;
+  return m;
+#else
+  const __m128i empty = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+  return ~static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(empty))) & 0xFu;
+#endif
+}
+
+// occupied_mask16(p) for bits [from, 16) alone, reading none of the row's words before `from`
+// (a visit has most likely just stored one there, and a vector load over a word just stored
+// waits for the store) and none past the row's 16: words of the neighbouring chunk column lie
+// on its own cache lines (sim/cell_array.h), which another worker of the step writes. Whole
+// groups of four are read as vectors, the up to three words before the first as words; words
+// not to be read are taken from NO_CELLS, so the choice costs no branch.
+inline std::uint32_t occupied_from(const std::int32_t* p, int from) {
+  const int whole = (from + 3) & ~3;
+  std::uint32_t m = 0;
+  for (int q = 0; q < CHUNK_SIZE; q += 4) m |= occupied_mask4(q >= whole ? p + q : NO_CELLS) << q;
+  for (int k = 0; k < 3; ++k) {
+    const int c = from + k;
+    m |= static_cast<std::uint32_t>(cell_word_load(*(c < whole ? p + c : NO_CELLS)) != 0) << (c & (CHUNK_SIZE - 1));
+  }
+  return m;
+}
+
+// The same for bits [0, last], reading none of the row's words after `last`.
+inline std::uint32_t occupied_through(const std::int32_t* p, int last) {
+  const int whole = (last + 1) & ~3;  // words [0, whole) in whole groups
+  std::uint32_t m = 0;
+  for (int q = 0; q < CHUNK_SIZE; q += 4) m |= occupied_mask4(q + 4 <= whole ? p + q : NO_CELLS) << q;
+  for (int k = 0; k < 3; ++k) {
+    const int c = whole + k;
+    m |= static_cast<std::uint32_t>(cell_word_load(*(c <= last ? p + c : NO_CELLS)) != 0) << (c & (CHUNK_SIZE - 1));
+  }
+  return m;
+}
+
 // Visits the non-empty cells of one row of a chunk column in sweep order: exactly the cells a
 // cell-by-cell loop would visit, since a visit may fill or empty cells further along the row.
-// After each visit the next cell is read on its own (in a full sea it is the next to visit); when
-// it is empty, the next occupied cell comes from a 16-cell mask loaded from the cell after it on.
-// The visit's own cell, which a move has most likely just stored, lies outside those words: a
-// vector load over a word just stored would wait for the store to land. (They may reach into the
-// neighbouring column's words, whose bits are dropped; at the grid's two ends, where they would
-// reach outside it, the row is read word by word.) A visit that answers a count n >= 1 has done
+// In a row mostly full the cell after each visit is read on its own first (in a full sea it is
+// the next to visit); otherwise, or when it is empty, the next occupied cell comes from the
+// row's words from the cell after it on, which leave out the visit's own cell (a vector load over
+// a word just stored waits for the store to land) and, when workers share the step, the
+// neighbouring column's (occupied_from(), occupied_through()). A visit that answers a count n >= 1 has done
 // the visits of the n cells from its own along the sweep, writing none of them (quiet_run()): the
 // sweep goes on after the last of them.
 constexpr int DENSE_ROW_CELLS = 10;
@@ -261,8 +305,12 @@ inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t
   };
   if (span.x1 - span.x0 != CHUNK_SIZE) return scalar_from(first);
   const std::size_t start = row + static_cast<std::size_t>(span.x0);
-  if (right_to_left ? start < 2 * CHUNK_SIZE : start + 3 * CHUNK_SIZE > g.cells.size()) return scalar_from(first);
   const std::int32_t* base = g.cells.data() + start;
+  // On one thread the neighbouring columns' words are this thread's own: the mask is loaded as
+  // 16 words from the cell after the visit, reaching past the row's end (its bits dropped),
+  // except at the grid's two ends where that would leave the array.
+  const bool own_lines = g._sweep_own_lines ||
+                         (right_to_left ? start < CHUNK_SIZE : start + 2 * CHUNK_SIZE > g.cells.size());
   const std::uint32_t m0 = occupied_mask16(base);
   if (m0 == 0) return;
   int i = right_to_left ? std::bit_width(m0) - 1 : std::countr_zero(m0);
@@ -270,34 +318,23 @@ inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t
   // first is a branch the processor cannot foresee.
   const bool dense = cells_in_mask16(m0) >= DENSE_ROW_CELLS;
   for (;;) {
-    const int next = i + dir * visit_cells(visit, span.x0 + i, y, start + i);
+    int next = i + dir * visit_cells(visit, span.x0 + i, y, start + i);
     if (next < 0 || next >= CHUNK_SIZE) return;
-    if (!dense) {
-      std::uint32_t m;
-      if (right_to_left) {
-        m = occupied_mask16(base + next - (CHUNK_SIZE - 1)) >> (CHUNK_SIZE - 1 - next);
-        if (m == 0) return;
-        i = std::bit_width(m) - 1;
-      } else {
-        m = (occupied_mask16(base + next) << next) & 0xFFFFu;
-        if (m == 0) return;
-        i = std::countr_zero(m);
+    if (dense) {
+      if (cell_word_load(base[next]) != 0) {
+        i = next;
+        continue;
       }
-      continue;
+      next += dir;
+      if (next < 0 || next >= CHUNK_SIZE) return;
     }
-    if (cell_word_load(base[next]) != 0) {
-      i = next;
-      continue;
-    }
-    std::uint32_t m;
     if (right_to_left) {
-      if (next == 0) return;
-      m = occupied_mask16(base + next - 1 - (CHUNK_SIZE - 1)) >> (CHUNK_SIZE - next);
+      const std::uint32_t m = own_lines ? occupied_through(base, next)
+                                        : occupied_mask16(base + next - (CHUNK_SIZE - 1)) >> (CHUNK_SIZE - 1 - next);
       if (m == 0) return;
       i = std::bit_width(m) - 1;
     } else {
-      if (next == CHUNK_SIZE - 1) return;
-      m = (occupied_mask16(base + next + 1) << (next + 1)) & 0xFFFFu;
+      const std::uint32_t m = own_lines ? occupied_from(base, next) : (occupied_mask16(base + next) << next) & 0xFFFFu;
       if (m == 0) return;
       i = std::countr_zero(m);
     }

@@ -42,4 +42,7 @@ struct StepState {
   std::size_t inline_step_cells = 32 * 1024;
   // Cells a woken worker should have to visit at least, so it pays for its wake-up.
   std::size_t cells_per_worker = 16 * 1024;
+  // Whether this step's pass tasks run on several workers: then a sweep reads no cell words of
+  // the neighbouring chunk columns, whose cache lines other workers write.
+  bool _sweep_own_lines = false;
 };

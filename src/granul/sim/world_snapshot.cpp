@@ -9,14 +9,18 @@
 
 namespace {
 // Copies into the world's own arrays: they are never reallocated once the grid exists.
-template <class T>
-void restore_into(std::vector<T>& dst, const std::vector<T>& src) {
+template <class T, class A>
+void restore_into(std::vector<T, A>& dst, const std::vector<T>& src) {
   if (dst.size() == src.size()) std::copy(src.begin(), src.end(), dst.begin());
 }
 }  // namespace
 
 WorldSnapshot World::_take_snapshot() const {
-  return WorldSnapshot{cells, charge_array, tags_array, chunks_active, next_chunks_active};
+  return WorldSnapshot{{cells.begin(), cells.end()},
+                       {charge_array.begin(), charge_array.end()},
+                       {tags_array.begin(), tags_array.end()},
+                       chunks_active,
+                       next_chunks_active};
 }
 
 void World::_restore_snapshot(const WorldSnapshot& s) {

@@ -1,4 +1,6 @@
 // The earthquake: its shake, its shuffle and its end.
+#include <algorithm>
+
 #include "disaster_fixture.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/sim/material_ids.h"
@@ -128,13 +130,13 @@ TEST(Earthquake, SwapsWhereTheDrawsSayAsTheLevelAndTableChange) {
     if (c.new_table)
       for (float& r : g.random_lut) r = static_cast<float>(g.rng() % 1000) / 1000.0f;
     scramble_lut_cursor(g);
-    std::vector<std::int32_t> cells = g.cells;
-    std::vector<std::int64_t> tags = g.tags_array;
+    std::vector<std::int32_t> cells(g.cells.begin(), g.cells.end());
+    std::vector<std::int64_t> tags(g.tags_array.begin(), g.tags_array.end());
     std::uint32_t cursor = g._lut_state.load();
     drawn_shuffle(g, c.level, cells, tags, cursor);
     g.disasters._shuffle_quake_cells(c.level);
     EXPECT_EQ(g._lut_state.load(), cursor) << "level " << c.level;
-    EXPECT_TRUE(g.cells == cells) << "level " << c.level;
+    EXPECT_TRUE(std::equal(g.cells.begin(), g.cells.end(), cells.begin(), cells.end())) << "level " << c.level;
   }
 }
 

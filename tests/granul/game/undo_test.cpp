@@ -115,7 +115,7 @@ TEST(Undo, UndoAfterTheResetButtonBringsBackTheWorldAsItWasCleared) {
   stroke(g, 0);
   const int sand = count_id(g, 1);
   for (int x = 40; x < 44; ++x) g._set_cell(x, 40, mat_metal());
-  const std::vector<std::int32_t> cleared_from = g.cells;
+  const CellArray<std::int32_t> cleared_from = g.cells;
   g._on_reset_pressed();
   EXPECT_EQ(count_id(g, 1) + count_id(g, mat_metal()), 0);
   g.undo_history();

@@ -48,7 +48,7 @@ bool logged_has(std::string_view text) {
 TEST(Autosave, QuittingKeepsTheWorldAndTheNextStartBringsItBackCellForCell) {
   TempDataDir dir;
   mark_returning_player();
-  std::vector<std::int32_t> cells;
+  CellArray<std::int32_t> cells;
   {
     auto w = start_game();
     build_still_world(w->grid());

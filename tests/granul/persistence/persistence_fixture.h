@@ -46,4 +46,4 @@ inline void fill_busy_world(GranulGrid& g, std::uint32_t seed) {
   g.people._continue_npc_ids_from(42);
 }
 
-inline std::vector<std::int32_t> cells_of(const GranulGrid& g) { return g.cells; }
+inline std::vector<std::int32_t> cells_of(const GranulGrid& g) { return {g.cells.begin(), g.cells.end()}; }

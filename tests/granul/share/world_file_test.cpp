@@ -20,8 +20,8 @@ using engine::io::Variant;
 namespace {
 
 struct WorldState {
-  std::vector<std::int32_t> cells, charge, paint;
-  std::vector<std::int64_t> tags;
+  CellArray<std::int32_t> cells, charge, paint;
+  CellArray<std::int64_t> tags;
   std::vector<std::uint8_t> background;
   std::vector<Variant> npcs;
   bool operator==(const WorldState&) const = default;

@@ -148,6 +148,25 @@ TEST(Step, SameSeedSameWorld) {
   EXPECT_EQ(run(8), run(1));
 }
 
+TEST(Step, WorkersSweepTheCellsOneThreadSweeps) {
+  // Workers sharing the step read each row's occupancy without the neighbouring columns' words;
+  // a world of grains and drops (no rule reaching past a column's neighbours) comes out the same
+  // cell for cell as on one thread, rows sparse and full, both sweep directions.
+  auto run = [](int threads) {
+    auto w = make_world(192, 96, -1, 11, threads);
+    GranulGrid& g = w->grid();
+    g.inline_step_cells = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 192; ++x) {
+        const int r = (x * 7 + y * 13 + (x * y) % 5) % 10;
+        if (y < 40 ? r < 3 : r < 8) g._set_cell(x, y, y % 3 == 0 ? 2 : 10);
+      }
+    w->step(40);
+    return std::pair(std::vector<std::int32_t>(g.cells.begin(), g.cells.end()), g.next_chunks_active);
+  };
+  EXPECT_EQ(run(8), run(1));
+}
+
 TEST(Step, ThreadedStepNeitherLosesNorCreatesMaterial) {
   // Many workers on a busy world: every swap must stay a swap, whatever the interleaving.
   auto w = make_world(160, 96, 90, 3, 8);
