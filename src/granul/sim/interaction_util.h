@@ -290,16 +290,20 @@ constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
 #if !defined(GRANUL_RUNS_BY_CELL)
 // The distinct ids a window may hold beyond those asked first before quiet_run_in_row() leaves
 // it to quiet_run_by_cell().
-constexpr int RUN_WINDOW_IDS = 4;
-// Per thread, the ids quiet_run_in_row() last found beyond those it asks first (speed only).
+constexpr int RUN_WINDOW_IDS = 2;
+// Per thread, the ids quiet_run_in_row() last found beyond those it asks first, and how many
+// runs are still left to quiet_run_by_cell() since a window held too many (a mix of materials,
+// where runs are short): speed only, never what a run answers.
 inline thread_local std::uint8_t run_window_hints[2] = {0, 0};
+inline thread_local int run_windows_skipped = 0;
+constexpr int RUN_WINDOWS_SKIPPED_AFTER_A_MIX = 16;
 
 // quiet_run_by_cell() for a run inside a full chunk row [x0, x0 + CHUNK_SIZE): the row and the
 // rows above and below are read as vectors of byte ids and sorted by id rather than looked up
 // cell by cell (a window holds a few materials: wood, or coal, fire, smoke and empty cells),
 // giving bit masks over the chunk row (bit j: cell x0 + j). Answers -1, leaving the run to
 // quiet_run_by_cell(), where the window holds an id from 255 on or too many ids.
-[[gnu::always_inline]] inline int quiet_run_in_row(World& g, int x, int y, int x0, int dir) {
+[[gnu::noinline]] inline int quiet_run_in_row(World& g, int x, int y, int x0, int dir) {
   const auto& table = g.material_routes.run;
   const std::int32_t* const words = g.cells.data();
   const int w = g.grid_width;
@@ -457,8 +461,12 @@ inline thread_local std::uint8_t run_window_hints[2] = {0, 0};
 [[gnu::always_inline]] inline int quiet_run(World& g, int x, int y, int end, int dir, std::uint8_t& seen) {
 #if !defined(GRANUL_RUNS_BY_CELL)
   const int x0 = x & ~(CHUNK_SIZE - 1);
-  if (x0 + CHUNK_SIZE <= g.grid_width)
+  if (run_windows_skipped > 0) {
+    --run_windows_skipped;
+  } else if (x0 + CHUNK_SIZE <= g.grid_width) {
     if (const int n = quiet_run_in_row(g, x, y, x0, dir); n >= 0) return n;
+    run_windows_skipped = RUN_WINDOWS_SKIPPED_AFTER_A_MIX;
+  }
 #endif
   return quiet_run_by_cell(g, x, y, end, dir, seen);
 }

@@ -127,8 +127,9 @@ struct MaterialRoutes {
   std::array<std::uint8_t, MATERIAL_COUNT> presence{};
   std::array<std::uint8_t, MATERIAL_COUNT> falling{};
   std::array<std::uint8_t, MATERIAL_COUNT> near{};
-  // run_bits(), with one more entry (0) for every id past the catalogue.
-  std::array<std::uint8_t, MATERIAL_COUNT + 1> run{};
+  // run_bits(), with entry MATERIAL_COUNT (0) for every id past the catalogue; padded to whole
+  // cache lines, so what follows the tables keeps its place within a line.
+  std::array<std::uint8_t, MATERIAL_COUNT + 64> run{};
 
   void set(int id, std::int64_t tags) {
     presence[static_cast<std::size_t>(id)] = presence_bits(id, tags);
