@@ -192,7 +192,7 @@ constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
 // written while the run lasts, so neighbours are read a column at a time: a column's three cells
 // serve the three cells of the row beside it (a cell of the run is its own column's middle, and its
 // own bits never say incendiary for wood or heat target for fire and coal).
-[[gnu::always_inline]] inline int quiet_run_by_cell(World& g, int x, int y, int end, int dir, std::uint8_t& seen) {
+[[gnu::noinline]] inline int quiet_run_by_cell(World& g, int x, int y, int end, int dir, std::uint8_t& seen) {
   const auto& near = g.material_routes.near;
   const int w = g.grid_width;
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
