@@ -353,6 +353,16 @@ constexpr int RUN_WINDOWS_SKIPPED_AFTER_A_MIX = 16;
   };
   const int own_id = cell_id(cell_word_load(words[row + static_cast<std::size_t>(x)]));
   if (own_id >= 255) return -1;
+  // A fire that goes out or a coal that flames acts whatever its neighbours: no window to read.
+  if (const std::uint32_t* cursor = World::_task_lut_cursor) {
+    const std::uint32_t own_bits = table[static_cast<std::size_t>(own_id)];
+    const float r1 = g.random_lut[(*cursor + 1) & (LUT_SIZE - 1)];
+    if ((own_bits & RUN_FIRE) != 0 && r1 < FIRE_OUT_CHANCE) return 0;
+    if ((own_bits & RUN_COAL) != 0 &&
+        (r1 < COAL_OUT_CHANCE || (g.random_lut[(*cursor + 2) & (LUT_SIZE - 1)] < COAL_FLAME_CHANCE && up != 0 &&
+                                  cell_id(cell_word_load(words[row + static_cast<std::size_t>(x) - w])) == 0)))
+      return 0;
+  }
   std::uint8_t* const hints = run_window_hints;
   const std::uint64_t empty_lanes = take(0);
   std::uint64_t left = ((std::uint64_t{1} << 48) - 1) & ~(empty_lanes | take(own_id) | take(hints[0]) | take(hints[1]));
