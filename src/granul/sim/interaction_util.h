@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the rule files: neighbour walks in their fixed order, catalogue lookups
 // and the rule probabilities.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "granul/sim/cell_access.h"
@@ -190,7 +192,7 @@ constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
 // written while the run lasts, so neighbours are read a column at a time: a column's three cells
 // serve the three cells of the row beside it (a cell of the run is its own column's middle, and its
 // own bits never say incendiary for wood or heat target for fire and coal).
-[[gnu::always_inline]] inline int quiet_run(World& g, int x, int y, int end, int dir, std::uint8_t& seen) {
+[[gnu::noinline]] inline int quiet_run_by_cell(World& g, int x, int y, int end, int dir, std::uint8_t& seen) {
   const auto& near = g.material_routes.near;
   const int w = g.grid_width;
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
@@ -260,4 +262,221 @@ constexpr int sign_of(double v) { return (v > 0) - (v < 0); }
     seen |= bits;
   }
   return n;
+}
+
+// Whole-vector loads of the cell words where SSE2 is there and ThreadSanitizer (which cannot see
+// them as the relaxed loads they stand for) is not; elsewhere runs are read cell by cell.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define GRANUL_RUNS_BY_CELL 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || !defined(__SSE2__)
+#define GRANUL_RUNS_BY_CELL 1
+#endif
+#if !defined(GRANUL_RUNS_BY_CELL)
+#include <emmintrin.h>
+#endif
+
+// The bits set in a mask of at most 16 bits, without the library call std::popcount is on a
+// target that may lack the instruction.
+[[gnu::always_inline]] constexpr int bits_in_mask16(std::uint32_t m) {
+  m = m - ((m >> 1) & 0x5555u);
+  m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+  m = (m + (m >> 4)) & 0x0F0Fu;
+  return static_cast<int>((m + (m >> 8)) & 0x1Fu);
+}
+
+#if !defined(GRANUL_RUNS_BY_CELL)
+// The distinct ids a window may hold beyond those asked first before quiet_run_in_row() leaves
+// it to quiet_run_by_cell().
+constexpr int RUN_WINDOW_IDS = 2;
+// Per thread, the ids quiet_run_in_row() last found beyond those it asks first, and how many
+// runs are still left to quiet_run_by_cell() since a window held too many (a mix of materials,
+// where runs are short): speed only, never what a run answers.
+inline thread_local std::uint8_t run_window_hints[2] = {0, 0};
+inline thread_local int run_windows_skipped = 0;
+constexpr int RUN_WINDOWS_SKIPPED_AFTER_A_MIX = 16;
+
+// quiet_run_by_cell() for a run inside a full chunk row [x0, x0 + CHUNK_SIZE): the row and the
+// rows above and below are read as vectors of byte ids and sorted by id rather than looked up
+// cell by cell (a window holds a few materials: wood, or coal, fire, smoke and empty cells),
+// giving bit masks over the chunk row (bit j: cell x0 + j). Answers -1, leaving the run to
+// quiet_run_by_cell(), where the window holds an id from 255 on or too many ids.
+[[gnu::noinline]] inline int quiet_run_in_row(World& g, int x, int y, int x0, int dir) {
+  const auto& table = g.material_routes.run;
+  const std::int32_t* const words = g.cells.data();
+  const int w = g.grid_width;
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+  const std::ptrdiff_t up = y > 0 ? -w : 0, down = y + 1 < g.dynamic_grid_height ? w : 0;
+  const std::int32_t* const here = words + row + static_cast<std::size_t>(x0);
+  const __m128i zero = _mm_setzero_si128(), id_mask = _mm_set1_epi32(CELL_ID_MASK);
+  // Rows above, here and below, one vector of 16 byte ids each (an id from 255 on saturates to
+  // 255); a missing row reads this one again.
+  __m128i v[3];
+  std::uint32_t occupied = 0;
+  for (int r = 0; r < 3; ++r) {
+    const auto* p = reinterpret_cast<const __m128i*>(here + (r == 0 ? up : r == 1 ? 0 : down));
+    const __m128i w0 = _mm_loadu_si128(p), w1 = _mm_loadu_si128(p + 1), w2 = _mm_loadu_si128(p + 2),
+                  w3 = _mm_loadu_si128(p + 3);
+    v[r] = _mm_packus_epi16(_mm_packs_epi32(_mm_and_si128(w0, id_mask), _mm_and_si128(w1, id_mask)),
+                            _mm_packs_epi32(_mm_and_si128(w2, id_mask), _mm_and_si128(w3, id_mask)));
+    if (r == 1) {
+      // Which cells of this row hold a word at all (an empty cell is passed over).
+      const __m128i e01 = _mm_packs_epi32(_mm_cmpeq_epi32(w0, zero), _mm_cmpeq_epi32(w1, zero));
+      const __m128i e23 = _mm_packs_epi32(_mm_cmpeq_epi32(w2, zero), _mm_cmpeq_epi32(w3, zero));
+      occupied = ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(e01, e23))) & 0xFFFFu;
+    }
+  }
+  // Each id once: the cells that hold it (bit 16 r + j: row r, cell x0 + j), its bits from the
+  // table. Empty cells, the run's own material and the two found last beyond those are asked
+  // first, side by side; whatever is left then one id at a time (each waits for the one before).
+  std::uint64_t inc_cells = 0, heat_cells = 0;
+  std::uint32_t quiet = 0, fire = 0, coal = 0;
+  const auto lanes_of = [&](int id) __attribute__((always_inline)) {
+    const __m128i d = _mm_set1_epi8(static_cast<char>(id));
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[0], d)))) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[1], d)))) << 16 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[2], d)))) << 32;
+  };
+  const auto take = [&](int id) __attribute__((always_inline)) {
+    const std::uint64_t lanes = lanes_of(id);
+    const std::uint32_t bits = table[static_cast<std::size_t>(id)];
+    const auto all_if = [](std::uint32_t b) { return std::uint64_t{0} - static_cast<std::uint64_t>(b != 0); };
+    inc_cells |= lanes & all_if(bits & NEAR_INCENDIARY);
+    heat_cells |= lanes & all_if(bits & NEAR_HEAT_TARGET);
+    const auto in_row = static_cast<std::uint32_t>(lanes >> 16) & 0xFFFFu;
+    quiet |= in_row & static_cast<std::uint32_t>(all_if(bits & RUN_QUIET));
+    fire |= in_row & static_cast<std::uint32_t>(all_if(bits & RUN_FIRE));
+    coal |= in_row & static_cast<std::uint32_t>(all_if(bits & RUN_COAL));
+    return lanes;
+  };
+  const int own_id = cell_id(cell_word_load(words[row + static_cast<std::size_t>(x)]));
+  if (own_id >= 255) return -1;
+  // A fire that goes out or a coal that flames acts whatever its neighbours: no window to read.
+  if (const std::uint32_t* cursor = World::_task_lut_cursor) {
+    const std::uint32_t own_bits = table[static_cast<std::size_t>(own_id)];
+    const float r1 = g.random_lut[(*cursor + 1) & (LUT_SIZE - 1)];
+    if ((own_bits & RUN_FIRE) != 0 && r1 < FIRE_OUT_CHANCE) return 0;
+    if ((own_bits & RUN_COAL) != 0 &&
+        (r1 < COAL_OUT_CHANCE || (g.random_lut[(*cursor + 2) & (LUT_SIZE - 1)] < COAL_FLAME_CHANCE && up != 0 &&
+                                  cell_id(cell_word_load(words[row + static_cast<std::size_t>(x) - w])) == 0)))
+      return 0;
+  }
+  std::uint8_t* const hints = run_window_hints;
+  const std::uint64_t empty_lanes = take(0);
+  std::uint64_t left = ((std::uint64_t{1} << 48) - 1) & ~(empty_lanes | take(own_id) | take(hints[0]) | take(hints[1]));
+  const std::uint32_t above_empty = static_cast<std::uint32_t>(empty_lanes) & 0xFFFFu;
+  if (left != 0) {
+    alignas(16) std::uint8_t ids[48];
+    for (int r = 0; r < 3; ++r) _mm_store_si128(reinterpret_cast<__m128i*>(ids) + r, v[r]);
+    for (int distinct = 0; left != 0; ++distinct) {
+      const int id = ids[std::countr_zero(left)];
+      if (distinct == RUN_WINDOW_IDS || id == 255) return -1;
+      left &= ~take(id);
+      hints[distinct & 1] = static_cast<std::uint8_t>(id);
+    }
+  }
+  // The columns beside the chunk row, cell by cell; then bit j + 1 of a window mask: column x0 + j.
+  std::uint32_t beside[2];
+  for (int side = 0; side < 2; ++side) {
+    const int c = side == 0 ? x0 - 1 : x0 + CHUNK_SIZE;
+    beside[side] = 0;
+    if (c < 0 || c >= w) continue;
+    const std::int32_t* p = words + row + static_cast<std::size_t>(c);
+    for (const std::ptrdiff_t o : {up, std::ptrdiff_t{0}, down})
+      beside[side] |= table[static_cast<std::size_t>(std::min(cell_id(cell_word_load(p[o])), MATERIAL_COUNT))];
+  }
+  // Bit j: any of the columns x0 + j - 1 .. x0 + j + 1 holds a cell with the bit.
+  const auto near_of = [&](std::uint64_t cells, std::uint32_t bit) __attribute__((always_inline)) {
+    const std::uint32_t wnd = static_cast<std::uint32_t>((cells | cells >> 16 | cells >> 32) & 0xFFFFu) << 1 |
+                              ((beside[0] & bit) != 0 ? 1u : 0u) | ((beside[1] & bit) != 0 ? 1u << 17 : 0u);
+    return (wnd | wnd >> 1 | wnd >> 2) & 0xFFFFu;
+  };
+  const std::uint32_t inc_near = near_of(inc_cells, NEAR_INCENDIARY);
+  std::uint32_t energised = 0;
+  if ((quiet & ~inc_near) != 0) {
+    const auto* cp = reinterpret_cast<const __m128i*>(g.charge_array.data() + row + static_cast<std::size_t>(x0));
+    const __m128i limit = _mm_set1_epi32(ENERGISED_CHARGE);
+    const __m128i c01 = _mm_packs_epi32(_mm_cmpgt_epi32(_mm_loadu_si128(cp), limit),
+                                        _mm_cmpgt_epi32(_mm_loadu_si128(cp + 1), limit));
+    const __m128i c23 = _mm_packs_epi32(_mm_cmpgt_epi32(_mm_loadu_si128(cp + 2), limit),
+                                        _mm_cmpgt_epi32(_mm_loadu_si128(cp + 3), limit));
+    energised = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(c01, c23)));
+  }
+  std::uint32_t* const own_cursor = World::_task_lut_cursor;
+  const std::uint32_t sources = fire | coal;
+  // What ends the run whatever is drawn: a material of no run, wood by fire or energised, and
+  // without the task's cursor (the numbers ahead unknown) any heat source.
+  std::uint32_t stops = (occupied & ~(quiet | sources)) | (quiet & (inc_near | energised));
+  if (!own_cursor) stops |= sources;
+  // The stretch from x along the sweep up to the first stop: `run` holds its cells.
+  const int off = x - x0;
+  std::uint32_t run;
+  if (dir > 0) {
+    const std::uint32_t ahead = (stops | 1u << CHUNK_SIZE) >> off << off;
+    run = ((1u << std::countr_zero(ahead)) - 1) & ~((1u << off) - 1);
+  } else {
+    const std::uint32_t behind = stops & ((2u << off) - 1);
+    run = (2u << off) - 1;
+    if (behind != 0) run &= ~((2u << (std::bit_width(behind) - 1)) - 1);
+  }
+  std::uint32_t draws;
+  if ((sources & run) == 0) {
+    draws = static_cast<std::uint32_t>(bits_in_mask16(quiet & run));
+  } else {
+    // A heat source whose numbers would make it act ends the run before it. Each cell's numbers
+    // start after those of the cells before it in sweep order (one for wood, three for fire, four
+    // for coal): the sources are taken in that order, the wood between them counted.
+    const std::uint32_t heat_near = near_of(heat_cells, NEAR_HEAT_TARGET);
+    const float* const lut = g.random_lut.data();
+    const std::uint32_t start = *own_cursor;
+    std::uint32_t k = start, todo = sources & run, done = 0;  // done: the run's cells counted in k
+    while (todo != 0) {
+      const int j = dir > 0 ? std::countr_zero(todo) : std::bit_width(todo) - 1;
+      const std::uint32_t bit = 1u << j;
+      const std::uint32_t before = (dir > 0 ? run & (bit - 1) : run & ~(2 * bit - 1)) & ~done;
+      if ((quiet & before) != 0) k += static_cast<std::uint32_t>(bits_in_mask16(quiet & before));
+      done |= before;
+      const float r1 = lut[(k + 1) & (LUT_SIZE - 1)], r2 = lut[(k + 2) & (LUT_SIZE - 1)];
+      const bool heat_by = (heat_near & bit) != 0;
+      const bool is_fire = (fire & bit) != 0;
+      bool acts;
+      if (is_fire) {
+        acts = (r1 < FIRE_OUT_CHANCE) | ((r2 < HEAT_REACTION_CHANCE) & heat_by);
+      } else {
+        const float r3 = lut[(k + 3) & (LUT_SIZE - 1)];
+        acts = (r1 < COAL_OUT_CHANCE) | ((r2 < COAL_FLAME_CHANCE) & ((above_empty & bit) != 0)) |
+               ((r3 < HEAT_REACTION_CHANCE) & heat_by);
+      }
+      if (acts) {
+        run = done;  // the cells before it
+        break;
+      }
+      k += is_fire ? 3 : 4;  // the plants block's draw included
+      done |= bit;
+      todo &= ~bit;
+    }
+    if ((sources & run) != 0) mark_fire_active(g);
+    // The wood after the last source, when the run goes on past it.
+    draws = k - start + static_cast<std::uint32_t>(bits_in_mask16(quiet & run & ~done));
+  }
+  if (run == 0) return 0;
+  skip_lut_draws(g, draws);
+  return bits_in_mask16(run);
+}
+#endif
+
+// The run from (x, y): by vectors inside a full chunk row, else cell by cell.
+[[gnu::always_inline]] inline int quiet_run(World& g, int x, int y, int end, int dir, std::uint8_t& seen) {
+#if !defined(GRANUL_RUNS_BY_CELL)
+  const int x0 = x & ~(CHUNK_SIZE - 1);
+  if (run_windows_skipped > 0) {
+    --run_windows_skipped;
+  } else if (x0 + CHUNK_SIZE <= g.grid_width) {
+    if (const int n = quiet_run_in_row(g, x, y, x0, dir); n >= 0) return n;
+    run_windows_skipped = RUN_WINDOWS_SKIPPED_AFTER_A_MIX;
+  }
+#endif
+  return quiet_run_by_cell(g, x, y, end, dir, seen);
 }

@@ -107,16 +107,35 @@ constexpr std::uint8_t neighbor_bits(int id, std::int64_t tags) {
   return bits;
 }
 
+// What a cell of a run along the row (quiet_run()) is, beside its neighbor_bits(): a ROUTE_RUNS
+// material's kind, 0 for anything that ends a run. Runs take only materials with no presence
+// bits, so a run has none to report.
+constexpr std::uint8_t RUN_QUIET = 4;  // ROUTE_QUIET_UNHEATED: one draw
+constexpr std::uint8_t RUN_FIRE = 8;   // ROUTE_QUIET_HEAT_SOURCE fire: three draws
+constexpr std::uint8_t RUN_COAL = 16;  // ROUTE_QUIET_HEAT_SOURCE burning coal: four draws
+constexpr std::uint8_t run_bits(int id, std::int64_t tags) {
+  std::uint8_t bits = neighbor_bits(id, tags);
+  const std::uint8_t route = falling_route(id, tags);
+  if (id <= 0 || presence_bits(id, tags) != 0) return bits;
+  if ((route & ROUTE_QUIET_UNHEATED) != 0) bits |= RUN_QUIET;
+  if ((route & ROUTE_QUIET_HEAT_SOURCE) != 0) bits |= id == mat::FIRE ? RUN_FIRE : RUN_COAL;
+  return bits;
+}
+
 // The tables for every id with the tags `tags_of(id)`.
 struct MaterialRoutes {
   std::array<std::uint8_t, MATERIAL_COUNT> presence{};
   std::array<std::uint8_t, MATERIAL_COUNT> falling{};
   std::array<std::uint8_t, MATERIAL_COUNT> near{};
+  // run_bits(), with entry MATERIAL_COUNT (0) for every id past the catalogue; padded to whole
+  // cache lines, so what follows the tables keeps its place within a line.
+  std::array<std::uint8_t, MATERIAL_COUNT + 64> run{};
 
   void set(int id, std::int64_t tags) {
     presence[static_cast<std::size_t>(id)] = presence_bits(id, tags);
     falling[static_cast<std::size_t>(id)] = falling_route(id, tags);
     near[static_cast<std::size_t>(id)] = neighbor_bits(id, tags);
+    run[static_cast<std::size_t>(id)] = run_bits(id, tags);
   }
   // Every id with no tags, as an empty catalogue has them.
   static constexpr MaterialRoutes untagged() {
@@ -125,6 +144,7 @@ struct MaterialRoutes {
       r.presence[static_cast<std::size_t>(id)] = presence_bits(id, 0);
       r.falling[static_cast<std::size_t>(id)] = falling_route(id, 0);
       r.near[static_cast<std::size_t>(id)] = neighbor_bits(id, 0);
+      r.run[static_cast<std::size_t>(id)] = run_bits(id, 0);
     }
     return r;
   }

@@ -141,7 +141,9 @@ TEST(ChunkPresence, TheCataloguesRoutesFollowItsTagsThroughALabChange) {
       if (g.material_routes.falling[static_cast<std::size_t>(id)] != falling_route(id, tags)) return id;
       if (g.material_routes.presence[static_cast<std::size_t>(id)] != presence_bits(id, tags)) return id;
       if (g.material_routes.near[static_cast<std::size_t>(id)] != neighbor_bits(id, tags)) return id;
+      if (g.material_routes.run[static_cast<std::size_t>(id)] != run_bits(id, tags)) return id;
     }
+    if (g.material_routes.run[MATERIAL_COUNT] != 0) return MATERIAL_COUNT;
     return -1;
   };
   EXPECT_EQ(routes_follow_tags(), -1);

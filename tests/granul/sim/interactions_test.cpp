@@ -397,8 +397,9 @@ TEST(Interactions, AHeatReactionSetsAVolcanoErupting) {
 TEST(Interactions, QuietCellsVisitedARunAtATimeGrowTheSameWorld) {
   // The falling pass takes a row's quiet wood, TNT, fire and coal at once; the other world has
   // that route taken out of its tables, so each of those cells is visited alone. A width that leaves a
-  // narrow chunk column, fire, coal and charge at run ends, both sweep directions: the same cells,
-  // charges and table cursor, step after step, on one thread.
+  // narrow chunk column, fire, coal and charge at run ends, both sweep directions, wood along the
+  // top row, a stretch of many materials and one with an id past the byte (an arrow's): the same
+  // cells, charges and table cursor, step after step, on one thread.
   auto a = make_world(70, 120, -1, 9, 1);
   auto b = make_world(70, 120, -1, 9, 1);
   for (auto* w : {a.get(), b.get()}) {
@@ -410,6 +411,9 @@ TEST(Interactions, QuietCellsVisitedARunAtATimeGrowTheSameWorld) {
     g._set_cell(33, 40, mat::BURNING_COAL);
     g._set_cell(47, 30, mat::FIRE);
     g.charge_array[static_cast<std::size_t>(cell_index(g, 15, 80))] = ENERGISED_CHARGE + 1;
+    for (int x = 0; x < 40; ++x) g._set_cell(x, 0, x % 13 == 6 ? mat::BURNING_COAL : mat::WOOD);
+    const int others[] = {mat::METAL, mat::STONE, mat::OBSIDIAN, mat::ICE, mat::CEMENT, 1012};
+    for (int i = 0; i < 6; ++i) g._set_cell(18 + 3 * i, 60 + (i == 5 ? 10 : 0), others[i]);
   }
   for (const int id : {mat::WOOD, mat::TNT, mat::FIRE, mat::BURNING_COAL}) {
     std::uint8_t& route = b->grid().material_routes.falling[static_cast<std::size_t>(id)];
