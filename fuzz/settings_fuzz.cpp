@@ -52,10 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_file(dir + "tools_settings.json", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   }
   g._load_tool_settings();
-  const bool ok = g.tools.brush_radius() >= 0 && g.tools.brush_radius() <= 64 && g.game_volume >= 0.0 && g.game_volume <= 1.5 &&
-                  g.paint.paint_brush_radius_idx() >= 0 &&
+  const bool ok = g.tools.brush_radius() >= 0 && g.tools.brush_radius() <= 64 && g.game_volume >= 0.0 &&
+                  g.game_volume <= 1.5 && g.paint.paint_brush_radius_idx() >= 0 &&
                   g.paint.paint_brush_radius_idx() < static_cast<int>(PAINT_DIAMETERS.size()) &&
-                  engine::is_supported_language(g.current_language) && g._translations().locale() == g.current_language;
+                  engine::is_supported_language(g.current_language) &&
+                  g.hud._translations().locale() == g.current_language;
   if (!ok) std::abort();
   // What was loaded saves and loads back unchanged.
   const int brush = g.tools.brush_radius();

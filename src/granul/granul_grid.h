@@ -209,8 +209,6 @@ class GranulGrid : public World,
   // ---- Disasters: their own part (disasters/disasters.h), wired at construction ----
   std::unique_ptr<Disasters> disasters_part;
   Disasters& disasters;
-  // Disaster panel (hud/disaster_panel.cpp): one row's effect at a level.
-  void _apply_disaster_level(const std::string& row_key, int level);
 
   // ---- People: their own part (npc/people.h), wired at construction ----
   std::unique_ptr<People> people_part;
@@ -237,40 +235,6 @@ class GranulGrid : public World,
   void _stop_controlling_npc(bool keep_menus_open = false);
   void _toggle_npc_mode_menu(bool p_show);
   void _on_arcade_selection_made(bool is_team_change = false);
-  // The people panel's contents (hud/npc_panel.cpp).
-  void _fill_npc_panel();
-  // The team the panel gives to new NPCs; any thread.
-  int _people_panel_team() const;
-  // ---- Achievements: presentation, the interface part's (achievements/achievement_button.cpp,
-  // achievement_toast.cpp, achievement_menu.cpp), forwarded to it by game/interface_wiring.cpp ----
-  // Part of every HUD build: the gold button and its pulse while the menu flag is set, else none.
-  void _setup_achievement_button();
-  // The menu's state as a loaded slot has it: the HUD's row is built anew to show it or not.
-  void _fit_category_buttons_for_achievements();
-  engine::ui::Button* _create_achievement_button(bool bordered);
-  // The first reveal of the button; done runs once it has faded in.
-  void _trigger_achievement_reveal(std::function<void()> done);
-  void _start_achievement_pulse();
-  void _stop_achievement_pulse();
-  // After every save of the records: with nothing unseen left, the button goes still and white.
-  void _on_achievements_saved();
-  // Scrolls the category row to its end over the given time (quintic ease-out) on the tween.
-  void _tween_category_row_to_end(engine::ui::Tween& tween, double seconds);
-  void _show_achievement_notification(const std::string& id);
-  // The category row while a toast flies from its end (hud/category_row_hold.cpp): each toast
-  // holds it from its scroll to the end until it has left the button; the last release scrolls
-  // it back to where the player had it. A press begun on the row meanwhile presses no tab.
-  void _hold_category_row();
-  void _release_category_row();
-  bool _category_row_held() const;
-  bool _press_lands_on_held_row(engine::Vec2 p) const;
-  void _play_achievement_toast(const std::string& id);
-  void _setup_achievement_menu();
-  void _fill_achievement_item(engine::ui::Control* item, const AchievementRecord& a);
-  void _on_achievement_item_clicked(const std::string& ach_id);
-  // The icon of an achievement, loaded once; null when the file is missing.
-  const engine::Texture* _achievement_icon(std::string_view id);
-
   // ---- Onboarding: its own part (onboarding/onboarding.h), wired at construction ----
   // The welcome, the tour, the reminders and the prompts; it reads the game through the view the
   // game hands it (game/onboarding_wiring.cpp).
@@ -381,11 +345,12 @@ class GranulGrid : public World,
   bool _is_music_active() const;
   void _remove_music_controls();
 
-  // ---- Interface shell (the HUD's build in game/hud_build.cpp; the rest of hud/ is the part's,
-  // forwarded to it by game/interface_wiring.cpp; each panel's builder in its subsystem's panel file) ----
+  // ---- Interface shell (the HUD's build in game/hud_build.cpp; each panel's builder in its
+  // subsystem's panel file) ----
   // The interface's core (hud/hud.h): the HUD's controls, the sound cues' players, the
-  // achievements' button and toasts. It is handed the world, the people, the disasters, progress
-  // and the main-thread queue, and its view and hooks by _connect_interface.
+  // achievements' button, toasts and menu, the panels' opening and closing; the rest of the game
+  // calls it as `hud._tr(...)`, `hud._play_action_sound(...)`. It is handed the world, the people,
+  // the disasters, progress and the main-thread queue, and its view and hooks by _connect_interface.
   std::unique_ptr<Hud> hud_part;
   Hud& hud;
   void _connect_interface();
@@ -395,15 +360,6 @@ class GranulGrid : public World,
   bool _modal_interface_open() const;
   // The HUD's rows, a panel that counts as interface, or the control view cover this point.
   bool _hud_covers(engine::Vec2 p) const;
-  double _get_ui_scale() const;
-  // The bottom strip's own height and scale: in portrait HUD_HEIGHT and the interface scale; in
-  // landscape a shorter strip drawn smaller, so the world keeps most of the short side.
-  float _get_hud_height() const;
-  double _get_hud_scale() const;
-  std::shared_ptr<engine::Font> _get_safe_font();
-  engine::Translator& _translations();
-  std::string _tr(std::string_view key);
-  void _refresh_ui_text();
   // The interface layer "UI" with "Controls" and the menu grid, and its hooks on the input.
   void _ensure_interface_scene();
   void _attach_interface();
@@ -411,49 +367,18 @@ class GranulGrid : public World,
   // Tweens and hover of the interface; the app's drawing layer runs it once per frame.
   void _process_interface(double dt);
   void _setup_main_ui_containers();
-  void _align_panel_to_hud(engine::ui::Control* panel, double p_width, double p_height);
-  engine::ui::Button* _create_vertical_category_btn(const std::string& emoji, const std::string& text_key);
-  void _style_category_btn(engine::ui::Button* btn, engine::Rgba bg, engine::Rgba border);
-  static engine::StyleBox _flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius);
-  // A category panel on "UI" with its title and main column ("<name>Column").
-  engine::ui::Panel* _create_category_panel(const std::string& name, const std::string& title_key, double w, double h,
-                                            engine::Rgba bg, engine::Rgba border, float border_width,
-                                            const std::string& remembered);
-  engine::ui::ScrollArea* _add_panel_scroll(engine::ui::Control* panel, const std::string& scroll_name,
-                                            const std::string& column_name, float separation);
-  void _register_ui(const std::string& key, engine::ui::Control* c);
-  engine::ui::Control* _ui(const std::string& key) const;
   void _register_ui_list(const std::string& key, std::vector<engine::ui::Control*> list);
   // Item i of a registered list, when it still exists.
   engine::ui::Control* _ui_list_item(const std::string& key, int i) const;
-  void _toggle_category_panel(engine::ui::Control* target_panel);
   void _on_tools_btn_pressed();
-  void _close_all_popups();
-  // One row of the category-panel table (hud/category_panels.h) closed as that row says.
-  void _close_category_panel(const CategoryPanel& row);
-  // Start-up, after the first build: hides the panels the table marks.
-  void _hide_panels_at_start();
-  // A press that begins on the world closes what is open (the paint panel closes on its own
-  // once painting starts).
-  void _close_panels_on_world_press();
   void _close_music_menu();
-  void _update_menu_highlights();
-  bool _is_menu_button_lit(const std::string& key) const;
   // Switches the language, saves it and rebuilds the HUD once the frame is over.
   void _change_language(const std::string& code);
   // Panels whose content the lab, disaster, NPC, paint and music screens fill.
   void _setup_lab_ui();
-  void _setup_disaster_ui();
-  void _setup_npc_ui();
   void _setup_paint_ui();
   void _setup_music_button();
   void _setup_music_ui(bool force_refresh = false);
-
-  // ---- Interface shell: material menu (hud/material_menu.cpp, the part's, forwarded) ----
-  void _setup_materials_within_grid();
-  void _add_button(const std::string& key, int mat_id, bool is_upcoming = false);
-  void _add_ui_header(engine::ui::Control* container, const std::string& key);
-  void _update_material_highlights();
 
   // ---- Game: undo history (game/undo.cpp) ----
   void save_history_state();
@@ -474,15 +399,9 @@ class GranulGrid : public World,
   void _on_volume_slider_changed(double value);
   // Settings read back (persistence/tool_settings.cpp) through these: the volume (heard at once),
   // the mute button's state, and the language (the interface's text follows).
-  void _set_game_volume(double value) {
-    game_volume = value;
-    _update_game_volume(value);
-  }
+  void _set_game_volume(double value);
   void _set_muted(bool muted) { is_muted = muted; }
-  void _use_language(const std::string& code) {
-    current_language = code;
-    _refresh_ui_text();
-  }
+  void _use_language(const std::string& code);
   void _on_mute_pressed();
   void _update_volume_icon();
   void _on_eraser_pressed();
@@ -499,29 +418,4 @@ class GranulGrid : public World,
   void _save_orientation_setting(int value);
   // current_orientation_setting from orientation.save: 0 when missing, refused or not a choice.
   void _load_orientation_setting();
-
-  // ---- Audio cues, the interface part's (hud/audio_cues.cpp, hud/volume.cpp), forwarded ----
-  // Start-up: the cue pool, the ten dedicated players, "MusicBus" and the note players, all made
-  // on `audio`. Calling it again makes them anew (on the engine `audio` now names).
-  void _create_sound_players();
-  engine::SoundRef _get_sfx_stream(std::string_view sfx_name);
-  // Plays a sound once; any thread. The player is touched at the end of the frame.
-  void _play_sfx(std::string_view sfx_name, double volume_boost = 0.0, double pitch_scale = 1.0);
-  void _play_sfx_main_thread(engine::SoundPlayer* player, engine::SoundRef stream, double volume_boost,
-                             double pitch_scale);
-  // Main thread only: keeps a player looping a cue (an action or a sound name).
-  void _manage_looping_player(engine::SoundPlayer* player, std::string_view key);
-  void _stop_looping_player(engine::SoundPlayer* player);
-  // The brush loop for the material being poured; -1 stops it.
-  void _manage_brush_sound(int id);
-  void _play_achievement_unlock_sfx(bool is_menu_unlock = false);
-  // Seconds since the game started, on the audio clock.
-  double _audio_now() const;
-  // Called off the thread that owns the players: queues the call for the end of the frame.
-  bool _forward_to_audio_thread(std::function<void()> call);
-  // Linear volume v onto the master bus: 20 log10(v) + 12 dB, muted at v <= 0.
-  void _update_game_volume(double value);
-  // The one way any rule plays an effect; safe from worker threads.
-  void _play_action_sound(std::string_view action, double min_interval = 0.08, double volume_boost = 0.0,
-                          double pitch_scale = 1.0);
 };

@@ -74,7 +74,7 @@ TEST(AchievementScreenshots, TheMenuWithAFewUnlocked) {
   if (!s.start()) GTEST_SKIP() << "no GL context here";
   for (const char* id : {"boom", "god", "paint", "electrifying"}) s.g->progress._unlock_achievement(id);
   // The toasts hold the category row while they fly: the button takes a press once they are gone.
-  for (int i = 0; i < 60 * 40 && s.g->_category_row_held(); ++i) s.app.run(1);
+  for (int i = 0; i < 60 * 40 && s.g->hud._category_row_held(); ++i) s.app.run(1);
   // Then the row is back where it was, the trophy past its end: scrolled to, as a player would.
   s.g->hud.ui_tree()->layout();
   s.g->hud.action_scroll()->set_scroll({1e6f, 0.0f});

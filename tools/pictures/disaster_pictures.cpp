@@ -49,7 +49,7 @@ TEST(GlDisasterShots, StormWithLightning) {
 
 TEST(GlDisasterShots, FireTornado) {
   picture("disaster_fire_tornado.png", [](GlWorld& w) {
-    w.g->_apply_disaster_level("tornado", 3);
+    w.g->hud._apply_disaster_level("tornado", 3);
     TornadoState& t = DisastersRig::tornado(w.g->disasters);
     t.tornado_x = t.tornado_target_x = 60;
     w.app->run(100);
@@ -67,7 +67,7 @@ TEST(GlDisasterShots, Tsunami) {
       for (int x = 0; x < g.grid_width; ++x)
         if (g._get_cell(x, y) == 0) g._set_cell(x, y, mat::WATER);
     w.app->run(60);
-    g._apply_disaster_level("tsunami", 3);
+    g.hud._apply_disaster_level("tsunami", 3);
     w.app->run(36);
   });
 }
@@ -88,8 +88,8 @@ TEST(GlDisasterShots, Bomber) {
 TEST(GlDisasterShots, PanelWithAStormAndATornado) {
   picture("disaster_panel.png", [](GlWorld& w) {
     GranulGrid& g = *w.g;
-    g._apply_disaster_level("weather", 3);
-    g._apply_disaster_level("tornado", 2);
+    g.hud._apply_disaster_level("weather", 3);
+    g.hud._apply_disaster_level("tornado", 2);
     w.app->run(90);
     g.hud.ui_tree()->layout();
     engine::Rect r = g.hud.ui_tree()->find("DisasterBtn")->global_rect();

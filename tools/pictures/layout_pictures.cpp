@@ -29,7 +29,7 @@ TEST(GlLayoutPictures, EveryPanelInBothOrientations) {
       GlScreen screen;
       if (!screen.start(o.width, o.height)) GTEST_SKIP() << "no GL context here";
       screen.g->current_language = "fr";
-      screen.g->_refresh_ui_text();
+      screen.g->hud._refresh_ui_text();
       screen.g->_setup_main_ui_containers();
       screen.g->_save_to_slot(2, "Une tour au bord de la mer");
       screen.g->save_writer.wait_idle();

@@ -102,12 +102,12 @@ void paint_hills(GranulGrid& g, const std::string& scene, SplitMix& r) {
   for (int i = 0; i < (battle ? 2 : 1); ++i) place(NPC_MENU_ZOMBIE_TANK, TEAM_ZOMBIES, w / 3 + r.below(w / 3));
   g._set_brush_material(mat::SAND);
 
-  if (scene == "storm") g._apply_disaster_level("weather", 3);
-  if (scene == "acid_rain") g._apply_disaster_level("acid_rain", 3);
-  if (scene == "quake") g._apply_disaster_level("quake", 3);
-  if (scene == "tornado") g._apply_disaster_level("tornado", 3);
-  if (scene == "tsunami") g._apply_disaster_level("tsunami", 3);
-  if (scene == "bomber") g._apply_disaster_level("bomber", 3);
+  if (scene == "storm") g.hud._apply_disaster_level("weather", 3);
+  if (scene == "acid_rain") g.hud._apply_disaster_level("acid_rain", 3);
+  if (scene == "quake") g.hud._apply_disaster_level("quake", 3);
+  if (scene == "tornado") g.hud._apply_disaster_level("tornado", 3);
+  if (scene == "tsunami") g.hud._apply_disaster_level("tsunami", 3);
+  if (scene == "bomber") g.hud._apply_disaster_level("bomber", 3);
 }
 
 void paint(GranulGrid& g, const std::string& scene, std::uint64_t seed) {

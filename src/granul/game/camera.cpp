@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 
 void GranulGrid::_zoom_camera(double delta_zoom) {
   if (!std::isfinite(delta_zoom)) return;
@@ -49,8 +50,8 @@ void GranulGrid::_update_visible_window() {
 
 void GranulGrid::_set_panning_mode(bool active) {
   is_panning_mode = active;
-  if (auto* b = dynamic_cast<engine::ui::Button*>(_ui("btn_pan"))) {
+  if (auto* b = dynamic_cast<engine::ui::Button*>(hud._ui("btn_pan"))) {
     const engine::Rgba bg = active ? engine::Rgba{0.3f, 0.5f, 0.8f, 1.0f} : engine::Rgba{0.15f, 0.15f, 0.2f, 1.0f};
-    b->set_all_styles(_flat_style(bg, {0.4f, 0.4f, 0.5f, 1.0f}, 1, 0));
+    b->set_all_styles(engine::flat_style(bg, {0.4f, 0.4f, 0.5f, 1.0f}, 1, 0));
   }
 }

@@ -353,7 +353,7 @@ int granul_main(int argc, const char* const* argv) {
 
   auto translate = [&app](std::string_view key) {
     GranulWorldNode* node = find_world_node(app.scene());
-    return node ? node->grid()._tr(key) : std::string(key);
+    return node ? node->grid().hud._tr(key) : std::string(key);
   };
   services::AdEnvironment ad_env;
   ad_env.platform_name = engine::platform::platform_name();

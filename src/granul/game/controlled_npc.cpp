@@ -75,7 +75,7 @@ void GranulGrid::_take_control_of(const NpcRef& npc) {
   npc->is_fleeing = false;
   is_selecting_npc_to_control = false;
   npc_pad_active = false;
-  _play_action_sound("ui_click");
+  hud._play_action_sound("ui_click");
   for (Control* c : {static_cast<Control*>(hud.npc_panel()), hud.main_controls()})
     if (control_alive(c)) c->visible = false;
   _show_npc_control_view();
@@ -103,7 +103,7 @@ void GranulGrid::_handle_controlled_npc_input(double delta) {
   const bool key_action = in.key_down('f');
   if (!control_alive(npc_control_gui) || !npc_control_gui->visible) return;
 
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(hud._get_ui_scale());
   int move = key_move;
   bool jump = key_jump, dig_down = key_dig;
   if (npc_pad_active && in.pointer_down()) {
@@ -118,7 +118,7 @@ void GranulGrid::_handle_controlled_npc_input(double delta) {
   }
 
   // One controlled step of the people's: the walk, the jump, a miner's digging, then the action.
-  const auto* action = dynamic_cast<const Button*>(_ui("arcade_action_btn"));
+  const auto* action = dynamic_cast<const Button*>(hud._ui("arcade_action_btn"));
   people._step_controlled_npc({move, jump, dig_down, (action && action->is_held()) || key_action}, delta);
 }
 
@@ -134,7 +134,7 @@ void GranulGrid::_clear_people() {
 }
 
 void GranulGrid::_stop_controlling_npc(bool keep_menus_open) {
-  _play_action_sound("ui_click");
+  hud._play_action_sound("ui_click");
   people._set_controlled_npc(nullptr);
   is_selecting_npc_to_control = false;
   is_npc_mode_menu_open = false;
@@ -146,12 +146,12 @@ void GranulGrid::_stop_controlling_npc(bool keep_menus_open) {
     for (Control* p : {hud.tools_panel(), hud.disaster_panel(), hud.npc_panel()})
       if (control_alive(p)) p->visible = false;
   _pointer_left_ui();
-  _update_menu_highlights();
+  hud._update_menu_highlights();
   _update_arcade_dynamic_button();
 }
 
 void GranulGrid::_toggle_npc_mode_menu(bool p_show) {
-  _play_action_sound("ui_click");
+  hud._play_action_sound("ui_click");
   is_npc_mode_menu_open = p_show;
   if (p_show) {
     if (control_alive(hud.main_controls())) hud.main_controls()->visible = true;
@@ -194,8 +194,8 @@ ArcadeChoice GranulGrid::_arcade_choice() {
   for (const auto& [key, level] : levels)
     if (level > 0) {
       c.kind = ArcadeChoice::DISASTER;
-      c.name = _tr(key);
-      c.detail = _tr(LEVEL_KEYS[static_cast<std::size_t>(std::clamp(level, 0, 4))]);
+      c.name = hud._tr(key);
+      c.detail = hud._tr(LEVEL_KEYS[static_cast<std::size_t>(std::clamp(level, 0, 4))]);
       return c;
     }
   const int radius = tools.brush_radius(), chosen = tools.selected_material();
@@ -206,7 +206,7 @@ ArcadeChoice GranulGrid::_arcade_choice() {
   if (chosen >= NPC_ID_FIRST) {
     c.kind = ArcadeChoice::NPC_KIND;
     const char* key = kind_key_for_menu_id(chosen);
-    c.name = key ? _tr(key) : "Mat." + std::to_string(chosen);
+    c.name = key ? hud._tr(key) : "Mat." + std::to_string(chosen);
     const NpcKind kind = npc_kind_for_menu_id(chosen);
     if (kind == NpcKind::ZombieTank)
       c.color = ZOMBIE_TANK_SKIN;
@@ -219,7 +219,7 @@ ArcadeChoice GranulGrid::_arcade_choice() {
   if (chosen > 0) {
     c.kind = ArcadeChoice::MATERIAL;
     const auto it = hud.mat_id_to_key().find(chosen);
-    c.name = it != hud.mat_id_to_key().end() ? _tr(it->second) : "Mat." + std::to_string(chosen);
+    c.name = it != hud.mat_id_to_key().end() ? hud._tr(it->second) : "Mat." + std::to_string(chosen);
     c.color = people._material_color_1(chosen, Color::hex(0xFFFFFF));
   }
   return c;

@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/input/input.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 
 namespace {
@@ -89,8 +90,8 @@ void GranulGrid::_handle_desktop_keys() {
     if (chosen >= 0) {
       // Like a press on the menu: the brush pours again and the menu shows the choice.
       _choose_brush_material(chosen);
-      _update_material_highlights();
-      _update_menu_highlights();
+      hud._update_material_highlights();
+      hud._update_menu_highlights();
     }
   }
 }

@@ -40,7 +40,7 @@ HeadlessWorld::HeadlessWorld(const WorldOptions& options)
   g._register_builtin_materials();
   g.people._init_npc_spatial_hash();
   g.hud.audio() = audio_.get();
-  g._create_sound_players();
+  g.hud._create_sound_players();
 }
 
 HeadlessWorld::~HeadlessWorld() = default;

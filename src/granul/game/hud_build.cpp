@@ -79,7 +79,7 @@ void GranulGrid::_attach_interface() {
       case engine::PointerAction::Press: {
         // The row slides under the finger while the game scrolls it: the press is kept from
         // the tabs and from the world alike.
-        if (_press_lands_on_held_row(e.position)) return true;
+        if (hud._press_lands_on_held_row(e.position)) return true;
         const bool kept = hud.ui_tree()->pointer_down(e.position);
         return kept;
       }
@@ -104,7 +104,7 @@ void GranulGrid::_attach_interface() {
   });
   if (app) {
     hud.ui_attachment()->app = app;
-    hud.ui_attachment()->font = _get_safe_font();
+    hud.ui_attachment()->font = hud._get_safe_font();
     hud.ui_attachment()->draw_layer = app->add_draw_layer([this](engine::Canvas& canvas) {
       if (!hud.ui_tree()) return;
       double now = app->time();
@@ -129,7 +129,7 @@ void GranulGrid::_process_interface(double dt) {
     if (control_alive(hud.ui_root()))
       for (const auto& c : hud.ui_root()->children())
         if (c->has_meta("panel_w"))
-          _align_panel_to_hud(c.get(), c->get_meta<double>("panel_w", 0), c->get_meta<double>("panel_h", 0));
+          hud._align_panel_to_hud(c.get(), c->get_meta<double>("panel_w", 0), c->get_meta<double>("panel_h", 0));
     // The welcome and the tour are drawn again for the new size.
     if (resized) onboarding._restore_onboarding_layout();
   }
@@ -176,7 +176,7 @@ void GranulGrid::_setup_main_ui_containers() {
     engine::log_line("hud: no MaterialGrid in the scene; the game runs without a menu");
     return;
   }
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(hud._get_ui_scale());
   engine::Vec2 view = _viewport_size();
   const bool landscape = view.x > view.y;
 
@@ -207,8 +207,8 @@ void GranulGrid::_setup_main_ui_containers() {
   // 5. The strip: 392 logical pixels whatever the scale (shorter in landscape); the category row
   // is 60·k of it. In landscape the quick actions keep to a 2 × 2 block of square buttons and
   // the menu takes the rest of the width.
-  const float k = static_cast<float>(_get_hud_scale());
-  const float h = _get_hud_height(), r = 60 * k;
+  const float k = static_cast<float>(hud._get_hud_scale());
+  const float h = hud._get_hud_height(), r = 60 * k;
   hud.cached_hud_height() = h;
   const float q = landscape ? 180 * k : 160 * s;
   _set_playfield_height(grid_height - static_cast<int>(std::ceil(h / grid_scale)));
@@ -237,7 +237,7 @@ void GranulGrid::_setup_main_ui_containers() {
   // 9. The footer behind everything, catching the pointer over the whole strip.
   if (Control* old = hud.main_controls()->find("HUD_Footer_BG")) old->queue_free();
   auto* footer = hud.main_controls()->add<Panel>("HUD_Footer_BG");
-  footer->style = _flat_style({0.06f, 0.057f, 0.07f, 1.0f}, {0, 0, 0, 0}, 0, 0);
+  footer->style = engine::flat_style({0.06f, 0.057f, 0.07f, 1.0f}, {0, 0, 0, 0}, 0, 0);
   footer->set_anchors_preset(AnchorPreset::BOTTOM_WIDE);
   footer->set_offsets(0, -h, 0, 0);
   footer->mouse_filter = MouseFilter::STOP;
@@ -261,19 +261,19 @@ void GranulGrid::_setup_main_ui_containers() {
   // 13. The panels and their buttons, in row order; then the menu.
   _setup_tools_ui();
   _setup_lab_ui();
-  _setup_disaster_ui();
-  _setup_npc_ui();
+  hud._setup_disaster_ui();
+  hud._setup_npc_ui();
   _setup_paint_ui();
-  _setup_materials_within_grid();
+  hud._setup_materials_within_grid();
   _setup_music_button();
   // The NPC control view, in place of the usual controls while an NPC is driven.
   _setup_npc_control_gui();
   if (people.controlled_npc() && control_alive(hud.main_controls()))
     hud.main_controls()->visible = is_npc_mode_menu_open;
-  _setup_achievement_button();  // 14. once revealed, at the end of the row
+  hud._setup_achievement_button();  // 14. once revealed, at the end of the row
   _setup_paused_badge();
-  _update_material_highlights();
-  _update_menu_highlights();
+  hud._update_material_highlights();
+  hud._update_menu_highlights();
   // 15. The lab's materials stand at the front of the menu.
   _update_custom_mats_in_material_grid();
   hud.ui_tree()->layout();
@@ -284,7 +284,7 @@ void GranulGrid::_setup_main_ui_containers() {
 }
 
 void GranulGrid::_on_tools_btn_pressed() {
-  _toggle_category_panel(hud.tools_panel());
+  hud._toggle_category_panel(hud.tools_panel());
   if (alive_and_visible(hud.tools_panel()))
     onboarding._show_menu_reminder("tools", hud.tools_panel()->find("ToolsPanelColumn"), "TUTORIAL_STEP_2");
   if (lab.lab_tutorial_step() == 6) _update_lab_tutorial_highlight();
@@ -293,7 +293,7 @@ void GranulGrid::_on_tools_btn_pressed() {
 void GranulGrid::_change_language(const std::string& code) {
   if (!engine::is_supported_language(code)) return;
   current_language = code;
-  _refresh_ui_text();
+  hud._refresh_ui_text();
   _save_tool_settings();
   // Rebuilt once the frame is over: the press that asked for it is still being handled.
   std::weak_ptr<bool> alive = _tools_alive;

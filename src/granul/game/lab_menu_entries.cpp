@@ -11,7 +11,7 @@ using namespace engine::ui;
 
 void GranulGrid::_update_custom_mats_in_material_grid() {
   if (!control_alive(hud.main_controls()) || !control_alive(hud.material_grid())) return;
-  const float s = static_cast<float>(_get_hud_scale());
+  const float s = static_cast<float>(hud._get_hud_scale());
   for (Control* c : [&] {
          std::vector<Control*> v;
          for (const auto& ch : hud.material_grid()->children())
@@ -41,7 +41,7 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
     overlay->visible = false;
 
     auto* label = column->add<Label>("MatLabel", d.name.empty() ? "Mat " + std::to_string(i + 1) : d.name);
-    label->font = _get_safe_font();
+    label->font = hud._get_safe_font();
     label->font_size = 18 * s;
     label->horizontal_alignment = HAlign::CENTER;
     label->shrink_to_fit = true;
@@ -50,10 +50,10 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
     entry->set_meta("mat_id", static_cast<std::int64_t>(mat_id));
     entry->gui_input.connect([this, mat_id](const engine::ui::PointerEvent& e) {
       if (e.kind != engine::ui::PointerKind::DOWN) return;
-      _play_action_sound("ui_click");
+      hud._play_action_sound("ui_click");
       _choose_brush_material(mat_id);
-      _update_material_highlights();
-      _update_menu_highlights();
+      hud._update_material_highlights();
+      hud._update_menu_highlights();
       // The open panels stay open; the lab tutorial ends with this pick.
       if (lab.lab_tutorial_step() == 6) _complete_lab_tutorial();
     });
@@ -65,6 +65,6 @@ void GranulGrid::_update_custom_mats_in_material_grid() {
   Control* first = nullptr;
   for (Control* c : hud_slots)
     if (!first && c) first = c;
-  _register_ui("lab_first_custom_slot", first);
-  _update_material_highlights();
+  hud._register_ui("lab_first_custom_slot", first);
+  hud._update_material_highlights();
 }

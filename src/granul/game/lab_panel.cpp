@@ -49,35 +49,35 @@ Control* GranulGrid::_ui_list_item(const std::string& key, int i) const {
 }
 
 engine::StyleBox GranulGrid::_lab_toggle_look(bool pressed, bool flag_style) const {
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(hud._get_ui_scale());
   engine::StyleBox look;
   if (flag_style) {
-    look = pressed ? _flat_style({0.2f, 0.55f, 0.3f, 1}, {0.3f, 0.8f, 0.5f, 1}, 2, 12 * s)
-                   : _flat_style({0.15f, 0.15f, 0.22f, 1}, {0.3f, 0.3f, 0.4f, 1}, 2, 12 * s);
+    look = pressed ? engine::flat_style({0.2f, 0.55f, 0.3f, 1}, {0.3f, 0.8f, 0.5f, 1}, 2, 12 * s)
+                   : engine::flat_style({0.15f, 0.15f, 0.22f, 1}, {0.3f, 0.3f, 0.4f, 1}, 2, 12 * s);
   } else {
-    look = pressed ? _flat_style({0.2f, 0.5f, 1.0f, 1}, {0, 0, 0, 0}, 0, 6 * s)
-                   : _flat_style({0.15f, 0.15f, 0.2f, 1}, {0.3f, 0.3f, 0.4f, 1}, 1, 6 * s);
+    look = pressed ? engine::flat_style({0.2f, 0.5f, 1.0f, 1}, {0, 0, 0, 0}, 0, 6 * s)
+                   : engine::flat_style({0.15f, 0.15f, 0.2f, 1}, {0.3f, 0.3f, 0.4f, 1}, 1, 6 * s);
   }
   return look;
 }
 
 void GranulGrid::_setup_lab_ui() {
-  const float s = static_cast<float>(_get_ui_scale());
-  auto font = _get_safe_font();
+  const float s = static_cast<float>(hud._get_ui_scale());
+  auto font = hud._get_safe_font();
 
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\xA7\xAA", "lab");  // 🧪
+  auto* btn = hud._create_vertical_category_btn("\xF0\x9F\xA7\xAA", "lab");  // 🧪
   btn->name = "LabBtn";
-  _style_category_btn(btn, {0.18f, 0.15f, 0.22f, 1}, {0.4f, 0.3f, 0.5f, 1});
+  hud._style_category_btn(btn, {0.18f, 0.15f, 0.22f, 1}, {0.4f, 0.3f, 0.5f, 1});
   hud.action_hbox()->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("lab_btn", btn);
+  hud._register_ui("lab_btn", btn);
   btn->pressed.connect([this] { _on_lab_btn_pressed(); });
 
-  hud.lab_panel() = _create_category_panel("LabPanel", "lab", 530, 650, {0.15f, 0.12f, 0.2f, 0.95f}, {0.4f, 0.3f, 0.5f, 1}, 2,
-                                     "lab_v");
-  if (Control* title = hud.lab_panel()->find("LabPanelTitle")) _register_ui("lab_panel_title", title);
-  auto* scroll = _add_panel_scroll(hud.lab_panel(), "LabScroll", "LabVBox", 15);
+  hud.lab_panel() = hud._create_category_panel("LabPanel", "lab", 530, 650, {0.15f, 0.12f, 0.2f, 0.95f},
+                                               {0.4f, 0.3f, 0.5f, 1}, 2, "lab_v");
+  if (Control* title = hud.lab_panel()->find("LabPanelTitle")) hud._register_ui("lab_panel_title", title);
+  auto* scroll = hud._add_panel_scroll(hud.lab_panel(), "LabScroll", "LabVBox", 15);
   if (!scroll) return;
-  _register_ui("lab_scroll", scroll);
+  hud._register_ui("lab_scroll", scroll);
   Control* column = scroll->find("LabVBox");
 
   auto label = [&](Control* parent, const std::string& name, const std::string& text, float size, Rgba c) {
@@ -90,7 +90,7 @@ void GranulGrid::_setup_lab_ui() {
   };
   auto separator = [&](Control* parent, const std::string& name, engine::Vec2 min) {
     auto* p = parent->add<Panel>(name);
-    p->style = _flat_style({0.4f, 0.4f, 0.5f, 0.8f}, {0, 0, 0, 0}, 0, 0);
+    p->style = engine::flat_style({0.4f, 0.4f, 0.5f, 0.8f}, {0, 0, 0, 0}, 0, 0);
     p->custom_minimum_size = min;
     p->mouse_filter = MouseFilter::IGNORE;
     return p;
@@ -100,14 +100,14 @@ void GranulGrid::_setup_lab_ui() {
   auto* slots = column->add<HBox>("LabSlotsHBox");
   slots->alignment = BoxAlign::CENTER;
   slots->separation = 60 * s;
-  _register_ui("lab_slots_hbox", slots);
+  hud._register_ui("lab_slots_hbox", slots);
   std::vector<Control*> borders, names;
   for (int i = 0; i < LAB_SLOT_COUNT; ++i) {
     LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(i)];
     auto* holder = slots->add<VBox>("LabSlot" + std::to_string(i));
     holder->separation = 6 * s;
     auto* frame = holder->add<PanelContainer>("LabSlotFrame");
-    frame->style = _flat_style({0, 0, 0, 1}, FRAME_PLAIN, 6, 0);
+    frame->style = engine::flat_style({0, 0, 0, 1}, FRAME_PLAIN, 6, 0);
     frame->size_flags_horizontal = SIZE_SHRINK_CENTER;
     auto* block = frame->add<Control>("LabSlotBlock");
     block->custom_minimum_size = {80 * s, 80 * s};
@@ -119,16 +119,16 @@ void GranulGrid::_setup_lab_ui() {
     d.node = preview;
     auto* pick = block->add<Button>("LabSlotBtn");
     pick->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
-    engine::StyleBox clear = _flat_style({0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0);
+    engine::StyleBox clear = engine::flat_style({0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0);
     pick->set_all_styles(clear);
     pick->style_disabled = clear;
     pick->pressed.connect([this, i] {
-      _play_action_sound("ui_click");
+      hud._play_action_sound("ui_click");
       _select_lab_slot(i);
     });
 
     auto* field = holder->add<LabNameField>("LabName" + std::to_string(i));
-    field->placeholder = _tr("LAB_NAME");
+    field->placeholder = hud._tr("LAB_NAME");
     field->text = d.name;
     field->max_length = static_cast<int>(LAB_NAME_MAX_CHARS);
     field->font = font;
@@ -159,12 +159,12 @@ void GranulGrid::_setup_lab_ui() {
     auto* col = row->add<VBox>(name);
     col->size_flags_horizontal = SIZE_EXPAND_FILL;
     col->separation = 8 * s;
-    label(col, name + "Title", _tr(title_key), 20, {0.8f, 0.8f, 0.9f, 1});
+    label(col, name + "Title", hud._tr(title_key), 20, {0.8f, 0.8f, 0.9f, 1});
     return col;
   };
 
   auto* col_color = add_column("LabColColor", "LAB_COLOR");
-  _register_ui("lab_col_color", col_color);
+  hud._register_ui("lab_col_color", col_color);
   std::vector<Control*> pickers, trashes;
   for (int k = 1; k <= 3; ++k) {
     auto* line = col_color->add<HBox>("LabColorRow" + std::to_string(k));
@@ -194,11 +194,11 @@ void GranulGrid::_setup_lab_ui() {
     trash->font = font;
     trash->font_size = 20 * s;
     trash->custom_minimum_size = {25 * s, 30 * s};
-    engine::StyleBox none = _flat_style({0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0);
+    engine::StyleBox none = engine::flat_style({0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0);
     trash->set_all_styles(none);
     trash->style_disabled = none;
     trash->pressed.connect([this, k] {
-      _play_action_sound("ui_click");
+      hud._play_action_sound("ui_click");
       _on_lab_trash(k);
     });
     pickers.push_back(picker);
@@ -209,7 +209,7 @@ void GranulGrid::_setup_lab_ui() {
   auto* spacer = col_color->add<Control>("LabColorSpacer");
   spacer->custom_minimum_size = {0, 10 * s};
   spacer->mouse_filter = MouseFilter::IGNORE;
-  label(col_color, "LabTextureTitle", _tr("LAB_TEXTURE"), 16, Theme::font_color());
+  label(col_color, "LabTextureTitle", hud._tr("LAB_TEXTURE"), 16, Theme::font_color());
   auto* mix = col_color->add<Slider>("LabMixSlider");
   mix->min_value = 0;
   mix->max_value = 2;
@@ -217,13 +217,13 @@ void GranulGrid::_setup_lab_ui() {
   mix->custom_minimum_size = {0, 30 * s};
   mix->set_value_no_signal(lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())].mix);
   mix->value_changed.connect([this](double v) { _on_lab_mix_changed(static_cast<int>(std::lround(v))); });
-  _register_ui("lab_mix_slider", mix);
+  hud._register_ui("lab_mix_slider", mix);
 
   auto choice_buttons = [&](Control* col, const std::array<const char*, 4>& keys, bool gravity) {
     std::vector<Control*> list;
     for (int j = 0; j < 4; ++j) {
       auto* b =
-          col->add<Button>(std::string(keys[static_cast<std::size_t>(j)]), _tr(keys[static_cast<std::size_t>(j)]));
+          col->add<Button>(std::string(keys[static_cast<std::size_t>(j)]), hud._tr(keys[static_cast<std::size_t>(j)]));
       b->font = font;
       b->font_size = 22 * s;
       b->toggle_mode = true;
@@ -242,30 +242,31 @@ void GranulGrid::_setup_lab_ui() {
   };
   separator(row, "LabColSep1", {2, 0});
   auto* col_grav = add_column("LabColGrav", "LAB_GRAVITY");
-  _register_ui("lab_col_grav", col_grav);
+  hud._register_ui("lab_col_grav", col_grav);
   _register_ui_list("lab_grav_buttons", choice_buttons(col_grav, GRAVITY_KEYS, true));
   separator(row, "LabColSep2", {2, 0});
   auto* col_est = add_column("LabColEst", "LAB_STATE");
-  _register_ui("lab_col_est", col_est);
+  hud._register_ui("lab_col_est", col_est);
   _register_ui_list("lab_est_buttons", choice_buttons(col_est, STATE_KEYS, false));
 
   // 4. The characteristics.
   separator(column, "LabSep2", {0, 2 * s});
-  _register_ui("lab_car_title", label(column, "LabCarTitle", _tr("LAB_CHARACTERISTICS"), 20, Theme::font_color()));
+  hud._register_ui("lab_car_title",
+                   label(column, "LabCarTitle", hud._tr("LAB_CHARACTERISTICS"), 20, Theme::font_color()));
   auto* tags_box = column->add<VBox>("LabTagsVBox");
   tags_box->separation = 12 * s;
-  _register_ui("lab_tags_vbox", tags_box);
+  hud._register_ui("lab_tags_vbox", tags_box);
   std::vector<Control*> all_flags, all_sections;
   for (const LabSection& section : lab_sections()) {
     auto* box = tags_box->add<VBox>("LabSection_" + std::string(section.id));
     box->separation = 6 * s;
-    auto* title = label(box, "Title", _tr(section.title_key), 22, {0.6f, 0.8f, 1.0f, 1});
+    auto* title = label(box, "Title", hud._tr(section.title_key), 22, {0.6f, 0.8f, 1.0f, 1});
     title->horizontal_alignment = HAlign::LEFT;
     auto* flow = box->add<FlowContainer>("Flags");
     flow->h_separation = flow->v_separation = 10 * s;
     for (std::string_view flag : section.flags) {
       // Shown in the player's language; the slot still stores the flag's own name.
-      auto* b = flow->add<Button>("LabFlag_" + std::string(flag), _tr("LAB_FLAG_" + std::string(flag)));
+      auto* b = flow->add<Button>("LabFlag_" + std::string(flag), hud._tr("LAB_FLAG_" + std::string(flag)));
       b->font = font;
       b->font_size = 20 * s;
       b->toggle_mode = true;
@@ -273,10 +274,10 @@ void GranulGrid::_setup_lab_ui() {
       b->style_normal = b->style_hover = _lab_toggle_look(false, true);
       b->style_pressed = _lab_toggle_look(true, true);
       b->toggled.connect([this, f = std::string(flag)](bool on) { _on_lab_flag_toggled(f, on); });
-      _register_ui("lab_tag_" + std::string(flag), b);
+      hud._register_ui("lab_tag_" + std::string(flag), b);
       all_flags.push_back(b);
     }
-    _register_ui("lab_section_" + std::string(section.id), box);
+    hud._register_ui("lab_section_" + std::string(section.id), box);
     all_sections.push_back(box);
   }
   _register_ui_list("lab_tag_buttons", all_flags);
@@ -292,13 +293,13 @@ void GranulGrid::_on_lab_btn_pressed() {
   if (lab.lab_tutorial_step() == 6 && !(control_alive(hud.lab_panel()) && hud.lab_panel()->visible)) {
     // The last step points into the menu with the lab closed: the button leaves the tutorial
     // there too, rather than opening the lab and starting again from the name.
-    _play_action_sound("ui_click");
+    hud._play_action_sound("ui_click");
     lab._set_lab_tutorial_step(0);
     _update_lab_tutorial_highlight();
     if (control_alive(hud.tools_panel()) && hud.tools_panel()->visible) _on_tools_btn_pressed();
     return;
   }
-  _toggle_category_panel(hud.lab_panel());
+  hud._toggle_category_panel(hud.lab_panel());
   if (control_alive(hud.lab_panel()) && hud.lab_panel()->visible) {
     onboarding._show_menu_reminder("lab", hud.lab_panel()->find("LabPanelColumn"), "TUTORIAL_STEP_3");
     if (!lab.is_lab_tutorial_done()) {
@@ -381,7 +382,7 @@ void GranulGrid::_on_lab_gravity(int j, bool on) {
     if (auto* b = dynamic_cast<Button*>(_ui_list_item("lab_grav_buttons", j))) b->button_pressed = d.grav == j;
     return;
   }
-  _play_action_sound("ui_click");
+  hud._play_action_sound("ui_click");
   d.grav = j;
   _update_lab_inspector();
   if (lab.lab_tutorial_step() == 3) _set_lab_tutorial_step(4);
@@ -393,14 +394,14 @@ void GranulGrid::_on_lab_state(int j, bool on) {
     if (auto* b = dynamic_cast<Button*>(_ui_list_item("lab_est_buttons", j))) b->button_pressed = d.state == j;
     return;
   }
-  _play_action_sound("ui_click");
+  hud._play_action_sound("ui_click");
   d.state = j;
   _update_lab_inspector();
   if (lab.lab_tutorial_step() == 4) _set_lab_tutorial_step(5);
 }
 
 void GranulGrid::_on_lab_flag_toggled(const std::string& flag, bool on) {
-  _play_action_sound("ui_click");
+  hud._play_action_sound("ui_click");
   LabSlot& d = lab.lab_custom_data()[static_cast<std::size_t>(lab.lab_selected_slot())];
   if (on) {
     if (const LabSection* section = lab_section_of(flag); section && section->one_at_a_time)
@@ -412,7 +413,7 @@ void GranulGrid::_on_lab_flag_toggled(const std::string& flag, bool on) {
   _update_lab_inspector();
   if (lab.lab_tutorial_step() == 5) {
     if (control_alive(hud.lab_panel())) hud.lab_panel()->visible = false;
-    _update_menu_highlights();
+    hud._update_menu_highlights();
     _set_lab_tutorial_step(6);
   }
 }
@@ -456,10 +457,10 @@ void GranulGrid::_sync_lab_inspector_controls() {
     if (auto* b = dynamic_cast<Button*>(_ui_list_item("lab_est_buttons", j))) b->button_pressed = d.state == j;
   }
   for (const LabSection& section : lab_sections()) {
-    if (Control* c = _ui("lab_section_" + std::string(section.id)))
+    if (Control* c = hud._ui("lab_section_" + std::string(section.id)))
       c->visible = section.shown_with.empty() || d.tags.count(std::string(section.shown_with)) > 0;
     for (std::string_view f : section.flags)
-      if (auto* b = dynamic_cast<Button*>(_ui("lab_tag_" + std::string(f))))
+      if (auto* b = dynamic_cast<Button*>(hud._ui("lab_tag_" + std::string(f))))
         b->button_pressed = d.tags.count(std::string(f)) > 0;
   }
 
@@ -469,8 +470,8 @@ void GranulGrid::_sync_lab_inspector_controls() {
     if (!picker) continue;
     const Color c = k == 1 ? d.c1 : k == 2 ? d.c2 : d.c3;
     const bool present = LabSlot::present(c);
-    picker->set_all_styles(_flat_style(present ? rgba(c) : ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4));
-    picker->style_disabled = _flat_style(ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4);
+    picker->set_all_styles(engine::flat_style(present ? rgba(c) : ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4));
+    picker->style_disabled = engine::flat_style(ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4);
     picker->disabled = false;
     if (Control* mark = picker->find("NullOverlay")) mark->visible = !present;
     if (trash) {
@@ -481,9 +482,9 @@ void GranulGrid::_sync_lab_inspector_controls() {
   // A third colour needs a second one.
   if (auto* third = dynamic_cast<Button*>(_ui_list_item("lab_col_pickers", 2))) {
     third->disabled = !LabSlot::present(d.c2);
-    if (third->disabled) third->set_all_styles(_flat_style(ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4));
+    if (third->disabled) third->set_all_styles(engine::flat_style(ABSENT_SWATCH, {0.3f, 0.3f, 0.4f, 1}, 1, 4));
   }
-  if (auto* mix = dynamic_cast<Slider*>(_ui("lab_mix_slider"))) mix->set_value_no_signal(d.mix);
+  if (auto* mix = dynamic_cast<Slider*>(hud._ui("lab_mix_slider"))) mix->set_value_no_signal(d.mix);
 }
 
 void GranulGrid::_update_lab_preview(int idx) {

@@ -77,14 +77,14 @@ Control* GranulGrid::_lab_tutorial_target() const {
   switch (lab.lab_tutorial_step()) {
     case 1:
       if (Control* field = _ui_list_item("lab_name_edits", sel)) return field;
-      return _ui("lab_slots_hbox");
-    case 2: return _ui("lab_col_color");
-    case 3: return _ui("lab_col_grav");
-    case 4: return _ui("lab_col_est");
-    case 5: return _ui("lab_tags_vbox");
+      return hud._ui("lab_slots_hbox");
+    case 2: return hud._ui("lab_col_color");
+    case 3: return hud._ui("lab_col_grav");
+    case 4: return hud._ui("lab_col_est");
+    case 5: return hud._ui("lab_tags_vbox");
     case 6:
       if (Control* entry = _ui_list_item("lab_custom_slots_hud", sel)) return entry;
-      return _ui("lab_first_custom_slot");
+      return hud._ui("lab_first_custom_slot");
     default: return nullptr;
   }
 }
@@ -97,7 +97,7 @@ void GranulGrid::_update_lab_tutorial_highlight() {
   // Every start, step and end of the tutorial comes through here: while it runs, a phone's
   // back (in the browser too) leaves it.
   engine::platform::set_back_wanted(lab.lab_tutorial_step() != 0);
-  auto* scroll = dynamic_cast<ScrollArea*>(_ui("lab_scroll"));
+  auto* scroll = dynamic_cast<ScrollArea*>(hud._ui("lab_scroll"));
   if (scroll) scroll->scroll_deadzone = 25;
   if (lab.lab_tutorial_step() == 0) return;
   Control* target = _lab_tutorial_target();
@@ -111,7 +111,7 @@ void GranulGrid::_update_lab_tutorial_highlight() {
     if (!control_alive(target) || !target->is_visible_in_tree() || !hud.ui_tree() || !control_alive(hud.ui_root())) return;
     if (step != lab.lab_tutorial_step()) return;
     hud.ui_tree()->layout();
-    auto* area = dynamic_cast<ScrollArea*>(_ui("lab_scroll"));
+    auto* area = dynamic_cast<ScrollArea*>(hud._ui("lab_scroll"));
     const bool in_panel = step >= 1 && step <= 5;
     if (in_panel && area) {
       // The player cannot drag the panel away from the step; it is first brought into view.
@@ -138,14 +138,14 @@ void GranulGrid::_update_lab_tutorial_highlight() {
     int n = 0;
     for (const engine::Rect& r : dim_pieces(view, {cut, exit})) {
       auto* dim = hud.ui_root()->add<Panel>("LabTutorialDim" + std::to_string(n++));
-      dim->style = _flat_style({0, 0, 0, DIM_ALPHA}, {0, 0, 0, 0}, 0, 0);
+      dim->style = engine::flat_style({0, 0, 0, DIM_ALPHA}, {0, 0, 0, 0}, 0, 0);
       dim->mouse_filter = MouseFilter::STOP;
       dim->set_offsets(r.x, r.y, r.x + r.w, r.y + r.h);
       tutorial_rects.push_back(dim);
     }
     if (exit.w > 0 && exit.h > 0) {
       auto* ring = hud.ui_root()->add<Panel>("LabTutorialExitRing");
-      ring->style = _flat_style({0, 0, 0, 0}, {1.0f, 0.85f, 0.35f, 0.9f}, 3, 0);
+      ring->style = engine::flat_style({0, 0, 0, 0}, {1.0f, 0.85f, 0.35f, 0.9f}, 3, 0);
       ring->mouse_filter = MouseFilter::IGNORE;
       ring->set_offsets(exit.x, exit.y, exit.x + exit.w, exit.y + exit.h);
       tutorial_rects.push_back(ring);
@@ -153,7 +153,7 @@ void GranulGrid::_update_lab_tutorial_highlight() {
     _add_lab_tutorial_hint(step, cut);
     if (step == 1) {
       auto* pencil = hud.ui_root()->add<Label>("LabTutorialPencil", "\xE2\x9C\x8F\xEF\xB8\x8F");  // ✏️
-      pencil->font = _get_safe_font();
+      pencil->font = hud._get_safe_font();
       pencil->font_size = 40;
       pencil->mouse_filter = MouseFilter::IGNORE;
       const float left = cut.x + cut.w / 2 - 20, top = cut.y - 50;
@@ -166,7 +166,7 @@ void GranulGrid::_update_lab_tutorial_highlight() {
 }
 
 engine::Rect GranulGrid::_lab_tutorial_exit_rect() const {
-  Control* btn = _ui("lab_btn");
+  Control* btn = hud._ui("lab_btn");
   if (!btn || !btn->is_visible_in_tree()) return {};
   constexpr float GROW = 4.0f;
   engine::Rect r = btn->global_rect();
@@ -177,11 +177,11 @@ engine::Rect GranulGrid::_lab_tutorial_exit_rect() const {
 }
 
 void GranulGrid::_add_lab_tutorial_hint(int step, engine::Rect cut) {
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(hud._get_ui_scale());
   const engine::Vec2 view = _viewport_size();
-  auto font = _get_safe_font();
+  auto font = hud._get_safe_font();
   auto* card = hud.ui_root()->add<PanelContainer>("LabTutorialHint");
-  card->style = _flat_style({0.1f, 0.08f, 0.14f, 0.96f}, {1.0f, 0.85f, 0.35f, 0.9f}, 2 * s, 10 * s);
+  card->style = engine::flat_style({0.1f, 0.08f, 0.14f, 0.96f}, {1.0f, 0.85f, 0.35f, 0.9f}, 2 * s, 10 * s);
   card->content_margin = 10 * s;
   card->mouse_filter = MouseFilter::STOP;
   auto* column = card->add<VBox>("LabTutorialHintColumn");
@@ -198,9 +198,9 @@ void GranulGrid::_add_lab_tutorial_hint(int step, engine::Rect cut) {
     l->custom_minimum_size = {width - 20 * s, 0};
     l->mouse_filter = MouseFilter::IGNORE;
   };
-  line("LabTutorialHintText", _tr(LAB_TUTORIAL_HINTS[static_cast<std::size_t>(std::clamp(step, 1, 6) - 1)]), 22,
+  line("LabTutorialHintText", hud._tr(LAB_TUTORIAL_HINTS[static_cast<std::size_t>(std::clamp(step, 1, 6) - 1)]), 22,
        {1, 1, 1, 1});
-  line("LabTutorialHintLeave", _tr("LAB_TUT_LEAVE"), 16, {1.0f, 0.85f, 0.35f, 1});
+  line("LabTutorialHintLeave", hud._tr("LAB_TUT_LEAVE"), 16, {1.0f, 0.85f, 0.35f, 1});
   card->set_offsets(0, 0, width, 0);
   hud.ui_tree()->layout();
   const engine::Vec2 size = card->get_minimum_size();

@@ -25,18 +25,18 @@ bool starts_with(const std::string& s, std::string_view p) { return s.rfind(p, 0
 void GranulGrid::_wire_music() {
   // The metronome's beat: the world steps by music's tempo.
   tempo_source = music._tempo_source();
-  music.sound.stream = [this](std::string_view name) { return _get_sfx_stream(name); };
+  music.sound.stream = [this](std::string_view name) { return hud._get_sfx_stream(name); };
   music.listeners.note_counted = [this] { progress._count_composition_note(); };
   music.listeners.dance = [this] { people._trigger_npc_dance(); };
-  music.panel.click = [this] { _play_action_sound("ui_click"); };
+  music.panel.click = [this] { hud._play_action_sound("ui_click"); };
   music.panel.choose_block = [this](int id) { _set_brush_material(id); };
   music.panel.chosen = [this] {
     _setup_music_ui(true);
-    _update_material_highlights();
+    hud._update_material_highlights();
   };
-  music.panel.tr = [this](std::string_view key) { return _tr(key); };
+  music.panel.tr = [this](std::string_view key) { return hud._tr(key); };
   music.panel.flat_style = [](Rgba bg, Rgba border, float width, float radius) {
-    return _flat_style(bg, border, width, radius);
+    return engine::flat_style(bg, border, width, radius);
   };
 }
 
@@ -46,20 +46,20 @@ bool GranulGrid::_is_music_active() const {
 }
 
 void GranulGrid::_setup_music_button() {
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xB9", "music");  // 🎹
+  auto* btn = hud._create_vertical_category_btn("\xF0\x9F\x8E\xB9", "music");  // 🎹
   btn->name = "MusicBtn";
   const Rgba violet = scaled(0x9E1FFF, 0.4f);
-  _style_category_btn(btn, violet, {0.6f, 0.3f, 0.9f, 1});
+  hud._style_category_btn(btn, violet, {0.6f, 0.3f, 0.9f, 1});
   hud.action_hbox()->add_child(std::unique_ptr<Control>(btn));
-  _register_ui("music_btn", btn);
+  hud._register_ui("music_btn", btn);
   btn->pressed.connect([this] {
-    _play_action_sound("ui_click");
+    hud._play_action_sound("ui_click");
     // Asked before the popups close (which closes this panel too), so a second press closes it.
     const bool was_shown = control_alive(hud.music_panel()) && hud.music_panel()->is_visible_in_tree();
     paint._leave_paint_tool();
-    _close_all_popups();
+    hud._close_all_popups();
     if (!was_shown) _setup_music_ui();
-    _update_menu_highlights();
+    hud._update_menu_highlights();
   });
 }
 
@@ -85,14 +85,14 @@ void GranulGrid::_setup_music_ui(bool force_refresh) {
   if (!control_alive(hud.ui_root())) return;
   _remove_music_controls();
 
-  const float s = static_cast<float>(_get_ui_scale());
-  auto font = _get_safe_font();
+  const float s = static_cast<float>(hud._get_ui_scale());
+  auto font = hud._get_safe_font();
   const engine::Vec2 view = _viewport_size();
-  hud.music_panel() = _create_category_panel("MusicPanel", "music", 530, view.x > view.y ? 570 : 655,
-                                       {0.12f, 0.05f, 0.18f, 0.97f}, {0.8f, 0.2f, 0.8f, 1}, 2, "music_v");
+  hud.music_panel() = hud._create_category_panel("MusicPanel", "music", 530, view.x > view.y ? 570 : 655,
+                                                 {0.12f, 0.05f, 0.18f, 0.97f}, {0.8f, 0.2f, 0.8f, 1}, 2, "music_v");
   hud.music_panel()->visible = true;
   hud.is_blocking() = false;
-  auto* scroll = _add_panel_scroll(hud.music_panel(), "MusicScroll", "MusicVBox", 15);
+  auto* scroll = hud._add_panel_scroll(hud.music_panel(), "MusicScroll", "MusicVBox", 15);
   if (!scroll) return;
   Control* column = scroll->find("MusicVBox");
   onboarding._show_menu_reminder("music", column, "TUTORIAL_STEP_7");
@@ -104,8 +104,8 @@ void GranulGrid::_close_music_menu() {
   const bool had_panel = control_alive(hud.music_panel());
   _remove_music_controls();
   if (!had_panel) return;
-  _update_material_highlights();
-  _update_menu_highlights();
+  hud._update_material_highlights();
+  hud._update_menu_highlights();
   // A choice made in the arcade menu: it closes with the music panel.
   _on_arcade_selection_made(false);
 }

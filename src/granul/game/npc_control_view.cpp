@@ -71,8 +71,8 @@ void GranulGrid::_setup_npc_control_gui() {
   Control* root = hud.ui_root();
   if (Control* old = root->find("NPCControlGUI")) old->queue_free();
   // The view covers the strip, drawn at the strip's scale (shorter and smaller in landscape).
-  const float s = static_cast<float>(_get_hud_scale());
-  const float h = _get_hud_height();
+  const float s = static_cast<float>(hud._get_hud_scale());
+  const float h = hud._get_hud_height();
   auto* gui = root->add<Control>("NPCControlGUI");
   npc_control_gui = gui;
   gui->set_anchors_preset(AnchorPreset::BOTTOM_WIDE);
@@ -82,27 +82,27 @@ void GranulGrid::_setup_npc_control_gui() {
   _track_pointer_over_ui(gui);
 
   auto* bg = gui->add<ControlBackground>(*this);
-  bg->style = _flat_style({0.03f, 0.03f, 0.05f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 0, 0);
+  bg->style = engine::flat_style({0.03f, 0.03f, 0.05f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 0, 0);
   bg->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
 
   const float pad_size = std::min(h - 40 * s, 300 * s);
   auto* pad = gui->add<DirectionPad>(*this);
   place(pad, 0, 0.5f, 0, 0.5f, 30 * s, -pad_size / 2, 30 * s + pad_size, pad_size / 2);
 
-  const auto font = _get_safe_font();
+  const auto font = hud._get_safe_font();
   const auto round = [&](Button* b, engine::Rgba bg_color, float d) {
-    engine::StyleBox look = _flat_style(bg_color, {1, 1, 1, 0.6f}, 2, d / 2);
+    engine::StyleBox look = engine::flat_style(bg_color, {1, 1, 1, 0.6f}, 2, d / 2);
     b->set_all_styles(look);
     b->base_style = look;
     b->font = font;
     b->font_color = b->font_hover_color = b->font_pressed_color = {1, 1, 1, 1};
   };
 
-  auto* menu = gui->add<Button>("MenuBtn", _tr("menu"));
+  auto* menu = gui->add<Button>("MenuBtn", hud._tr("menu"));
   place(menu, 0.5f, 0, 0.5f, 0, -110 * s, 20 * s, 110 * s, 90 * s);
   round(menu, {0.2f, 0.2f, 0.28f, 0.95f}, 30 * s);
   menu->font_size = 26 * s;
-  _register_ui("arcade_menu_btn", menu);
+  hud._register_ui("arcade_menu_btn", menu);
   menu->pressed.connect([this] { _toggle_npc_mode_menu(!is_npc_mode_menu_open); });
   auto* labels = gui->add<HBox>("ArcadeLabels");
   place(labels, 0.5f, 0, 0.5f, 0, -140 * s, 96 * s, 140 * s, 130 * s);
@@ -117,11 +117,11 @@ void GranulGrid::_setup_npc_control_gui() {
   exit->pressed.connect([this] { _stop_controlling_npc(); });
 
   const float action_d = std::min(h - 60 * s, 220 * s);
-  auto* action = gui->add<Button>("ActionBtn", _tr("action"));
+  auto* action = gui->add<Button>("ActionBtn", hud._tr("action"));
   place(action, 1, 0.5f, 1, 0.5f, -30 * s - action_d, -action_d / 2, -30 * s, action_d / 2);
   round(action, {0.15f, 0.35f, 0.85f, 0.95f}, action_d);
   action->font_size = 30 * s;
-  _register_ui("arcade_action_btn", action);
+  hud._register_ui("arcade_action_btn", action);
   action->pressed.connect([this] {
     if (is_npc_mode_menu_open) {
       _toggle_npc_mode_menu(false);
@@ -136,19 +136,19 @@ void GranulGrid::_show_npc_control_view() {
   if (!control_alive(npc_control_gui)) _setup_npc_control_gui();
   if (!control_alive(npc_control_gui)) return;
   npc_control_gui->visible = true;
-  if (auto* action = dynamic_cast<Button*>(_ui("arcade_action_btn"))) action->text = _tr("action");
+  if (auto* action = dynamic_cast<Button*>(hud._ui("arcade_action_btn"))) action->text = hud._tr("action");
   _update_arcade_dynamic_button();
 }
 
 void GranulGrid::_update_arcade_dynamic_button() {
-  auto* menu = dynamic_cast<Button*>(_ui("arcade_menu_btn"));
+  auto* menu = dynamic_cast<Button*>(hud._ui("arcade_menu_btn"));
   if (!control_alive(npc_control_gui) || !menu) return;
   Control* labels = npc_control_gui->find("ArcadeLabels");
   menu->clear_children();
   if (labels) labels->clear_children();
   const ArcadeChoice choice = _arcade_choice();
-  const float s = static_cast<float>(_get_hud_scale());
-  const auto font = _get_safe_font();
+  const float s = static_cast<float>(hud._get_hud_scale());
+  const auto font = hud._get_safe_font();
   const auto text = [&](Control* parent, const std::string& t, engine::Rgba c, float size) {
     auto* l = parent->add<Label>("Lbl", t);
     l->font = font;
@@ -159,7 +159,7 @@ void GranulGrid::_update_arcade_dynamic_button() {
     return l;
   };
   if (choice.kind == ArcadeChoice::NONE) {
-    menu->text = _tr("menu");
+    menu->text = hud._tr("menu");
     return;
   }
   menu->text.clear();
@@ -174,7 +174,7 @@ void GranulGrid::_update_arcade_dynamic_button() {
     return;
   }
   auto* swatch = row->add<Panel>("Swatch");
-  swatch->style = _flat_style({choice.color.r, choice.color.g, choice.color.b, 1}, {1, 1, 1, 0.8f}, 1, 6 * s);
+  swatch->style = engine::flat_style({choice.color.r, choice.color.g, choice.color.b, 1}, {1, 1, 1, 0.8f}, 1, 6 * s);
   swatch->custom_minimum_size = {36 * s, 36 * s};
   swatch->size_flags_vertical = SIZE_SHRINK_CENTER;
   swatch->mouse_filter = MouseFilter::IGNORE;

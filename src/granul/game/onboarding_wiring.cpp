@@ -30,17 +30,17 @@ class GameOnboardingView final : public OnboardingView {
   engine::ui::Control* tour_target(const std::string& key) const override {
     using engine::ui::control_alive;
     if (key == "material_scroll") return control_alive(g_.hud.material_scroll()) ? g_.hud.material_scroll() : nullptr;
-    if (engine::ui::Control* c = g_._ui(key)) return c;
+    if (engine::ui::Control* c = g_.hud._ui(key)) return c;
     if (!control_alive(g_.hud.main_controls())) return nullptr;
     if (engine::ui::Control* c = g_.hud.main_controls()->find(key)) return c;
     return g_.hud.main_controls()->find(control_name_of(key));
   }
-  double ui_scale() const override { return g_._get_ui_scale(); }
+  double ui_scale() const override { return g_.hud._get_ui_scale(); }
   engine::Vec2 viewport_size() const override { return g_._viewport_size(); }
-  std::shared_ptr<engine::Font> font() override { return g_._get_safe_font(); }
-  std::string tr(std::string_view key) override { return g_._tr(key); }
+  std::shared_ptr<engine::Font> font() override { return g_.hud._get_safe_font(); }
+  std::string tr(std::string_view key) override { return g_.hud._tr(key); }
   engine::StyleBox flat_style(engine::Rgba bg, engine::Rgba border, float border_width, float radius) const override {
-    return GranulGrid::_flat_style(bg, border, border_width, radius);
+    return engine::flat_style(bg, border, border_width, radius);
   }
   std::string language() const override { return g_.current_language; }
   bool pointer_held() const override {
@@ -60,7 +60,7 @@ class GameOnboardingView final : public OnboardingView {
 
 void GranulGrid::_connect_onboarding() {
   OnboardingHooks hooks;
-  hooks.click = [this] { _play_action_sound("ui_click"); };
+  hooks.click = [this] { hud._play_action_sound("ui_click"); };
   hooks.call_deferred = [this](std::function<void()> fn) { _call_deferred(std::move(fn)); };
   hooks.run_after = [this](double seconds, std::function<void()> fn) { _run_after(seconds, std::move(fn)); };
   hooks.set_paused = [this](bool paused) { _set_paused(paused); };

@@ -8,43 +8,43 @@
 
 void GranulGrid::_wire_paint() {
   PaintHooks& h = paint.ui;
-  h.ui_scale = [this] { return _get_ui_scale(); };
-  h.font = [this] { return _get_safe_font(); };
-  h.tr = [this](std::string_view key) { return _tr(key); };
-  h.flat_style = &GranulGrid::_flat_style;
+  h.ui_scale = [this] { return hud._get_ui_scale(); };
+  h.font = [this] { return hud._get_safe_font(); };
+  h.tr = [this](std::string_view key) { return hud._tr(key); };
+  h.flat_style = &engine::flat_style;
   h.viewport = [this] { return _viewport_size(); };
   h.ui_root = [this] { return hud.ui_root(); };
-  h.register_ui = [this](const std::string& key, engine::ui::Control* c) { _register_ui(key, c); };
-  h.find_ui = [this](const std::string& key) { return _ui(key); };
-  h.click = [this] { _play_action_sound("ui_click"); };
+  h.register_ui = [this](const std::string& key, engine::ui::Control* c) { hud._register_ui(key, c); };
+  h.find_ui = [this](const std::string& key) { return hud._ui(key); };
+  h.click = [this] { hud._play_action_sound("ui_click"); };
   h.settings_changed = [this] { _save_tool_settings(); };
 }
 
 void GranulGrid::_setup_paint_ui() {
-  auto* btn = _create_vertical_category_btn("\xF0\x9F\x8E\xA8", "paint");  // 🎨
+  auto* btn = hud._create_vertical_category_btn("\xF0\x9F\x8E\xA8", "paint");  // 🎨
   btn->name = "PaintBtn";
-  _style_category_btn(btn, {0.2f, 0.2f, 0.15f, 1}, {0.6f, 0.6f, 0.3f, 1});
+  hud._style_category_btn(btn, {0.2f, 0.2f, 0.15f, 1}, {0.6f, 0.6f, 0.3f, 1});
   hud.action_hbox()->add_child(std::unique_ptr<engine::ui::Control>(btn));
-  _register_ui("paint_btn", btn);
+  hud._register_ui("paint_btn", btn);
   btn->pressed.connect([this] { _on_paint_btn_pressed(); });
 
   const engine::Vec2 view = _viewport_size();
-  hud.paint_panel() = _create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
-                                       {0.15f, 0.15f, 0.05f, 0.95f}, {0.6f, 0.6f, 0.3f, 1}, 2, "paint_v");
+  hud.paint_panel() = hud._create_category_panel("PaintPanel", "paint", 540, view.x > view.y ? 570 : 680,
+                                                 {0.15f, 0.15f, 0.05f, 0.95f}, {0.6f, 0.6f, 0.3f, 1}, 2, "paint_v");
   if (auto* title = hud.paint_panel()->find_as<engine::ui::Label>("PaintPanelTitle"))
     title->font_color = {1.0f, 0.9f, 0.3f, 1};
-  auto* scroll = _add_panel_scroll(hud.paint_panel(), "PaintScroll", "PaintVBox", 15);
+  auto* scroll = hud._add_panel_scroll(hud.paint_panel(), "PaintScroll", "PaintVBox", 15);
   if (!scroll) return;
   paint._fill_paint_panel(scroll->find("PaintVBox"));
 }
 
 void GranulGrid::_on_paint_btn_pressed() {
-  _toggle_category_panel(hud.paint_panel());
+  hud._toggle_category_panel(hud.paint_panel());
   if (!engine::ui::control_alive(hud.paint_panel()) || !hud.paint_panel()->visible) return;
   onboarding._show_menu_reminder("paint", hud.paint_panel()->find("PaintVBox"), "TUTORIAL_STEP_6");
   // No menu entry is chosen while painting, so the brush places nothing.
   _set_brush_material(-1);
-  _update_material_highlights();
+  hud._update_material_highlights();
   paint._update_paint_recent_ui();
 }
 

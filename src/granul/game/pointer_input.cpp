@@ -85,7 +85,7 @@ void GranulGrid::_on_pointer_event(const engine::PointerEvent& e, bool kept) {
   // A part that claimed the press while the interface handled it (a menu closing) keeps it.
   if (press_owner != PressOwner::Interface) press_owner = _decide_press_owner(e.position, kept);
   // A press on the world closes what is open and goes on to act on the world.
-  if (press_owner == PressOwner::World && !is_selecting_npc_to_control) _close_panels_on_world_press();
+  if (press_owner == PressOwner::World && !is_selecting_npc_to_control) hud._close_panels_on_world_press();
 }
 
 bool GranulGrid::_pointer_over_interface() {
@@ -108,7 +108,7 @@ bool GranulGrid::_handle_pointer_input() {
     if (mouse_was_pressed && press_owner == PressOwner::World && !is_selecting_npc_to_control) save_history_state();
     mouse_was_pressed = false;
     press_owner = PressOwner::None;
-    _manage_brush_sound(-1);
+    hud._manage_brush_sound(-1);
     return false;
   }
   // A press that began before this world listened (a scene made anew under the finger).
@@ -117,7 +117,7 @@ bool GranulGrid::_handle_pointer_input() {
     _hover_tested = false;
     press_kept = in.pointer_captured();
     press_owner = _decide_press_owner(_hover_point, press_kept);
-    if (press_owner == PressOwner::World && !is_selecting_npc_to_control) _close_panels_on_world_press();
+    if (press_owner == PressOwner::World && !is_selecting_npc_to_control) hud._close_panels_on_world_press();
   }
 
   const bool worlds = press_owner == PressOwner::World;
@@ -152,27 +152,27 @@ bool GranulGrid::_handle_pointer_input() {
       return true;
     }
     // Picking nothing, the press closes what is open as any press on the world does.
-    _close_panels_on_world_press();
+    hud._close_panels_on_world_press();
   }
 
   if (people.controlled_npc() || is_selecting_npc_to_control) {
-    _manage_brush_sound(-1);
+    hud._manage_brush_sound(-1);
   } else if (!is_panning_mode && on_world) {
     ActiveTool active = pick_tool(*this);
     WorldTool* tool = active.get();
     // Painting starts: the paint panel gives way to the stroke.
     if (first_frame && paint.is_paint_tool_active() && engine::ui::control_alive(hud.paint_panel()) && hud.paint_panel()->visible)
       hud.paint_panel()->visible = false;
-    _manage_brush_sound(tool ? tool->pour_sound() : -1);
+    hud._manage_brush_sound(tool ? tool->pour_sound() : -1);
     if (tool) {
-      const WorldToolContext at{*this, &people, [this](std::string_view cue) { _play_action_sound(cue); }, &paint};
+      const WorldToolContext at{*this, &people, [this](std::string_view cue) { hud._play_action_sound(cue); }, &paint};
       if (first_frame)
         tool->press(at, gx, gy);
       else
         tool->drag(at, gx, gy);
     }
   } else {
-    _manage_brush_sound(-1);
+    hud._manage_brush_sound(-1);
   }
   mouse_was_pressed = true;
   return false;

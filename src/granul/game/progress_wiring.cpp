@@ -2,6 +2,7 @@
 // game hears of its unlocks.
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
 #include "granul/progress/progress.h"
@@ -17,7 +18,7 @@ class GameProgressView final : public ProgressWorldView {
   int tsunami_intensity() const override { return g_.disasters.tsunami_intensity(); }
   int acid_rain_intensity() const override { return g_.disasters.acid_rain_intensity(); }
   int bomber_intensity() const override { return g_.disasters.bombardero_intensity(); }
-  double audio_now() const override { return g_._audio_now(); }
+  double audio_now() const override { return g_.hud._audio_now(); }
 
  private:
   const GranulGrid& g_;
@@ -26,8 +27,8 @@ class GameProgressView final : public ProgressWorldView {
 
 void GranulGrid::_connect_progress() {
   ProgressHooks hooks;
-  hooks.unlocked = [this](const std::string& id) { _show_achievement_notification(id); };
-  hooks.saved = [this] { _on_achievements_saved(); };
+  hooks.unlocked = [this](const std::string& id) { hud._show_achievement_notification(id); };
+  hooks.saved = [this] { hud._on_achievements_saved(); };
   hooks.retro_time_over = [this] {
     if (people.controlled_npc()) _stop_controlling_npc();
   };

@@ -28,13 +28,13 @@ class GameShareSurroundings : public ShareSurroundings {
   }
   bool has_app() const override { return g_.app != nullptr; }
   void run_after(double seconds, std::function<void()> fn) override { g_._run_after(seconds, std::move(fn)); }
-  std::string tr(std::string_view key) override { return g_._tr(key); }
+  std::string tr(std::string_view key) override { return g_.hud._tr(key); }
   engine::ui::Control* ui_root() override { return g_.hud.ui_root(); }
-  float ui_scale() const override { return static_cast<float>(g_._get_ui_scale()); }
-  std::shared_ptr<engine::Font> font() override { return g_._get_safe_font(); }
+  float ui_scale() const override { return static_cast<float>(g_.hud._get_ui_scale()); }
+  std::shared_ptr<engine::Font> font() override { return g_.hud._get_safe_font(); }
   engine::Vec2 viewport_size() const override { return g_._viewport_size(); }
   engine::Canvas& canvas() override { return g_._canvas(); }
-  void click() override { g_._play_action_sound("ui_click"); }
+  void click() override { g_.hud._play_action_sound("ui_click"); }
   void holds_pointer(engine::ui::Control* surface) override { g_._track_pointer_over_ui(surface); }
   void released_pointer() override { g_._pointer_left_ui(); }
 

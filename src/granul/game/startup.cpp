@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
@@ -95,9 +96,9 @@ void GranulGrid::_ready_after_wait() {
   const std::string locale = platform::system_locale();
   const std::string lang = locale.substr(0, locale.find('_'));
   current_language = engine::is_supported_language(lang) ? lang : "en";
-  _refresh_ui_text();
+  hud._refresh_ui_text();
   _load_tool_settings();  // may override the language, volume, brush sizes and mute
-  _update_game_volume(game_volume);
+  hud._update_game_volume(game_volume);
 
   if (app) app->set_clear_color({0.08f, 0.08f, 0.1f, 1.0f});
 
@@ -109,7 +110,7 @@ void GranulGrid::_ready_after_wait() {
   sim_camera->zoom = 1.0f;
   view_zoom = 1.0;
 
-  _create_sound_players();
+  hud._create_sound_players();
   disasters._load_bomber_sprite(_canvas());
   music._register_musical_materials();
 
@@ -129,10 +130,10 @@ void GranulGrid::_ready_after_wait() {
   // The interface also lowers the playfield to the rows above the HUD (_set_playfield_height).
   _setup_main_ui_containers();
   _load_lab_state();
-  _hide_panels_at_start();
+  hud._hide_panels_at_start();
   // Material 19 comes with the built-in catalogue.
-  _update_material_highlights();
-  _update_menu_highlights();
+  hud._update_material_highlights();
+  hud._update_menu_highlights();
   _bind_render_shader();
   // A world kept across an orientation flip is the newest; else the last session's, except on a
   // first run, which opens on the welcome.

@@ -21,25 +21,25 @@ Rgba darken(Rgba c, float amount) { return {c.r * (1 - amount), c.g * (1 - amoun
 }  // namespace
 
 void GranulGrid::_setup_tools_ui() {
-  const float s = static_cast<float>(_get_ui_scale());
-  auto font = _get_safe_font();
+  const float s = static_cast<float>(hud._get_ui_scale());
+  auto font = hud._get_safe_font();
 
   // Category button.
-  auto* tools_btn = _create_vertical_category_btn("\xF0\x9F\x9B\xA0\xEF\xB8\x8F", "tools");  // 🛠️
+  auto* tools_btn = hud._create_vertical_category_btn("\xF0\x9F\x9B\xA0\xEF\xB8\x8F", "tools");  // 🛠️
   tools_btn->name = "ToolsBtn";
-  _style_category_btn(tools_btn, {0.2f, 0.2f, 0.25f, 1}, {0.4f, 0.4f, 0.5f, 1});
+  hud._style_category_btn(tools_btn, {0.2f, 0.2f, 0.25f, 1}, {0.4f, 0.4f, 0.5f, 1});
   hud.action_hbox()->add_child(std::unique_ptr<Control>(tools_btn));
-  _register_ui("tools_btn", tools_btn);
+  hud._register_ui("tools_btn", tools_btn);
   tools_btn->pressed.connect([this] { _on_tools_btn_pressed(); });
 
   // Quick actions: pan, save, zoom out, zoom in.
   auto* quick = hud.action_vbox()->add<GridContainer>("QuickActionsGrid");
   quick->columns = 2;
   quick->h_separation = quick->v_separation = 0;
-  const float k = static_cast<float>(_get_hud_scale());  // the strip's own scale
+  const float k = static_cast<float>(hud._get_hud_scale());  // the strip's own scale
   quick->custom_minimum_size = {150 * k, 0};
   quick->size_flags_vertical = SIZE_EXPAND_FILL;
-  _register_ui("quick_actions_grid", quick);
+  hud._register_ui("quick_actions_grid", quick);
   struct Quick {
     const char* caption;
     const char* key;
@@ -56,20 +56,20 @@ void GranulGrid::_setup_tools_ui() {
     b->font = font;
     b->font_size = 26 * k;
     b->size_flags_horizontal = b->size_flags_vertical = SIZE_EXPAND_FILL;
-    engine::StyleBox look = _flat_style({0.15f, 0.15f, 0.2f, 1}, {0.4f, 0.4f, 0.5f, 1}, 1, 0);
+    engine::StyleBox look = engine::flat_style({0.15f, 0.15f, 0.2f, 1}, {0.4f, 0.4f, 0.5f, 1}, 1, 0);
     b->set_all_styles(look);
     auto action = q.action;
     b->pressed.connect([this, action] {
-      _play_action_sound("ui_click");
+      hud._play_action_sound("ui_click");
       action();
     });
-    if (std::string(q.key) == "btn_pan") _register_ui("btn_pan", b);
+    if (std::string(q.key) == "btn_pan") hud._register_ui("btn_pan", b);
   }
 
   // The panel.
-  hud.tools_panel() = _create_category_panel("ToolsPanel", "tools", 530, 570, {0.1f, 0.1f, 0.15f, 0.98f},
-                                       {0.4f, 0.4f, 0.5f, 1}, 3, "tools_v");
-  auto* scroll = _add_panel_scroll(hud.tools_panel(), "ToolsScroll", "ToolsVBox", 15);
+  hud.tools_panel() = hud._create_category_panel("ToolsPanel", "tools", 530, 570, {0.1f, 0.1f, 0.15f, 0.98f},
+                                                 {0.4f, 0.4f, 0.5f, 1}, 3, "tools_v");
+  auto* scroll = hud._add_panel_scroll(hud.tools_panel(), "ToolsScroll", "ToolsVBox", 15);
   Control* rows = scroll->find("ToolsVBox");
   const float inner_width = static_cast<float>(std::min(530.0 * s, static_cast<double>(_viewport_size().x))) - 40 * s;
 
@@ -80,11 +80,11 @@ void GranulGrid::_setup_tools_ui() {
     l->font_color = color;
     return l;
   };
-  auto option_look = [&] { return _flat_style({0.12f, 0.12f, 0.15f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 1, 10 * s); };
+  auto option_look = [&] { return engine::flat_style({0.12f, 0.12f, 0.15f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 1, 10 * s); };
   // A row of equal buttons; it wraps into more lines when the captions cannot fit side by side.
   auto option_row = [&](const std::string& row_key, const std::vector<std::string>& captions,
                         std::function<void(int)> action) {
-    add_label(rows, _tr(row_key) + ":", {0.8f, 0.8f, 0.9f, 1});
+    add_label(rows, hud._tr(row_key) + ":", {0.8f, 0.8f, 0.9f, 1});
     auto* grid = rows->add<GridContainer>(row_key + "_row");
     grid->h_separation = grid->v_separation = 6 * s;
     float widest = 0;
@@ -101,9 +101,9 @@ void GranulGrid::_setup_tools_ui() {
       b->size_flags_horizontal = SIZE_EXPAND_FILL;
       b->set_all_styles(option_look());
       b->base_style = option_look();
-      _register_ui(row_key + "_btn_" + std::to_string(i), b);
+      hud._register_ui(row_key + "_btn_" + std::to_string(i), b);
       b->pressed.connect([this, action, i] {
-        _play_action_sound("ui_click");
+        hud._play_action_sound("ui_click");
         action(i);
       });
     }
@@ -113,24 +113,25 @@ void GranulGrid::_setup_tools_ui() {
   option_row("lang", languages, [this](int i) {
     _change_language(std::string(engine::SUPPORTED_LANGUAGES[static_cast<std::size_t>(i)]));
   });
-  option_row("orient", {_tr("ORIENT_AUTO"), _tr("ORIENT_PORTRAIT"), _tr("ORIENT_LANDSCAPE")}, [this](int i) {
-    _save_orientation_setting(i);
-    current_orientation_setting = i;
-    _update_menu_highlights();
-    _apply_orientation_choice(i);
-  });
+  option_row("orient", {hud._tr("ORIENT_AUTO"), hud._tr("ORIENT_PORTRAIT"), hud._tr("ORIENT_LANDSCAPE")},
+             [this](int i) {
+               _save_orientation_setting(i);
+               current_orientation_setting = i;
+               hud._update_menu_highlights();
+               _apply_orientation_choice(i);
+             });
   // In the browser the orientation locks only in full screen: the switch sits below the choice.
   if (engine::platform::can_go_fullscreen())
-    option_row("screen", {_tr("FULLSCREEN")}, [](int) { engine::platform::toggle_fullscreen(); });
+    option_row("screen", {hud._tr("FULLSCREEN")}, [](int) { engine::platform::toggle_fullscreen(); });
   option_row("brush", std::vector<std::string>(BRUSH_CAPTIONS.begin(), BRUSH_CAPTIONS.end()), [this](int i) {
     _set_brush_radius(BRUSH_RADII[static_cast<std::size_t>(i)]);
     _save_tool_settings();
-    _update_menu_highlights();
+    hud._update_menu_highlights();
   });
 
   // Actions.
-  auto* func = add_label(rows, _tr("func"), {0.6f, 0.8f, 1.0f, 1});
-  _register_ui("func_lbl", func);
+  auto* func = add_label(rows, hud._tr("func"), {0.6f, 0.8f, 1.0f, 1});
+  hud._register_ui("func_lbl", func);
   auto* actions = rows->add<GridContainer>("FuncGrid");
   actions->columns = 2;
   actions->h_separation = actions->v_separation = 10 * s;
@@ -146,36 +147,36 @@ void GranulGrid::_setup_tools_ui() {
       {"save_btn_ui", 0xfeca57, [this] { _toggle_save_panel(); }},
   }};
   for (const auto& a : action_table) {
-    auto* b = actions->add<Button>(std::string(a.key) + "_btn", _tr(a.key));
+    auto* b = actions->add<Button>(std::string(a.key) + "_btn", hud._tr(a.key));
     b->font = font;
     b->font_size = 21 * s;
     b->custom_minimum_size = {0, 60 * s};
     b->size_flags_horizontal = SIZE_EXPAND_FILL;
     Rgba accent = Rgba::hex(a.accent);
-    engine::StyleBox normal = _flat_style({0.15f, 0.15f, 0.18f, 0.9f}, darken(accent, 0.3f), 2, 12 * s);
-    engine::StyleBox active = _flat_style(darken(accent, 0.7f), accent, 2, 12 * s);
+    engine::StyleBox normal = engine::flat_style({0.15f, 0.15f, 0.18f, 0.9f}, darken(accent, 0.3f), 2, 12 * s);
+    engine::StyleBox active = engine::flat_style(darken(accent, 0.7f), accent, 2, 12 * s);
     b->style_normal = normal;
     b->style_hover = b->style_pressed = active;
     b->base_style = normal;
     b->base_hover_style = b->base_pressed_style = active;
-    _register_ui(std::string(a.key) + "_btn", b);
+    hud._register_ui(std::string(a.key) + "_btn", b);
     auto run = a.run;
     b->pressed.connect([this, run] {
-      _play_action_sound("ui_click");
+      hud._play_action_sound("ui_click");
       run();
     });
   }
 
   // Support the creator.
-  auto* support = rows->add<Button>("SupportBtn", _tr("support"));
+  auto* support = rows->add<Button>("SupportBtn", hud._tr("support"));
   support->font = font;
   support->font_size = 24 * s;
   support->custom_minimum_size = {0, 60 * s};
-  support->set_all_styles(_flat_style({0.1f, 0.35f, 0.2f, 0.9f}, {0.3f, 0.6f, 0.4f, 1}, 1, 12 * s));
+  support->set_all_styles(engine::flat_style({0.1f, 0.35f, 0.2f, 0.9f}, {0.3f, 0.6f, 0.4f, 1}, 1, 12 * s));
   support->font_color = support->font_hover_color = support->font_pressed_color = {1.0f, 0.84f, 0.0f, 1};
-  _register_ui("support_btn", support);
+  hud._register_ui("support_btn", support);
   support->pressed.connect([this] {
-    _play_action_sound("ui_click");
+    hud._play_action_sound("ui_click");
     _on_support_pressed();
   });
 
@@ -194,23 +195,23 @@ void GranulGrid::_setup_tools_ui() {
     b->font_color = b->font_hover_color = b->font_pressed_color = {1, 1, 1, 1};
     return b;
   };
-  auto* pause = margin_button("PauseBtn", _tr(is_paused ? "play" : "pause"),
-                              _flat_style({0.15f, 0.15f, 0.18f, 0.9f}, {0.25f, 0.5f, 0.8f, 1}, 1, 10 * s));
-  _register_ui("pause_btn", pause);
+  auto* pause = margin_button("PauseBtn", hud._tr(is_paused ? "play" : "pause"),
+                              engine::flat_style({0.15f, 0.15f, 0.18f, 0.9f}, {0.25f, 0.5f, 0.8f, 1}, 1, 10 * s));
+  hud._register_ui("pause_btn", pause);
   pause->pressed.connect([this] {
-    _play_action_sound("ui_click");
+    hud._play_action_sound("ui_click");
     _on_pause_pressed();
   });
-  auto* reset = margin_button("ResetBtn", _tr("reset"),
-                              _flat_style({0.15f, 0.15f, 0.18f, 0.9f}, {0.8f, 0.35f, 0.35f, 1}, 1, 10 * s));
-  _register_ui("reset_btn", reset);
+  auto* reset = margin_button("ResetBtn", hud._tr("reset"),
+                              engine::flat_style({0.15f, 0.15f, 0.18f, 0.9f}, {0.8f, 0.35f, 0.35f, 1}, 1, 10 * s));
+  hud._register_ui("reset_btn", reset);
   reset->pressed.connect([this] {
-    _play_action_sound("ui_click");
+    hud._play_action_sound("ui_click");
     _on_reset_pressed();
   });
 
   // Volume.
-  add_label(rows, _tr("volumen"), Theme::font_color());
+  add_label(rows, hud._tr("volumen"), Theme::font_color());
   auto* vol_row = rows->add<HBox>("VolumeRow");
   vol_row->separation = 10 * s;
   auto* slider = vol_row->add<Slider>("VolumeSlider");
@@ -221,22 +222,22 @@ void GranulGrid::_setup_tools_ui() {
   slider->size_flags_horizontal = SIZE_EXPAND_FILL;
   slider->size_flags_vertical = SIZE_SHRINK_CENTER;
   slider->custom_minimum_size = {0, 40 * s};
-  _register_ui("volume_slider", slider);
+  hud._register_ui("volume_slider", slider);
   slider->value_changed.connect([this](double v) { _on_volume_slider_changed(v); });
   auto* mute = vol_row->add<Button>("MuteBtn");
   mute->font = font;
   mute->font_size = 30 * s;
   mute->custom_minimum_size = {60 * s, 60 * s};
   mute->content_margin = 0;
-  _register_ui("mute_btn", mute);
+  hud._register_ui("mute_btn", mute);
   mute->pressed.connect([this] {
-    _play_action_sound("ui_click");
+    hud._play_action_sound("ui_click");
     _on_mute_pressed();
   });
   _update_volume_icon();
 
   // Autosave: the world kept when the game closes or goes to the background.
-  auto* autosave = rows->add<Button>("AutosaveBtn", _tr("autosave"));
+  auto* autosave = rows->add<Button>("AutosaveBtn", hud._tr("autosave"));
   autosave->font = font;
   autosave->font_size = 22 * s;
   autosave->shrink_to_fit = true;  // the longest caption of the rows in some languages
@@ -244,10 +245,10 @@ void GranulGrid::_setup_tools_ui() {
   autosave->button_pressed = autosave_enabled;
   autosave->custom_minimum_size = {0, 50 * s};
   autosave->style_normal = autosave->style_hover = option_look();
-  autosave->style_pressed = _flat_style({0.2f, 0.45f, 0.25f, 0.9f}, {0.3f, 0.7f, 0.4f, 1}, 1, 10 * s);
-  _register_ui("autosave_btn", autosave);
+  autosave->style_pressed = engine::flat_style({0.2f, 0.45f, 0.25f, 0.9f}, {0.3f, 0.7f, 0.4f, 1}, 1, 10 * s);
+  hud._register_ui("autosave_btn", autosave);
   autosave->toggled.connect([this](bool on) {
-    _play_action_sound("ui_click");
+    hud._play_action_sound("ui_click");
     _set_autosave_enabled(on);
   });
 
@@ -257,23 +258,23 @@ void GranulGrid::_setup_tools_ui() {
     auto* m = rows->add<MarginContainer>("PrivacyMargin");
     m->margin_left = m->margin_right = 24 * s;
     m->margin_top = m->margin_bottom = 8 * s;
-    auto* b = m->add<Button>("PrivacyBtn", _tr("privacy_settings"));
+    auto* b = m->add<Button>("PrivacyBtn", hud._tr("privacy_settings"));
     b->font = font;
     b->font_size = 24 * s;
     b->custom_minimum_size = {0, 50 * s};
-    b->set_all_styles(_flat_style({0.15f, 0.4f, 0.75f, 0.9f}, {0.3f, 0.6f, 0.9f, 1}, 1, 10 * s));
+    b->set_all_styles(engine::flat_style({0.15f, 0.4f, 0.75f, 0.9f}, {0.3f, 0.6f, 0.9f, 1}, 1, 10 * s));
     b->font_color = b->font_hover_color = b->font_pressed_color = {1, 1, 1, 1};
-    _register_ui("privacy_btn", b);
+    hud._register_ui("privacy_btn", b);
     b->pressed.connect([this] {
-      _play_action_sound("ui_click");
+      hud._play_action_sound("ui_click");
       if (ad_manager && ad_manager->has_plugin()) ad_manager->show_consent_options();
     });
   }
 
   // What is coming: greyed rows that do nothing.
-  _add_ui_header(rows, "coming_soon");
+  hud._add_ui_header(rows, "coming_soon");
   auto greyed_row = [&](const std::string& key, const std::vector<std::string>& captions) {
-    auto* l = add_label(rows, _tr(key) + ":", {0.8f, 0.8f, 0.9f, 1});
+    auto* l = add_label(rows, hud._tr(key) + ":", {0.8f, 0.8f, 0.9f, 1});
     l->modulate = {0.5f, 0.5f, 0.5f, 0.7f};
     auto* grid = rows->add<GridContainer>(key + "_row");
     grid->columns = static_cast<int>(captions.size());
@@ -285,19 +286,19 @@ void GranulGrid::_setup_tools_ui() {
       b->font_size = 20 * s;
       b->custom_minimum_size = {0, 45 * s};
       b->size_flags_horizontal = SIZE_EXPAND_FILL;
-      b->set_all_styles(_flat_style({0.6f, 0.6f, 0.6f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 1, 10 * s));
+      b->set_all_styles(engine::flat_style({0.6f, 0.6f, 0.6f, 0.8f}, {0.3f, 0.3f, 0.4f, 1}, 1, 10 * s));
       b->mouse_filter = MouseFilter::IGNORE;
     }
   };
   greyed_row("speed", {"x0.2", "x0.5", "x0.8", "x1", "x2", "x4"});
-  greyed_row("shapes", {_tr("line"), _tr("rect"), _tr("circ"), _tr("tria")});
+  greyed_row("shapes", {hud._tr("line"), hud._tr("rect"), hud._tr("circ"), hud._tr("tria")});
 
   // The footer: which build this is, for bug reports.
   auto* version = add_label(rows, std::string("Granul ") + GRANUL_VERSION, {0.55f, 0.55f, 0.65f, 1});
   version->name = "VersionLbl";
   version->font_size = 18 * s;
   version->horizontal_alignment = engine::ui::HAlign::CENTER;
-  _register_ui("version_label", version);
+  hud._register_ui("version_label", version);
 }
 
 void GranulGrid::_toggle_save_panel() {
@@ -306,20 +307,20 @@ void GranulGrid::_toggle_save_panel() {
   } else {
     _setup_save_ui();
   }
-  _update_menu_highlights();
+  hud._update_menu_highlights();
 }
 
 void GranulGrid::_on_eraser_pressed() {
   _set_brush_material(0);
   _set_brush_radius(ERASER_RADIUS);
   _save_tool_settings();
-  _update_material_highlights();
-  _update_menu_highlights();
+  hud._update_material_highlights();
+  hud._update_menu_highlights();
 }
 
 void GranulGrid::_set_paused(bool paused) {
   is_paused = paused;
-  if (auto* b = dynamic_cast<Button*>(_ui("pause_btn"))) b->text = _tr(paused ? "play" : "pause");
+  if (auto* b = dynamic_cast<Button*>(hud._ui("pause_btn"))) b->text = hud._tr(paused ? "play" : "pause");
   // The ambient loops stand still with the world and go on where they stopped.
   for (engine::SoundPlayer* p : {hud.weather_player(), hud.quake_player(), hud.tornado_player(), hud.tsunami_player(), hud.firework_player(),
                                  hud.ascent_player(), hud.volcano_loop_player(), hud.fire_loop_player(), hud.bombardero_player()})
@@ -375,7 +376,7 @@ void GranulGrid::_on_pause_pressed() {
       std::weak_ptr<bool> alive = _tools_alive;
       *step = [this, weak, alive](int digit) {
         if (!alive.lock()) return;
-        auto* b = dynamic_cast<Button*>(_ui("pause_btn"));
+        auto* b = dynamic_cast<Button*>(hud._ui("pause_btn"));
         if (digit == 0) {
           if (b) b->disabled = false;
           _resume_countdown_running = false;
@@ -384,7 +385,7 @@ void GranulGrid::_on_pause_pressed() {
         }
         if (b) {
           b->disabled = true;
-          b->text = _tr("resume_in") + std::to_string(digit) + "...";
+          b->text = hud._tr("resume_in") + std::to_string(digit) + "...";
         }
         if (auto next = weak.lock()) _run_after(1.0, [next, digit] { (*next)(digit - 1); });
       };
@@ -405,7 +406,7 @@ void GranulGrid::_on_reset_pressed() {
 }
 
 void GranulGrid::_update_volume_icon() {
-  auto* b = dynamic_cast<Button*>(_ui("mute_btn"));
+  auto* b = dynamic_cast<Button*>(hud._ui("mute_btn"));
   if (!b) return;
   const double v = game_volume;
   b->text = v <= 0.0   ? "\xF0\x9F\x94\x87"   // 🔇
@@ -422,9 +423,19 @@ void GranulGrid::_on_volume_slider_changed(double value) {
   } else {
     is_muted = true;
   }
-  _update_game_volume(game_volume);
+  hud._update_game_volume(game_volume);
   _update_volume_icon();
   _save_tool_settings();
+}
+
+void GranulGrid::_set_game_volume(double value) {
+  game_volume = value;
+  hud._update_game_volume(value);
+}
+
+void GranulGrid::_use_language(const std::string& code) {
+  current_language = code;
+  hud._refresh_ui_text();
 }
 
 void GranulGrid::_on_mute_pressed() {
@@ -434,7 +445,7 @@ void GranulGrid::_on_mute_pressed() {
     pre_mute_volume = game_volume;
     game_volume = 0.0;
   }
-  if (auto* slider = dynamic_cast<Slider*>(_ui("volume_slider"))) {
+  if (auto* slider = dynamic_cast<Slider*>(hud._ui("volume_slider"))) {
     // Moving the slider runs its own rule (mute flag, remembered volume, save).
     double before = slider->value();
     slider->set_value(game_volume);
@@ -442,7 +453,7 @@ void GranulGrid::_on_mute_pressed() {
   } else {
     _on_volume_slider_changed(game_volume);
   }
-  _update_game_volume(game_volume);
+  hud._update_game_volume(game_volume);
   _update_volume_icon();
   _save_tool_settings();
 }

@@ -50,11 +50,11 @@ void GranulGrid::_clear_all() {
   _reset_all_disasters();
   _update_texture();
   _request_overlay();
-  _update_material_highlights();
-  _update_menu_highlights();
+  hud._update_material_highlights();
+  hud._update_menu_highlights();
 }
 
 void GranulGrid::_reset_all_disasters() {
   disasters._reset_all_disasters();
-  _stop_looping_player(hud.volcano_loop_player());
+  hud._stop_looping_player(hud.volcano_loop_player());
 }

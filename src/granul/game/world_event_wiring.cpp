@@ -70,7 +70,7 @@ void GranulGrid::_wire_people() {
     return s;
   };
   people.sound.cue = [this](std::string_view action, double min_interval, double volume_boost, double pitch_scale) {
-    _play_action_sound(action, min_interval, volume_boost, pitch_scale);
+    hud._play_action_sound(action, min_interval, volume_boost, pitch_scale);
   };
   people.sparks.add = [this](float x, float y, float vx, float vy, Color color, float life) {
     _add_spark(x, y, vx, vy, color, life);
@@ -114,17 +114,17 @@ void GranulGrid::_wire_disasters() {
     return nullptr;
   };
   disasters.sound.cue = [this](std::string_view action, double min_interval) {
-    _play_action_sound(action, min_interval);
+    hud._play_action_sound(action, min_interval);
   };
   disasters.sound.loop = [this, player](DisasterLoop loop, std::string_view key) {
-    _manage_looping_player(player(loop), key);
+    hud._manage_looping_player(player(loop), key);
   };
-  disasters.sound.stop_loop = [this, player](DisasterLoop loop) { _stop_looping_player(player(loop)); };
+  disasters.sound.stop_loop = [this, player](DisasterLoop loop) { hud._stop_looping_player(player(loop)); };
   disasters.sound.loop_volume = [player](DisasterLoop loop, float db) {
     if (engine::SoundPlayer* p = player(loop)) p->set_volume_db(db);
   };
   // The interface, the achievements and the picture.
-  disasters.listeners.levels_changed = [this] { _update_menu_highlights(); };
+  disasters.listeners.levels_changed = [this] { hud._update_menu_highlights(); };
   disasters.listeners.tornado_seen = [this](int kind) { progress._record_tornado_discovery(kind); };
   disasters.listeners.shake = [this](float x, float y) {
     display_rect.x = x;
@@ -141,8 +141,9 @@ void GranulGrid::_subscribe_to_world_events() {
       [this](const CellsErasedEvent& e) { people._kill_npcs_in_disc(e.x, e.y, e.radius); });
   world_events.subscribe<ForceEvent>([this](const ForceEvent& e) { people._push_npcs_by_force(e); });
   // A blast that holds no team of its own sets down people of the team the panel gives.
-  world_events.subscribe<PeopleBurstEvent>(
-      [this](const PeopleBurstEvent& e) { people._spawn_blast_people(e, e.team ? *e.team : _people_panel_team()); });
+  world_events.subscribe<PeopleBurstEvent>([this](const PeopleBurstEvent& e) {
+    people._spawn_blast_people(e, e.team ? *e.team : hud._people_panel_team());
+  });
   // Disasters.
   world_events.subscribe<QuakeEvent>([this](const QuakeEvent& e) { disasters._shake_from_blast(e); });
   // The picture's sparks and rockets.
@@ -157,15 +158,15 @@ void GranulGrid::_subscribe_to_world_events() {
   // Music (the note also sets people dancing, so it is heard where it is played) and sound.
   world_events.subscribe<NoteEvent>([this](const NoteEvent& e) { music._play_block_note(e.block); });
   world_events.subscribe<SoundCueEvent>(
-      [this](const SoundCueEvent& e) { _play_action_sound(e.action, e.min_interval, e.volume_boost); });
+      [this](const SoundCueEvent& e) { hud._play_action_sound(e.action, e.min_interval, e.volume_boost); });
   world_events.subscribe<AmbienceEvent>([this](const AmbienceEvent& e) {
     if (e.volcano_active)
-      _manage_looping_player(hud.volcano_loop_player(), "volcan_active");
+      hud._manage_looping_player(hud.volcano_loop_player(), "volcan_active");
     else
-      _stop_looping_player(hud.volcano_loop_player());
+      hud._stop_looping_player(hud.volcano_loop_player());
     if (e.fire_active)
-      _manage_looping_player(hud.fire_loop_player(), "burn_loop");
+      hud._manage_looping_player(hud.fire_loop_player(), "burn_loop");
     else
-      _stop_looping_player(hud.fire_loop_player());
+      hud._stop_looping_player(hud.fire_loop_player());
   });
 }

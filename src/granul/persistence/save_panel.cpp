@@ -46,20 +46,20 @@ void GranulGrid::_close_save_panel() {
 }
 
 void GranulGrid::_setup_save_ui() {
-  _close_all_popups();
+  hud._close_all_popups();
   _set_panning_mode(false);
   if (!control_alive(hud.ui_root())) return;
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(hud._get_ui_scale());
   const bool landscape = _viewport_size().x > _viewport_size().y;
 
   auto* panel = hud.ui_root()->add<Panel>("SavePanel");
-  panel->style = _flat_style({0.08f, 0.08f, 0.1f, 0.98f}, {0.6f, 0.5f, 0.2f, 1.0f}, 3, 0);
+  panel->style = engine::flat_style({0.08f, 0.08f, 0.1f, 0.98f}, {0.6f, 0.5f, 0.2f, 1.0f}, 3, 0);
   panel->style.radius_tl = panel->style.radius_tr = 30;
   panel->mouse_filter = MouseFilter::STOP;
   _track_pointer_over_ui(panel);
   const double w = 530.0 * s;
   const double h = std::min((landscape ? 530.0 : 650.0) * s, 0.8 * _viewport_size().y);
-  _align_panel_to_hud(panel, w, h);
+  hud._align_panel_to_hud(panel, w, h);
   panel->set_meta("panel_w", w);
   panel->set_meta("panel_h", h);
   _keep_save_panel(panel);
@@ -71,13 +71,13 @@ void GranulGrid::_setup_save_ui() {
   margin->margin_bottom = 8 * s;
   auto* column = margin->add<VBox>("SavePanelColumn");
   column->separation = 20 * s;
-  auto* title = column->add<Label>("SavePanelTitle", _tr("save_btn_ui"));
-  title->font = _get_safe_font();
+  auto* title = column->add<Label>("SavePanelTitle", hud._tr("save_btn_ui"));
+  title->font = hud._get_safe_font();
   title->font_size = 36 * s;
   title->horizontal_alignment = HAlign::CENTER;
   if (!save_panel_message.empty()) {
     auto* msg = column->add<Label>("SavePanelMessage", save_panel_message);
-    msg->font = _get_safe_font();
+    msg->font = hud._get_safe_font();
     msg->font_size = 20 * s;
     msg->font_color = {1.0f, 0.45f, 0.4f, 1.0f};
     msg->horizontal_alignment = HAlign::CENTER;
@@ -98,22 +98,22 @@ void GranulGrid::_setup_save_ui() {
   grid->h_separation = 10 * s;
   grid->v_separation = 15 * s;
   for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) _add_save_slot_ui(grid, slot);
-  _update_menu_highlights();
+  hud._update_menu_highlights();
 }
 
 void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   if (!container) return;
-  const float s = static_cast<float>(_get_ui_scale());
-  auto font = _get_safe_font();
+  const float s = static_cast<float>(hud._get_ui_scale());
+  auto font = hud._get_safe_font();
   const SaveSlotData data = _get_slot_data(slot);
   const std::string prefix = "SaveSlot" + std::to_string(slot);
   // A damaged slot keeps the name its picture recorded, when the picture belongs to it.
   const std::string shown_name = data.filled    ? data.name
-                                 : data.damaged ? (data.name.empty() ? _tr("slot_damaged") : data.name)
-                                                : _tr("empty");
+                                 : data.damaged ? (data.name.empty() ? hud._tr("slot_damaged") : data.name)
+                                                : hud._tr("empty");
 
   auto* card = container->add<PanelContainer>(prefix);
-  card->style = _flat_style({0.15f, 0.15f, 0.18f, 1.0f}, {0.3f, 0.3f, 0.3f, 1.0f}, 2, 10);
+  card->style = engine::flat_style({0.15f, 0.15f, 0.18f, 1.0f}, {0.3f, 0.3f, 0.3f, 1.0f}, 2, 10);
   card->content_margin = 5 * s;
   card->custom_minimum_size = {235 * s, 0};
   card->set_meta("filled", data.filled);
@@ -136,7 +136,7 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   auto* picture = col->add<Button>(prefix + "Picture");
   picture->custom_minimum_size = {215 * s, 250 * s};
   picture->size_flags_horizontal = SIZE_SHRINK_CENTER;
-  picture->set_all_styles(_flat_style({0.1f, 0.1f, 0.1f, 1.0f}, {0, 0, 0, 0}, 0, 0));
+  picture->set_all_styles(engine::flat_style({0.1f, 0.1f, 0.1f, 1.0f}, {0, 0, 0, 0}, 0, 0));
   if (data.thumbnail) {
     auto tex = _canvas().create_texture(data.thumbnail->width, data.thumbnail->height, engine::TextureFormat::RGBA8);
     tex->upload(data.thumbnail->pixels);
@@ -146,7 +146,7 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
     img->owned_texture = std::shared_ptr<engine::Texture>(std::move(tex));
   }
   picture->pressed.connect([this, slot, filled = data.filled, shown_name] {
-    _play_action_sound("ui_click");
+    hud._play_action_sound("ui_click");
     if (filled)
       _confirm_load(slot, shown_name);
     else
@@ -158,7 +158,7 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   date->font_size = 18 * s;
   date->font_color = {0.6f, 0.6f, 0.6f, 1.0f};
   if (data.damaged) {
-    auto* damaged = col->add<Label>(prefix + "Damaged", _tr("slot_damaged_caption"));
+    auto* damaged = col->add<Label>(prefix + "Damaged", hud._tr("slot_damaged_caption"));
     damaged->font = font;
     damaged->font_size = 18 * s;
     damaged->font_color = {1.0f, 0.45f, 0.4f, 1.0f};
@@ -169,14 +169,14 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   auto* row = col->add<HBox>(prefix + "Buttons");
   row->separation = 5 * s;
   auto add_button = [&](const std::string& key, const std::string& text_key, std::function<void()> action) {
-    auto* b = row->add<Button>(key, _tr(text_key));
+    auto* b = row->add<Button>(key, hud._tr(text_key));
     b->font = font;
     b->font_size = 20 * s;
     b->custom_minimum_size = {0, 45 * s};
     b->size_flags_horizontal = SIZE_EXPAND_FILL;
     b->shrink_to_fit = true;
     b->pressed.connect([this, action = std::move(action)] {
-      _play_action_sound("ui_click");
+      hud._play_action_sound("ui_click");
       action();
     });
   };
@@ -190,7 +190,7 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
     b->font_size = 20 * s;
     b->custom_minimum_size = {45 * s, 45 * s};
     b->pressed.connect([this, slot] {
-      _play_action_sound("ui_click");
+      hud._play_action_sound("ui_click");
       share._export_world(slot);
     });
   }
@@ -205,7 +205,7 @@ struct ConfirmParts {
 };
 
 ConfirmParts build_confirm_dialog(GranulGrid& g, const std::string& dialog_name, engine::Rgba border) {
-  const float s = static_cast<float>(g._get_ui_scale());
+  const float s = static_cast<float>(g.hud._get_ui_scale());
   ConfirmParts parts;
   if (!control_alive(g.hud.save_panel())) return parts;
   if (Control* old = g.hud.save_panel()->find("DialogContainer")) old->queue_free();
@@ -215,7 +215,7 @@ ConfirmParts build_confirm_dialog(GranulGrid& g, const std::string& dialog_name,
   auto* centre = cover->add<CenterContainer>("DialogCentre");
   centre->set_anchors_and_offsets_preset(AnchorPreset::FULL_RECT);
   auto* dialog = centre->add<PanelContainer>(dialog_name);
-  dialog->style = GranulGrid::_flat_style({0.12f, 0.12f, 0.15f, 0.98f}, border, 3, 0);
+  dialog->style = engine::flat_style({0.12f, 0.12f, 0.15f, 0.98f}, border, 3, 0);
   dialog->style.radius_tl = dialog->style.radius_tr = 30;
   auto* margin = dialog->add<MarginContainer>(dialog_name + "Margin");
   margin->margin_top = margin->margin_bottom = 25 * s;
@@ -227,9 +227,9 @@ ConfirmParts build_confirm_dialog(GranulGrid& g, const std::string& dialog_name,
 }
 
 void add_dialog_message(GranulGrid& g, VBox* column, const std::string& text) {
-  const float s = static_cast<float>(g._get_ui_scale());
+  const float s = static_cast<float>(g.hud._get_ui_scale());
   auto* msg = column->add<Label>("DialogMessage", text);
-  msg->font = g._get_safe_font();
+  msg->font = g.hud._get_safe_font();
   msg->font_size = 22 * s;
   msg->autowrap = true;
   msg->horizontal_alignment = HAlign::CENTER;
@@ -237,7 +237,7 @@ void add_dialog_message(GranulGrid& g, VBox* column, const std::string& text) {
 }
 
 void add_dialog_buttons(GranulGrid& g, VBox* column, Control* cover, std::function<void()> on_yes) {
-  const float s = static_cast<float>(g._get_ui_scale());
+  const float s = static_cast<float>(g.hud._get_ui_scale());
   auto* row = column->add<HBox>("DialogButtons");
   row->separation = 20 * s;
   row->alignment = BoxAlign::CENTER;
@@ -245,31 +245,31 @@ void add_dialog_buttons(GranulGrid& g, VBox* column, Control* cover, std::functi
     if (control_alive(cover)) cover->queue_free();
   };
   auto make = [&](const std::string& name, const std::string& key, engine::Rgba colour) {
-    auto* b = row->add<Button>(name, g._tr(key));
-    b->font = g._get_safe_font();
+    auto* b = row->add<Button>(name, g.hud._tr(key));
+    b->font = g.hud._get_safe_font();
     b->font_size = 22 * s;
     b->custom_minimum_size = {130 * s, 60 * s};
-    b->set_all_styles(GranulGrid::_flat_style(colour, colour, 0, 10));
+    b->set_all_styles(engine::flat_style(colour, colour, 0, 10));
     return b;
   };
   Button* yes = make("DialogYes", "yes", {0.2f, 0.6f, 0.2f, 1.0f});
   Button* no = make("DialogNo", "no", {0.6f, 0.2f, 0.2f, 1.0f});
   yes->pressed.connect([&g, close, on_yes = std::move(on_yes)] {
-    g._play_action_sound("ui_click");
+    g.hud._play_action_sound("ui_click");
     close();
     on_yes();
   });
   no->pressed.connect([&g, close] {
-    g._play_action_sound("ui_click");
+    g.hud._play_action_sound("ui_click");
     close();
   });
 }
 
 void add_dialog_picture(GranulGrid& g, VBox* column, const SaveSlotData& data) {
   if (!data.thumbnail) return;
-  const float s = static_cast<float>(g._get_ui_scale());
+  const float s = static_cast<float>(g.hud._get_ui_scale());
   auto* frame = column->add<PanelContainer>("DialogPictureFrame");
-  frame->style = GranulGrid::_flat_style({0.1f, 0.1f, 0.1f, 0.5f}, {0.3f, 0.3f, 0.3f, 1.0f}, 2, 15);
+  frame->style = engine::flat_style({0.1f, 0.1f, 0.1f, 0.5f}, {0.3f, 0.3f, 0.3f, 1.0f}, 2, 15);
   frame->content_margin = 6 * s;
   frame->size_flags_horizontal = SIZE_SHRINK_CENTER;
   auto tex = g._canvas().create_texture(data.thumbnail->width, data.thumbnail->height, engine::TextureFormat::RGBA8);
@@ -285,18 +285,18 @@ void add_dialog_picture(GranulGrid& g, VBox* column, const SaveSlotData& data) {
 void GranulGrid::_confirm_save(int slot, const std::string& current_name) {
   auto parts = build_confirm_dialog(*this, "ConfirmDialog", SAVE_BORDER);
   if (!parts.column) return;
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(hud._get_ui_scale());
   // Whether the slot holds a world comes from its file, never from what its name reads like.
   const SaveSlotData data = _get_slot_data(slot);
   const std::string n = std::to_string(slot);
   add_dialog_message(*this, parts.column,
-                     data.filled ? format_placeholders(_tr("override_confirm"), {n, current_name})
-                                 : format_placeholders(_tr("save_to_slot"), {n}));
+                     data.filled ? format_placeholders(hud._tr("override_confirm"), {n, current_name})
+                                 : format_placeholders(hud._tr("save_to_slot"), {n}));
   auto* field = parts.column->add<TextField>("SaveNameField");
-  field->placeholder = _tr("enter_save_name");
+  field->placeholder = hud._tr("enter_save_name");
   field->set_text(data.filled ? current_name : default_slot_name(slot));
   field->max_length = SAVE_NAME_MAX_CHARS;
-  field->font = _get_safe_font();
+  field->font = hud._get_safe_font();
   field->font_size = 20 * s;
   field->custom_minimum_size = {300 * s, 50 * s};
   field->size_flags_horizontal = SIZE_SHRINK_CENTER;
@@ -311,7 +311,7 @@ void GranulGrid::_confirm_load(int slot, const std::string& current_name) {
   auto parts = build_confirm_dialog(*this, "ConfirmLoadDialog", LOAD_BORDER);
   if (!parts.column) return;
   const SaveSlotData data = _get_slot_data(slot);
-  add_dialog_message(*this, parts.column, format_placeholders(_tr("load_confirm"), {current_name}));
+  add_dialog_message(*this, parts.column, format_placeholders(hud._tr("load_confirm"), {current_name}));
   add_dialog_buttons(*this, parts.column, parts.cover, [this, slot] { _load_from_slot(slot); });
   add_dialog_picture(*this, parts.column, data);
 }

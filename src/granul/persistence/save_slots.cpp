@@ -214,7 +214,7 @@ void GranulGrid::_poll_pending_saves() {
     if ((*it)->ok)
       save_panel_message.clear();
     else
-      save_panel_message = _tr("save_failed");
+      save_panel_message = hud._tr("save_failed");
     finished = true;
     it = pending_saves.erase(it);
   }

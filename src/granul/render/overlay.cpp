@@ -4,6 +4,7 @@
 
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/npc/people.h"
 
@@ -26,10 +27,10 @@ void GranulGrid::_draw_display(engine::Canvas& canvas) {
 void GranulGrid::_draw_overlay(engine::Canvas& canvas) {
   _overlay_requested = false;
   if (!is_grid_ready) return;
-  const std::shared_ptr<engine::Font> font = _get_safe_font();
+  const std::shared_ptr<engine::Font> font = hud._get_safe_font();
   if (!font || !font->valid()) return;
   const float g = static_cast<float>(grid_scale);
-  const float s = static_cast<float>(_get_ui_scale());
+  const float s = static_cast<float>(hud._get_ui_scale());
 
   // Music grid: while the music panel is open, or music is in use (a musical block selected).
   if (_is_music_active()) {

@@ -63,7 +63,7 @@ void GranulGrid::_add_spark(float px, float py, float p_vx, float p_vy, Color p_
 void GranulGrid::_launch_firework(int x, int y) {
   std::lock_guard lock(sim_mutex);
   _set_cell(x, y, 0);
-  _play_action_sound("firework_launch");
+  hud._play_action_sound("firework_launch");
   FireworkRocket r;
   r.x = static_cast<float>(x);
   r.y = static_cast<float>(y);
@@ -74,7 +74,7 @@ void GranulGrid::_launch_firework(int x, int y) {
 
 void GranulGrid::_explode_firework(int ex, int ey, Color color) {
   std::lock_guard lock(sim_mutex);
-  _play_action_sound("firework_burst");
+  hud._play_action_sound("firework_burst");
   const double size = _get_lut_rand_range(0.4, 0.9);
   const int count = static_cast<int>(100.0 * size);
   const bool black = color.r == 0.0f && color.g == 0.0f && color.b == 0.0f;
@@ -93,9 +93,9 @@ void GranulGrid::_explode_firework(int ex, int ey, Color color) {
 void GranulGrid::_update_active_fireworks(double delta) {
   std::lock_guard lock(sim_mutex);
   if (!active_fireworks.empty())
-    _manage_looping_player(hud.ascent_player(), "firework_ascent");
+    hud._manage_looping_player(hud.ascent_player(), "firework_ascent");
   else
-    _stop_looping_player(hud.ascent_player());
+    hud._stop_looping_player(hud.ascent_player());
   const float d = static_cast<float>(delta);
   std::vector<std::size_t> burst;
   // Bursts add sparks but never rockets, so the list is stable while we walk it; burst rockets

@@ -31,7 +31,7 @@ struct AchievementHud : HudFixture {
     g = &w->grid();
     g->progress._load_global_achievements();
     g->current_language = "en";
-    g->_refresh_ui_text();
+    g->hud._refresh_ui_text();
     g->_setup_main_ui_containers();
   }
   Button* button() { return dynamic_cast<Button*>(find("AchievementBtn")); }
@@ -147,7 +147,7 @@ TEST_F(AchievementHud, AHudRebuildGivesANewButtonAndMovesThePulseToIt) {
   ASSERT_TRUE(control_alive(g->hud.achievement_btn()));
   EXPECT_EQ(g->hud.achievement_btn(), button());
   EXPECT_EQ(count_named(g->hud.ui_tree()->root(), "AchievementBtn"), 1);
-  EXPECT_EQ(g->hud.achievement_btn()->find_as<Label>("Caption")->text, g->_tr("achievement_btn"));
+  EXPECT_EQ(g->hud.achievement_btn()->find_as<Label>("Caption")->text, g->hud._tr("achievement_btn"));
   ASSERT_TRUE(pulsing());
   advance(0.4);
   EXPECT_GT(g->hud.achievement_btn()->modulate.r, 1.1f);  // the new button pulses
@@ -165,7 +165,7 @@ TEST_F(AchievementHud, TheMenuListsAllTwentyTwoWithTheirStateAndOpensOnlyUnlocke
   advance(6.0);
   tap("AchievementBtn");
   ASSERT_TRUE(shown(g->hud.achievement_panel()));
-  EXPECT_EQ(static_cast<Label*>(find("AchievementMenuTitle"))->text, g->_tr("achievement_menu_title"));
+  EXPECT_EQ(static_cast<Label*>(find("AchievementMenuTitle"))->text, g->hud._tr("achievement_menu_title"));
   Control* list = find("AchieveList");
   ASSERT_EQ(list->child_count(), 22);
   for (int k = 0; k < 22; ++k)
@@ -173,9 +173,9 @@ TEST_F(AchievementHud, TheMenuListsAllTwentyTwoWithTheirStateAndOpensOnlyUnlocke
   Control* first = list->child(0);
   Control* second = list->child(1);
   EXPECT_FALSE(first->find("ItemLock")->visible);
-  EXPECT_EQ(first->find_as<Label>("ItemDesc")->text, g->_tr("ach_massive_fight_desc"));
+  EXPECT_EQ(first->find_as<Label>("ItemDesc")->text, g->hud._tr("ach_massive_fight_desc"));
   EXPECT_TRUE(second->find("ItemLock")->visible);
-  EXPECT_EQ(second->find_as<Label>("ItemDesc")->text, g->_tr("ach_electrifying_hint"));
+  EXPECT_EQ(second->find_as<Label>("ItemDesc")->text, g->hud._tr("ach_electrifying_hint"));
   EXPECT_FLOAT_EQ(second->find_as<Label>("ItemTitle")->modulate.a, 0.4f);
 
   tap_at(centre_of(second));  // locked: nothing
@@ -184,7 +184,7 @@ TEST_F(AchievementHud, TheMenuListsAllTwentyTwoWithTheirStateAndOpensOnlyUnlocke
   ASSERT_NE(find("AchievementDetailPopup"), nullptr);
   auto* pos = static_cast<Label*>(find("AchievementDetailPosition"));
   EXPECT_EQ(pos->text, "Achievement 1 of 22");
-  EXPECT_EQ(static_cast<Label*>(find("AchievementDetailTitle"))->text, g->_tr("ach_massive_fight_title"));
+  EXPECT_EQ(static_cast<Label*>(find("AchievementDetailTitle"))->text, g->hud._tr("ach_massive_fight_title"));
   // The panel sits in the middle of the screen; the line in its bottom-right corner.
   const engine::Rect panel = find("AchievementDetailPanel")->global_rect();
   EXPECT_NEAR(panel.x + panel.w / 2, 540, 1.0);

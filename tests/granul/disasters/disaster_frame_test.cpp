@@ -4,6 +4,7 @@
 #include "engine/core/node.h"
 #include "engine/io/temp_data_dir.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/hud/hud.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(DisasterFrames, TheFrameLoopRunsEveryDisasterAndPauseHoldsThem) {
   ASSERT_NE(g.world_node, nullptr);
   EXPECT_NE(g.world_node->find("TornadoVisual"), nullptr);
   for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"})
-    g._apply_disaster_level(row, 2);
+    g.hud._apply_disaster_level(row, 2);
   w->step(30);
   EXPECT_LT(g.disasters.earthquake_timer(), 7.0 - 0.4);
   EXPECT_LT(g.disasters.tornado_timer(), 15.0 - 0.4);
@@ -68,7 +69,7 @@ TEST(DisasterFrames, EveryDisasterRunsOnOddWorldSizes) {
     for (int y = s.h / 2; y < s.h; ++y)
       for (int x = 0; x < s.w; ++x) g._set_cell(x, y, (x + y) % 3 ? 1 : 2);
     for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber"})
-      g._apply_disaster_level(row, 3);
+      g.hud._apply_disaster_level(row, 3);
     for (int f = 0; f < 120; ++f) {
       w->step();
       g.disasters._process_weather();

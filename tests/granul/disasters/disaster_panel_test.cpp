@@ -15,7 +15,7 @@ struct DisasterPanel : HudFixture {
     ASSERT_TRUE(shown(g->hud.disaster_panel()));
   }
   void press(const std::string& key) {
-    Control* b = g->_ui(key);
+    Control* b = g->hud._ui(key);
     ASSERT_NE(b, nullptr) << key;
     tap_at(centre_of(b));
   }
@@ -35,7 +35,7 @@ TEST_F(DisasterPanel, HasEveryRowWithItsFourLevels) {
   for (const char* row : {"weather", "acid_rain", "quake", "tornado", "tsunami", "bomber", "lava_rain", "met_storm",
                           "black_hole", "sinkhole", "sand_storm"}) {
     SCOPED_TRACE(row);
-    ASSERT_NE(g->_ui(std::string(row) + "_lbl"), nullptr);
+    ASSERT_NE(g->hud._ui(std::string(row) + "_lbl"), nullptr);
     for (int i = 0; i < 4; ++i) {
       Button* b = registered_button(std::string(row) + "_btn_" + std::to_string(i));
       ASSERT_NE(b, nullptr);
@@ -48,7 +48,7 @@ TEST_F(DisasterPanel, HasEveryRowWithItsFourLevels) {
   EXPECT_EQ(registered_button("weather_btn_3")->text, "Storm");
   EXPECT_NE(find("Header_coming_soon"), nullptr);
   EXPECT_EQ(registered_button("sinkhole_btn_2")->mouse_filter, MouseFilter::IGNORE);
-  EXPECT_EQ(dynamic_cast<engine::ui::Label*>(g->_ui("acid_rain_lbl"))->text, "Acid rain: ");
+  EXPECT_EQ(dynamic_cast<engine::ui::Label*>(g->hud._ui("acid_rain_lbl"))->text, "Acid rain: ");
 }
 
 // Weather and acid rain leave the panel open; starting the timed disasters closes it, and
@@ -98,11 +98,11 @@ TEST_F(DisasterPanel, EachRowLightsItsOwnLevel) {
     EXPECT_EQ(lit_option(row), -1) << row << " is never lit";
   // While an NPC is being picked for control no level is lit.
   g->is_selecting_npc_to_control = true;
-  g->_update_menu_highlights();
+  g->hud._update_menu_highlights();
   EXPECT_EQ(lit_option("weather"), -1);
   EXPECT_EQ(lit_option("tsunami"), -1);
   g->is_selecting_npc_to_control = false;
-  g->_update_menu_highlights();
+  g->hud._update_menu_highlights();
   EXPECT_EQ(lit_option("tsunami"), 2);
 }
 

@@ -24,7 +24,7 @@ struct DisasterSound : ::testing::Test {
     w = make_world(135, 100, -1, 1, 2);
     g = &w->grid();
     g->hud.audio() = audio.get();
-    g->_create_sound_players();
+    g->hud._create_sound_players();
   }
   void TearDown() override { w.reset(); }  // players go before their engine
 
@@ -57,9 +57,9 @@ TEST_F(DisasterSound, RainLoopFollowsTheHigherRainLevel) {
 
 // Quake, tornado and bomber loops sound while they run and stop when they end by themselves.
 TEST_F(DisasterSound, TimedDisastersLoopWhileTheyRun) {
-  g->_apply_disaster_level("quake", 1);
-  g->_apply_disaster_level("tornado", 2);
-  g->_apply_disaster_level("bomber", 1);
+  g->hud._apply_disaster_level("quake", 1);
+  g->hud._apply_disaster_level("tornado", 2);
+  g->hud._apply_disaster_level("bomber", 1);
   frame();
   EXPECT_EQ(loop_of(g->hud.quake_player()), "quake_loop");
   EXPECT_EQ(loop_of(g->hud.tornado_player()), "tornado_loop");
@@ -77,10 +77,10 @@ TEST_F(DisasterSound, ResetStopsEveryDisaster) {
   fill_rect(*g, 0, 80, 134, 99, mat::WATER);
   g->disasters._set_weather(3);
   g->disasters._set_acid_rain(2);
-  g->_apply_disaster_level("quake", 3);
-  g->_apply_disaster_level("tornado", 3);
-  g->_apply_disaster_level("tsunami", 2);
-  g->_apply_disaster_level("bomber", 3);
+  g->hud._apply_disaster_level("quake", 3);
+  g->hud._apply_disaster_level("tornado", 3);
+  g->hud._apply_disaster_level("tsunami", 2);
+  g->hud._apply_disaster_level("bomber", 3);
   DisasterState& coming_soon = DisastersRig::levels(g->disasters);
   coming_soon.lava_rain_intensity = coming_soon.met_storm_intensity = coming_soon.black_hole_intensity = 1;
   coming_soon.sinkhole_intensity = coming_soon.sand_storm_intensity = 2;

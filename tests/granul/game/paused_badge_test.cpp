@@ -51,11 +51,11 @@ TEST_F(PausedBadgeTest, TheBadgeSpeaksTheInterfaceLanguageAndSurvivesARebuild) {
   std::set<std::string> words;
   for (const char* lang : {"es", "de", "fr"}) {
     g->current_language = lang;
-    g->_refresh_ui_text();
+    g->hud._refresh_ui_text();
     g->_setup_main_ui_containers();
     engine::ui::flush_freed_controls();
     ASSERT_TRUE(badge_shown()) << lang;
-    const std::string word = g->_tr("PAUSED_BADGE");
+    const std::string word = g->hud._tr("PAUSED_BADGE");
     EXPECT_NE(word, "PAUSED_BADGE") << lang;
     words.insert(word);
     EXPECT_NE(dynamic_cast<Label*>(find("PausedBadgeLabel"))->text.find(word), std::string::npos) << lang;

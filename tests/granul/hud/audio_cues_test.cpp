@@ -28,7 +28,7 @@ struct CueWorld : ::testing::Test {
     clock.install(*audio);
     w = make_world(32, 32, -1, 1, 2);
     w->grid().hud.audio() = audio.get();
-    w->grid()._create_sound_players();
+    w->grid().hud._create_sound_players();
   }
   void TearDown() override { w.reset(); }  // players go before their engine
   GranulGrid& g() { return w->grid(); }
@@ -48,9 +48,9 @@ TEST_F(CueWorld, TheThirtyThirdCueOfAFrameCutsOffTheFirstPlayer) {
   tone("blank", 440, 2.0, 0.0);
   tone("last", 1000, 2.0);
   for (bool with_33rd : {false, true}) {
-    g()._play_sfx("first");
-    for (int i = 1; i < SFX_POOL_SIZE; ++i) g()._play_sfx("blank");
-    if (with_33rd) g()._play_sfx("last");
+    g().hud._play_sfx("first");
+    for (int i = 1; i < SFX_POOL_SIZE; ++i) g().hud._play_sfx("blank");
+    if (with_33rd) g().hud._play_sfx("last");
     w->step();
     const auto out = hear(4800);
     if (with_33rd) {
@@ -78,11 +78,11 @@ TEST_F(CueWorld, UiClickRepeatsAreThinnedByTheMinimumInterval) {
       const auto part = hear(frames);
       out.insert(out.end(), part.begin(), part.end());
     };
-    g()._play_action_sound("ui_click");
+    g().hud._play_action_sound("ui_click");
     w->step();
     listen_for(static_cast<std::size_t>(c.gap_ms) * listen::RATE / 1000);
     clock.advance_ms(c.gap_ms);
-    g()._play_action_sound("ui_click");
+    g().hud._play_action_sound("ui_click");
     w->step();
     listen_for(4800);
     EXPECT_EQ(listen::count_bursts(out), c.heard) << c.gap_ms << " ms apart";
@@ -90,20 +90,20 @@ TEST_F(CueWorld, UiClickRepeatsAreThinnedByTheMinimumInterval) {
 }
 
 TEST_F(CueWorld, AMissingFileIsSilentAndLookedUpAgainNextTime) {
-  g()._play_action_sound("explosion");
+  g().hud._play_action_sound("explosion");
   w->step();
   EXPECT_EQ(listen::peak(hear(4800)), 0.0);
   EXPECT_EQ(g().hud.last_action_times().count("explosion"), 1u);  // its time is still recorded
   tone("explode", 300, 0.5);
   clock.advance_ms(100);
-  g()._play_action_sound("explosion");
+  g().hud._play_action_sound("explosion");
   w->step();
   EXPECT_GT(listen::tone_level(hear(4800), 300), 0.1);
 }
 
 TEST_F(CueWorld, AnUnlistedActionPlaysNothing) {
   tone("click", 1000, 0.2);
-  g()._play_action_sound("not_an_action");
+  g().hud._play_action_sound("not_an_action");
   w->step();
   EXPECT_EQ(pool_starts(), 0);
   EXPECT_EQ(g().hud.next_sfx_idx(), 0);
@@ -116,7 +116,7 @@ TEST_F(CueWorld, ALoopManagedEveryFrameStaysOneContinuousLoop) {
   DisastersRig::levels(g().disasters).current_weather = 1;
   std::vector<float> out;
   for (int f = 0; f < 40; ++f) {
-    g()._manage_looping_player(rain, "weather_1");
+    g().hud._manage_looping_player(rain, "weather_1");
     w->step();
     const auto part = hear(FRAME);
     out.insert(out.end(), part.begin(), part.end());
@@ -133,7 +133,7 @@ TEST_F(CueWorld, ALoopManagedEveryFrameStaysOneContinuousLoop) {
   const double late = listen::tone_level(std::vector<float>(out.end() - 4800, out.end()), 200);
   EXPECT_GT(early, 0.1);
   EXPECT_NEAR(late / early, 1.0, 0.02);
-  g()._stop_looping_player(rain);
+  g().hud._stop_looping_player(rain);
   EXPECT_FALSE(rain->playing());
 }
 
@@ -142,7 +142,7 @@ TEST_F(CueWorld, SwitchingTheBrushFromSandToWaterChangesTheLoop) {
   tone("water", 700, 0.1);
   auto pour = [&](int id, int frames) {
     for (int f = 0; f < frames; ++f) {
-      g()._manage_brush_sound(id);
+      g().hud._manage_brush_sound(id);
       w->step();
       hear(FRAME);
     }
@@ -171,14 +171,14 @@ TEST_F(CueWorld, BrushEntriesNamingAnActionLoopThatActionsSound) {
     const char* sound;
   };
   for (Case c : {Case{27, "volcan"}, Case{29, "volcan_bubbles"}, Case{20, "sand"}, Case{3, "fire"}, Case{19, "fuse"}}) {
-    g()._manage_brush_sound(c.id);
+    g().hud._manage_brush_sound(c.id);
     ASSERT_TRUE(g().hud.brush_player()->sound()) << c.id;
     EXPECT_EQ(g().hud.brush_player()->sound()->name, c.sound) << c.id;
     EXPECT_TRUE(g().hud.brush_player()->playing()) << c.id;
     EXPECT_TRUE(g().hud.brush_player()->loop()) << c.id;
   }
   // A loop whose file is missing stops the player instead of holding the old sound.
-  g()._manage_brush_sound(24);  // "vine": no file here
+  g().hud._manage_brush_sound(24);  // "vine": no file here
   EXPECT_FALSE(g().hud.brush_player()->playing());
 }
 
@@ -191,27 +191,27 @@ TEST_F(CueWorld, MasterVolumeFollowsTheSliderAndZeroMutes) {
   };
   for (Case c :
        {Case{1.2, 13.5836f, false}, Case{1.0, 12.0f, false}, Case{0.5, 5.9794f, false}, Case{0.0, 0.0f, true}}) {
-    g()._update_game_volume(c.v);
+    g().hud._update_game_volume(c.v);
     EXPECT_EQ(audio->is_bus_mute(engine::AudioEngine::MASTER_BUS), c.muted) << c.v;
     if (!c.muted) {
       EXPECT_NEAR(audio->bus_volume_db(engine::AudioEngine::MASTER_BUS), c.db, 1e-3) << c.v;
     }
   }
-  g()._manage_brush_sound(1);
+  g().hud._manage_brush_sound(1);
   hear(4096);
   EXPECT_EQ(listen::peak(hear(2400)), 0.0);
-  g()._update_game_volume(0.25);  // 20 log10(0.25) + 12 = 0 dB
+  g().hud._update_game_volume(0.25);  // 20 log10(0.25) + 12 = 0 dB
   hear(4096);
   const double at_0db = listen::tone_level(hear(4800), 300);
   EXPECT_GT(at_0db, 0.1);
-  g()._update_game_volume(0.5);  // +6 dB: twice the amplitude
+  g().hud._update_game_volume(0.5);  // +6 dB: twice the amplitude
   hear(4096);
   EXPECT_NEAR(listen::tone_level(hear(4800), 300) / at_0db, 2.0, 0.05);
 }
 
 TEST_F(CueWorld, ACueFromAWorkerThreadSoundsOnlyAfterTheFramesHandOff) {
   tone("click", 1000, 0.3);
-  std::thread worker([&] { g()._play_action_sound("ui_click"); });
+  std::thread worker([&] { g().hud._play_action_sound("ui_click"); });
   worker.join();
   EXPECT_EQ(pool_starts(), 0);
   EXPECT_EQ(listen::peak(hear(2400)), 0.0);
@@ -224,9 +224,9 @@ TEST_F(CueWorld, LoopsAndTheBrushAskedForOffTheMainThreadWaitForTheHandOff) {
   tone("sand", 300, 0.1);
   tone("quake_loop", 90, 0.1);
   std::thread([&] {
-    g()._manage_brush_sound(1);
-    g()._manage_looping_player(g().hud.quake_player(), "quake_loop");
-    g()._update_game_volume(0.5);
+    g().hud._manage_brush_sound(1);
+    g().hud._manage_looping_player(g().hud.quake_player(), "quake_loop");
+    g().hud._update_game_volume(0.5);
   }).join();
   EXPECT_FALSE(g().hud.brush_player()->playing());
   EXPECT_FALSE(g().hud.quake_player()->playing());
@@ -235,7 +235,7 @@ TEST_F(CueWorld, LoopsAndTheBrushAskedForOffTheMainThreadWaitForTheHandOff) {
   EXPECT_TRUE(g().hud.brush_player()->playing());
   EXPECT_TRUE(g().hud.quake_player()->playing());
   EXPECT_NEAR(audio->bus_volume_db(engine::AudioEngine::MASTER_BUS), 5.9794f, 1e-3);
-  std::thread([&] { g()._manage_brush_sound(-1); }).join();
+  std::thread([&] { g().hud._manage_brush_sound(-1); }).join();
   EXPECT_TRUE(g().hud.brush_player()->playing());
   w->step();
   EXPECT_FALSE(g().hud.brush_player()->playing());
@@ -245,8 +245,8 @@ TEST_F(CueWorld, CuesFromManyWorkersAtOnceAreEachHandedOver) {
   tone("click", 1000, 0.3);
   tone("explode", 300, 0.3);
   g().worker_pool.run(24, [&](std::size_t i) {
-    g()._play_action_sound("ui_click", 0.0);
-    g()._play_sfx("explode", -3.0, 1.0 + 0.01 * static_cast<double>(i));
+    g().hud._play_action_sound("ui_click", 0.0);
+    g().hud._play_sfx("explode", -3.0, 1.0 + 0.01 * static_cast<double>(i));
   });
   EXPECT_EQ(pool_starts(), 0);
   EXPECT_EQ(g().hud.next_sfx_idx(), 48 % SFX_POOL_SIZE);
@@ -260,7 +260,7 @@ TEST_F(CueWorld, PlayersAreMadeOnceAndCuesReuseThem) {
   const engine::SoundPlayer* first = g().hud.sfx_pool()[0];
   for (int i = 0; i < 100; ++i) {
     clock.advance_ms(100);
-    g()._play_action_sound("ui_click");
+    g().hud._play_action_sound("ui_click");
     w->step();
   }
   EXPECT_EQ(g().hud.sfx_pool()[0], first);
@@ -276,7 +276,7 @@ TEST_F(CueWorld, UnlockCuesPlayFiveDecibelsUp) {
   tone("achievement_unlock", 500, 0.3);
   tone("achievement_menu_unlock", 800, 0.3);
   for (bool menu : {false, true}) {
-    g()._play_achievement_unlock_sfx(menu);
+    g().hud._play_achievement_unlock_sfx(menu);
     w->step();
     engine::SoundPlayer* p =
         g().hud.sfx_pool()[static_cast<std::size_t>((g().hud.next_sfx_idx() + SFX_POOL_SIZE - 1) % SFX_POOL_SIZE)];
@@ -296,11 +296,11 @@ TEST(GameSounds, AtTheDefaultVolumeABarrageStaysUnderFullScale) {
   auto w = make_world(32, 32, -1, 1, 2);
   GranulGrid& g = w->grid();
   g.hud.audio() = audio.get();
-  g._create_sound_players();
-  g._update_game_volume(1.2);
-  for (int i = 0; i < 12; ++i) g._play_sfx("explode");
+  g.hud._create_sound_players();
+  g.hud._update_game_volume(1.2);
+  for (int i = 0; i < 12; ++i) g.hud._play_sfx("explode");
   for (int n : {0, 4, 7, 12, 15}) g.music._play_music_note(0, n, true);
-  g._manage_looping_player(g.hud.weather_player(), "weather_3");
+  g.hud._manage_looping_player(g.hud.weather_player(), "weather_3");
   w->step();
   const auto out = audio->render(listen::RATE);
   EXPECT_GT(listen::peak(out), 0.3);

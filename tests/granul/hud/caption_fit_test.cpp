@@ -117,7 +117,7 @@ std::vector<Overflow> squeezed_captions(GranulGrid& g) {
   std::vector<Overflow> out;
   constexpr float LEGIBLE = 0.65f;
   if (control_alive(g.hud.action_hbox())) {
-    const float margin = 3 * static_cast<float>(g._get_hud_scale());
+    const float margin = 3 * static_cast<float>(g.hud._get_hud_scale());
     for (const auto& tab : g.hud.action_hbox()->children())
       if (auto* caption = tab->find_as<Label>("Caption"); caption && caption->visible)
         if (caption->drawn_text_width() > tab->size.x - 2 * margin + 0.5f)
@@ -163,7 +163,7 @@ TEST_F(HudFixture, EveryCaptionFitsItsControlInEveryLanguageAndOrientation) {
         if (revealed) continue;
         // Every panel laid out as if open, the save panel with a filled slot, the music and
         // achievement menus, and the control view of a driven NPC.
-        g->_setup_achievement_menu();
+        g->hud._setup_achievement_menu();
         g->_save_to_slot(1, "Castle");
         g->_setup_save_ui();
         g->_setup_music_ui(true);

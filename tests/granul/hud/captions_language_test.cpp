@@ -39,7 +39,7 @@ TEST_F(HudFixture, PaintAndLabCaptionsFollowTheLanguageWhileTheLabStoresFlagName
         Button* b = registered_button("lab_tag_" + std::string(f));
         ASSERT_NE(b, nullptr) << f;
         EXPECT_NE(b->text, f) << c.lang;
-        EXPECT_EQ(b->text, g->_tr("LAB_FLAG_" + std::string(f))) << c.lang;
+        EXPECT_EQ(b->text, g->hud._tr("LAB_FLAG_" + std::string(f))) << c.lang;
       }
     // The file keeps the flags' own names, whatever the language.
     flammable->press();

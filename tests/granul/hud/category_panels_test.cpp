@@ -22,10 +22,10 @@ TEST_F(HudFixture, EachPanelClosesOnAWorldPressAndSurvivesARebuildAsItsRowSays) 
   ASSERT_EQ(rows.size(), 5u);  // tools, lab, disasters, NPCs, paint
   for (const CategoryPanel* row : rows) {
     SCOPED_TRACE(std::string(row->name));
-    g->_close_all_popups();
+    g->hud._close_all_popups();
     (g->hud.panel(row->link))->visible = true;
-    g->_update_menu_highlights();
-    EXPECT_TRUE(g->_is_menu_button_lit(std::string(row->button_key)));
+    g->hud._update_menu_highlights();
+    EXPECT_TRUE(g->hud._is_menu_button_lit(std::string(row->button_key)));
 
     g->_setup_main_ui_containers();  // a rebuild keeps it open when its row remembers it
     Control* panel = g->hud.panel(row->link);
@@ -33,19 +33,19 @@ TEST_F(HudFixture, EachPanelClosesOnAWorldPressAndSurvivesARebuildAsItsRowSays) 
     EXPECT_EQ(panel->visible, !row->remembered.empty());
 
     panel->visible = true;
-    g->_close_panels_on_world_press();
+    g->hud._close_panels_on_world_press();
     EXPECT_EQ(panel->visible, !row->closes_on_world_press);
 
     panel->visible = true;
-    g->_close_all_popups();
+    g->hud._close_all_popups();
     EXPECT_FALSE(panel->visible);
-    EXPECT_FALSE(g->_is_menu_button_lit(std::string(row->button_key)));
+    EXPECT_FALSE(g->hud._is_menu_button_lit(std::string(row->button_key)));
   }
 }
 
 TEST_F(HudFixture, OnlyThePanelsMarkedHiddenAtStartAreHiddenThen) {
   for (const CategoryPanel* row : built_rows(*g)) (g->hud.panel(row->link))->visible = true;
-  g->_hide_panels_at_start();
+  g->hud._hide_panels_at_start();
   for (const CategoryPanel* row : built_rows(*g))
     EXPECT_EQ((g->hud.panel(row->link))->visible, !row->hidden_at_start) << row->name;
 }

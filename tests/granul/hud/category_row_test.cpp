@@ -46,10 +46,10 @@ TEST_F(CategoryRow, AfterEachToastTheRowGoesBackWhereThePlayerLeftIt) {
     advance(c.to_end);
     EXPECT_GT(row()->scroll.x, c.player_scroll + 100) << "the toast flies from the end of the row";
     EXPECT_FLOAT_EQ(row()->scroll.x, row()->max_scroll().x);
-    EXPECT_TRUE(g->_category_row_held());
+    EXPECT_TRUE(g->hud._category_row_held());
     advance(c.until_back - c.to_end + 0.05);
     EXPECT_NEAR(row()->scroll.x, c.player_scroll, 0.01);
-    EXPECT_FALSE(g->_category_row_held());
+    EXPECT_FALSE(g->hud._category_row_held());
   }
 }
 
@@ -60,11 +60,11 @@ TEST_F(CategoryRow, TwoToastsTogetherTakeTheRowBackOnceTheLastHasFlown) {
   advance(1.5);
   g->progress._unlock_achievement("paint");
   advance(1.5);
-  EXPECT_TRUE(g->_category_row_held()) << "the second toast still needs the button";
+  EXPECT_TRUE(g->hud._category_row_held()) << "the second toast still needs the button";
   EXPECT_FLOAT_EQ(row()->scroll.x, row()->max_scroll().x);
   advance(1.5);
   EXPECT_NEAR(row()->scroll.x, 40, 0.01);
-  EXPECT_FALSE(g->_category_row_held());
+  EXPECT_FALSE(g->hud._category_row_held());
 }
 
 TEST_F(CategoryRow, APressBegunWhileTheGameScrollsTheRowPressesNoTab) {
@@ -81,7 +81,7 @@ TEST_F(CategoryRow, APressBegunWhileTheGameScrollsTheRowPressesNoTab) {
   in.press(people);
   frame();
   advance(3.0);
-  ASSERT_FALSE(g->_category_row_held());
+  ASSERT_FALSE(g->hud._category_row_held());
   in.release(people);
   frame();
   frame();

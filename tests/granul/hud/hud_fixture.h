@@ -21,7 +21,7 @@ struct HudFixture : ::testing::Test {
     w = make_world(width, height);
     g = &w->grid();
     g->current_language = language;
-    g->_refresh_ui_text();
+    g->hud._refresh_ui_text();
     g->_setup_main_ui_containers();
   }
 
@@ -91,7 +91,7 @@ struct HudFixture : ::testing::Test {
   bool shown(engine::ui::Control* c) { return engine::ui::control_alive(c) && c->is_visible_in_tree(); }
 
   engine::ui::Button* registered_button(const std::string& key) {
-    return dynamic_cast<engine::ui::Button*>(g->_ui(key));
+    return dynamic_cast<engine::ui::Button*>(g->hud._ui(key));
   }
 
   static bool lit_blue(engine::ui::Button* b) {

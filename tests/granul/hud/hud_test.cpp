@@ -19,7 +19,7 @@ using namespace engine::ui;
 
 TEST_F(HudFixture, TheStripIs392PixelsWithTheRowTheMenuAndTheQuickActions) {
   const float s = 1.7f;
-  EXPECT_DOUBLE_EQ(g->_get_ui_scale(), 1.7);
+  EXPECT_DOUBLE_EQ(g->hud._get_ui_scale(), 1.7);
   EXPECT_DOUBLE_EQ(g->hud.cached_hud_height(), 392.0);
   EXPECT_EQ(g->dynamic_grid_height, 240 - 49);
   engine::Rect row = find("ActionScroll")->global_rect();
@@ -54,7 +54,7 @@ TEST_F(HudFixture, TheStripIs392PixelsWithTheRowTheMenuAndTheQuickActions) {
 TEST_F(HudFixture, LandscapeScalesBy1Point3WithAShorterStripAndSquareQuickActions) {
   build(240, 135);
   const double s = 1.7 * 1.3;
-  EXPECT_NEAR(g->_get_ui_scale(), s, 1e-12);
+  EXPECT_NEAR(g->hud._get_ui_scale(), s, 1e-12);
   // The strip is 304 high at its own scale 1.25; the quick actions a 2 × 2 block beside the menu.
   EXPECT_DOUBLE_EQ(g->hud.cached_hud_height(), 304.0);
   EXPECT_NEAR(find("QuickActionsZone")->global_rect().w, 180 * 1.25, 1e-3);
@@ -109,7 +109,7 @@ TEST_F(HudFixture, APressOnTheStripNeverPaints) {
     frame();
     EXPECT_EQ(count_id(*g, 1), 0) << name;
     EXPECT_EQ(g->history_buffer.size(), steps) << name;
-    g->_close_all_popups();
+    g->hud._close_all_popups();
   }
 }
 
@@ -134,12 +134,12 @@ TEST_F(HudFixture, TheInterfaceBlocksThePointerExactlyWhereItIs) {
                {"ToolsPanel", true, true}};
   for (const auto& c : cases) {
     if (c.open_tools) {
-      g->_toggle_category_panel(g->hud.tools_panel());
+      g->hud._toggle_category_panel(g->hud.tools_panel());
     }
     engine::Rect r = find(c.name)->global_rect();
     in.move({r.x + r.w / 2, r.y + 5});
     EXPECT_EQ(g->_is_any_ui_blocking(), c.blocks) << c.name;
-    g->_close_all_popups();
+    g->hud._close_all_popups();
     g->is_mouse_over_ui = false;
   }
   in.move({540, 300});
@@ -166,7 +166,7 @@ TEST_F(HudFixture, TheMenuListsTheMaterialsAndStartsWithSandFramed) {
   Color water = g->mat_colors_1[2];
   EXPECT_EQ(find("Mat_water")->find_as<Panel>("IconBox")->style.bg, (engine::Rgba{water.r, water.g, water.b, water.a}));
   // A second fill adds nothing.
-  g->_setup_materials_within_grid();
+  g->hud._setup_materials_within_grid();
   EXPECT_EQ(grid->child_count(), 34);
   // Choosing water frames it instead; an upcoming entry does nothing.
   tap("Mat_water");
@@ -214,7 +214,7 @@ TEST_F(HudFixture, TheEraserFramesNothingAndLightsTheEraserButton) {
 
 TEST_F(HudFixture, MuteSliderMuteUnmuteReturnsToTheSliderVolume) {
   tap("ToolsBtn");
-  auto* slider = dynamic_cast<Slider*>(g->_ui("volume_slider"));
+  auto* slider = dynamic_cast<Slider*>(g->hud._ui("volume_slider"));
   auto* mute = registered_button("mute_btn");
   ASSERT_TRUE(slider && mute);
   tap("MuteBtn");
@@ -251,7 +251,7 @@ TEST_F(HudFixture, AfterALanguageChangeEveryCaptionIsThereInTheNewLanguage) {
   EXPECT_EQ(registered_button("lang_btn_0")->text, "Espa\xC3\xB1ol");
   EXPECT_TRUE(lit_blue(registered_button("lang_btn_2")));
   // Every label and button of the HUD shows translated text, never a bare key.
-  engine::Translator& t = g->_translations();
+  engine::Translator& t = g->hud._translations();
   std::vector<Control*> stack{&g->hud.ui_tree()->root()};
   int checked = 0;
   while (!stack.empty()) {
@@ -300,7 +300,7 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
   auto* holder = g->hud.ui_root()->add<Control>("TestHolder");
   auto add = [&](const std::string& key) {
     auto* b = holder->add<Button>(key, "x");
-    g->_register_ui(key, b);
+    g->hud._register_ui(key, b);
     return b;
   };
   struct Case {
@@ -318,17 +318,17 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
   };
   for (auto& c : cases) {
     auto* b = add(c.key);
-    g->_update_menu_highlights();
+    g->hud._update_menu_highlights();
     EXPECT_FALSE(lit_blue(b)) << c.key;
     c.make_lit();
-    g->_update_menu_highlights();
+    g->hud._update_menu_highlights();
     EXPECT_TRUE(lit_blue(b)) << c.key;
     EXPECT_EQ(b->font_color, (engine::Rgba{1, 1, 1, 1}));
   }
   // Choosing an NPC to control puts the disaster and kind options out.
   g->is_selecting_npc_to_control = true;
   auto* active = add("control_active_btn");
-  g->_update_menu_highlights();
+  g->hud._update_menu_highlights();
   EXPECT_FALSE(lit_blue(registered_button("weather_btn_2")));
   EXPECT_FALSE(lit_blue(registered_button("medic_btn")));
   EXPECT_TRUE(lit_blue(active));
@@ -336,13 +336,13 @@ TEST_F(HudFixture, TheHighlightTableLightsWhatMatchesTheCurrentChoices) {
   // Keys outside the table never light; zombies hide the team choice.
   auto* other = add("mystery_btn");
   auto* team_lbl = holder->add<Label>("team_lbl", "Team");
-  g->_register_ui("team_lbl", team_lbl);
+  g->hud._register_ui("team_lbl", team_lbl);
   g->_set_brush_material(1050);
-  g->_update_menu_highlights();
+  g->hud._update_menu_highlights();
   EXPECT_FALSE(lit_blue(other));
   EXPECT_FALSE(team_lbl->visible);
   g->_set_brush_material(1);
-  g->_update_menu_highlights();
+  g->hud._update_menu_highlights();
   EXPECT_TRUE(team_lbl->visible);
 }
 
@@ -389,7 +389,7 @@ TEST_F(HudFixture, AStoredMuteFlagOnlyDecidesWhatTheNextMutePressDoes) {
     tap("MuteBtn");
     EXPECT_DOUBLE_EQ(g->game_volume, 1.0) << c.file;
     EXPECT_FALSE(g->is_muted) << c.file;
-    EXPECT_DOUBLE_EQ(dynamic_cast<Slider*>(g->_ui("volume_slider"))->value(), 1.0) << c.file;
+    EXPECT_DOUBLE_EQ(dynamic_cast<Slider*>(g->hud._ui("volume_slider"))->value(), 1.0) << c.file;
     auto saved = engine::io::read_json("tools_settings.json");
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["is_muted"], false);
@@ -423,11 +423,11 @@ TEST(HudWithoutMenu, WithoutTheMaterialGridTheBuildStopsAndTheGameRunsOn) {
   EXPECT_EQ(g.hud.tools_panel(), nullptr);
   EXPECT_TRUE(g.hud.ui_elements().empty());
   // Every interface operation skips what is not there.
-  g._toggle_category_panel(g.hud.tools_panel());
+  g.hud._toggle_category_panel(g.hud.tools_panel());
   g._on_tools_btn_pressed();
-  g._update_menu_highlights();
-  g._update_material_highlights();
-  g._close_all_popups();
+  g.hud._update_menu_highlights();
+  g.hud._update_material_highlights();
+  g.hud._close_all_popups();
   EXPECT_FALSE(g._is_any_ui_blocking());
   g._draw_circle(20, 20, 2, 1);
   g.save_history_state();
@@ -446,7 +446,7 @@ TEST_F(HudFixture, APressIsOwnedByWhatHeldThePointAsItArrived) {
       {"a HUD row", [&] { return centre_of(find("MaterialScroll")); }, PressOwner::Interface},
       {"an open panel",
        [&] {
-         g->_toggle_category_panel(g->hud.tools_panel());
+         g->hud._toggle_category_panel(g->hud.tools_panel());
          return centre_of(g->hud.tools_panel());
        },
        PressOwner::Interface},
@@ -475,13 +475,13 @@ TEST_F(HudFixture, APressIsOwnedByWhatHeldThePointAsItArrived) {
     frame();
     EXPECT_EQ(g->press_owner, PressOwner::None) << c.name;
     g->hud.is_blocking() = g->is_npc_mode_menu_open = false;
-    g->_close_all_popups();
+    g->hud._close_all_popups();
   }
 }
 
 TEST_F(HudFixture, AWorldPressDraggedOverAnOpenPanelStaysTheWorldsButStopsActingThere) {
   // The paint panel stays open through a press on the world; the material brush is chosen.
-  g->_toggle_category_panel(g->hud.paint_panel());
+  g->hud._toggle_category_panel(g->hud.paint_panel());
   g->_choose_brush_material(1);
   ASSERT_TRUE(shown(g->hud.paint_panel()));
   g->_set_brush_radius(0);

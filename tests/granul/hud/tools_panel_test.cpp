@@ -90,7 +90,7 @@ TEST_F(HudFixture, ToolsPanelButtonsWearTheirLooks) {
   expect_near(undo->style_hover.bg, rgb(0xff9f43, 0.3f), "undo hover");
   expect_near(undo->style_pressed.border_color, rgb(0xff9f43), "undo pressed");
   // The quick actions, row by row.
-  Control* quick = g->_ui("quick_actions_grid");
+  Control* quick = g->hud._ui("quick_actions_grid");
   ASSERT_NE(quick, nullptr);
   EXPECT_GE(quick->custom_minimum_size.x, 150 * s - 1e-3);
   std::vector<std::string> captions;

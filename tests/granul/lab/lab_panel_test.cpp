@@ -33,7 +33,7 @@ struct LabPanel : HudFixture {
     auto j = engine::io::read_json("lab_state.json");
     return j ? (*j)["data"][i] : nlohmann::json();
   }
-  Button* flag(const std::string& name) { return dynamic_cast<Button*>(g->_ui("lab_tag_" + name)); }
+  Button* flag(const std::string& name) { return dynamic_cast<Button*>(g->hud._ui("lab_tag_" + name)); }
   void toggle(const std::string& name) {
     ASSERT_NE(flag(name), nullptr) << name;
     flag(name)->press();
@@ -111,7 +111,7 @@ TEST_F(LabPanel, AMixChangeIsSavedAtOnceWhileTheWorldWaitsForTheNextUpdate) {
   g->lab.lab_custom_data()[0].c2 = {0, 0, 1, 1};
   open_lab();
   ASSERT_TRUE(M::has_tag(g->material_tags_raw[900], M::MIX_MEDIUM));
-  dynamic_cast<Slider*>(g->_ui("lab_mix_slider"))->set_value(2);
+  dynamic_cast<Slider*>(g->hud._ui("lab_mix_slider"))->set_value(2);
   EXPECT_EQ(saved_slot(0)["mix"], 2);
   EXPECT_EQ(g->lab.lab_custom_data()[0].mix, 2);
   EXPECT_TRUE(M::has_tag(g->material_tags_raw[900], M::MIX_MEDIUM));
@@ -147,27 +147,27 @@ TEST_F(LabPanel, ThePreviewDrawsTheSlotsColoursInTheirMix) {
 TEST_F(LabPanel, SwitchingExplosiveOffTakesItsDependentFlagsAndSections) {
   open_lab();
   toggle("EXPLOSIVE");
-  EXPECT_TRUE(shown(g->_ui("lab_section_exp_special")));
-  EXPECT_FALSE(shown(g->_ui("lab_section_exp_npc_team")));
+  EXPECT_TRUE(shown(g->hud._ui("lab_section_exp_special")));
+  EXPECT_FALSE(shown(g->hud._ui("lab_section_exp_npc_team")));
   toggle("EXP_GAS");
   toggle("EXP_NPC");
-  EXPECT_TRUE(shown(g->_ui("lab_section_exp_npc_team")));
+  EXPECT_TRUE(shown(g->hud._ui("lab_section_exp_npc_team")));
   toggle("EXP_TEAM_RED");
   toggle("EXP_TEAM_BLUE");  // one team at a time
   EXPECT_EQ(tags(), (std::set<std::string>{"EXPLOSIVE", "EXP_GAS", "EXP_NPC", "EXP_TEAM_BLUE"}));
   toggle("EXPLOSIVE");
   EXPECT_TRUE(tags().empty());
-  EXPECT_FALSE(shown(g->_ui("lab_section_exp_special")));
-  EXPECT_FALSE(shown(g->_ui("lab_section_exp_npc_team")));
+  EXPECT_FALSE(shown(g->hud._ui("lab_section_exp_special")));
+  EXPECT_FALSE(shown(g->hud._ui("lab_section_exp_npc_team")));
   EXPECT_FALSE(flag("EXP_GAS")->button_pressed);
   EXPECT_EQ(g->material_tags_raw[900] & (M::EXPLOSIVE | M::EXP_GAS | M::EXP_NPC | M::EXP_TEAM_BLUE), 0);
 }
 
 TEST_F(LabPanel, CombustionTakesOneWayOfBurningAtATime) {
   open_lab();
-  EXPECT_FALSE(shown(g->_ui("lab_section_combustion")));
+  EXPECT_FALSE(shown(g->hud._ui("lab_section_combustion")));
   toggle("FLAMMABLE");
-  ASSERT_TRUE(shown(g->_ui("lab_section_combustion")));
+  ASSERT_TRUE(shown(g->hud._ui("lab_section_combustion")));
   toggle("BURN_SMOKE");
   toggle("BURN_COAL");
   EXPECT_EQ(tags(), (std::set<std::string>{"FLAMMABLE", "BURN_COAL"}));

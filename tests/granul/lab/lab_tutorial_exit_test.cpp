@@ -73,8 +73,8 @@ TEST_F(LabTutorialExit, EveryStepLightsTheLabButtonAndSaysWhatToDo) {
         }
       }
     // The card: what to do, and the way out, clear of both lit places.
-    EXPECT_EQ(hint("LabTutorialHintText"), g->_tr("LAB_TUT_HINT_" + std::to_string(step)));
-    EXPECT_EQ(hint("LabTutorialHintLeave"), g->_tr("LAB_TUT_LEAVE"));
+    EXPECT_EQ(hint("LabTutorialHintText"), g->hud._tr("LAB_TUT_HINT_" + std::to_string(step)));
+    EXPECT_EQ(hint("LabTutorialHintLeave"), g->hud._tr("LAB_TUT_LEAVE"));
     const engine::Rect card = rect_of(find("LabTutorialHint"));
     auto overlaps = [](engine::Rect a, engine::Rect b) {
       return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;

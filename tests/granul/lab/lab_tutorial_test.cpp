@@ -69,12 +69,12 @@ TEST_F(LabTutorial, SixStepsFromANameToTheMenuUnlockMadScientistOnce) {
   g->hud.ui_tree()->key_down(KEY_ENTER);
   ASSERT_EQ(g->lab.lab_tutorial_step(), 2);
   EXPECT_FALSE(pencil());
-  EXPECT_TRUE(open_at(g->_ui("lab_col_color")));
+  EXPECT_TRUE(open_at(g->hud._ui("lab_col_color")));
 
   // 2: a colour, once its pop-up closes.
   pick_colour();
   ASSERT_EQ(g->lab.lab_tutorial_step(), 3);
-  EXPECT_TRUE(open_at(g->_ui("lab_col_grav")));
+  EXPECT_TRUE(open_at(g->hud._ui("lab_col_grav")));
 
   // 3 and 4: gravity and state.
   tap("GRAV_STATIC");
@@ -138,7 +138,7 @@ TEST_F(LabTutorial, TrashingTheLastColourGoesBackToTheColourStep) {
   ASSERT_EQ(g->lab.lab_tutorial_step(), 4);
   g->_on_lab_trash(1);
   EXPECT_EQ(g->lab.lab_tutorial_step(), 2);
-  EXPECT_TRUE(open_at(g->_ui("lab_col_color")));
+  EXPECT_TRUE(open_at(g->hud._ui("lab_col_color")));
 }
 
 TEST_F(LabTutorial, ClosingThePanelEndsTheTutorialExceptAtTheFlags) {

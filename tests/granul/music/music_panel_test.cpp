@@ -72,7 +72,7 @@ TEST_F(MusicPanel, OnlyANoteChoicePreviewsASound) {
   tap("MusicInst_metronome");
   EXPECT_EQ(g->music.music_next_idx(), before) << "choosing the metronome plays nothing";
   tap("MusicInst_piano1");
-  if (!g->_get_sfx_stream("piano1")) GTEST_SKIP() << "no sound files here";
+  if (!g->hud._get_sfx_stream("piano1")) GTEST_SKIP() << "no sound files here";
   EXPECT_EQ(g->music.music_next_idx(), (before + 1) % MUSIC_POOL_SIZE);
   EXPECT_EQ(g->progress._composition_note_count(), 0) << "previews never count toward the achievement";
 }

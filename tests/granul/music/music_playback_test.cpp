@@ -29,7 +29,7 @@ struct MusicWorld : ::testing::Test {
     clock.install(*audio);
     w = make_world(32, 32, -1, 1, 2);
     g().hud.audio() = audio.get();
-    g()._create_sound_players();
+    g().hud._create_sound_players();
   }
   void TearDown() override { w.reset(); }
   GranulGrid& g() { return w->grid(); }
@@ -91,11 +91,11 @@ TEST_F(MusicWorld, ANoteFromAWorkerSoundsAtTheEndOfTheFrame) {
 }
 
 TEST_F(MusicWorld, TheGameVolumeAndMuteReachTheNotesToo) {
-  g()._update_game_volume(0.0);
+  g().hud._update_game_volume(0.0);
   g().music._play_music_note(0, 0, true);
   w->step();
   EXPECT_EQ(listen::peak(audio->render(4800)), 0.0);
-  g()._update_game_volume(0.25);  // 0 dB on the master bus
+  g().hud._update_game_volume(0.25);  // 0 dB on the master bus
   g().music._play_music_note(0, 0, true);
   w->step();
   EXPECT_GT(listen::tone_level(listen::left(audio->render(4800)), 261.6256), 0.05);

@@ -179,7 +179,7 @@ TEST_F(ControlFixture, TheArcadeMenuShowsTheChoiceAndTeamsKeepItOpen) {
   EXPECT_TRUE(shown(g->hud.main_controls()));
   EXPECT_TRUE(g->_is_any_ui_blocking());
   // A team keeps the menu open; a kind closes it.
-  g->_toggle_category_panel(g->hud.npc_panel());
+  g->hud._toggle_category_panel(g->hud.npc_panel());
   tap("team_btn_2");
   EXPECT_EQ(g->people.selected_team(), 2);
   EXPECT_TRUE(g->is_npc_mode_menu_open);
@@ -195,12 +195,12 @@ TEST_F(ControlFixture, TheArcadeMenuShowsTheChoiceAndTeamsKeepItOpen) {
   DisastersRig::tornado(g->disasters).tornado_intensity = 2;
   c = g->_arcade_choice();
   EXPECT_EQ(c.kind, ArcadeChoice::DISASTER);
-  EXPECT_EQ(c.name, g->_tr("tornado"));
-  EXPECT_EQ(c.detail, g->_tr("med"));
+  EXPECT_EQ(c.name, g->hud._tr("tornado"));
+  EXPECT_EQ(c.detail, g->hud._tr("med"));
 }
 
 TEST_F(HudFixture, ThePeoplePanelSetsKindTeamAndControl) {
-  g->_toggle_category_panel(g->hud.npc_panel());
+  g->hud._toggle_category_panel(g->hud.npc_panel());
   tap("zombie_btn");
   EXPECT_EQ(g->tools.selected_material(), 1050);
   EXPECT_FALSE(shown(find("team_flow")));  // zombies have no team
@@ -212,7 +212,7 @@ TEST_F(HudFixture, ThePeoplePanelSetsKindTeamAndControl) {
   tap("control_active_btn");
   EXPECT_TRUE(g->is_selecting_npc_to_control);
   EXPECT_EQ(g->tools.selected_material(), 0);
-  EXPECT_EQ(registered_button("control_active_btn")->text, g->_tr("selecting_npc"));
+  EXPECT_EQ(registered_button("control_active_btn")->text, g->hud._tr("selecting_npc"));
   tap("control_disabled_btn");
   EXPECT_FALSE(g->is_selecting_npc_to_control);
   EXPECT_TRUE(shown(g->hud.npc_panel()));  // "inactive" leaves the panel open

@@ -42,7 +42,7 @@ TEST(GlOnboarding, TheThankYouFrameGlowsInHuesThatTurnAroundThePanel) {
   const engine::Image img = game.picture();
   ASSERT_EQ(img.width, 540);
   const float k = img.width / g._viewport_size().x;  // image pixels per logical pixel
-  const float s = static_cast<float>(g._get_ui_scale());
+  const float s = static_cast<float>(g.hud._get_ui_scale());
   auto px = [&](float x, float y) { return img.at(static_cast<int>(x * k), static_cast<int>(y * k)); };
   // Just outside the panel's top and left edges the glow shows; far outside it does not.
   const float mid_x = panel.x + panel.w / 2, mid_y = panel.y + panel.h / 2;

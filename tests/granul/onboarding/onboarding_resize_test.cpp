@@ -111,7 +111,7 @@ TEST_F(OnboardingResize, AnInterfaceRebuildRedrawsTheWelcomeAndTheTourInTheNewLa
   w->step(2);
   auto* title = dynamic_cast<engine::ui::Label*>(shown("WelcomeTitle"));
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text, g()._tr("welcome_title"));
+  EXPECT_EQ(title->text, g().hud._tr("welcome_title"));
   EXPECT_FALSE(engine::io::data_file_exists("welcome_shown.save"));
   tap("WelcomeCloseBtn");
   w->step(8 * 60);
@@ -122,7 +122,7 @@ TEST_F(OnboardingResize, AnInterfaceRebuildRedrawsTheWelcomeAndTheTourInTheNewLa
   EXPECT_EQ(counter(), "2/8");
   auto* text = dynamic_cast<engine::ui::Label*>(shown("TutorialText"));
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text, g()._tr("TUTORIAL_STEP_2"));
+  EXPECT_EQ(text->text, g().hud._tr("TUTORIAL_STEP_2"));
   expect_spotlight_on("ToolsBtn");
   int overlays = 0;
   for (const auto& c : g().hud.ui_root()->children()) overlays += c->name == "MainTutorialOverlay";

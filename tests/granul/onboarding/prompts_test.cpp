@@ -125,7 +125,7 @@ TEST_F(PromptsFixture, TheDesktopSupportFlowThanksAfterTheWaitAndRestoresThePaus
     flush();
     EXPECT_EQ(overlay("ThankYouPopupOverlay"), nullptr);
     EXPECT_EQ(g->is_paused, c.paused_before) << "the world runs again only if it ran before";
-    EXPECT_EQ(registered_button("pause_btn")->text, g->_tr(c.paused_before ? "play" : "pause"));
+    EXPECT_EQ(registered_button("pause_btn")->text, g->hud._tr(c.paused_before ? "play" : "pause"));
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(PromptsFixture, ThePopupShowsThePhotoTheFileNamesWithItsCaption) {
   auto* photo = find("ThankYouPhoto");
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(photo->get_meta<std::int64_t>("photo_index", -1), 3);
-  EXPECT_EQ(text_of("ThankYouCaption"), g->_tr("THANKS_IMG_MUSIC"));
+  EXPECT_EQ(text_of("ThankYouCaption"), g->hud._tr("THANKS_IMG_MUSIC"));
   auto* img = dynamic_cast<engine::ui::ImageRect*>(photo);
   ASSERT_TRUE(img && img->owned_texture) << "the photo loaded";
 }
@@ -169,7 +169,7 @@ TEST_F(PromptsFixture, PhotosAreTurnedUprightExceptTheFirstInterface) {
     photo_next(index);
     g->onboarding._show_thank_you_popup(false);
     const engine::Vec2 box = photo_box();
-    const float s = static_cast<float>(g->_get_ui_scale());
+    const float s = static_cast<float>(g->hud._get_ui_scale());
     if (index == FIRST_INTERFACE_PHOTO) {
       EXPECT_GT(box.x, box.y) << "shown as it was taken";
       EXPECT_NEAR(box.y, 200 * s, 0.5f);

@@ -14,7 +14,7 @@ TEST_F(OnboardingFixture, TheWelcomeShowsUntilThePlayerClosesItAndIsMarkedThen) 
   g->onboarding._show_welcome_message();
   ASSERT_NE(overlay("WelcomeOverlay"), nullptr);
   EXPECT_FALSE(engine::io::data_file_exists("welcome_shown.save")) << "not before the player has closed it";
-  EXPECT_EQ(text_of("WelcomeTitle"), g->_tr("welcome_title"));
+  EXPECT_EQ(text_of("WelcomeTitle"), g->hud._tr("welcome_title"));
   EXPECT_EQ(text_of("WelcomeText").find("\\n"), std::string::npos) << "written line breaks become real ones";
   // A game closed on the message shows it again at the next start, in the same data folder.
   build(135, 240);
@@ -108,8 +108,8 @@ TEST_F(OnboardingFixture, TheSpotlightShowsOnlyTheTargetAndTakesItsTouches) {
   tap("TutorialOkBtn");  // step 2: the tools button
   flush();
   ASSERT_EQ(text_of("TutorialCounter"), "2/8");
-  const float s = static_cast<float>(g->_get_ui_scale());
-  const Rect t = g->_ui("tools_btn")->global_rect();
+  const float s = static_cast<float>(g->hud._get_ui_scale());
+  const Rect t = g->hud._ui("tools_btn")->global_rect();
   const Rect cut = find("SpotlightBorder")->global_rect();
   EXPECT_NEAR(cut.x, std::max(0.0f, t.x - 5 * s), 0.5f);
   EXPECT_NEAR(cut.y, t.y - 5 * s, 0.5f);
@@ -130,7 +130,7 @@ TEST_F(OnboardingFixture, TheSpotlightShowsOnlyTheTargetAndTakesItsTouches) {
 
 TEST_F(OnboardingFixture, TheCardStandsAboveATargetInTheLowerHalfAndInsideTheScreen) {
   g->onboarding._start_interactive_tutorial();
-  const float s = static_cast<float>(g->_get_ui_scale());
+  const float s = static_cast<float>(g->hud._get_ui_scale());
   const engine::Vec2 v = g->_viewport_size();
   for (int step = 0; step < 8 && overlay("MainTutorialOverlay"); ++step) {
     const Rect card = find("TutorialCard")->global_rect();
@@ -169,7 +169,7 @@ TEST_F(OnboardingFixture, APanelsReminderShowsOnceUnderItsTitleUntilGotIt) {
   ASSERT_NE(column, nullptr);
   ASSERT_GE(column->child_count(), 2);
   EXPECT_EQ(column->child(1)->name, "MenuReminder");
-  EXPECT_EQ(text_of("ReminderText"), g->_tr("TUTORIAL_STEP_2"));
+  EXPECT_EQ(text_of("ReminderText"), g->hud._tr("TUTORIAL_STEP_2"));
   tap("ToolsBtn");
   tap("ToolsBtn");  // opened again before "got it"
   int reminders = 0;
@@ -204,11 +204,11 @@ TEST_F(OnboardingFixture, EachMenuKeepsItsOwnReminderMarker) {
 }
 
 TEST_F(OnboardingFixture, ACardForATargetInTheUpperHalfStandsBelowIt) {
-  const float s = static_cast<float>(g->_get_ui_scale());
+  const float s = static_cast<float>(g->hud._get_ui_scale());
   auto* high = g->hud.ui_root()->add<engine::ui::Panel>("HighTarget");
   high->set_anchors_preset(engine::ui::AnchorPreset::TOP_LEFT);
   high->set_offsets(100, 200, 300, 260);
-  g->_register_ui("tools_btn", high);  // step 2 now points at a control near the top
+  g->hud._register_ui("tools_btn", high);  // step 2 now points at a control near the top
   g->onboarding._start_interactive_tutorial();
   tap("TutorialOkBtn");
   flush();
@@ -256,5 +256,5 @@ TEST_F(OnboardingFixture, ThePeoplePanelShowsItsReminderWhenItOpens) {
   ASSERT_NE(column, nullptr);
   ASSERT_GE(column->child_count(), 2);
   EXPECT_EQ(column->child(1)->name, "MenuReminder");
-  EXPECT_EQ(text_of("ReminderText"), g->_tr("TUTORIAL_STEP_5"));
+  EXPECT_EQ(text_of("ReminderText"), g->hud._tr("TUTORIAL_STEP_5"));
 }

@@ -85,9 +85,9 @@ TEST_F(PaintPanel, TheEraserAndTheFreeColour) {
 
 TEST_F(PaintPanel, TheBrushSliderShowsTheDiameterAndIsSaved) {
   open();
-  dynamic_cast<Slider*>(g->_ui("paint_brush_slider"))->set_value(4);
+  dynamic_cast<Slider*>(g->hud._ui("paint_brush_slider"))->set_value(4);
   EXPECT_EQ(g->paint.paint_brush_radius_idx(), 4);
-  EXPECT_EQ(dynamic_cast<Label*>(find("PaintBrushLabel"))->text, g->_tr("brush") + ": 15");
+  EXPECT_EQ(dynamic_cast<Label*>(find("PaintBrushLabel"))->text, g->hud._tr("brush") + ": 15");
   auto saved = engine::io::read_json("tools_settings.json");
   ASSERT_TRUE(saved);
   EXPECT_EQ((*saved)["paint_brush_radius_idx"], 4);

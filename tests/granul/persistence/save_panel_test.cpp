@@ -58,12 +58,12 @@ TEST_F(SavePanel, TheEmptySlotsPictureOpensTheSaveDialogPresetToSaveN) {
 TEST_F(SavePanel, ASlotNamedLikeTheEmptyTextStillWarnsBeforeOverwriting) {
   for (const char* lang : {"en", "es"}) {
     g->current_language = lang;
-    g->_refresh_ui_text();
-    const std::string empty_text = g->_tr("empty");
+    g->hud._refresh_ui_text();
+    const std::string empty_text = g->hud._tr("empty");
     ASSERT_TRUE(g->_save_to_slot(3, empty_text));
     g->_setup_save_ui();
     press("SaveSlot3Save");
-    EXPECT_EQ(message(), format_placeholders(g->_tr("override_confirm"), {"3", empty_text})) << lang;
+    EXPECT_EQ(message(), format_placeholders(g->hud._tr("override_confirm"), {"3", empty_text})) << lang;
     EXPECT_EQ(name_field()->text, empty_text);
     press("DialogNo");
     EXPECT_EQ(find("ConfirmDialog"), nullptr);
@@ -94,7 +94,7 @@ TEST_F(SavePanel, AFailedSaveIsToldInThePanel) {
   press("DialogYes");
   auto* msg = dynamic_cast<Label*>(find("SavePanelMessage"));
   ASSERT_NE(msg, nullptr);
-  EXPECT_EQ(msg->text, g->_tr("save_failed"));
+  EXPECT_EQ(msg->text, g->hud._tr("save_failed"));
   EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot1Name"))->text, "kept");
 }
 
@@ -129,7 +129,7 @@ TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
   ASSERT_TRUE(g._save_to_slot(2, "Lost"));
   g.save_writer.wait_idle();
   w.step(2);
-  EXPECT_EQ(g.save_panel_message, g._tr("save_failed"));
+  EXPECT_EQ(g.save_panel_message, g.hud._tr("save_failed"));
   EXPECT_NE(g.hud.ui_tree()->find("SavePanelMessage"), nullptr);
   EXPECT_EQ(g._get_slot_data(2).name, "Async");
 }
@@ -143,11 +143,11 @@ TEST_F(SavePanel, ADamagedSlotIsShownAsDamagedWithItsNameAndPicture) {
   ASSERT_TRUE(engine::io::write_data_file("save_slot_3.dat", world));
   for (const char* lang : {"en", "de"}) {
     g->current_language = lang;
-    g->_refresh_ui_text();
+    g->hud._refresh_ui_text();
     g->_setup_save_ui();
     auto* caption = dynamic_cast<Label*>(find("SaveSlot3Damaged"));
     ASSERT_NE(caption, nullptr) << lang;
-    EXPECT_EQ(caption->text, g->_tr("slot_damaged_caption")) << lang;
+    EXPECT_EQ(caption->text, g->hud._tr("slot_damaged_caption")) << lang;
     EXPECT_NE(caption->text, "slot_damaged_caption") << lang;
     EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot3Name"))->text, "Harbour");
     EXPECT_NE(find("SaveSlot3Image"), nullptr);

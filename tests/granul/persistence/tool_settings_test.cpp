@@ -41,7 +41,7 @@ TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   EXPECT_DOUBLE_EQ(h.game_volume, 0.65);
   EXPECT_TRUE(h.is_muted);
   EXPECT_EQ(h.current_language, "fr");
-  EXPECT_EQ(h._translations().locale(), "fr");
+  EXPECT_EQ(h.hud._translations().locale(), "fr");
   EXPECT_FALSE(h.autosave_enabled);
 }
 
@@ -113,7 +113,7 @@ TEST(ToolSettings, ASettingsFileInItalianStartsTheInterfaceInItalian) {
   auto w = make_world(135, 240);
   GranulGrid& g = w->grid();
   g.current_language = "es";  // the system's choice
-  g._refresh_ui_text();
+  g.hud._refresh_ui_text();
   g._load_tool_settings();
   g._setup_main_ui_containers();
   EXPECT_EQ(g.current_language, "it");

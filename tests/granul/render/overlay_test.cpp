@@ -7,6 +7,7 @@
 
 #include "engine/gfx/headless_canvas.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/npc/people_rig.h"
 #include "world_fixture.h"
@@ -146,7 +147,7 @@ TEST(Overlay, NpcEmojiIsCentredOverTheHead) {
   auto world = make_world(60, 60);
   GranulGrid& g = world->grid();
   g.is_grid_ready = true;
-  const float s = static_cast<float>(g._get_ui_scale());
+  const float s = static_cast<float>(g.hud._get_ui_scale());
   auto npc = std::make_shared<NpcRecord>();
   npc->pos_x = 20.0f;
   npc->pos_y = 30.0f;

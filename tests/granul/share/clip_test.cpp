@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/io/temp_data_dir.h"
+#include "granul/hud/hud.h"
 #include "granul/share/clip_encoder.h"
 #include "granul/share/share.h"
 #include "test_temp_dirs.h"
@@ -169,7 +170,7 @@ TEST(Clip, NothingRecordedMakesNoClip) {
   TempDataDir data;
   auto w = make_world(20, 20, -1, 1, 1);
   w->grid().current_language = "en";
-  w->grid()._refresh_ui_text();
+  w->grid().hud._refresh_ui_text();
   EXPECT_FALSE(w->grid().share._share_clip());
   EXPECT_EQ(w->grid().share._share_message(), "The clip could not be made.");
 }

@@ -9,6 +9,7 @@
 
 #include "engine/io/files.h"
 #include "granul/game/demo_scene.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/npc_record_io.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/share/share.h"
@@ -114,7 +115,7 @@ TEST_F(WorldFiles, DamagedForeignAndOversizedFilesSayWhyAndKeepTheWorld) {
   fill_busy_world(to, 21);
   const WorldState before = state_of(to);
   to.current_language = "en";
-  to._refresh_ui_text();
+  to.hud._refresh_ui_text();
 
   auto with = [&](std::size_t at, std::string_view put) {
     std::string s = good;
@@ -170,7 +171,7 @@ TEST_F(WorldFiles, DamagedForeignAndOversizedFilesSayWhyAndKeepTheWorld) {
     EXPECT_FALSE(reason.empty());
     to.share._show_share_notice("");  // forget the last line said
     EXPECT_FALSE(to.share._import_world_bytes(c.bytes));
-    EXPECT_EQ(to.share._share_message(), to._tr(share_message_key(c.error)));
+    EXPECT_EQ(to.share._share_message(), to.hud._tr(share_message_key(c.error)));
     EXPECT_NE(to.share._share_message(), share_message_key(c.error));  // a translated text, not the key
     EXPECT_FALSE(to.share._import_waiting());
   }
@@ -187,12 +188,12 @@ TEST_F(WorldFiles, AFileOnDiskIsReadWithinItsLimit) {
   to._clear_all();
   EXPECT_FALSE(to.share._import_world_path((folder / "missing.granul").string()));
   EXPECT_FALSE(to.share._import_world_path(folder.string()));  // a folder is not read
-  EXPECT_EQ(to.share._share_message(), to._tr("share_unreadable"));
+  EXPECT_EQ(to.share._share_message(), to.hud._tr("share_unreadable"));
   const std::string huge = (folder / "huge.granul").string();
   std::ofstream(huge) << "GRANUL WORLD 1\n";
   std::filesystem::resize_file(huge, MAX_WORLD_FILE_BYTES + 1);  // sparse: costs no disk
   EXPECT_FALSE(to.share._import_world_path(huge));
-  EXPECT_EQ(to.share._share_message(), to._tr("share_too_large"));
+  EXPECT_EQ(to.share._share_message(), to.hud._tr("share_too_large"));
   EXPECT_FALSE(to._world_has_content());
 }
 
