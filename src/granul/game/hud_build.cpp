@@ -132,6 +132,9 @@ void GranulGrid::_process_interface(double dt) {
           hud._align_panel_to_hud(c.get(), c->get_meta<double>("panel_w", 0), c->get_meta<double>("panel_h", 0));
     // The welcome and the tour are drawn again for the new size.
     if (resized) onboarding._restore_onboarding_layout();
+    // The rows and panels moved under a pointer that may not: whether it is over them is
+    // tested again at the next look.
+    _hover_tested = false;
   }
   hud.ui_tree()->set_viewport_size(view);
   hud.ui_tree()->process(dt);

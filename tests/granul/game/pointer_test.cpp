@@ -429,3 +429,19 @@ TEST(Pointer, OnlyAPressNoControlKeptEndsTheWorldsPeace) {
     EXPECT_EQ(p.g.people.world_peace_timer() == 50.0, c.peace_left) << c.what;
   }
 }
+
+// The window grew under a pointer that stayed still: the HUD's rows moved away from under it, and
+// the world is the pointer's again without waiting for it to move.
+TEST(Pointer, ALayoutThatMovesUnderAStillPointerIsTestedAgain) {
+  auto p = pointer_world("hover_after_resize");
+  p.frames();
+  const float hud_top = p.g._viewport_size().y - static_cast<float>(p.g.hud.cached_hud_height());
+  const engine::Vec2 at{p.g._viewport_size().x / 2, hud_top + 10};
+  p.in.move(at);
+  p.frames();
+  ASSERT_TRUE(p.g._pointer_over_interface());
+  p.w->app()->resize_headless(1300, 2400);  // the same orientation, a taller window
+  p.frames();
+  ASSERT_GT(p.g._viewport_size().y - static_cast<float>(p.g.hud.cached_hud_height()), at.y);
+  EXPECT_FALSE(p.g._pointer_over_interface());
+}
