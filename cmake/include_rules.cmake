@@ -38,3 +38,7 @@ list(APPEND GRANUL_INCLUDE_RULES
   "granul/paint|engine/ granul/material.h granul/sim/ granul/paint/"
 )
 list(APPEND GRANUL_INCLUDE_NEVER granul/paint/paint_rig.h)
+# The undo history: the World's snapshots and its own state.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/history|engine/ granul/material.h granul/sim/ granul/history/"
+)

@@ -31,7 +31,6 @@
 #include "granul/game/lab_view_state.h"
 #include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
-#include "granul/game/undo_state.h"
 #include "granul/game/world_tools.h"
 #include "granul/material.h"
 #include "granul/npc/npc_ref.h"
@@ -43,6 +42,7 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class History;
 class Hud;
 class Lab;
 class Music;
@@ -68,7 +68,6 @@ class GranulGrid : public World,
                    public RenderState,
                    public GameState,
                    public NpcControlState,
-                   public UndoState,
                    public ToolsState,
                    public LabViewState,
                    public PersistenceState {
@@ -455,11 +454,15 @@ class GranulGrid : public World,
   void _add_ui_header(engine::ui::Control* container, const std::string& key);
   void _update_material_highlights();
 
-  // ---- Game: undo history (game/undo.cpp) ----
+  // ---- Undo history: its own part (history/history.h), its hook wired in game/undo.cpp ----
+  std::unique_ptr<History> history_part;
+  History& history;
+  void _connect_history();
+  // Forwarded to the part, under the names every caller uses.
   void save_history_state();
   void undo_history();
   void redo_history();
-  void _restore_history_snapshot(int index);
+  // The reset (game/undo.cpp): each part empties its own state; the history stays.
   void _clear_all();
   void _reset_all_disasters();
 

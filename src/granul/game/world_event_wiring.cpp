@@ -5,6 +5,7 @@
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/music/music.h"
@@ -34,7 +35,9 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       music(*music_part),
 
       hud_part(std::make_unique<Hud>(*this, people, disasters, progress, main_thread_queue)),
-      hud(*hud_part) {
+      hud(*hud_part),
+      history_part(std::make_unique<History>(*this)),
+      history(*history_part) {
   rain_source = disasters._rain_level_source();
   _wire_music();
   _wire_people();
@@ -45,6 +48,7 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
   _connect_onboarding();
   _connect_lab();
   _connect_interface();
+  _connect_history();
 }
 
 void GranulGrid::_wire_people() {
