@@ -12,6 +12,7 @@
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
+#include "granul/persistence/saves.h"
 #include "granul/progress/progress.h"
 #include "granul/share/share.h"
 
@@ -27,6 +28,8 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       people(*people_part),
       onboarding_part(std::make_unique<Onboarding>()),
       onboarding(*onboarding_part),
+      saves_part(_make_saves()),
+      saves(*saves_part),
       share_part(_make_share()),
       share(*share_part),
       lab_part(std::make_unique<Lab>(*this)),
