@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "granul/game/game_snapshot.h"
 #include "bench_ratios.h"
 #include "bench_world.h"
 #include "engine/core/log.h"
@@ -16,6 +17,7 @@
 #include "granul/paint/paint_rig.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"
+#include "granul/persistence/saves.h"
 
 namespace {
 
@@ -136,7 +138,7 @@ void bench_slot_summaries(benchmark::State& state, bool cached) {
   paint_played_world(g);
   for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) g._save_to_slot(slot, "bench");
   for (auto _ : state) {
-    if (!cached) g._slot_summaries.clear();
+    if (!cached) g.saves._forget_slot_summaries();
     for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) benchmark::DoNotOptimize(g._get_slot_data(slot));
   }
   engine::set_log_sink(nullptr);

@@ -38,3 +38,12 @@ list(APPEND GRANUL_INCLUDE_RULES
   "granul/paint|engine/ granul/material.h granul/sim/ granul/paint/"
 )
 list(APPEND GRANUL_INCLUDE_NEVER granul/paint/paint_rig.h)
+# The undo history: the World's snapshots and its own state.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/history|engine/ granul/material.h granul/sim/ granul/history/"
+)
+# The saves: the codec, the slots, the writer and the settings' files; the whole game's snapshot
+# and the rest of the game only through their surroundings (game/saves_wiring.cpp).
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/persistence|engine/ granul/material.h granul/persistence/"
+)

@@ -31,11 +31,9 @@
 #include "granul/game/lab_view_state.h"
 #include "granul/game/npc_control_state.h"
 #include "granul/game/tools_state.h"
-#include "granul/game/undo_state.h"
 #include "granul/game/world_tools.h"
 #include "granul/material.h"
 #include "granul/npc/npc_ref.h"
-#include "granul/persistence/persistence_state.h"
 #include "granul/progress/achievement_record.h"
 #include "granul/render/render_state.h"
 #include "granul/sim/world.h"
@@ -43,6 +41,7 @@
 // The parts held by pointer: a change to one of their headers recompiles only the files that
 // use that part, not every file of the game.
 class Disasters;
+class History;
 class Hud;
 class Lab;
 class Music;
@@ -50,6 +49,7 @@ class Onboarding;
 class Paint;
 class People;
 class Progress;
+class Saves;
 class Share;
 
 namespace engine {
@@ -68,10 +68,8 @@ class GranulGrid : public World,
                    public RenderState,
                    public GameState,
                    public NpcControlState,
-                   public UndoState,
                    public ToolsState,
-                   public LabViewState,
-                   public PersistenceState {
+                   public LabViewState {
  public:
   // The engine services the world uses; both must outlive it.
   GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool);
@@ -242,15 +240,19 @@ class GranulGrid : public World,
   Onboarding& onboarding;
   void _connect_onboarding();
 
-  // ---- Persistence (persistence/tool_settings.cpp, persistence/rotation_cache.cpp,
-  //      persistence/map_grid_data.cpp, persistence/save_slots.cpp, persistence/save_panel.cpp,
-  //      persistence/lab_slot_data.cpp) ----
+  // ---- Saves: their own part (persistence/saves.h: the slots, the writer, the autosave, the
+  //      rotation cache and the settings' files), wired in game/saves_wiring.cpp; the whole game's
+  //      snapshot is the game's (game/game_snapshot.cpp) ----
+  std::unique_ptr<Saves> saves_part;
+  Saves& saves;
+  std::unique_ptr<Saves> _make_saves();
+  // Forwarded to the part, under the names every caller uses.
   void _load_tool_settings();
   void _save_rotation_cache();
   // True when a kept world was mapped.
   bool _load_rotation_cache();
-  // The autosave (persistence/autosave.cpp): written when the game goes to the background or
-  // quits, restored by a start that is not the first; both do nothing while the setting is off.
+  // The autosave: written when the game goes to the background or quits, restored by a start
+  // that is not the first; both do nothing while the setting is off.
   bool _write_autosave();
   bool _restore_autosave();
   void _set_autosave_enabled(bool on);
@@ -259,22 +261,19 @@ class GranulGrid : public World,
   // A snapshot that does not validate changes nothing.
   void _map_grid_data(const engine::io::Variant& data);
   SaveSlotData _get_slot_data(int slot) const;
-  // The world and its picture are taken now and written by the save writer (at once in a bare
-  // world) as one unit: both staged and flushed, then renamed, the world last; a failure of
-  // either leaves the slot as it was and is told in the panel.
   // False for a slot that does not exist and, when written at once, for a failed write.
   bool _save_to_slot(int slot, const std::string& custom_name = "");
-  // Reports the saves the writer has finished: the failure message, the panel rebuilt.
   void _poll_pending_saves();
   // False when the slot is empty or its snapshot does not decode: the world is then untouched.
   bool _load_from_slot(int slot);
   // Half-size picture of the playfield, cell (2 tx, 2 ty) per pixel, composed as the screen does.
   engine::Image _compose_slot_picture() const;
+  // The save panel's cards and confirmations (game/save_panel.cpp).
   void _add_save_slot_ui(engine::ui::Control* container, int slot);
   void _confirm_save(int slot, const std::string& current_name);
   void _confirm_load(int slot, const std::string& current_name);
   // Lab slots in a save slot ("lab_data", a list of three maps), through the lab's JSON form
-  // (persistence/lab_slot_data.cpp).
+  // (game/game_snapshot.cpp).
   engine::io::Variant _get_lab_data_for_save() const;
   void _restore_lab_data_from_save(const engine::io::Variant& lab_data);
 
@@ -380,11 +379,15 @@ class GranulGrid : public World,
   void _setup_music_button();
   void _setup_music_ui(bool force_refresh = false);
 
-  // ---- Game: undo history (game/undo.cpp) ----
+  // ---- Undo history: its own part (history/history.h), its hook wired in game/undo.cpp ----
+  std::unique_ptr<History> history_part;
+  History& history;
+  void _connect_history();
+  // Forwarded to the part, under the names every caller uses.
   void save_history_state();
   void undo_history();
   void redo_history();
-  void _restore_history_snapshot(int index);
+  // The reset (game/undo.cpp): each part empties its own state; the history stays.
   void _clear_all();
   void _reset_all_disasters();
 
@@ -406,14 +409,14 @@ class GranulGrid : public World,
   void _update_volume_icon();
   void _on_eraser_pressed();
   void _toggle_save_panel();
-  // The save panel (persistence/save_panel.cpp), built anew each time it opens.
+  // The save panel (game/save_panel.cpp), built anew each time it opens.
   void _setup_save_ui();
   // The HUD keeps the save panel's link (its panel table closes, hit-tests and lights it); the
   // panel's builder, loading and the tools panel's button ask through these, never writing it.
   void _keep_save_panel(engine::ui::Control* panel);
   void _close_save_panel();
 
-  // ---- Persistence: settings (persistence/tool_settings.cpp) ----
+  // ---- Saves: settings (persistence/tool_settings.cpp), forwarded ----
   void _save_tool_settings();
   void _save_orientation_setting(int value);
   // current_orientation_setting from orientation.save: 0 when missing, refused or not a choice.

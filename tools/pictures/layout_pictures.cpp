@@ -10,6 +10,7 @@
 #include "granul/npc/people.h"
 #include "granul/sim/material_ids.h"
 #include "hud/gl_screen.h"
+#include "granul/persistence/saves.h"
 
 using namespace gl_screen;
 
@@ -32,7 +33,7 @@ TEST(GlLayoutPictures, EveryPanelInBothOrientations) {
       screen.g->hud._refresh_ui_text();
       screen.g->_setup_main_ui_containers();
       screen.g->_save_to_slot(2, "Une tour au bord de la mer");
-      screen.g->save_writer.wait_idle();
+      screen.g->saves._wait_for_writer();
       screen.g->_setup_save_ui();
       screen.app->run(5);
       EXPECT_TRUE(engine::save_png(screen.picture(), dir + "/" + o.name + "_save_fr.png")) << dir;

@@ -12,6 +12,7 @@
 #include "gl_main_scene.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/persistence/saves.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(SaveScreenshots, ThePanelWithThreeFilledSlots) {
   g._draw_circle(g.grid_width / 2, g.dynamic_grid_height / 2, 20, 2);
   r.app->run(10);
   g._save_to_slot(4, "Pond");
-  g.save_writer.wait_idle();
+  g.saves._wait_for_writer();
   r.app->run(2);
   g._setup_save_ui();
   r.app->run(5);

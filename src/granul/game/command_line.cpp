@@ -19,6 +19,7 @@
 #include "engine/platform/web.h"
 #include "granul/game/demo_scene.h"
 #include "granul/game/granul_main.h"
+#include "granul/persistence/saves.h"
 #include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"

@@ -9,6 +9,7 @@
 namespace engine {
 class App;
 class Node;
+class RectNode;
 }  // namespace engine
 
 constexpr double STARTUP_WAIT_SECONDS = 0.2;
@@ -45,6 +46,10 @@ struct GameState {
   int _resize_listener_id = 0;
   double _wheel_accum = 0.0;
   double game_volume = 1.2;
+  // The orientation flip (game/orientation.cpp) runs once: later size changes before the reload
+  // are ignored; the cover hides the world meanwhile.
+  bool _orientation_flip_pending = false;
+  engine::RectNode* orientation_cover = nullptr;
 
   // Pointer and camera (the tools' settings are the tools' own, game/world_tools.h).
   bool mouse_was_pressed = false;

@@ -4,11 +4,13 @@
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "granul/game/game_snapshot.h"
 #include "granul/granul_grid.h"
 #include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
 #include "granul/persistence/save_slots.h"
+#include "granul/persistence/saves.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
 #include "granul/share/share.h"
@@ -24,7 +26,7 @@ class GameShareSurroundings : public ShareSurroundings {
   bool world_has_content() const override { return g_._world_has_content(); }
   void open_world(const WorldFile& file) override { g_._open_shared_world(file); }
   engine::platform::LocalDateTime now() const override {
-    return g_.save_clock ? g_.save_clock() : engine::platform::local_date_time();
+    return g_.saves.now();
   }
   bool has_app() const override { return g_.app != nullptr; }
   void run_after(double seconds, std::function<void()> fn) override { g_._run_after(seconds, std::move(fn)); }
@@ -50,7 +52,7 @@ std::unique_ptr<Share> GranulGrid::_make_share() {
 std::string GranulGrid::_export_world_bytes(bool with_picture) {
   Variant snapshot = build_world_snapshot(*this);
   snapshot["name"] = "Granul";
-  snapshot["date"] = save_date_text(save_clock ? save_clock() : engine::platform::local_date_time());
+  snapshot["date"] = save_date_text(saves.now());
   snapshot["lab_data"] = _get_lab_data_for_save();
   std::string png;
   if (with_picture) {
@@ -63,7 +65,7 @@ std::string GranulGrid::_export_world_bytes(bool with_picture) {
 std::string GranulGrid::_export_slot_bytes(int slot) {
   const std::string file = slot_snapshot_file(slot);
   if (file.empty()) return {};
-  save_writer.wait_idle();
+  saves._wait_for_writer();
   auto bytes = engine::io::read_data_file(file, engine::io::SNAPSHOT_FILE_LIMIT);
   if (!bytes) return {};
   std::string reason;

@@ -8,6 +8,7 @@
 #include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 #include "services/admob_manager.h"
+#include "granul/persistence/saves.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -242,7 +243,7 @@ void GranulGrid::_setup_tools_ui() {
   autosave->font_size = 22 * s;
   autosave->shrink_to_fit = true;  // the longest caption of the rows in some languages
   autosave->toggle_mode = true;
-  autosave->button_pressed = autosave_enabled;
+  autosave->button_pressed = saves.autosave_enabled();
   autosave->custom_minimum_size = {0, 50 * s};
   autosave->style_normal = autosave->style_hover = option_look();
   autosave->style_pressed = engine::flat_style({0.2f, 0.45f, 0.25f, 0.9f}, {0.3f, 0.7f, 0.4f, 1}, 1, 10 * s);

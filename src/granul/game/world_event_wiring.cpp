@@ -5,12 +5,14 @@
 #include "granul/disasters/disaster_tables.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
 #include "granul/music/music.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
+#include "granul/persistence/saves.h"
 #include "granul/progress/progress.h"
 #include "granul/share/share.h"
 
@@ -26,6 +28,8 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       people(*people_part),
       onboarding_part(std::make_unique<Onboarding>()),
       onboarding(*onboarding_part),
+      saves_part(_make_saves()),
+      saves(*saves_part),
       share_part(_make_share()),
       share(*share_part),
       lab_part(std::make_unique<Lab>(*this)),
@@ -34,7 +38,9 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
       music(*music_part),
 
       hud_part(std::make_unique<Hud>(*this, people, disasters, progress, main_thread_queue)),
-      hud(*hud_part) {
+      hud(*hud_part),
+      history_part(std::make_unique<History>(*this)),
+      history(*history_part) {
   rain_source = disasters._rain_level_source();
   _wire_music();
   _wire_people();
@@ -45,6 +51,7 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
   _connect_onboarding();
   _connect_lab();
   _connect_interface();
+  _connect_history();
 }
 
 void GranulGrid::_wire_people() {

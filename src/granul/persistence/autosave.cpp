@@ -5,14 +5,13 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/variant.h"
-#include "granul/granul_grid.h"
-#include "granul/npc/people.h"
+#include "granul/persistence/saves.h"
 #include "granul/persistence/snapshot.h"
 
-bool GranulGrid::_write_autosave() {
-  if (!is_grid_ready || !autosave_enabled) return false;
-  engine::io::Variant snapshot = build_world_snapshot(*this);
-  snapshot["npc_id_counter"] = people._npc_id_counter();
+bool Saves::_write_autosave() {
+  if (!game_->grid_ready() || !state_.autosave_enabled) return false;
+  engine::io::Variant snapshot = game_->world_snapshot();
+  snapshot["npc_id_counter"] = game_->npc_id_counter();
   // Written at once, on this thread: the page or the process may be gone a moment later.
   if (!engine::io::write_data_file(AUTOSAVE_FILE, encode_snapshot(snapshot))) {
     engine::log_line("autosave: the world could not be written");
@@ -21,8 +20,8 @@ bool GranulGrid::_write_autosave() {
   return true;
 }
 
-bool GranulGrid::_restore_autosave() {
-  if (!autosave_enabled || !engine::io::data_file_exists(AUTOSAVE_FILE)) return false;
+bool Saves::_restore_autosave() {
+  if (!state_.autosave_enabled || !engine::io::data_file_exists(AUTOSAVE_FILE)) return false;
   auto bytes = engine::io::read_data_file(AUTOSAVE_FILE, engine::io::SNAPSHOT_FILE_LIMIT);
   if (!bytes) return false;  // the reader said why
   std::string reason;
@@ -31,13 +30,13 @@ bool GranulGrid::_restore_autosave() {
     engine::log_line("autosave: damaged (" + reason + "); the world starts empty");
     return false;
   }
-  _map_grid_data(*snapshot);
+  game_->map_world(*snapshot);
   engine::log_line("autosave: the world of the last session is back");
   return true;
 }
 
-void GranulGrid::_set_autosave_enabled(bool on) {
-  autosave_enabled = on;
+void Saves::_set_autosave_enabled(bool on) {
+  state_.autosave_enabled = on;
   // Switched off, the kept world goes too: switching on later must not bring back an old one.
   if (!on) engine::io::remove_data_file(AUTOSAVE_FILE);
   _save_tool_settings();

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "granul/granul_grid.h"
-#include "granul/lab/lab.h"
 
 using engine::io::Variant;
 
@@ -59,11 +57,4 @@ nlohmann::json json_from_variant(const Variant& v) {
     }
   }
   return nullptr;
-}
-
-// The lab's cleaned records, as the lab itself writes and reads them.
-Variant GranulGrid::_get_lab_data_for_save() const { return variant_from_json(lab._get_cleaned_lab_data()); }
-
-void GranulGrid::_restore_lab_data_from_save(const Variant& lab_data) {
-  _restore_lab_data(json_from_variant(lab_data));
 }

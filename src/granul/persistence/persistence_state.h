@@ -11,10 +11,6 @@
 #include "engine/platform/platform.h"
 #include "granul/persistence/save_writer.h"
 
-namespace engine {
-class RectNode;
-}
-
 constexpr int SAVE_SLOT_COUNT = 10;
 constexpr const char* ROTATION_CACHE_FILE = "rotation_cache.dat";
 // The world as it was when the game last went to the background or quit (not a slot).
@@ -38,7 +34,8 @@ struct SlotSummary {
   std::string name, date;
 };
 
-// Save slots, the rotation cache and the orientation flip.
+// Save slots, the autosave, the rotation cache and the settings' flag; the Saves' own
+// (persistence/saves.h).
 struct PersistenceState {
   // Saves of the running game are written here; a bare world (tests, tools) writes at once.
   SaveWriter save_writer;
@@ -50,7 +47,4 @@ struct PersistenceState {
   std::string save_panel_message;
   // Whether the world is kept in the autosave file ("autosave" in tools_settings.json).
   bool autosave_enabled = true;
-  // The flip runs once: later size changes before the reload are ignored.
-  bool _orientation_flip_pending = false;
-  engine::RectNode* orientation_cover = nullptr;
 };

@@ -3,18 +3,17 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/variant.h"
-#include "granul/granul_grid.h"
-#include "granul/npc/people.h"
+#include "granul/persistence/saves.h"
 #include "granul/persistence/snapshot.h"
 
-void GranulGrid::_save_rotation_cache() {
-  engine::io::Variant snapshot = build_world_snapshot(*this);
-  snapshot["npc_id_counter"] = people._npc_id_counter();
+void Saves::_save_rotation_cache() {
+  engine::io::Variant snapshot = game_->world_snapshot();
+  snapshot["npc_id_counter"] = game_->npc_id_counter();
   if (!engine::io::write_data_file(ROTATION_CACHE_FILE, encode_snapshot(snapshot)))
     engine::log_line("rotation cache: could not be written; the world will start empty");
 }
 
-bool GranulGrid::_load_rotation_cache() {
+bool Saves::_load_rotation_cache() {
   if (!engine::io::data_file_exists(ROTATION_CACHE_FILE)) return false;  // the usual case
   auto bytes = engine::io::read_data_file(ROTATION_CACHE_FILE, engine::io::SNAPSHOT_FILE_LIMIT);
   if (!bytes) {
@@ -30,6 +29,6 @@ bool GranulGrid::_load_rotation_cache() {
     return false;
   }
   if (snapshot->size() == 0) return false;
-  _map_grid_data(*snapshot);
+  game_->map_world(*snapshot);
   return true;
 }

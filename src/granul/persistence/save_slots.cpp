@@ -1,17 +1,12 @@
 // Saving the world into one of ten slots and bringing it back.
-#include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/variant.h"
-#include "engine/ui/control.h"
-#include "granul/granul_grid.h"
-#include "granul/paint/paint.h"
+#include "granul/persistence/saves.h"
 #include "granul/persistence/slot_picture.h"
 #include "granul/persistence/snapshot.h"
-#include "granul/progress/progress.h"
-#include "granul/render/cell_composition.h"
 
 using engine::io::Variant;
 
@@ -92,10 +87,10 @@ std::string save_date_text(const engine::platform::LocalDateTime& t) {
                               std::to_string(t.hour), std::to_string(t.minute)});
 }
 
-SaveSlotData GranulGrid::_get_slot_data(int slot) const {
+SaveSlotData Saves::_get_slot_data(int slot) const {
   SaveSlotData out;
   if (!valid_slot(slot)) return out;
-  save_writer.wait_idle();  // a save still being written is read once it is there
+  state_.save_writer.wait_idle();  // a save still being written is read once it is there
   std::optional<engine::Image> picture;
   std::optional<SlotPictureRecord> record;
   if (auto png = engine::io::read_data_file(slot_picture_file(slot), engine::io::PICTURE_FILE_LIMIT)) {
@@ -112,8 +107,8 @@ SaveSlotData GranulGrid::_get_slot_data(int slot) const {
     return out;
   }
   const std::size_t hash = std::hash<std::string>{}(*bytes);
-  auto known = _slot_summaries.find(slot);
-  if (known == _slot_summaries.end() || known->second.bytes_hash != hash || known->second.bytes_size != bytes->size()) {
+  auto known = state_._slot_summaries.find(slot);
+  if (known == state_._slot_summaries.end() || known->second.bytes_hash != hash || known->second.bytes_size != bytes->size()) {
     SlotSummary summary;
     summary.bytes_hash = hash;
     summary.bytes_size = bytes->size();
@@ -129,7 +124,7 @@ SaveSlotData GranulGrid::_get_slot_data(int slot) const {
       summary.damaged = true;
       engine::log_line("save slot " + std::to_string(slot) + ": damaged (" + reason + "); shown as damaged");
     }
-    known = _slot_summaries.insert_or_assign(slot, std::move(summary)).first;
+    known = state_._slot_summaries.insert_or_assign(slot, std::move(summary)).first;
   }
   const SlotSummary& summary = known->second;
   out.filled = summary.filled;
@@ -148,63 +143,49 @@ SaveSlotData GranulGrid::_get_slot_data(int slot) const {
   return out;
 }
 
-engine::Image GranulGrid::_compose_slot_picture() const {
-  const int tw = static_cast<int>(grid_width * 0.5), th = static_cast<int>(dynamic_grid_height * 0.5);
-  engine::Image pic(tw, th);
-  std::vector<std::uint8_t> own_palette;
-  const std::vector<std::uint8_t>* palette = &palette_bytes;
-  if (palette->empty()) {
-    build_palette_bytes(*this, own_palette);
-    palette = &own_palette;
-  }
-  const engine::Image& background_img = paint.background_img();
-  const bool have_bg = background_img.width == grid_width && background_img.height == grid_height;
-  for (int ty = 0; ty < th; ++ty)
-    for (int tx = 0; tx < tw; ++tx) {
-      const std::size_t i = static_cast<std::size_t>(2 * ty) * grid_width + 2 * tx;
-      const auto w = static_cast<std::uint32_t>(cells[i]);
-      // The stored cell, never the frame image: sparks, rockets and glow stay out of the picture.
-      const Rgba8 cell{static_cast<std::uint8_t>(w & 255), static_cast<std::uint8_t>((w >> 8) & 255), 0,
-                       static_cast<std::uint8_t>(w >> 24)};
-      Rgba8 bg{0, 0, 0, 0};
-      if (have_bg) std::copy_n(background_img.at(2 * tx, 2 * ty), 4, bg.begin());
-      const Rgba8 px = compose_cell_pixel(cell, bg, cell_paint_colors[i], *palette);
-      std::copy(px.begin(), px.end(), pic.at(tx, ty));
-    }
-  return pic;
+Saves::Saves(std::unique_ptr<SavesSurroundings> game) : game_(std::move(game)) {}
+
+// A save still being written is finished first (the writer never cuts one short).
+Saves::~Saves() = default;
+
+engine::platform::LocalDateTime Saves::now() const {
+  return state_.save_clock ? state_.save_clock() : engine::platform::local_date_time();
 }
 
-bool GranulGrid::_save_to_slot(int slot, const std::string& custom_name) {
+void Saves::_wait_for_writer() const { state_.save_writer.wait_idle(); }
+
+bool Saves::_save_to_slot(int slot, const std::string& custom_name) {
   if (!valid_slot(slot)) {
     engine::log_line("save slot " + std::to_string(slot) + " does not exist");
     return false;
   }
-  const auto now = save_clock ? save_clock() : engine::platform::local_date_time();
-  Variant snapshot = build_world_snapshot(*this);
+  Variant snapshot = game_->world_snapshot();
   snapshot["name"] = custom_name.empty() ? default_slot_name(slot) : custom_name;
-  snapshot["date"] = save_date_text(now);
-  snapshot["lab_data"] = _get_lab_data_for_save();
-  snapshot["ach_unlocked"] = progress._is_achievement_menu_unlocked();
+  snapshot["date"] = save_date_text(now());
+  snapshot["lab_data"] = game_->lab_data();
+  snapshot["ach_unlocked"] = game_->achievement_menu_unlocked();
 
   auto outcome = std::make_shared<SaveOutcome>();
   outcome->slot = slot;
   // Everything the job writes is its own: the world may change while it runs.
-  auto job = [slot, snapshot = std::move(snapshot), picture = _compose_slot_picture(), outcome] {
+  auto job = [slot, snapshot = std::move(snapshot), picture = game_->slot_picture(), outcome] {
     outcome->ok = write_slot_files(slot, snapshot, picture);
     outcome->done = true;
   };
+  auto& pending_saves = state_.pending_saves;
   pending_saves.push_back(outcome);
-  if (!app) {
+  if (!game_->has_app()) {
     job();
     _poll_pending_saves();
     return outcome->ok;
   }
-  save_writer.submit(std::move(job));
-  if (pending_saves.size() == 1) _run_after(0.0, [this] { _poll_pending_saves(); });
+  state_.save_writer.submit(std::move(job));
+  if (pending_saves.size() == 1) game_->run_after(0.0, [this] { _poll_pending_saves(); });
   return true;
 }
 
-void GranulGrid::_poll_pending_saves() {
+void Saves::_poll_pending_saves() {
+  auto& pending_saves = state_.pending_saves;
   bool finished = false;
   for (auto it = pending_saves.begin(); it != pending_saves.end();) {
     if (!(*it)->done) {
@@ -212,22 +193,22 @@ void GranulGrid::_poll_pending_saves() {
       continue;
     }
     if ((*it)->ok)
-      save_panel_message.clear();
+      state_.save_panel_message.clear();
     else
-      save_panel_message = hud._tr("save_failed");
+      state_.save_panel_message = game_->tr("save_failed");
     finished = true;
     it = pending_saves.erase(it);
   }
   // The card shows the new name, date and picture (or the panel says the save failed).
-  if (finished && engine::ui::control_alive(hud.save_panel())) _setup_save_ui();
+  if (finished) game_->saves_finished();
   // Looked at again next frame until the writer is through.
-  if (app && !pending_saves.empty()) _run_after(0.0, [this] { _poll_pending_saves(); });
+  if (game_->has_app() && !pending_saves.empty()) game_->run_after(0.0, [this] { _poll_pending_saves(); });
 }
 
-bool GranulGrid::_load_from_slot(int slot) {
+bool Saves::_load_from_slot(int slot) {
   const std::string file = slot_snapshot_file(slot);
   if (file.empty()) return false;
-  save_writer.wait_idle();
+  state_.save_writer.wait_idle();
   if (!engine::io::data_file_exists(file)) return false;
   auto bytes = engine::io::read_data_file(file, engine::io::SNAPSHOT_FILE_LIMIT);
   if (!bytes) return false;
@@ -238,15 +219,10 @@ bool GranulGrid::_load_from_slot(int slot) {
     return false;
   }
   if (snapshot->size() == 0) return false;
-  _clear_all();
-  _map_grid_data(*snapshot);
-  if (const Variant* lab_data = snapshot->find("lab_data")) _restore_lab_data_from_save(*lab_data);
-  if (const Variant* ach = snapshot->find("ach_unlocked")) {
-    progress._set_achievement_menu_unlocked(ach->as_bool());
-    if (engine::ui::control_alive(hud.ui_root())) _setup_main_ui_containers();
-  }
-  _update_texture();
-  _request_overlay();
-  _close_save_panel();
+  game_->clear_all();
+  game_->map_world(*snapshot);
+  if (const Variant* lab_data = snapshot->find("lab_data")) game_->restore_lab_data(*lab_data);
+  if (const Variant* ach = snapshot->find("ach_unlocked")) game_->set_achievement_menu_unlocked(ach->as_bool());
+  game_->world_loaded();
   return true;
 }

@@ -1,13 +1,10 @@
 #include "granul/persistence/snapshot.h"
-#include "granul/npc/people.h"
-#include "granul/paint/paint.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 
-#include "granul/granul_grid.h"
-#include "granul/npc/npc_record_io.h"
+#include "granul/material.h"
 
 using engine::io::Point2i;
 using engine::io::Variant;
@@ -16,14 +13,6 @@ namespace {
 
 constexpr std::array<std::string_view, 7> NPC_KINDS = {"warrior", "archer",      "miner", "medic",
                                                        "zombie",  "zombie_tank", "bomber"};
-constexpr std::array<std::string_view, 4> NPC_REFERENCE_KEYS = {"social_target", "cached_target",
-                                                                "cached_closest_enemy", "cached_closest_ally"};
-
-template <typename T, typename A>
-Variant array_of(const std::vector<T, A>& v) {
-  return Variant(std::vector<T>(v.begin(), v.end()));
-}
-
 bool fail(std::string* reason, std::string text) {
   if (reason) *reason = std::move(text);
   return false;
@@ -94,28 +83,6 @@ bool is_known_npc_kind(std::string_view kind) {
   return false;
 }
 
-Variant build_world_snapshot(const GranulGrid& g) {
-  Variant s;
-  s["width"] = g.grid_width;
-  s["height"] = g.grid_height;
-  s["grid"] = array_of(g.cells);
-  s["charge"] = array_of(g.charge_array);
-  s["tags"] = array_of(g.tags_array);
-  s["cell_paint"] = array_of(g.cell_paint_colors);
-  s["bg_paint"] = Variant(g.paint._stored_background());
-  Variant::List npcs;
-  npcs.reserve(g.people._npcs().size());
-  for (const NpcRef& npc : g.people._npcs()) {
-    if (!npc) continue;
-    Variant record = stored_npc_form(*npc);
-    for (std::string_view key : NPC_REFERENCE_KEYS)
-      if (Variant* ref = record.find(key)) *ref = nullptr;
-    npcs.push_back(std::move(record));
-  }
-  s["npcs"] = std::move(npcs);
-  return s;
-}
-
 bool validate_snapshot(const Variant& snapshot, std::string* reason) {
   if (!snapshot.is_map()) return fail(reason, "not a map");
   const Variant* wv = snapshot.find("width");
@@ -182,7 +149,3 @@ std::string encode_snapshot(const Variant& snapshot) { return engine::io::compre
 std::optional<std::uint32_t> snapshot_checksum(std::string_view bytes) {
   return engine::io::compressed_content_checksum(bytes);
 }
-
-// ---- NPC records, in the stored form the NPC code defines ------------------------------------
-
-Variant stored_npc_form(const NpcRecord& npc) { return npc_to_variant(npc); }

@@ -1,6 +1,7 @@
 #pragma once
 // The stored form of the cell world: a Variant map of the per-cell arrays, both paint layers and
-// the NPC records, compressed with Zstandard. Used by the rotation cache and the save slots.
+// the NPC records, compressed with Zstandard. Used by the rotation cache and the save slots. The
+// whole game's snapshot is taken and mapped by the game (game/game_snapshot.h).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,9 +10,6 @@
 #include <string_view>
 
 #include "engine/io/variant.h"
-
-class GranulGrid;
-struct NpcRecord;
 
 // Bounds a snapshot must keep to be read at all.
 constexpr int MAX_SNAPSHOT_SIDE = 4096;
@@ -23,10 +21,6 @@ constexpr std::size_t MAX_SNAPSHOT_BYTES =
 
 // The NPC kinds a stored record may name.
 bool is_known_npc_kind(std::string_view kind);
-
-// The world's keys ("width", "height", "grid", "charge", "tags", "cell_paint", "bg_paint",
-// "npcs"), each NPC with its reference fields null. The caller adds its own keys.
-engine::io::Variant build_world_snapshot(const GranulGrid& g);
 
 // Every check a snapshot must pass before it may touch the world: a map; "width" and "height"
 // together, whole and in [1, MAX_SNAPSHOT_SIDE]; every array exactly width x height of its own
@@ -45,7 +39,3 @@ std::string encode_snapshot(const engine::io::Variant& snapshot);
 // The checksum a stored world ends with (what names it, for its picture); nullopt for bytes
 // without one. Read from the bytes as they are: decode_snapshot is what verifies it.
 std::optional<std::uint32_t> snapshot_checksum(std::string_view bytes);
-
-// The stored form of one NPC, the people's own (npc/npc_record_io.h); a loaded world's records
-// go back to the people as they are, who place them (People::_place_stored_people).
-engine::io::Variant stored_npc_form(const NpcRecord& npc);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "granul/persistence/saves.h"
 #include "engine/core/app.h"
 #include "engine/io/files.h"
 #include "engine/io/temp_data_dir.h"

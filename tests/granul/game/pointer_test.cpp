@@ -1,4 +1,5 @@
 // Pointer handling through a scripted pointer on the headless backend.
+#include "granul/history/history.h"
 #include "game_fixture.h"
 #include "granul/hud/hud.h"
 #include "granul/npc/people_rig.h"
@@ -122,7 +123,7 @@ TEST(Pointer, WhatHappensAfterAPressArrivesNeverMakesItTheInterfaces) {
     p.in.release();
     p.frames();
     EXPECT_EQ(p.g._get_cell(40, 40), 1) << c.name;
-    EXPECT_EQ(p.g.history_buffer.size(), 2u) << c.name;
+    EXPECT_EQ(p.g.history.history_buffer().size(), 2u) << c.name;
   }
 }
 
@@ -356,9 +357,9 @@ TEST(Pointer, F3ShowsAndHidesTheFrameRateReadout) {
 
 TEST(Pointer, StrokesRecordUndoStepsAndDragsFromTheInterfaceDoNot) {
   auto p = pointer_world("undo");
-  ASSERT_EQ(p.g.history_buffer.size(), 1u);  // the first snapshot of start-up
+  ASSERT_EQ(p.g.history.history_buffer().size(), 1u);  // the first snapshot of start-up
   p.tap(20, 20);
-  EXPECT_EQ(p.g.history_buffer.size(), 2u);
+  EXPECT_EQ(p.g.history.history_buffer().size(), 2u);
   // A press on the material menu dragged onto the world: nothing painted, nothing recorded.
   const float hud_y = (p.g.dynamic_grid_height + 20) * 8.0f;
   p.in.press({100.0f, hud_y});
@@ -369,12 +370,12 @@ TEST(Pointer, StrokesRecordUndoStepsAndDragsFromTheInterfaceDoNot) {
   p.in.release();
   p.frames();
   EXPECT_EQ(p.g._get_cell(60, 60), 0);
-  EXPECT_EQ(p.g.history_buffer.size(), 2u);
+  EXPECT_EQ(p.g.history.history_buffer().size(), 2u);
   // A pan press records too, and is dropped as a duplicate since no cell changed.
   p.g._zoom_camera(1.0);
   p.g._set_panning_mode(true);
   p.tap(30, 30);
-  EXPECT_EQ(p.g.history_buffer.size(), 2u);
+  EXPECT_EQ(p.g.history.history_buffer().size(), 2u);
   EXPECT_EQ(count_id(p.g, 1), 13);
   // Ctrl+Z takes the stroke back, Ctrl+Y brings it again.
   p.in.tap_key('z', true);

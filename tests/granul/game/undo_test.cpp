@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "granul/history/history.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/music/music_constants.h"
 #include "granul/npc/people_rig.h"
@@ -23,7 +24,7 @@ TEST(Undo, SixStrokesThenSixUndosGoBackFiveSteps) {
   GranulGrid& g = w->grid();
   g.save_history_state();  // the start-up snapshot of the empty world
   for (int i = 0; i < 6; ++i) stroke(g, i);
-  ASSERT_EQ(g.history_buffer.size(), 6u);
+  ASSERT_EQ(g.history.history_buffer().size(), 6u);
   const int full = count_id(g, 1);
   std::vector<int> seen;
   for (int i = 0; i < 6; ++i) {
@@ -36,7 +37,7 @@ TEST(Undo, SixStrokesThenSixUndosGoBackFiveSteps) {
   EXPECT_EQ(seen[0], full - per_stroke);
   EXPECT_EQ(seen[4], per_stroke);
   EXPECT_EQ(seen[5], seen[4]);
-  EXPECT_EQ(g.history_current_index, 0);
+  EXPECT_EQ(g.history.history_current_index(), 0);
   g.redo_history();
   EXPECT_EQ(count_id(g, 1), 2 * per_stroke);
 }
@@ -48,9 +49,9 @@ TEST(Undo, AnyReleaseAfterUndoDropsTheRedoSteps) {
   stroke(g, 0);
   stroke(g, 1);
   g.undo_history();
-  ASSERT_EQ(g.history_current_index, 1);
+  ASSERT_EQ(g.history.history_current_index(), 1);
   g.save_history_state();  // a release that changed nothing (a pan, say)
-  EXPECT_EQ(g.history_buffer.size(), 2u);
+  EXPECT_EQ(g.history.history_buffer().size(), 2u);
   const int before = count_id(g, 1);
   g.redo_history();
   EXPECT_EQ(count_id(g, 1), before);
@@ -61,12 +62,12 @@ TEST(Undo, OnlyAChangeOfCellsIsRecorded) {
   GranulGrid& g = w->grid();
   g.save_history_state();
   g.save_history_state();
-  EXPECT_EQ(g.history_buffer.size(), 1u);
+  EXPECT_EQ(g.history.history_buffer().size(), 1u);
   g.charge_array[cell_index(g, 5, 5)] = 200;
   g.save_history_state();
-  EXPECT_EQ(g.history_buffer.size(), 1u);
+  EXPECT_EQ(g.history.history_buffer().size(), 1u);
   stroke(g, 0);
-  EXPECT_EQ(g.history_buffer.size(), 2u);
+  EXPECT_EQ(g.history.history_buffer().size(), 2u);
 }
 
 TEST(Undo, UndoRestoresCellsButLeavesNpcsAndPaint) {
@@ -99,7 +100,7 @@ TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
   EXPECT_EQ(g.disasters.current_weather(), 0);
   EXPECT_EQ(g.disasters.earthquake_intensity(), 0);
   EXPECT_EQ(g.charge_array[cell_index(g, 1, 1)], 0);
-  EXPECT_EQ(g.history_buffer.size(), 3u);
+  EXPECT_EQ(g.history.history_buffer().size(), 3u);
   g.undo_history();
   EXPECT_EQ(count_id(g, 1), two / 2);
   g.redo_history();
@@ -222,8 +223,8 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   DisastersRig::bomber(g.disasters).bombardero_intensity = 1;
   DisastersRig::levels(g.disasters).earthquake_timer = 4.0;
   const std::vector<std::uint8_t> chunks = g.chunks_active, next_chunks = g.next_chunks_active;
-  const std::size_t steps = g.history_buffer.size();
-  const int index = g.history_current_index;
+  const std::size_t steps = g.history.history_buffer().size();
+  const int index = g.history.history_current_index();
   g._clear_all();
   EXPECT_EQ(count_id(g, 1), 0);
   EXPECT_EQ(g.charge_visual_buffer[i], 0);
@@ -244,8 +245,8 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   EXPECT_EQ(g.disasters.earthquake_timer(), 0.0);
   EXPECT_EQ(g.chunks_active, chunks);
   EXPECT_EQ(g.next_chunks_active, next_chunks);
-  EXPECT_EQ(g.history_buffer.size(), steps);
-  EXPECT_EQ(g.history_current_index, index);
+  EXPECT_EQ(g.history.history_buffer().size(), steps);
+  EXPECT_EQ(g.history.history_current_index(), index);
 }
 
 TEST(Undo, ResetLeavesNoNpcToFindAndNoneUnderControl) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "granul/history/history.h"
 #include "engine/core/app.h"
 #include "engine/io/temp_data_dir.h"
 #include "granul/hud/hud.h"
@@ -48,11 +49,11 @@ TEST(HudStartup, StartUpBuildsTheHudAndTheAppsInputReachesIt) {
   tap(*w, centre(g, "ToolsBtn"));
   EXPECT_TRUE(g.hud.tools_panel()->visible);
   // A tap above the panel closes it and paints sand, and its release records an undo step.
-  const std::size_t steps = g.history_buffer.size();
+  const std::size_t steps = g.history.history_buffer().size();
   tap(*w, {100, 100});
   EXPECT_FALSE(g.hud.tools_panel()->visible);
   EXPECT_GT(count_id(g, 1), 0);
-  EXPECT_EQ(g.history_buffer.size(), steps + 1);
+  EXPECT_EQ(g.history.history_buffer().size(), steps + 1);
 }
 
 TEST(HudStartup, ALanguageChosenInThePanelRebuildsTheHudAtTheEndOfTheFrame) {

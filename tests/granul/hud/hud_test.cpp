@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "granul/history/history.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/ui/recording_canvas.h"
@@ -91,7 +92,7 @@ TEST_F(HudFixture, ACategoryButtonTogglesItsPanelAndClosesTheOthers) {
 
 TEST_F(HudFixture, APressOnTheStripNeverPaints) {
   g->save_history_state();
-  const std::size_t steps = g->history_buffer.size();
+  const std::size_t steps = g->history.history_buffer().size();
   for (const char* name : {"btn_zoom_out", "ToolsBtn", "QuickActionsZone", "ActionScroll", "Mat_and_more"}) {
     auto* c = find(name);
     ASSERT_NE(c, nullptr) << name;
@@ -108,7 +109,7 @@ TEST_F(HudFixture, APressOnTheStripNeverPaints) {
     in.release();
     frame();
     EXPECT_EQ(count_id(*g, 1), 0) << name;
-    EXPECT_EQ(g->history_buffer.size(), steps) << name;
+    EXPECT_EQ(g->history.history_buffer().size(), steps) << name;
     g->hud._close_all_popups();
   }
 }

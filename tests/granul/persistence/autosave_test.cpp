@@ -11,6 +11,7 @@
 #include "engine/ui/widgets.h"
 #include "granul/hud/hud.h"
 #include "persistence_fixture.h"
+#include "granul/persistence/saves.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,7 @@ TEST(Autosave, SwitchedOffItWritesNothingAndRestoresNothing) {
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->button_pressed);
     button->press();
-    EXPECT_FALSE(w->grid().autosave_enabled);
+    EXPECT_FALSE(w->grid().saves.autosave_enabled());
     EXPECT_FALSE(engine::io::data_file_exists("autosave.dat"));
     EXPECT_EQ(engine::io::read_json("tools_settings.json").value().value("autosave", true), false);
     quit(*w);
@@ -102,13 +103,13 @@ TEST(Autosave, SwitchedOffItWritesNothingAndRestoresNothing) {
   // A kept world left from before is not brought back while the setting is off.
   {
     auto w = start_game();
-    w->grid().autosave_enabled = true;
+    w->grid().saves._set_autosave_flag(true);
     build_still_world(w->grid());
     quit(*w);
   }
   ASSERT_TRUE(engine::io::data_file_exists("autosave.dat"));
   auto w = start_game();
-  EXPECT_FALSE(w->grid().autosave_enabled);
+  EXPECT_FALSE(w->grid().saves.autosave_enabled());
   EXPECT_EQ(count_id(w->grid(), 7) + count_id(w->grid(), 8), 0);
   auto* button = dynamic_cast<engine::ui::Button*>(w->grid().hud.ui_tree()->find("AutosaveBtn"));
   ASSERT_NE(button, nullptr);

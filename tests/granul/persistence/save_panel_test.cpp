@@ -4,6 +4,7 @@
 #include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 #include "hud/hud_fixture.h"
+#include "granul/persistence/saves.h"
 
 using namespace engine::ui;
 
@@ -116,9 +117,9 @@ TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
   g._setup_save_ui();
   ASSERT_TRUE(g._save_to_slot(2, "Async"));
   // Flushing to storage takes as long as the disk likes: wait for the writer, not for frames.
-  g.save_writer.wait_idle();
+  g.saves._wait_for_writer();
   w.step(2);
-  ASSERT_TRUE(g.pending_saves.empty());
+  ASSERT_TRUE(!g.saves._saves_pending());
   EXPECT_EQ(g._get_slot_data(2).name, "Async");
   g.hud.ui_tree()->layout();
   auto* name = dynamic_cast<Label*>(g.hud.ui_tree()->find("SaveSlot2Name"));
@@ -127,9 +128,9 @@ TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
 
   engine::io::simulate_crash_before_rename(1);
   ASSERT_TRUE(g._save_to_slot(2, "Lost"));
-  g.save_writer.wait_idle();
+  g.saves._wait_for_writer();
   w.step(2);
-  EXPECT_EQ(g.save_panel_message, g.hud._tr("save_failed"));
+  EXPECT_EQ(g.saves.save_panel_message(), g.hud._tr("save_failed"));
   EXPECT_NE(g.hud.ui_tree()->find("SavePanelMessage"), nullptr);
   EXPECT_EQ(g._get_slot_data(2).name, "Async");
 }

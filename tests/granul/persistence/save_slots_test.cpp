@@ -4,12 +4,14 @@
 
 #include <zstd.h>
 
+#include "granul/game/game_snapshot.h"
 #include "engine/io/files.h"
 #include "granul/lab/lab.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/progress/progress.h"
 #include "granul/render/cell_composition.h"
 #include "persistence_fixture.h"
+#include "granul/persistence/saves.h"
 
 using engine::io::Point2i;
 using engine::io::Variant;
@@ -50,11 +52,11 @@ TEST_F(SaveSlots, AnEmptyNameStoresSaveAndTheSlotNumber) {
 }
 
 TEST_F(SaveSlots, TheDateHasNoLeadingZeros) {
-  g.save_clock = [] {
+  g.saves._set_save_clock([] {
     engine::platform::LocalDateTime t;
     t.year = 2025, t.month = 3, t.day = 5, t.hour = 9, t.minute = 7;
     return t;
-  };
+  });
   ASSERT_TRUE(g._save_to_slot(3, "Castle"));
   EXPECT_EQ(g._get_slot_data(3).date, "5/3/2025 9:7");
   EXPECT_EQ(g._get_slot_data(3).name, "Castle");
@@ -213,7 +215,7 @@ TEST_F(SaveSlots, ASaveInterruptedBeforeTheRenameLeavesTheOldSlotLoadableAndSays
   g._set_cell(7, 7, 3);
   engine::io::simulate_crash_before_rename(1);
   EXPECT_FALSE(g._save_to_slot(5, "new world"));
-  EXPECT_FALSE(g.save_panel_message.empty());
+  EXPECT_FALSE(g.saves.save_panel_message().empty());
   // The picture still shows the world the slot holds.
   EXPECT_EQ(file_bytes("save_slot_5.png"), old_picture);
   EXPECT_EQ(g._get_slot_data(5).name, "old world");
@@ -222,7 +224,7 @@ TEST_F(SaveSlots, ASaveInterruptedBeforeTheRenameLeavesTheOldSlotLoadableAndSays
   EXPECT_EQ(cell_id(g._get_cell(7, 7)), 0);
   // The next save goes through and clears the message.
   ASSERT_TRUE(g._save_to_slot(5, "again"));
-  EXPECT_TRUE(g.save_panel_message.empty());
+  EXPECT_TRUE(g.saves.save_panel_message().empty());
   EXPECT_EQ(g._get_slot_data(5).name, "again");
 }
 

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "granul/game/game_snapshot.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/slot_picture.h"
 #include "persistence_fixture.h"
+#include "granul/persistence/saves.h"
 
 using engine::io::Variant;
 namespace fs = std::filesystem;
@@ -162,7 +164,7 @@ TEST_F(SlotIntegrity, ASaveWhosePictureCannotBeWrittenFailsAndKeepsTheSlot) {
   fs::create_directories(dir.file("save_slot_4.png") / "inside");
   g._set_cell(2, 2, 3);
   EXPECT_FALSE(g._save_to_slot(4, "lost"));
-  EXPECT_EQ(g.save_panel_message, g.hud._tr("save_failed"));
+  EXPECT_EQ(g.saves.save_panel_message(), g.hud._tr("save_failed"));
   EXPECT_EQ(bytes("save_slot_4.dat"), world);
   EXPECT_EQ(g._get_slot_data(4).name, "kept");
   for (const auto& e : fs::directory_iterator(dir.path()))

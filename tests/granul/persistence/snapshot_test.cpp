@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "granul/persistence/saves.h"
+#include "granul/game/game_snapshot.h"
 #include "engine/io/files.h"
 #include "granul/game/granul_main.h"
 #include "granul/npc/people_rig.h"

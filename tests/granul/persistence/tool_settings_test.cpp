@@ -17,6 +17,7 @@
 #include "granul/hud/hud.h"
 #include "granul/paint/paint.h"
 #include "world_fixture.h"
+#include "granul/persistence/saves.h"
 
 TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   TempDataDir dir;
@@ -27,7 +28,7 @@ TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   g.game_volume = 0.65;
   g.is_muted = true;
   g.current_language = "fr";
-  g.autosave_enabled = false;
+  g.saves._set_autosave_flag(false);
   g._save_tool_settings();
   auto j = engine::io::read_json("tools_settings.json");
   ASSERT_TRUE(j && j->is_object());
@@ -42,7 +43,7 @@ TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   EXPECT_TRUE(h.is_muted);
   EXPECT_EQ(h.current_language, "fr");
   EXPECT_EQ(h.hud._translations().locale(), "fr");
-  EXPECT_FALSE(h.autosave_enabled);
+  EXPECT_FALSE(h.saves.autosave_enabled());
 }
 
 namespace {
@@ -104,7 +105,7 @@ TEST(ToolSettings, KeysPresentAreTakenAndTheRestKeepTheirDefaults) {
   EXPECT_EQ(g.game_volume, volume);
   EXPECT_EQ(g.paint.paint_brush_radius_idx(), 2);
   EXPECT_NE(g.current_language, "../../etc");
-  EXPECT_TRUE(g.autosave_enabled);
+  EXPECT_TRUE(g.saves.autosave_enabled());
 }
 
 TEST(ToolSettings, ASettingsFileInItalianStartsTheInterfaceInItalian) {

@@ -1,5 +1,6 @@
 // World files and links: what goes out comes back cell for cell, and nothing from outside that
 // is damaged, foreign or too large touches the world.
+#include "granul/game/game_snapshot.h"
 #include "granul/share/world_file.h"
 
 #include <gtest/gtest.h>

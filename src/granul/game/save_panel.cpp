@@ -7,6 +7,7 @@
 #include "granul/hud/hud.h"
 #include "granul/persistence/save_slots.h"
 #include "granul/share/share.h"
+#include "granul/persistence/saves.h"
 
 using namespace engine::ui;
 
@@ -75,8 +76,8 @@ void GranulGrid::_setup_save_ui() {
   title->font = hud._get_safe_font();
   title->font_size = 36 * s;
   title->horizontal_alignment = HAlign::CENTER;
-  if (!save_panel_message.empty()) {
-    auto* msg = column->add<Label>("SavePanelMessage", save_panel_message);
+  if (!saves.save_panel_message().empty()) {
+    auto* msg = column->add<Label>("SavePanelMessage", saves.save_panel_message());
     msg->font = hud._get_safe_font();
     msg->font_size = 20 * s;
     msg->font_color = {1.0f, 0.45f, 0.4f, 1.0f};
