@@ -123,7 +123,7 @@ void bench_load(benchmark::State& state) {
   GranulGrid& g = world.grid();
   paint_played_world(g);
   g._save_to_slot(1, "bench");
-  for (auto _ : state) benchmark::DoNotOptimize(g._load_from_slot(1));
+  for (auto _ : state) benchmark::DoNotOptimize(g.saves._load_from_slot(1));
   add_size_counters(state, g);
   engine::set_log_sink(nullptr);
 }
@@ -139,7 +139,7 @@ void bench_slot_summaries(benchmark::State& state, bool cached) {
   for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) g._save_to_slot(slot, "bench");
   for (auto _ : state) {
     if (!cached) g.saves._forget_slot_summaries();
-    for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) benchmark::DoNotOptimize(g._get_slot_data(slot));
+    for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) benchmark::DoNotOptimize(g.saves._get_slot_data(slot));
   }
   engine::set_log_sink(nullptr);
 }

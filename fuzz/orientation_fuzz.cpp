@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g._load_orientation_setting();
   const int got = g.current_orientation_setting;
   if (got < 0 || got > 2) std::abort();
-  g._save_orientation_setting(got);
+  g.saves._save_orientation_setting(got);
   g.current_orientation_setting = -5;
   g._load_orientation_setting();
   if (g.current_orientation_setting != got) std::abort();

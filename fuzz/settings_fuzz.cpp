@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     fuzz::write_file(dir + "tools_settings.json", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   }
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   const bool ok = g.tools.brush_radius() >= 0 && g.tools.brush_radius() <= 64 && g.game_volume >= 0.0 &&
                   g.game_volume <= 1.5 && g.paint.paint_brush_radius_idx() >= 0 &&
                   g.paint.paint_brush_radius_idx() < static_cast<int>(PAINT_DIAMETERS.size()) &&
@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What was loaded saves and loads back unchanged.
   const int brush = g.tools.brush_radius();
   const std::string lang = g.current_language;
-  g._save_tool_settings();
+  g.saves._save_tool_settings();
   g._set_brush_radius(0);
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   if (g.tools.brush_radius() != brush || g.current_language != lang) std::abort();
   return 0;
 }

@@ -246,26 +246,12 @@ class GranulGrid : public World,
   std::unique_ptr<Saves> saves_part;
   Saves& saves;
   std::unique_ptr<Saves> _make_saves();
-  // Forwarded to the part, under the names every caller uses.
-  void _load_tool_settings();
-  void _save_rotation_cache();
-  // True when a kept world was mapped.
-  bool _load_rotation_cache();
-  // The autosave: written when the game goes to the background or quits, restored by a start
-  // that is not the first; both do nothing while the setting is off.
-  bool _write_autosave();
-  bool _restore_autosave();
-  void _set_autosave_enabled(bool on);
   // Maps a snapshot into the current grid: bottom rows aligned, columns centred, NPCs moved with
   // their cells (or dropped outside), the charge queue, glow, metronome index and chunks rebuilt.
   // A snapshot that does not validate changes nothing.
   void _map_grid_data(const engine::io::Variant& data);
-  SaveSlotData _get_slot_data(int slot) const;
   // False for a slot that does not exist and, when written at once, for a failed write.
   bool _save_to_slot(int slot, const std::string& custom_name = "");
-  void _poll_pending_saves();
-  // False when the slot is empty or its snapshot does not decode: the world is then untouched.
-  bool _load_from_slot(int slot);
   // Half-size picture of the playfield, cell (2 tx, 2 ty) per pixel, composed as the screen does.
   engine::Image _compose_slot_picture() const;
   // The save panel's cards and confirmations (game/save_panel.cpp).
@@ -383,10 +369,6 @@ class GranulGrid : public World,
   std::unique_ptr<History> history_part;
   History& history;
   void _connect_history();
-  // Forwarded to the part, under the names every caller uses.
-  void save_history_state();
-  void undo_history();
-  void redo_history();
   // The reset (game/undo.cpp): each part empties its own state; the history stays.
   void _clear_all();
   void _reset_all_disasters();
@@ -417,8 +399,6 @@ class GranulGrid : public World,
   void _close_save_panel();
 
   // ---- Saves: settings (persistence/tool_settings.cpp), forwarded ----
-  void _save_tool_settings();
-  void _save_orientation_setting(int value);
   // current_orientation_setting from orientation.save: 0 when missing, refused or not a choice.
   void _load_orientation_setting();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/input/input.h"
 #include "granul/granul_grid.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 
@@ -62,9 +63,9 @@ void GranulGrid::_handle_desktop_keys() {
     if (people.controlled_npc() && is_npc_drive_key(k.code)) continue;
     if (k.ctrl) {
       if (k.code == 'z' && !k.shift)
-        undo_history();
+        history.undo_history();
       else if (k.code == 'y' || (k.code == 'z' && k.shift))
-        redo_history();
+        history.redo_history();
       continue;
     }
     if (k.code == engine::key::SPACE && !k.repeat) {

@@ -1,6 +1,7 @@
 #include "granul/game/granul_main.h"
 #include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
+#include "granul/persistence/saves.h"
 
 GranulWorldNode::GranulWorldNode(engine::App& app, engine::WorkerPool& pool)
     : engine::Node("GranulGrid"), app_(app), grid_(std::make_unique<GranulGrid>(app.clock(), pool)) {
@@ -9,7 +10,7 @@ GranulWorldNode::GranulWorldNode(engine::App& app, engine::WorkerPool& pool)
   add<DisplayNode>(*grid_);
   // A hidden page, a phone sent home, the desktop window closing: the world is kept there.
   lifecycle_listener_ = app.add_lifecycle_listener([g = grid_.get()](bool background) {
-    if (background) g->_write_autosave();
+    if (background) g->saves._write_autosave();
   });
 }
 

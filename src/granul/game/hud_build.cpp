@@ -5,12 +5,13 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "granul/granul_grid.h"
-#include "granul/lab/lab.h"
-#include "granul/onboarding/onboarding.h"
-#include "granul/paint/paint.h"
 #include "granul/hud/category_panels.h"
 #include "granul/hud/hud.h"
+#include "granul/lab/lab.h"
 #include "granul/npc/people.h"
+#include "granul/onboarding/onboarding.h"
+#include "granul/paint/paint.h"
+#include "granul/persistence/saves.h"
 #include "granul/progress/progress.h"
 
 using namespace engine::ui;
@@ -297,7 +298,7 @@ void GranulGrid::_change_language(const std::string& code) {
   if (!engine::is_supported_language(code)) return;
   current_language = code;
   hud._refresh_ui_text();
-  _save_tool_settings();
+  saves._save_tool_settings();
   // Rebuilt once the frame is over: the press that asked for it is still being handled.
   std::weak_ptr<bool> alive = _tools_alive;
   _call_deferred([this, alive] {

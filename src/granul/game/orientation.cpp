@@ -8,6 +8,7 @@
 #include "granul/granul_grid.h"
 #include "granul/lab/lab.h"
 #include "granul/onboarding/onboarding.h"
+#include "granul/persistence/saves.h"
 
 void GranulGrid::_on_window_resized() {
   const engine::Vec2 vp = _viewport_size();
@@ -27,7 +28,7 @@ void GranulGrid::_on_window_resized() {
   auto flip = [this] {
     onboarding._carry_onboarding_over_reload();
     lab._save_lab_state();
-    _save_rotation_cache();
+    saves._save_rotation_cache();
     if (app) app->reload_scene();
   };
   // One frame with the cover drawn before the world is stored and the scene goes.

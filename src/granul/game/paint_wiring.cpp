@@ -5,6 +5,7 @@
 #include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/paint/paint.h"
+#include "granul/persistence/saves.h"
 
 void GranulGrid::_wire_paint() {
   PaintHooks& h = paint.ui;
@@ -17,7 +18,7 @@ void GranulGrid::_wire_paint() {
   h.register_ui = [this](const std::string& key, engine::ui::Control* c) { hud._register_ui(key, c); };
   h.find_ui = [this](const std::string& key) { return hud._ui(key); };
   h.click = [this] { hud._play_action_sound("ui_click"); };
-  h.settings_changed = [this] { _save_tool_settings(); };
+  h.settings_changed = [this] { saves._save_tool_settings(); };
 }
 
 void GranulGrid::_setup_paint_ui() {

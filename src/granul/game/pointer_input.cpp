@@ -11,6 +11,7 @@
 #include "granul/game/npc_placer.h"
 #include "granul/game/paint_tool.h"
 #include "granul/granul_grid.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/music/note_tool.h"
@@ -105,7 +106,8 @@ engine::Vec2 GranulGrid::_pointer_world_position() {
 bool GranulGrid::_handle_pointer_input() {
   engine::Input& in = _input();
   if (!in.pointer_down()) {
-    if (mouse_was_pressed && press_owner == PressOwner::World && !is_selecting_npc_to_control) save_history_state();
+    if (mouse_was_pressed && press_owner == PressOwner::World && !is_selecting_npc_to_control)
+      history.save_history_state();
     mouse_was_pressed = false;
     press_owner = PressOwner::None;
     hud._manage_brush_sound(-1);

@@ -106,7 +106,7 @@ void GranulGrid::_add_save_slot_ui(Control* container, int slot) {
   if (!container) return;
   const float s = static_cast<float>(hud._get_ui_scale());
   auto font = hud._get_safe_font();
-  const SaveSlotData data = _get_slot_data(slot);
+  const SaveSlotData data = saves._get_slot_data(slot);
   const std::string prefix = "SaveSlot" + std::to_string(slot);
   // A damaged slot keeps the name its picture recorded, when the picture belongs to it.
   const std::string shown_name = data.filled    ? data.name
@@ -288,7 +288,7 @@ void GranulGrid::_confirm_save(int slot, const std::string& current_name) {
   if (!parts.column) return;
   const float s = static_cast<float>(hud._get_ui_scale());
   // Whether the slot holds a world comes from its file, never from what its name reads like.
-  const SaveSlotData data = _get_slot_data(slot);
+  const SaveSlotData data = saves._get_slot_data(slot);
   const std::string n = std::to_string(slot);
   add_dialog_message(*this, parts.column,
                      data.filled ? format_placeholders(hud._tr("override_confirm"), {n, current_name})
@@ -311,8 +311,8 @@ void GranulGrid::_confirm_save(int slot, const std::string& current_name) {
 void GranulGrid::_confirm_load(int slot, const std::string& current_name) {
   auto parts = build_confirm_dialog(*this, "ConfirmLoadDialog", LOAD_BORDER);
   if (!parts.column) return;
-  const SaveSlotData data = _get_slot_data(slot);
+  const SaveSlotData data = saves._get_slot_data(slot);
   add_dialog_message(*this, parts.column, format_placeholders(hud._tr("load_confirm"), {current_name}));
-  add_dialog_buttons(*this, parts.column, parts.cover, [this, slot] { _load_from_slot(slot); });
+  add_dialog_buttons(*this, parts.column, parts.cover, [this, slot] { saves._load_from_slot(slot); });
   add_dialog_picture(*this, parts.column, data);
 }

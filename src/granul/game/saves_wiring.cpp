@@ -63,18 +63,7 @@ std::unique_ptr<Saves> GranulGrid::_make_saves() {
   return std::make_unique<Saves>(std::make_unique<GameSavesSurroundings>(*this));
 }
 
-void GranulGrid::_load_tool_settings() { saves._load_tool_settings(); }
-void GranulGrid::_save_tool_settings() { saves._save_tool_settings(); }
-void GranulGrid::_save_orientation_setting(int value) { saves._save_orientation_setting(value); }
 void GranulGrid::_load_orientation_setting() { current_orientation_setting = saves._load_orientation_setting(); }
-void GranulGrid::_save_rotation_cache() { saves._save_rotation_cache(); }
-bool GranulGrid::_load_rotation_cache() { return saves._load_rotation_cache(); }
-bool GranulGrid::_write_autosave() { return saves._write_autosave(); }
-bool GranulGrid::_restore_autosave() { return saves._restore_autosave(); }
-void GranulGrid::_set_autosave_enabled(bool on) { saves._set_autosave_enabled(on); }
-SaveSlotData GranulGrid::_get_slot_data(int slot) const { return saves._get_slot_data(slot); }
 bool GranulGrid::_save_to_slot(int slot, const std::string& custom_name) {
   return saves._save_to_slot(slot, custom_name);
 }
-void GranulGrid::_poll_pending_saves() { saves._poll_pending_saves(); }
-bool GranulGrid::_load_from_slot(int slot) { return saves._load_from_slot(slot); }

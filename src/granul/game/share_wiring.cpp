@@ -6,6 +6,7 @@
 #include "engine/io/files.h"
 #include "granul/game/game_snapshot.h"
 #include "granul/granul_grid.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
@@ -91,10 +92,10 @@ bool GranulGrid::_world_has_content() const {
 
 void GranulGrid::_open_shared_world(const WorldFile& file) {
   // The world as it is now is the step undo goes back to.
-  save_history_state();
+  history.save_history_state();
   _clear_all();
   _map_grid_data(file.snapshot);
-  save_history_state();
+  history.save_history_state();
   _update_texture();
   _request_overlay();
 }

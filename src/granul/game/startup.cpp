@@ -11,10 +11,12 @@
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters.h"
 #include "granul/granul_grid.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
+#include "granul/persistence/saves.h"
 #include "granul/progress/progress.h"
 
 engine::Input& GranulGrid::_input() {
@@ -97,7 +99,7 @@ void GranulGrid::_ready_after_wait() {
   const std::string lang = locale.substr(0, locale.find('_'));
   current_language = engine::is_supported_language(lang) ? lang : "en";
   hud._refresh_ui_text();
-  _load_tool_settings();  // may override the language, volume, brush sizes and mute
+  saves._load_tool_settings();  // may override the language, volume, brush sizes and mute
   hud._update_game_volume(game_volume);
 
   if (app) app->set_clear_color({0.08f, 0.08f, 0.1f, 1.0f});
@@ -137,8 +139,8 @@ void GranulGrid::_ready_after_wait() {
   _bind_render_shader();
   // A world kept across an orientation flip is the newest; else the last session's, except on a
   // first run, which opens on the welcome.
-  if (!_load_rotation_cache() && onboarding._marker_present("welcome_shown.save")) _restore_autosave();
-  save_history_state();
+  if (!saves._load_rotation_cache() && onboarding._marker_present("welcome_shown.save")) saves._restore_autosave();
+  history.save_history_state();
   is_grid_ready = true;
 
   if (parent)

@@ -5,10 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "granul/granul_grid.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
-#include "services/admob_manager.h"
 #include "granul/persistence/saves.h"
+#include "services/admob_manager.h"
 
 using namespace engine::ui;
 using engine::Rgba;
@@ -116,7 +117,7 @@ void GranulGrid::_setup_tools_ui() {
   });
   option_row("orient", {hud._tr("ORIENT_AUTO"), hud._tr("ORIENT_PORTRAIT"), hud._tr("ORIENT_LANDSCAPE")},
              [this](int i) {
-               _save_orientation_setting(i);
+               saves._save_orientation_setting(i);
                current_orientation_setting = i;
                hud._update_menu_highlights();
                _apply_orientation_choice(i);
@@ -126,7 +127,7 @@ void GranulGrid::_setup_tools_ui() {
     option_row("screen", {hud._tr("FULLSCREEN")}, [](int) { engine::platform::toggle_fullscreen(); });
   option_row("brush", std::vector<std::string>(BRUSH_CAPTIONS.begin(), BRUSH_CAPTIONS.end()), [this](int i) {
     _set_brush_radius(BRUSH_RADII[static_cast<std::size_t>(i)]);
-    _save_tool_settings();
+    saves._save_tool_settings();
     hud._update_menu_highlights();
   });
 
@@ -142,8 +143,8 @@ void GranulGrid::_setup_tools_ui() {
     std::function<void()> run;
   };
   const std::array<Action, 4> action_table = {{
-      {"undo", 0xff9f43, [this] { undo_history(); }},
-      {"redo", 0x48dbfb, [this] { redo_history(); }},
+      {"undo", 0xff9f43, [this] { history.undo_history(); }},
+      {"redo", 0x48dbfb, [this] { history.redo_history(); }},
       {"eraser_tool", 0xff6b6b, [this] { _on_eraser_pressed(); }},
       {"save_btn_ui", 0xfeca57, [this] { _toggle_save_panel(); }},
   }};
@@ -250,7 +251,7 @@ void GranulGrid::_setup_tools_ui() {
   hud._register_ui("autosave_btn", autosave);
   autosave->toggled.connect([this](bool on) {
     hud._play_action_sound("ui_click");
-    _set_autosave_enabled(on);
+    saves._set_autosave_enabled(on);
   });
 
   // Privacy choices exist only where the advertising SDK asks for consent.
@@ -314,7 +315,7 @@ void GranulGrid::_toggle_save_panel() {
 void GranulGrid::_on_eraser_pressed() {
   _set_brush_material(0);
   _set_brush_radius(ERASER_RADIUS);
-  _save_tool_settings();
+  saves._save_tool_settings();
   hud._update_material_highlights();
   hud._update_menu_highlights();
 }
@@ -400,9 +401,9 @@ void GranulGrid::_on_pause_pressed() {
 void GranulGrid::_on_reset_pressed() {
   // The world as it stands is the step undo goes back to, and the emptied world the one it
   // leaves: what fell or burned since the last stroke is not lost to a slip of the finger.
-  save_history_state();
+  history.save_history_state();
   _clear_all();
-  save_history_state();
+  history.save_history_state();
   if (ad_manager && ad_manager->has_plugin()) ad_manager->check_and_show_interstitial("reset");
 }
 
@@ -426,7 +427,7 @@ void GranulGrid::_on_volume_slider_changed(double value) {
   }
   hud._update_game_volume(game_volume);
   _update_volume_icon();
-  _save_tool_settings();
+  saves._save_tool_settings();
 }
 
 void GranulGrid::_set_game_volume(double value) {
@@ -456,5 +457,5 @@ void GranulGrid::_on_mute_pressed() {
   }
   hud._update_game_volume(game_volume);
   _update_volume_icon();
-  _save_tool_settings();
+  saves._save_tool_settings();
 }

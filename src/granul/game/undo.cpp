@@ -16,10 +16,6 @@ void GranulGrid::_connect_history() {
   };
 }
 
-void GranulGrid::save_history_state() { history.save_history_state(); }
-void GranulGrid::undo_history() { history.undo_history(); }
-void GranulGrid::redo_history() { history.redo_history(); }
-
 // Each part empties its own state; the history stays, so undo brings the cleared world back.
 void GranulGrid::_clear_all() {
   _clear_people();

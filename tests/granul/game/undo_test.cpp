@@ -14,7 +14,7 @@ namespace {
 // One stroke: a small disc of sand at a new place, recorded as a release would record it.
 void stroke(GranulGrid& g, int n) {
   g._draw_circle(10 + 12 * n, 20, 2, 1);
-  g.save_history_state();
+  g.history.save_history_state();
 }
 constexpr int mat_metal() { return 8; }
 }  // namespace
@@ -22,13 +22,13 @@ constexpr int mat_metal() { return 8; }
 TEST(Undo, SixStrokesThenSixUndosGoBackFiveSteps) {
   auto w = make_world(96, 64);
   GranulGrid& g = w->grid();
-  g.save_history_state();  // the start-up snapshot of the empty world
+  g.history.save_history_state();  // the start-up snapshot of the empty world
   for (int i = 0; i < 6; ++i) stroke(g, i);
   ASSERT_EQ(g.history.history_buffer().size(), 6u);
   const int full = count_id(g, 1);
   std::vector<int> seen;
   for (int i = 0; i < 6; ++i) {
-    g.undo_history();
+    g.history.undo_history();
     seen.push_back(count_id(g, 1));
   }
   // Each undo takes one stroke away; the oldest kept state holds the first stroke, and the
@@ -38,33 +38,33 @@ TEST(Undo, SixStrokesThenSixUndosGoBackFiveSteps) {
   EXPECT_EQ(seen[4], per_stroke);
   EXPECT_EQ(seen[5], seen[4]);
   EXPECT_EQ(g.history.history_current_index(), 0);
-  g.redo_history();
+  g.history.redo_history();
   EXPECT_EQ(count_id(g, 1), 2 * per_stroke);
 }
 
 TEST(Undo, AnyReleaseAfterUndoDropsTheRedoSteps) {
   auto w = make_world(96, 64);
   GranulGrid& g = w->grid();
-  g.save_history_state();
+  g.history.save_history_state();
   stroke(g, 0);
   stroke(g, 1);
-  g.undo_history();
+  g.history.undo_history();
   ASSERT_EQ(g.history.history_current_index(), 1);
-  g.save_history_state();  // a release that changed nothing (a pan, say)
+  g.history.save_history_state();  // a release that changed nothing (a pan, say)
   EXPECT_EQ(g.history.history_buffer().size(), 2u);
   const int before = count_id(g, 1);
-  g.redo_history();
+  g.history.redo_history();
   EXPECT_EQ(count_id(g, 1), before);
 }
 
 TEST(Undo, OnlyAChangeOfCellsIsRecorded) {
   auto w = make_world(64, 64);
   GranulGrid& g = w->grid();
-  g.save_history_state();
-  g.save_history_state();
+  g.history.save_history_state();
+  g.history.save_history_state();
   EXPECT_EQ(g.history.history_buffer().size(), 1u);
   g.charge_array[cell_index(g, 5, 5)] = 200;
-  g.save_history_state();
+  g.history.save_history_state();
   EXPECT_EQ(g.history.history_buffer().size(), 1u);
   stroke(g, 0);
   EXPECT_EQ(g.history.history_buffer().size(), 2u);
@@ -73,11 +73,11 @@ TEST(Undo, OnlyAChangeOfCellsIsRecorded) {
 TEST(Undo, UndoRestoresCellsButLeavesNpcsAndPaint) {
   auto w = make_world(64, 64);
   GranulGrid& g = w->grid();
-  g.save_history_state();
+  g.history.save_history_state();
   stroke(g, 0);
   PeopleRig::npcs(g.people).push_back(std::make_shared<NpcRecord>());
   g.cell_paint_colors[cell_index(g, 3, 3)] = 0x11223344;
-  g.undo_history();
+  g.history.undo_history();
   EXPECT_EQ(count_id(g, 1), 0);
   EXPECT_EQ(g.people._npcs().size(), 1u);
   EXPECT_EQ(g.cell_paint_colors[cell_index(g, 3, 3)], 0x11223344);
@@ -86,7 +86,7 @@ TEST(Undo, UndoRestoresCellsButLeavesNpcsAndPaint) {
 TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
   auto w = make_world(96, 64);
   GranulGrid& g = w->grid();
-  g.save_history_state();
+  g.history.save_history_state();
   stroke(g, 0);
   stroke(g, 1);
   const int two = count_id(g, 1);
@@ -101,9 +101,9 @@ TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
   EXPECT_EQ(g.disasters.earthquake_intensity(), 0);
   EXPECT_EQ(g.charge_array[cell_index(g, 1, 1)], 0);
   EXPECT_EQ(g.history.history_buffer().size(), 3u);
-  g.undo_history();
+  g.history.undo_history();
   EXPECT_EQ(count_id(g, 1), two / 2);
-  g.redo_history();
+  g.history.redo_history();
   EXPECT_EQ(count_id(g, 1), two);
 }
 
@@ -112,35 +112,35 @@ TEST(Undo, ResetRecordsNothingAndUndoThenRedoWalkAroundIt) {
 TEST(Undo, UndoAfterTheResetButtonBringsBackTheWorldAsItWasCleared) {
   auto w = make_world(96, 64);
   GranulGrid& g = w->grid();
-  g.save_history_state();
+  g.history.save_history_state();
   stroke(g, 0);
   const int sand = count_id(g, 1);
   for (int x = 40; x < 44; ++x) g._set_cell(x, 40, mat_metal());
   const CellArray<std::int32_t> cleared_from = g.cells;
   g._on_reset_pressed();
   EXPECT_EQ(count_id(g, 1) + count_id(g, mat_metal()), 0);
-  g.undo_history();
+  g.history.undo_history();
   EXPECT_EQ(g.cells, cleared_from);
   EXPECT_EQ(count_id(g, 1), sand);
   EXPECT_EQ(count_id(g, mat_metal()), 4);
-  g.undo_history();
+  g.history.undo_history();
   EXPECT_EQ(count_id(g, mat_metal()), 0) << "one more step back: the last stroke's world";
   EXPECT_EQ(count_id(g, 1), sand);
-  g.redo_history();
-  g.redo_history();
+  g.history.redo_history();
+  g.history.redo_history();
   EXPECT_EQ(count_id(g, 1) + count_id(g, mat_metal()), 0) << "redo reaches the cleared world";
 }
 
 TEST(Undo, MetronomesBroughtBackTickAgain) {
   auto w = make_world(64, 64);
   GranulGrid& g = w->grid();
-  g.save_history_state();
+  g.history.save_history_state();
   g._set_cell(10, 10, METRONOME_ID);
   g.active_metronome_indices.insert(cell_index(g, 10, 10));
-  g.save_history_state();
-  g.undo_history();
+  g.history.save_history_state();
+  g.history.undo_history();
   g.active_metronome_indices.clear();
-  g.redo_history();
+  g.history.redo_history();
   EXPECT_EQ(g.active_metronome_indices.count(cell_index(g, 10, 10)), 1u);
 }
 
@@ -151,11 +151,11 @@ TEST(Undo, ARestoredWireFadesAndConductsAsALoadedOneWould) {
   w->step(61);  // everything asleep, the queue empty
   const int head = cell_index(g, 1, 5), tail = cell_index(g, 10, 5);
   g.charge_array[head] = 100;  // a wire holding a charge when the step is recorded
-  g.save_history_state();
+  g.history.save_history_state();
   g.charge_array[head] = 0;
   g.charge_array[tail] = 100;
   stroke(g, 1);
-  g.undo_history();
+  g.history.undo_history();
   ASSERT_EQ(g.charge_array[head], 100);
   EXPECT_EQ(g.charge_visual_buffer[head], 100);
   int lit_mid = 0;
@@ -166,7 +166,7 @@ TEST(Undo, ARestoredWireFadesAndConductsAsALoadedOneWould) {
   EXPECT_EQ(g.charge_array[head], 0);  // it faded
   EXPECT_EQ(g.charge_visual_buffer[head], 0);
   EXPECT_GT(lit_mid, 0);  // and its front ran along the wire
-  g.redo_history();       // the same on the way forward
+  g.history.redo_history();  // the same on the way forward
   EXPECT_EQ(g.charge_visual_buffer[tail], 100);
   w->step(30);
   EXPECT_EQ(g.charge_array[tail], 0);
@@ -180,14 +180,14 @@ TEST(Undo, ASnapshotHoldsTheFiveWorldArraysAndNothingElse) {
   g.tags_array[i] = 0x1234;
   g.chunks_active.assign(g.chunks_active.size(), 1);
   g.next_chunks_active.assign(g.next_chunks_active.size(), 0);
-  g.save_history_state();
+  g.history.save_history_state();
   stroke(g, 0);
   g.charge_array[i] = 5;
   g.tags_array[i] = 0;
   g.chunks_active.assign(g.chunks_active.size(), 0);
   g.next_chunks_active.assign(g.next_chunks_active.size(), 1);
   g.charge_visual_buffer[i] = 200;  // the charge display is not stored: it is rebuilt from the charge
-  g.undo_history();
+  g.history.undo_history();
   EXPECT_EQ(count_id(g, 1), 0);
   EXPECT_EQ(g.charge_array[i], 77);
   EXPECT_EQ(g.tags_array[i], 0x1234);
@@ -197,15 +197,15 @@ TEST(Undo, ASnapshotHoldsTheFiveWorldArraysAndNothingElse) {
   EXPECT_EQ(g.charge_visual_buffer[i], 77);
   // The copies are independent: changing the world after a restore leaves the snapshot as it was.
   g.charge_array[i] = 1;
-  g.redo_history();
-  g.undo_history();
+  g.history.redo_history();
+  g.history.undo_history();
   EXPECT_EQ(g.charge_array[i], 77);
 }
 
 TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   auto w = make_world(64, 64);
   GranulGrid& g = w->grid();
-  g.save_history_state();
+  g.history.save_history_state();
   stroke(g, 0);
   const int i = cell_index(g, 12, 20);
   g.charge_visual_buffer[i] = 9;
@@ -270,7 +270,7 @@ TEST(Undo, UndoAndResetDropTheBlastsStillWaitingForTheirTurn) {
     auto w = make_world(64, 64, -1, 1, 1);
     GranulGrid& g = w->grid();
     for (int x = 20; x < 40; ++x) g._set_cell(x, 30, mat_metal());
-    g.save_history_state();
+    g.history.save_history_state();
     stroke(g, 0);
     {
       std::lock_guard lock(g.sim_mutex);
@@ -280,7 +280,7 @@ TEST(Undo, UndoAndResetDropTheBlastsStillWaitingForTheirTurn) {
       g._clear_all();
       for (int x = 20; x < 40; ++x) g._set_cell(x, 30, mat_metal());  // what the player builds next
     } else {
-      g.undo_history();
+      g.history.undo_history();
     }
     w->step(5);
     EXPECT_EQ(count_id(g, mat_metal()), 20) << (reset ? "reset" : "undo");

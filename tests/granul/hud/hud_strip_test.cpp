@@ -6,7 +6,7 @@
 #include "hud_fixture.h"
 
 TEST_F(HudFixture, APressInTheGapBesideTheQuickActionsNeverReachesTheWorld) {
-  g->save_history_state();
+  g->history.save_history_state();
   const std::size_t steps = g->history.history_buffer().size();
   g->hud.ui_tree()->layout();
   const engine::Rect menu = g->hud.material_scroll()->global_rect(), quick = g->hud.action_vbox()->global_rect();

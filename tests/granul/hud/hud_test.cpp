@@ -14,6 +14,7 @@
 #include "granul/lab/lab.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
+#include "granul/persistence/saves.h"
 #include "hud/hud_fixture.h"
 
 using namespace engine::ui;
@@ -91,7 +92,7 @@ TEST_F(HudFixture, ACategoryButtonTogglesItsPanelAndClosesTheOthers) {
 }
 
 TEST_F(HudFixture, APressOnTheStripNeverPaints) {
-  g->save_history_state();
+  g->history.save_history_state();
   const std::size_t steps = g->history.history_buffer().size();
   for (const char* name : {"btn_zoom_out", "ToolsBtn", "QuickActionsZone", "ActionScroll", "Mat_and_more"}) {
     auto* c = find(name);
@@ -382,7 +383,7 @@ TEST_F(HudFixture, AStoredMuteFlagOnlyDecidesWhatTheNextMutePressDoes) {
   for (const auto& c : cases) {
     std::ofstream(data.file("tools_settings.json")) << c.file;
     build(135, 240);
-    g->_load_tool_settings();
+    g->saves._load_tool_settings();
     g->_setup_main_ui_containers();
     EXPECT_DOUBLE_EQ(g->game_volume, c.volume_at_start) << c.file;
     EXPECT_TRUE(g->is_muted) << c.file;
@@ -431,7 +432,7 @@ TEST(HudWithoutMenu, WithoutTheMaterialGridTheBuildStopsAndTheGameRunsOn) {
   g.hud._close_all_popups();
   EXPECT_FALSE(g._is_any_ui_blocking());
   g._draw_circle(20, 20, 2, 1);
-  g.save_history_state();
+  g.history.save_history_state();
   g._clear_all();
   EXPECT_EQ(count_id(g, 1), 0);
 }

@@ -9,9 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/ui/widgets.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
-#include "persistence_fixture.h"
 #include "granul/persistence/saves.h"
+#include "persistence_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,7 @@ TEST(Autosave, QuittingKeepsTheWorldAndTheNextStartBringsItBackCellForCell) {
   auto next = start_game();
   EXPECT_EQ(next->grid().cells, cells);
   // The first undo step does not go back to an empty world.
-  next->grid().undo_history();
+  next->grid().history.undo_history();
   EXPECT_EQ(next->grid().cells, cells);
 }
 

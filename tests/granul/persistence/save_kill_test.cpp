@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "granul/persistence/save_slots.h"
+#include "granul/persistence/saves.h"
 #include "granul/persistence/slot_picture.h"
 #include "persistence_fixture.h"
 
@@ -148,11 +149,11 @@ TEST(SaveKill, AKilledSaveLeavesTheOldOrTheNewSlotWithItsOwnPictureAndNoTemporar
 
     auto reader = make_world(48, 40);
     GranulGrid& g = reader->grid();
-    const SaveSlotData d = g._get_slot_data(1);
+    const SaveSlotData d = g.saves._get_slot_data(1);
     ASSERT_TRUE(d.filled) << "trial " << trial;
     const long k = generation_of(d.name);
     ASSERT_TRUE(k == done || k == done + 1) << "trial " << trial << ": slot holds " << k << ", done " << done;
-    ASSERT_TRUE(g._load_from_slot(1));
+    ASSERT_TRUE(g.saves._load_from_slot(1));
     auto expected = world_of_generation(k);
     ASSERT_EQ(g.cells, expected->grid().cells) << "trial " << trial;
     // The picture: that world's own, or, cut between the renames, the next one's, which is not shown.

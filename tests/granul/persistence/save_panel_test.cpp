@@ -49,7 +49,7 @@ TEST_F(SavePanel, TheEmptySlotsPictureOpensTheSaveDialogPresetToSaveN) {
   EXPECT_EQ(name_field()->text, "Save 4");
   name_field()->set_text("   ");
   press("DialogYes");
-  EXPECT_EQ(g->_get_slot_data(4).name, "Save 4");
+  EXPECT_EQ(g->saves._get_slot_data(4).name, "Save 4");
   // The panel was rebuilt with the new card.
   EXPECT_EQ(dynamic_cast<Label*>(find("SaveSlot4Name"))->text, "Save 4");
   EXPECT_EQ(find("ConfirmDialog"), nullptr);
@@ -120,7 +120,7 @@ TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
   g.saves._wait_for_writer();
   w.step(2);
   ASSERT_TRUE(!g.saves._saves_pending());
-  EXPECT_EQ(g._get_slot_data(2).name, "Async");
+  EXPECT_EQ(g.saves._get_slot_data(2).name, "Async");
   g.hud.ui_tree()->layout();
   auto* name = dynamic_cast<Label*>(g.hud.ui_tree()->find("SaveSlot2Name"));
   ASSERT_NE(name, nullptr);
@@ -132,7 +132,7 @@ TEST(SavePanelInTheGame, TheWriterFinishesTheSaveAndThePanelShowsIt) {
   w.step(2);
   EXPECT_EQ(g.saves.save_panel_message(), g.hud._tr("save_failed"));
   EXPECT_NE(g.hud.ui_tree()->find("SavePanelMessage"), nullptr);
-  EXPECT_EQ(g._get_slot_data(2).name, "Async");
+  EXPECT_EQ(g.saves._get_slot_data(2).name, "Async");
 }
 
 // A slot whose world fails its check: the card says it is damaged, in the player's language, with

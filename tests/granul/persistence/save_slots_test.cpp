@@ -4,14 +4,15 @@
 
 #include <zstd.h>
 
-#include "granul/game/game_snapshot.h"
 #include "engine/io/files.h"
+#include "granul/game/game_snapshot.h"
+#include "granul/history/history.h"
 #include "granul/lab/lab.h"
 #include "granul/persistence/save_slots.h"
+#include "granul/persistence/saves.h"
 #include "granul/progress/progress.h"
 #include "granul/render/cell_composition.h"
 #include "persistence_fixture.h"
-#include "granul/persistence/saves.h"
 
 using engine::io::Point2i;
 using engine::io::Variant;
@@ -44,11 +45,11 @@ struct SaveSlots : ::testing::Test {
 
 TEST_F(SaveSlots, AnEmptyNameStoresSaveAndTheSlotNumber) {
   ASSERT_TRUE(g._save_to_slot(3, ""));
-  const SaveSlotData d = g._get_slot_data(3);
+  const SaveSlotData d = g.saves._get_slot_data(3);
   EXPECT_TRUE(d.filled);
   EXPECT_EQ(d.name, "Save 3");
   EXPECT_TRUE(d.thumbnail.has_value());
-  EXPECT_FALSE(g._get_slot_data(4).filled);
+  EXPECT_FALSE(g.saves._get_slot_data(4).filled);
 }
 
 TEST_F(SaveSlots, TheDateHasNoLeadingZeros) {
@@ -58,32 +59,32 @@ TEST_F(SaveSlots, TheDateHasNoLeadingZeros) {
     return t;
   });
   ASSERT_TRUE(g._save_to_slot(3, "Castle"));
-  EXPECT_EQ(g._get_slot_data(3).date, "5/3/2025 9:7");
-  EXPECT_EQ(g._get_slot_data(3).name, "Castle");
+  EXPECT_EQ(g.saves._get_slot_data(3).date, "5/3/2025 9:7");
+  EXPECT_EQ(g.saves._get_slot_data(3).name, "Castle");
 }
 
 TEST_F(SaveSlots, ASlotSavedWithTheAchievementsMenuLockedLocksItAgain) {
   g.progress._set_achievement_menu_unlocked(false);
   ASSERT_TRUE(g._save_to_slot(1, "locked"));
   g.progress._set_achievement_menu_unlocked(true);
-  ASSERT_TRUE(g._load_from_slot(1));
+  ASSERT_TRUE(g.saves._load_from_slot(1));
   EXPECT_FALSE(g.progress._is_achievement_menu_unlocked());
 }
 
 TEST_F(SaveSlots, UndoAfterALoadReturnsToEarlierStates) {
-  g.save_history_state();  // A: empty
+  g.history.save_history_state();  // A: empty
   g._set_cell(5, 5, 2);
-  g.save_history_state();  // B
+  g.history.save_history_state();  // B
   const auto state_b = g.cells;
   g._set_cell(6, 6, 3);
   ASSERT_TRUE(g._save_to_slot(2, "C"));
   const auto state_c = g.cells;
   g._clear_all();
-  ASSERT_TRUE(g._load_from_slot(2));
+  ASSERT_TRUE(g.saves._load_from_slot(2));
   EXPECT_EQ(g.cells, state_c);
-  g.undo_history();
+  g.history.undo_history();
   EXPECT_EQ(count_id(g, 0), g.grid_width * g.grid_height);  // A
-  g.redo_history();
+  g.history.redo_history();
   EXPECT_EQ(g.cells, state_b);
 }
 
@@ -96,7 +97,7 @@ TEST_F(SaveSlots, ABusyWorldComesBackExactlyThroughASlot) {
   GranulGrid& o = other->grid();
   o._set_cell(1, 1, 2);
   o.people._continue_npc_ids_from(5);
-  ASSERT_TRUE(o._load_from_slot(7));
+  ASSERT_TRUE(o.saves._load_from_slot(7));
   Variant after = build_world_snapshot(o);
   // The background comes back where it was painted; transparent pixels stay as the cleared world had them.
   const std::vector<std::int32_t> bg_before = *before.find("bg_paint")->int32_array_if();
@@ -193,16 +194,16 @@ TEST_F(SaveSlots, DamagedSnapshotFilesLeaveTheWorldAndTheOtherSlotsIntact) {
   const std::string picture_before = file_bytes("save_slot_2.png");
   for (const Case& c : cases) {
     ASSERT_TRUE(engine::io::write_data_file("save_slot_2.dat", c.bytes)) << c.what;
-    EXPECT_FALSE(g._load_from_slot(2)) << c.what;
+    EXPECT_FALSE(g.saves._load_from_slot(2)) << c.what;
     EXPECT_EQ(build_world_snapshot(g), world_before) << c.what;
-    const SaveSlotData d = g._get_slot_data(2);
+    const SaveSlotData d = g.saves._get_slot_data(2);
     EXPECT_FALSE(d.filled) << c.what;
     EXPECT_TRUE(d.damaged) << c.what;
     EXPECT_FALSE(d.thumbnail.has_value()) << c.what;
-    EXPECT_TRUE(g._get_slot_data(1).filled) << c.what;
+    EXPECT_TRUE(g.saves._get_slot_data(1).filled) << c.what;
   }
   EXPECT_EQ(file_bytes("save_slot_2.png"), picture_before);
-  ASSERT_TRUE(g._load_from_slot(1));
+  ASSERT_TRUE(g.saves._load_from_slot(1));
   EXPECT_EQ(cell_id(g._get_cell(3, 3)), 2);
   EXPECT_TRUE(g.people._npcs().empty());
 }
@@ -218,25 +219,25 @@ TEST_F(SaveSlots, ASaveInterruptedBeforeTheRenameLeavesTheOldSlotLoadableAndSays
   EXPECT_FALSE(g.saves.save_panel_message().empty());
   // The picture still shows the world the slot holds.
   EXPECT_EQ(file_bytes("save_slot_5.png"), old_picture);
-  EXPECT_EQ(g._get_slot_data(5).name, "old world");
-  ASSERT_TRUE(g._load_from_slot(5));
+  EXPECT_EQ(g.saves._get_slot_data(5).name, "old world");
+  ASSERT_TRUE(g.saves._load_from_slot(5));
   EXPECT_EQ(cell_id(g._get_cell(2, 2)), 2);
   EXPECT_EQ(cell_id(g._get_cell(7, 7)), 0);
   // The next save goes through and clears the message.
   ASSERT_TRUE(g._save_to_slot(5, "again"));
   EXPECT_TRUE(g.saves.save_panel_message().empty());
-  EXPECT_EQ(g._get_slot_data(5).name, "again");
+  EXPECT_EQ(g.saves._get_slot_data(5).name, "again");
 }
 
 TEST_F(SaveSlots, TheTypedNameNeverBecomesPartOfAPath) {
   for (const char* name : {"../../escape", "a/b", "/etc/passwd", "save_slot_9", "con\\x"})
     ASSERT_TRUE(g._save_to_slot(4, name)) << name;
-  EXPECT_EQ(g._get_slot_data(4).name, "con\\x");
+  EXPECT_EQ(g.saves._get_slot_data(4).name, "con\\x");
   EXPECT_EQ(files_in_dir(), (std::vector<std::string>{"save_slot_4.dat", "save_slot_4.png"}));
   EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape"));
   EXPECT_FALSE(g._save_to_slot(0, "x"));
   EXPECT_FALSE(g._save_to_slot(11, "x"));
-  EXPECT_FALSE(g._load_from_slot(-1));
+  EXPECT_FALSE(g.saves._load_from_slot(-1));
 }
 
 // A picture of the game before pictures named their world still shows on its own; one that names
@@ -244,19 +245,19 @@ TEST_F(SaveSlots, TheTypedNameNeverBecomesPartOfAPath) {
 TEST_F(SaveSlots, APictureWithoutASnapshotLeavesTheSlotEmpty) {
   ASSERT_TRUE(g._save_to_slot(6, "x"));
   ASSERT_TRUE(engine::io::remove_data_file("save_slot_6.dat"));
-  SaveSlotData d = g._get_slot_data(6);
+  SaveSlotData d = g.saves._get_slot_data(6);
   EXPECT_FALSE(d.filled);
   EXPECT_FALSE(d.damaged);
   EXPECT_FALSE(d.thumbnail.has_value());
   std::string plain_png;
   ASSERT_TRUE(engine::encode_png(g._compose_slot_picture(), plain_png));
   ASSERT_TRUE(engine::io::write_data_file("save_slot_6.png", plain_png));
-  d = g._get_slot_data(6);
+  d = g.saves._get_slot_data(6);
   EXPECT_FALSE(d.filled);
   EXPECT_TRUE(d.thumbnail.has_value());
-  EXPECT_FALSE(g._load_from_slot(6));
+  EXPECT_FALSE(g.saves._load_from_slot(6));
   ASSERT_TRUE(engine::io::write_data_file("save_slot_6.png", "not a png"));
-  EXPECT_FALSE(g._get_slot_data(6).thumbnail.has_value());
+  EXPECT_FALSE(g.saves._get_slot_data(6).thumbnail.has_value());
 }
 
 // The lab's three slots travel with a save slot and come back when it is loaded.
@@ -274,7 +275,7 @@ TEST_F(SaveSlots, TheLabSlotsComeBackWithTheSlot) {
   lab.name = "Other";
   lab.mix = 0;
   lab.tags.clear();
-  ASSERT_TRUE(g._load_from_slot(8));
+  ASSERT_TRUE(g.saves._load_from_slot(8));
   EXPECT_EQ(g.lab.lab_custom_data()[1].name, "Goo");
   EXPECT_EQ(g.lab.lab_custom_data()[1].mix, 2);
   EXPECT_EQ(g.lab.lab_custom_data()[1].grav, 3);

@@ -66,8 +66,8 @@ TEST_F(SlotIntegrity, EveryFlippedBitOfASlotLoadsTheSavedWorldOrIsReportedDamage
     std::string flipped = good;
     flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
     put_file(dir.file("save_slot_1.dat"), flipped);
-    const SaveSlotData d = g._get_slot_data(1);
-    if (g._load_from_slot(1)) {
+    const SaveSlotData d = g.saves._get_slot_data(1);
+    if (g.saves._load_from_slot(1)) {
       ASSERT_TRUE(d.filled) << bit;
       ASSERT_EQ(build_world_snapshot(g), saved) << "bit " << bit << " loaded another world";
       g._clear_all();
@@ -89,7 +89,7 @@ TEST_F(SlotIntegrity, EveryFlippedBitOfASlotLoadsTheSavedWorldOrIsReportedDamage
 TEST_F(SlotIntegrity, EveryFlippedBitOfAPictureShowsItExactlyOrNotAtAll) {
   paint_small_world(6);
   ASSERT_TRUE(g._save_to_slot(1, "beach"));
-  const auto shown = g._get_slot_data(1).thumbnail;
+  const auto shown = g.saves._get_slot_data(1).thumbnail;
   ASSERT_TRUE(shown.has_value());
   const std::string good = bytes("save_slot_1.png");
   // One bit of every byte (a different one from byte to byte): every chunk and field is reached.
@@ -98,7 +98,7 @@ TEST_F(SlotIntegrity, EveryFlippedBitOfAPictureShowsItExactlyOrNotAtAll) {
     std::string flipped = good;
     flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
     put_file(dir.file("save_slot_1.png"), flipped);
-    const SaveSlotData d = g._get_slot_data(1);
+    const SaveSlotData d = g.saves._get_slot_data(1);
     ASSERT_TRUE(d.filled) << bit;
     if (d.thumbnail) {
       ASSERT_EQ(d.thumbnail->pixels, shown->pixels) << bit;
@@ -116,17 +116,17 @@ TEST_F(SlotIntegrity, ADamagedSlotKeepsTheNameItsPictureRecordedAndTheOtherSlots
   // bytes from day to day.)
   for (std::size_t at = world.size() / 2; at < world.size() / 2 + 8; ++at) world[at] = static_cast<char>(~world[at]);
   put_file(dir.file("save_slot_1.dat"), world);
-  const SaveSlotData d = g._get_slot_data(1);
+  const SaveSlotData d = g.saves._get_slot_data(1);
   EXPECT_TRUE(d.damaged);
   EXPECT_FALSE(d.filled);
   EXPECT_EQ(d.name, "castle");
   EXPECT_TRUE(d.thumbnail.has_value());
-  EXPECT_FALSE(g._load_from_slot(1));
-  EXPECT_TRUE(g._get_slot_data(2).filled);
+  EXPECT_FALSE(g.saves._load_from_slot(1));
+  EXPECT_TRUE(g.saves._get_slot_data(2).filled);
   // Damage in the checksum itself: the picture can no longer be told to belong, so it is not shown.
   world.back() = static_cast<char>(world.back() ^ 1);
   put_file(dir.file("save_slot_1.dat"), world);
-  const SaveSlotData e = g._get_slot_data(1);
+  const SaveSlotData e = g.saves._get_slot_data(1);
   EXPECT_TRUE(e.damaged);
   EXPECT_FALSE(e.thumbnail.has_value());
   EXPECT_TRUE(e.name.empty());
@@ -142,15 +142,15 @@ TEST_F(SlotIntegrity, APictureOfAnotherWorldIsNotShown) {
   ASSERT_TRUE(g._save_to_slot(1, "new"));
   const std::string new_picture = bytes("save_slot_1.png");
   put_file(dir.file("save_slot_1.dat"), old_world);
-  SaveSlotData d = g._get_slot_data(1);
+  SaveSlotData d = g.saves._get_slot_data(1);
   EXPECT_EQ(d.name, "old");
   EXPECT_FALSE(d.thumbnail.has_value());
   put_file(dir.file("save_slot_1.png"), old_picture);
-  EXPECT_TRUE(g._get_slot_data(1).thumbnail.has_value());
+  EXPECT_TRUE(g.saves._get_slot_data(1).thumbnail.has_value());
   // A picture whose world is gone, from a first save cut short: not shown either.
   ASSERT_TRUE(engine::io::remove_data_file("save_slot_1.dat"));
   put_file(dir.file("save_slot_1.png"), new_picture);
-  d = g._get_slot_data(1);
+  d = g.saves._get_slot_data(1);
   EXPECT_FALSE(d.filled);
   EXPECT_FALSE(d.thumbnail.has_value());
 }
@@ -166,7 +166,7 @@ TEST_F(SlotIntegrity, ASaveWhosePictureCannotBeWrittenFailsAndKeepsTheSlot) {
   EXPECT_FALSE(g._save_to_slot(4, "lost"));
   EXPECT_EQ(g.saves.save_panel_message(), g.hud._tr("save_failed"));
   EXPECT_EQ(bytes("save_slot_4.dat"), world);
-  EXPECT_EQ(g._get_slot_data(4).name, "kept");
+  EXPECT_EQ(g.saves._get_slot_data(4).name, "kept");
   for (const auto& e : fs::directory_iterator(dir.path()))
     EXPECT_FALSE(engine::io::is_temp_file_name(e.path().filename().string())) << e.path();
 }
@@ -181,12 +181,12 @@ TEST_F(SlotIntegrity, ASlotOfTheGameBeforeTheChecksLoadsAndGainsThemOnItsNextSav
   put_file(dir.file("save_slot_1.png"), file_text(FIXTURES / "legacy_save_slot.png"));
   auto big = make_world(24, 16);
   GranulGrid& h = big->grid();
-  const SaveSlotData d = h._get_slot_data(1);
+  const SaveSlotData d = h.saves._get_slot_data(1);
   ASSERT_TRUE(d.filled);
   EXPECT_EQ(d.name, "Legacy beach");
   EXPECT_EQ(d.date, "2/11/2026 18:4");
   EXPECT_TRUE(d.thumbnail.has_value());
-  ASSERT_TRUE(h._load_from_slot(1));
+  ASSERT_TRUE(h.saves._load_from_slot(1));
   for (int y = 0; y < h.grid_height; ++y)
     for (int x = 0; x < h.grid_width; ++x)
       ASSERT_EQ(cell_id(h._get_cell(x, y)), (x * 7 + y * 3) % 5 < 2 ? 1 + (x + y) % 4 : 0) << x << "," << y;
@@ -197,7 +197,7 @@ TEST_F(SlotIntegrity, ASlotOfTheGameBeforeTheChecksLoadsAndGainsThemOnItsNextSav
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->world, *snapshot_checksum(resaved));
   EXPECT_EQ(record->name, "Legacy beach");
-  EXPECT_TRUE(h._get_slot_data(1).thumbnail.has_value());
+  EXPECT_TRUE(h.saves._get_slot_data(1).thumbnail.has_value());
 }
 
 TEST(SlotPicture, TheRecordRoundTripsAndDamageToItIsRefused) {

@@ -178,7 +178,7 @@ TEST(RotationCache, RestoresTheWorldOnceAndIsDeleted) {
     GranulGrid& g = first.grid();
     g._set_cell(10, g.dynamic_grid_height - 1, 2);
     g.people._continue_npc_ids_from(17);
-    g._save_rotation_cache();
+    g.saves._save_rotation_cache();
   }
   ASSERT_TRUE(std::filesystem::exists(dir.file(ROTATION_CACHE_FILE)));
   HeadlessWorld second(full_startup_options());

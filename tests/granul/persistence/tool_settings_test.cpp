@@ -29,14 +29,14 @@ TEST(ToolSettings, SavingWritesEveryKeyAndLoadingReadsThemBack) {
   g.is_muted = true;
   g.current_language = "fr";
   g.saves._set_autosave_flag(false);
-  g._save_tool_settings();
+  g.saves._save_tool_settings();
   auto j = engine::io::read_json("tools_settings.json");
   ASSERT_TRUE(j && j->is_object());
   EXPECT_EQ(j->size(), 6u);
 
   auto w2 = make_world(32, 32);
   GranulGrid& h = w2->grid();
-  h._load_tool_settings();
+  h.saves._load_tool_settings();
   EXPECT_EQ(h.tools.brush_radius(), 7);
   EXPECT_EQ(h.paint.paint_brush_radius_idx(), 4);
   EXPECT_DOUBLE_EQ(h.game_volume, 0.65);
@@ -63,7 +63,7 @@ TEST(ToolSettings, ADamagedFileChangesNothing) {
     const std::string lang = g.current_language;
     logged.clear();
     engine::set_log_sink(keep_line);
-    g._load_tool_settings();
+    g.saves._load_tool_settings();
     engine::set_log_sink(nullptr);
     EXPECT_EQ(g.tools.brush_radius(), brush) << text;
     EXPECT_EQ(g.game_volume, volume) << text;
@@ -79,7 +79,7 @@ TEST(ToolSettings, ADamagedFileChangesNothing) {
   GranulGrid& g = w->grid();
   logged.clear();
   engine::set_log_sink(keep_line);
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   engine::set_log_sink(nullptr);
   EXPECT_EQ(g.tools.brush_radius(), 2);
   EXPECT_DOUBLE_EQ(g.game_volume, 1.2);
@@ -92,7 +92,7 @@ TEST(ToolSettings, KeysPresentAreTakenAndTheRestKeepTheirDefaults) {
   auto w = make_world(32, 32);
   GranulGrid& g = w->grid();
   const double volume = g.game_volume;
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   EXPECT_TRUE(g.is_muted);
   EXPECT_EQ(g.game_volume, volume);
   EXPECT_EQ(g.tools.brush_radius(), 2);
@@ -100,7 +100,7 @@ TEST(ToolSettings, KeysPresentAreTakenAndTheRestKeepTheirDefaults) {
   std::ofstream(dir.file("tools_settings.json"))
       << R"({"brush_radius": 5.9, "game_volume": "loud", "current_language": "../../etc", "paint_brush_radius_idx": 99,)"
       << R"( "autosave": "off"})";
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   EXPECT_EQ(g.tools.brush_radius(), 5);
   EXPECT_EQ(g.game_volume, volume);
   EXPECT_EQ(g.paint.paint_brush_radius_idx(), 2);
@@ -115,7 +115,7 @@ TEST(ToolSettings, ASettingsFileInItalianStartsTheInterfaceInItalian) {
   GranulGrid& g = w->grid();
   g.current_language = "es";  // the system's choice
   g.hud._refresh_ui_text();
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   g._setup_main_ui_containers();
   EXPECT_EQ(g.current_language, "it");
   EXPECT_EQ(g.hud.ui_tree()->find("ToolsBtn")->find_as<engine::ui::Label>("Caption")->text, "Strumenti");
@@ -127,7 +127,7 @@ TEST(ToolSettings, TheOrientationChoiceIsOneDigitAndItsCheck) {
   TempDataDir dir;
   auto w = make_world(32, 32);
   GranulGrid& g = w->grid();
-  g._save_orientation_setting(2);
+  g.saves._save_orientation_setting(2);
   const std::string text = engine::io::read_data_file("orientation.save").value();
   EXPECT_EQ(text.substr(0, 2), "2\n");
   EXPECT_EQ(engine::io::without_check_line(text, "test").value(), "2\n");
@@ -171,7 +171,7 @@ TEST(SettingsFiles, APipeOrDeviceInPlaceOfAFileIsRefusedWithoutWaiting) {
   };
   const Case cases[] = {
       {"orientation.save", [](GranulGrid& g) { g._load_orientation_setting(); }},
-      {"tools_settings.json", [](GranulGrid& g) { g._load_tool_settings(); }},
+      {"tools_settings.json", [](GranulGrid& g) { g.saves._load_tool_settings(); }},
   };
   for (const Case& c : cases) {
     TempDataDir dir;
@@ -214,7 +214,7 @@ TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
   GranulGrid& g = w->grid();
   logged.clear();
   engine::set_log_sink(keep_line);
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   g._load_orientation_setting();
   engine::set_log_sink(nullptr);
   EXPECT_EQ(g.tools.brush_radius(), 2);
@@ -229,7 +229,7 @@ TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
   std::filesystem::resize_file(dir.file("tools_settings.json"), 100'000'000);
   logged.clear();
   engine::set_log_sink(keep_line);
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   engine::set_log_sink(nullptr);
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0].find("holds 100000000 bytes"), std::string::npos) << logged[0];
@@ -238,7 +238,7 @@ TEST(SettingsFiles, AFileOverItsSizeLimitIsRefusedBeforeItIsRead) {
   std::string fits = R"({"brush_radius": 7})";
   fits.resize(engine::io::SETTINGS_FILE_LIMIT, ' ');
   std::ofstream(dir.file("tools_settings.json"), std::ios::trunc) << fits;
-  g._load_tool_settings();
+  g.saves._load_tool_settings();
   EXPECT_EQ(g.tools.brush_radius(), 7);
 }
 
@@ -247,7 +247,7 @@ TEST(SettingsFiles, TheOrientationChoiceRoundTripsThroughTheCheckedHelpers) {
   auto w = make_world(32, 32);
   GranulGrid& g = w->grid();
   for (int choice : {1, 2, 0}) {
-    g._save_orientation_setting(choice);
+    g.saves._save_orientation_setting(choice);
     g.current_orientation_setting = 7;
     g._load_orientation_setting();
     EXPECT_EQ(g.current_orientation_setting, choice);

@@ -8,6 +8,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "engine/ui/widgets.h"
 #include "granul/game/headless_world.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/share/share.h"
 #include "test_temp_dirs.h"
@@ -87,6 +88,6 @@ TEST_F(ShareInGame, TheWorldButtonWritesAFileThatTheDialogThenAsksBeforeOpening)
   press("ImportYes");
   EXPECT_EQ(g.hud.ui_tree()->find("ImportDialog"), nullptr);
   EXPECT_EQ(g.cells, exported);
-  g.undo_history();
+  g.history.undo_history();
   EXPECT_EQ(g.cells, mine);
 }

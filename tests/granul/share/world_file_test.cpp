@@ -10,6 +10,7 @@
 
 #include "engine/io/files.h"
 #include "granul/game/demo_scene.h"
+#include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/npc/npc_record_io.h"
 #include "granul/persistence/save_slots.h"
@@ -91,7 +92,7 @@ TEST_F(WorldFiles, AWorldOverThePlayersOwnWaitsForYesAndUndoBringsTheirCellsBack
   fill_busy_world(from, 7);
   const std::string bytes = from._export_world_bytes();
   to._set_cell(10, 10, 1);
-  to.save_history_state();
+  to.history.save_history_state();
   const auto mine = to.cells;
 
   ASSERT_TRUE(to.share._import_world_bytes(bytes));
@@ -104,9 +105,9 @@ TEST_F(WorldFiles, AWorldOverThePlayersOwnWaitsForYesAndUndoBringsTheirCellsBack
   ASSERT_TRUE(to.share._import_world_bytes(bytes));
   to.share._answer_import(true);
   EXPECT_EQ(to.cells, from.cells);
-  to.undo_history();
+  to.history.undo_history();
   EXPECT_EQ(to.cells, mine);
-  to.redo_history();
+  to.history.redo_history();
   EXPECT_EQ(to.cells, from.cells);
 }
 

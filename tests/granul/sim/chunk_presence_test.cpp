@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "granul/history/history.h"
 #include "granul/lab/lab.h"
 #include "granul/sim/chunk_presence.h"
 #include "granul/sim/material_ids.h"
@@ -76,7 +77,7 @@ TEST(ChunkPresence, EveryChunkIsKnownToHoldAtLeastWhatItHolds) {
   int steps_with_own_tags = 0;
   for (int step = 0; step < 300; ++step) {
     if (step % 40 == 0) g._draw_circle(8 + step % 80, 10, 3, step % 80 < 40 ? mat::WATER : mat::SMOKE);
-    if (step == 200) g.undo_history();  // a wholesale change of the arrays
+    if (step == 200) g.history.undo_history();  // a wholesale change of the arrays
     w->step();
     bool own_tags = false;
     for (std::size_t c = 0; c < g.chunk_presence.size(); ++c) {
