@@ -398,7 +398,7 @@ class GranulGrid : public World,
   void _keep_save_panel(engine::ui::Control* panel);
   void _close_save_panel();
 
-  // ---- Saves: settings (persistence/tool_settings.cpp), forwarded ----
+  // ---- The orientation setting (game/saves_wiring.cpp) ----
   // current_orientation_setting from orientation.save: 0 when missing, refused or not a choice.
   void _load_orientation_setting();
 };

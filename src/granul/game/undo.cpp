@@ -1,4 +1,4 @@
-// The history's hook and forwards, and the world reset.
+// The history's hook and the world reset.
 #include <algorithm>
 #include <mutex>
 
