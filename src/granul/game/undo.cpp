@@ -6,6 +6,7 @@
 #include "granul/granul_grid.h"
 #include "granul/hud/hud.h"
 #include "granul/paint/paint.h"
+#include "granul/render/render.h"
 
 void GranulGrid::save_history_state() {
   // A new step after undoing drops every redo step.
@@ -23,8 +24,8 @@ void GranulGrid::save_history_state() {
 
 void GranulGrid::_restore_history_snapshot(int index) {
   _restore_snapshot(history_buffer[static_cast<std::size_t>(index)]);
-  _update_texture();
-  _request_overlay();
+  render._update_texture();
+  render._request_overlay();
 }
 
 void GranulGrid::undo_history() {
@@ -45,11 +46,11 @@ void GranulGrid::_clear_all() {
   std::lock_guard lock(sim_mutex);
   _clear_world();
   paint._clear_paint();
-  _reset_visual_sparks();
-  _clear_rockets();
+  render._reset_visual_sparks();
+  render._clear_rockets();
   _reset_all_disasters();
-  _update_texture();
-  _request_overlay();
+  render._update_texture();
+  render._request_overlay();
   _update_material_highlights();
   _update_menu_highlights();
 }

@@ -12,6 +12,7 @@
 #include "granul/persistence/snapshot.h"
 #include "granul/progress/progress.h"
 #include "granul/render/cell_composition.h"
+#include "granul/render/render.h"
 
 using engine::io::Variant;
 
@@ -152,7 +153,7 @@ engine::Image GranulGrid::_compose_slot_picture() const {
   const int tw = static_cast<int>(grid_width * 0.5), th = static_cast<int>(dynamic_grid_height * 0.5);
   engine::Image pic(tw, th);
   std::vector<std::uint8_t> own_palette;
-  const std::vector<std::uint8_t>* palette = &palette_bytes;
+  const std::vector<std::uint8_t>* palette = &render.palette_bytes();
   if (palette->empty()) {
     build_palette_bytes(*this, own_palette);
     palette = &own_palette;
@@ -245,8 +246,8 @@ bool GranulGrid::_load_from_slot(int slot) {
     progress._set_achievement_menu_unlocked(ach->as_bool());
     if (engine::ui::control_alive(hud.ui_root())) _setup_main_ui_containers();
   }
-  _update_texture();
-  _request_overlay();
+  render._update_texture();
+  render._request_overlay();
   _close_save_panel();
   return true;
 }
