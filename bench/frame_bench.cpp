@@ -8,6 +8,7 @@
 #include "engine/core/app.h"
 #include "granul/game/headless_world.h"
 #include "granul/hud/hud.h"
+#include "granul/render/render_rig.h"
 
 namespace {
 
@@ -33,9 +34,10 @@ void paint_busy_scene(GranulGrid& g) {
     }
   std::fill(g.chunks_active.begin(), g.chunks_active.end(), CHUNK_AWAKE_STEPS);
   std::fill(g.next_chunks_active.begin(), g.next_chunks_active.end(), CHUNK_AWAKE_STEPS);
-  for (int i = 0; i < 8; ++i) g._explode_firework(10 + i * 15, 30 + (i % 3) * 10, Color::hex(0xFF00FF));
-  g.active_fireworks.clear();
-  for (int i = 0; i < 3; ++i) g.active_fireworks.push_back({20.0f + 40 * i, 150.0f, -1e9f, Color::hex(0x00FFFF)});
+  for (int i = 0; i < 8; ++i) g.render._explode_firework(10 + i * 15, 30 + (i % 3) * 10, Color::hex(0xFF00FF));
+  RenderRig::state(g.render).active_fireworks.clear();
+  for (int i = 0; i < 3; ++i)
+    RenderRig::state(g.render).active_fireworks.push_back({20.0f + 40 * i, 150.0f, -1e9f, Color::hex(0x00FFFF)});
 }
 
 template <class Body>
@@ -63,7 +65,7 @@ void run_busy(benchmark::State& state, Body body) {
 
 void bench_frame(benchmark::State& state) {
   run_busy(state, [](HeadlessWorld& world, GranulGrid& g) {
-    for (auto& r : g.active_fireworks) r.y = 150.0f;  // keep the rockets in the sky
+    for (auto& r : RenderRig::state(g.render).active_fireworks) r.y = 150.0f;  // keep the rockets in the sky
     world.step();
   });
 }
@@ -76,7 +78,7 @@ void bench_frame_no_ui(benchmark::State& state) {
       g.hud.ui_tree().reset();
       dropped = true;
     }
-    for (auto& r : g.active_fireworks) r.y = 150.0f;
+    for (auto& r : RenderRig::state(g.render).active_fireworks) r.y = 150.0f;
     world.step();
   });
 }
@@ -91,8 +93,8 @@ void bench_step(benchmark::State& state) {
 void bench_frame_image(benchmark::State& state) {
   run_busy(state, [](HeadlessWorld&, GranulGrid& g) {
     ++g._frame_count;
-    g._update_texture();
-    benchmark::DoNotOptimize(g.frame_bytes.data());
+    g.render._update_texture();
+    benchmark::DoNotOptimize(g.render.frame_bytes().data());
   });
 }
 

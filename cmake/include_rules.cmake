@@ -47,3 +47,10 @@ list(APPEND GRANUL_INCLUDE_RULES
 list(APPEND GRANUL_INCLUDE_RULES
   "granul/persistence|engine/ granul/material.h granul/persistence/"
 )
+# The picture: the world it shows and its own folder. The overlay reads the people's records and
+# the projectiles in flight in place (their emoji and the bomber's bombs), handed through its
+# view: the records' headers alone (npc_ref.h, npc_state.h, projectile_state.h), never the people.
+list(APPEND GRANUL_INCLUDE_RULES
+  "granul/render|engine/ granul/material.h granul/sim/ granul/render/ granul/npc/npc_ref.h granul/npc/npc_state.h granul/npc/projectile_state.h"
+)
+list(APPEND GRANUL_INCLUDE_NEVER granul/render/render_rig.h)

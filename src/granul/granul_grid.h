@@ -35,7 +35,6 @@
 #include "granul/material.h"
 #include "granul/npc/npc_ref.h"
 #include "granul/progress/achievement_record.h"
-#include "granul/render/render_state.h"
 #include "granul/sim/world.h"
 
 // The parts held by pointer: a change to one of their headers recompiles only the files that
@@ -49,6 +48,7 @@ class Onboarding;
 class Paint;
 class People;
 class Progress;
+class Render;
 class Saves;
 class Share;
 
@@ -65,7 +65,6 @@ struct SaveSlotData;
 struct WorldFile;
 
 class GranulGrid : public World,
-                   public RenderState,
                    public GameState,
                    public NpcControlState,
                    public ToolsState,
@@ -103,32 +102,13 @@ class GranulGrid : public World,
   // before the work queued for the main thread.
   void _drain_world_events() { world_events.drain(); }
 
-  // ---- Rendering: rockets and sparks (render/sparks.cpp) ----
-  void _reset_visual_sparks();  // an empty ring of its full size
-  // The reset: no rocket of the old world still rises to burst over the empty one.
-  void _clear_rockets() {
-    std::lock_guard lock(sim_mutex);
-    active_fireworks.clear();
-  }
-  void _add_spark(float px, float py, float p_vx, float p_vy, Color p_color, float p_life);
-  void _launch_firework(int x, int y);
-  void _explode_firework(int ex, int ey, Color color);
-  void _update_active_fireworks(double delta);
-  void _update_visual_sparks(double delta);
-
-  // ---- Rendering: frame image and overlay (render/frame_image.cpp, render/overlay.cpp) ----
-  // Start-up: the cell, charge and paint images with their textures (empty, transparent).
-  void _create_render_images();
-  // Start-up: palette and the render shader with its four textures bound.
-  void _bind_render_shader();
-  void _update_texture();
-  // The overlay pass runs on the next draw (after a world arrived or changed wholesale).
-  void _request_overlay() { _overlay_requested = true; }
-  void _sync_palette_to_shader();
-  // The frame's picture in frame_bytes: the cell words, then the sparks and rockets over them.
-  void _build_frame_bytes();
-  void _draw_display(engine::Canvas& canvas);
-  void _draw_overlay(engine::Canvas& canvas);
+  // ---- Rendering: its own part (render/render.h): the sparks and rockets, the frame image with
+  // its textures, palette and shader, the display rectangle and the overlay; it reads the game
+  // through the view and hooks wired in game/render_wiring.cpp ----
+  std::unique_ptr<Render> render_part;
+  Render& render;
+  // Once, at construction: the picture's view of the game and its hooks (sound, the bomber).
+  void _connect_render();
 
   // ---- Game loop: start-up and frame loop (game/startup.cpp, game/frame_loop.cpp) ----
   void _ready();

@@ -24,6 +24,7 @@
 #include "granul/persistence/save_slots.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
+#include "granul/render/render.h"
 #include "granul/share/clip_encoder.h"
 #include "granul/share/share.h"
 #include "granul/share/world_file.h"
@@ -435,7 +436,7 @@ int granul_main(int argc, const char* const* argv) {
     }
     const GranulGrid& g = node->grid();
     const engine::Rgba c = app.clear_color();
-    shot_written = engine::save_png(compose_screen_picture(g, g.grid_scale, {c.r, c.g, c.b}), cl.screenshot);
+    shot_written = engine::save_png(g.render.compose_screen_picture(g.grid_scale, {c.r, c.g, c.b}), cl.screenshot);
     if (shot_written) engine::log_line("granul: wrote " + cl.screenshot);
   }
   if (node) {

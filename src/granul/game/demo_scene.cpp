@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "granul/granul_grid.h"
+#include "granul/render/render.h"
 
 namespace {
 constexpr int SAND = 1, WATER = 2, FIRE = 3, METAL = 8, ELECTRICITY = 9, WOOD = 16, STONE = 30;
@@ -43,5 +44,5 @@ void demo_firework_burst(GranulGrid& g, int round) {
   const Color colors[] = {Color::hex(0xFF00FF), Color::hex(0x00FFFF), Color::hex(0xFFD700), Color::hex(0x00FF00)};
   const int x = g.grid_width * (2 + (round % 3)) / 6;
   const int y = std::max(10, g.dynamic_grid_height / 4 + (round % 2) * 8);
-  g._explode_firework(x, y, colors[round % 4]);
+  g.render._explode_firework(x, y, colors[round % 4]);
 }

@@ -6,6 +6,7 @@
 #include "granul/granul_grid.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
+#include "granul/render/render.h"
 
 void GranulGrid::_process(double delta) {
   // A world without an app owns its input, so it closes the input's frame itself.
@@ -30,9 +31,9 @@ void GranulGrid::_process(double delta) {
     _handle_controlled_npc_input(delta);
     _advance_world(delta);
   }
-  _update_texture();
+  render._update_texture();
   _record_clip_frame();
-  _request_overlay();
+  render._request_overlay();
 }
 
 void GranulGrid::_advance_world(double delta) {
@@ -43,6 +44,6 @@ void GranulGrid::_advance_world(double delta) {
   people._process_npcs(delta);
   people._process_projectiles(delta);
   disasters._process(delta);
-  _update_active_fireworks(delta);
-  _update_visual_sparks(delta);
+  render._update_active_fireworks(delta);
+  render._update_visual_sparks(delta);
 }

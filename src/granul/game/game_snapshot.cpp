@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/io/variant.h"
 #include "granul/granul_grid.h"
+#include "granul/render/render.h"
 #include "granul/lab/lab.h"
 #include "granul/npc/npc_record_io.h"
 #include "granul/npc/people.h"
@@ -95,7 +96,7 @@ engine::Image GranulGrid::_compose_slot_picture() const {
   const int tw = static_cast<int>(grid_width * 0.5), th = static_cast<int>(dynamic_grid_height * 0.5);
   engine::Image pic(tw, th);
   std::vector<std::uint8_t> own_palette;
-  const std::vector<std::uint8_t>* palette = &palette_bytes;
+  const std::vector<std::uint8_t>* palette = &render.palette_bytes();
   if (palette->empty()) {
     build_palette_bytes(*this, own_palette);
     palette = &own_palette;

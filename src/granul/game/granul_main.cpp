@@ -2,6 +2,7 @@
 #include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/persistence/saves.h"
+#include "granul/render/render.h"
 
 GranulWorldNode::GranulWorldNode(engine::App& app, engine::WorkerPool& pool)
     : engine::Node("GranulGrid"), app_(app), grid_(std::make_unique<GranulGrid>(app.clock(), pool)) {
@@ -29,7 +30,9 @@ void GranulWorldNode::process(double delta) {
   });
 }
 
-void GranulWorldNode::draw(engine::Canvas& canvas) { grid_->_draw_overlay(canvas); }
+void GranulWorldNode::draw(engine::Canvas& canvas) { grid_->render._draw_overlay(canvas); }
+
+void DisplayNode::draw(engine::Canvas& canvas) { grid_.render._draw_display(canvas); }
 
 std::unique_ptr<engine::Node> build_main_scene(engine::App& app, const SceneOptions& options) {
   auto root = std::make_unique<engine::Node>("GranulMain");

@@ -51,7 +51,7 @@ class GranulWorldNode : public engine::Node {
 class DisplayNode : public engine::Node {
  public:
   explicit DisplayNode(GranulGrid& grid) : engine::Node("Display"), grid_(grid) { show_behind_parent = true; }
-  void draw(engine::Canvas& canvas) override { grid_._draw_display(canvas); }
+  void draw(engine::Canvas& canvas) override;
 
  private:
   GranulGrid& grid_;

@@ -3,10 +3,11 @@
 #include "granul/granul_grid.h"
 #include "granul/hud/hud.h"
 #include "granul/lab/lab.h"
+#include "granul/render/render.h"
 
 void GranulGrid::_connect_lab() {
   LabHooks hooks;
-  hooks.palette_changed = [this] { _sync_palette_to_shader(); };
+  hooks.palette_changed = [this] { render._sync_palette_to_shader(); };
   lab._connect(std::move(hooks));
 }
 
@@ -28,7 +29,7 @@ void GranulGrid::_restore_lab_data(const nlohmann::json& lab_data) {
     _update_lab_inspector();
     for (int i = 0; i < LAB_SLOT_COUNT; ++i) _update_lab_preview(i);
   } else {
-    _sync_palette_to_shader();
+    render._sync_palette_to_shader();
   }
   _update_custom_mats_in_material_grid();
 }

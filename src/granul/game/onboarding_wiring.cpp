@@ -5,6 +5,7 @@
 #include "granul/granul_grid.h"
 #include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
+#include "granul/render/render.h"
 
 namespace {
 // "tools_btn" -> "ToolsBtn": the name the control is given in the tree.
@@ -68,6 +69,6 @@ void GranulGrid::_connect_onboarding() {
     const double gx = p.x / grid_scale, gy = p.y / grid_scale;
     _draw_circle(gx, gy, 7, 1);
   };
-  hooks.launch_firework = [this](int x, int y) { _launch_firework(x, y); };
+  hooks.launch_firework = [this](int x, int y) { render._launch_firework(x, y); };
   onboarding._connect(std::make_unique<GameOnboardingView>(*this), std::move(hooks));
 }

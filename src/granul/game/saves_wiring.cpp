@@ -3,6 +3,7 @@
 #include "engine/ui/control.h"
 #include "granul/game/game_snapshot.h"
 #include "granul/granul_grid.h"
+#include "granul/render/render.h"
 #include "granul/hud/hud.h"
 #include "granul/npc/people.h"
 #include "granul/paint/paint.h"
@@ -29,8 +30,8 @@ class GameSavesSurroundings : public SavesSurroundings {
     if (engine::ui::control_alive(g_.hud.ui_root())) g_._setup_main_ui_containers();
   }
   void world_loaded() override {
-    g_._update_texture();
-    g_._request_overlay();
+    g_.render._update_texture();
+    g_.render._request_overlay();
     g_._close_save_panel();
   }
   // The card shows the new name, date and picture (or the panel says the save failed).

@@ -14,6 +14,7 @@
 #include "granul/persistence/saves.h"
 #include "granul/persistence/snapshot.h"
 #include "granul/render/cell_composition.h"
+#include "granul/render/render.h"
 #include "granul/share/share.h"
 
 using engine::io::Variant;
@@ -96,8 +97,8 @@ void GranulGrid::_open_shared_world(const WorldFile& file) {
   _clear_all();
   _map_grid_data(file.snapshot);
   history.save_history_state();
-  _update_texture();
-  _request_overlay();
+  render._update_texture();
+  render._request_overlay();
 }
 
 void GranulGrid::_record_clip_frame() {
@@ -108,13 +109,13 @@ void GranulGrid::_record_clip_frame() {
 void GranulGrid::_capture_clip_frame() {
   const int rows = std::clamp(dynamic_grid_height, 0, grid_height);
   const std::size_t n = static_cast<std::size_t>(grid_width) * rows;
-  std::span<const std::uint8_t> frame(frame_bytes);
-  if (frame_bytes.size() < n * 4) {
+  std::span<const std::uint8_t> frame(render.frame_bytes());
+  if (frame.size() < n * 4) {
     if (cells.size() < n) return;
     frame = {reinterpret_cast<const std::uint8_t*>(cells.data()), n * 4};  // little-endian words
   }
   std::vector<std::uint8_t> own_palette;
-  std::span<const std::uint8_t> palette(palette_bytes);
+  std::span<const std::uint8_t> palette(render.palette_bytes());
   if (palette.empty()) {
     build_palette_bytes(*this, own_palette);
     palette = own_palette;

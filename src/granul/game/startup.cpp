@@ -16,8 +16,10 @@
 #include "granul/music/music.h"
 #include "granul/npc/people.h"
 #include "granul/onboarding/onboarding.h"
+#include "granul/paint/paint.h"
 #include "granul/persistence/saves.h"
 #include "granul/progress/progress.h"
+#include "granul/render/render.h"
 
 engine::Input& GranulGrid::_input() {
   engine::Input& in = app ? app->input() : _own_input;
@@ -104,7 +106,7 @@ void GranulGrid::_ready_after_wait() {
 
   if (app) app->set_clear_color({0.08f, 0.08f, 0.1f, 1.0f});
 
-  _reset_visual_sparks();
+  render._reset_visual_sparks();
   _init_random_tables();
 
   sim_camera = app ? &app->camera() : &_own_camera;
@@ -124,8 +126,9 @@ void GranulGrid::_ready_after_wait() {
   const int gh = std::max(1, static_cast<int>(std::floor(vp.y / grid_scale)));
   _allocate_grid(gw, gh);  // also wakes every chunk for the first 60 steps
   _precalculate_optimization_tables();
-  _create_render_images();
-  disasters._create_tornado_visual(_canvas(), world_node, &display_rect);
+  paint._make_background();
+  render._create_render_images();
+  disasters._create_tornado_visual(_canvas(), world_node, &render.display_rect());
   people._init_npc_spatial_hash();
   _register_builtin_materials();
 
@@ -136,7 +139,7 @@ void GranulGrid::_ready_after_wait() {
   // Material 19 comes with the built-in catalogue.
   hud._update_material_highlights();
   hud._update_menu_highlights();
-  _bind_render_shader();
+  render._bind_render_shader();
   // A world kept across an orientation flip is the newest; else the last session's, except on a
   // first run, which opens on the welcome.
   if (!saves._load_rotation_cache() && onboarding._marker_present("welcome_shown.save")) saves._restore_autosave();

@@ -7,12 +7,13 @@
 #include "granul/history/history.h"
 #include "granul/hud/hud.h"
 #include "granul/paint/paint.h"
+#include "granul/render/render.h"
 
 // A restored step shows at once: the picture is uploaded anew and its overlay redrawn.
 void GranulGrid::_connect_history() {
   history.hooks.restored = [this] {
-    _update_texture();
-    _request_overlay();
+    render._update_texture();
+    render._request_overlay();
   };
 }
 
@@ -22,11 +23,11 @@ void GranulGrid::_clear_all() {
   std::lock_guard lock(sim_mutex);
   _clear_world();
   paint._clear_paint();
-  _reset_visual_sparks();
-  _clear_rockets();
+  render._reset_visual_sparks();
+  render._clear_rockets();
   _reset_all_disasters();
-  _update_texture();
-  _request_overlay();
+  render._update_texture();
+  render._request_overlay();
   hud._update_material_highlights();
   hud._update_menu_highlights();
 }

@@ -14,12 +14,15 @@
 #include "granul/paint/paint.h"
 #include "granul/persistence/saves.h"
 #include "granul/progress/progress.h"
+#include "granul/render/render.h"
 #include "granul/share/share.h"
 
 GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
     : World(clock, pool),
       progress_part(std::make_unique<Progress>(main_thread_queue)),
       progress(*progress_part),
+      render_part(std::make_unique<Render>(*this)),
+      render(*render_part),
       paint_part(std::make_unique<Paint>(*this)),
       paint(*paint_part),
       disasters_part(std::make_unique<Disasters>(*this)),
@@ -52,6 +55,7 @@ GranulGrid::GranulGrid(engine::FrameClock& clock, engine::WorkerPool& pool)
   _connect_lab();
   _connect_interface();
   _connect_history();
+  _connect_render();
 }
 
 void GranulGrid::_wire_people() {
@@ -80,10 +84,10 @@ void GranulGrid::_wire_people() {
     hud._play_action_sound(action, min_interval, volume_boost, pitch_scale);
   };
   people.sparks.add = [this](float x, float y, float vx, float vy, Color color, float life) {
-    _add_spark(x, y, vx, vy, color, life);
+    render._add_spark(x, y, vx, vy, color, life);
   };
-  people.sparks.launch_firework = [this](int x, int y) { _launch_firework(x, y); };
-  people.sparks.burst_firework = [this](int x, int y, Color color) { _explode_firework(x, y, color); };
+  people.sparks.launch_firework = [this](int x, int y) { render._launch_firework(x, y); };
+  people.sparks.burst_firework = [this](int x, int y, Color color) { render._explode_firework(x, y, color); };
   people.listeners.unlock = [this](const std::string& id) { progress._unlock_achievement(id); };
   people.listeners.clock_msec = [this] { return hud.audio() ? hud.audio()->ticks_msec() : engine::platform::ticks_msec(); };
 }
@@ -133,10 +137,7 @@ void GranulGrid::_wire_disasters() {
   // The interface, the achievements and the picture.
   disasters.listeners.levels_changed = [this] { hud._update_menu_highlights(); };
   disasters.listeners.tornado_seen = [this](int kind) { progress._record_tornado_discovery(kind); };
-  disasters.listeners.shake = [this](float x, float y) {
-    display_rect.x = x;
-    display_rect.y = y;
-  };
+  disasters.listeners.shake = [this](float x, float y) { render._offset_display(x, y); };
 }
 
 GranulGrid::~GranulGrid() = default;
@@ -155,12 +156,12 @@ void GranulGrid::_subscribe_to_world_events() {
   world_events.subscribe<QuakeEvent>([this](const QuakeEvent& e) { disasters._shake_from_blast(e); });
   // The picture's sparks and rockets.
   world_events.subscribe<SparkEvent>(
-      [this](const SparkEvent& e) { _add_spark(e.x, e.y, e.vx, e.vy, e.color, e.life); });
+      [this](const SparkEvent& e) { render._add_spark(e.x, e.y, e.vx, e.vy, e.color, e.life); });
   world_events.subscribe<FireworkEvent>([this](const FireworkEvent& e) {
     if (e.burst)
-      _explode_firework(e.x, e.y, e.color);
+      render._explode_firework(e.x, e.y, e.color);
     else
-      _launch_firework(e.x, e.y);
+      render._launch_firework(e.x, e.y);
   });
   // Music (the note also sets people dancing, so it is heard where it is played) and sound.
   world_events.subscribe<NoteEvent>([this](const NoteEvent& e) { music._play_block_note(e.block); });

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "granul/granul_grid.h"
-#include "granul/paint/paint.h"
+#include "granul/render/render.h"
+#include "granul/sim/world.h"
 
 namespace {
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -39,7 +39,7 @@ Rgba8 compose_cell_pixel(Rgba8 cell, Rgba8 background, std::int32_t paint, std::
   return {palette[at], palette[at + 1], palette[at + 2], palette[at + 3]};
 }
 
-void build_palette_bytes(const GranulGrid& g, std::vector<std::uint8_t>& out) {
+void build_palette_bytes(const World& g, std::vector<std::uint8_t>& out) {
   out.assign(static_cast<std::size_t>(MATERIAL_COUNT) * PALETTE_ROWS * 4, 0);
   const std::array<const std::array<Color, MATERIAL_COUNT>*, PALETTE_ROWS> rows = {&g.mat_colors_1, &g.mat_colors_2,
                                                                                    &g.mat_colors_3};
@@ -54,22 +54,23 @@ void build_palette_bytes(const GranulGrid& g, std::vector<std::uint8_t>& out) {
     }
 }
 
-engine::Image compose_world_picture(const GranulGrid& g) {
+engine::Image Render::compose_world_picture() const {
+  const World& g = world_;
   engine::Image img(g.grid_width, g.grid_height);
   std::vector<std::uint8_t> palette;
-  const std::vector<std::uint8_t>* pal = &g.palette_bytes;
+  const std::vector<std::uint8_t>* pal = &state_.palette_bytes;
   if (pal->empty()) {
     build_palette_bytes(g, palette);
     pal = &palette;
   }
   const std::size_t n = static_cast<std::size_t>(g.grid_width) * g.grid_height;
-  const bool have_frame = g.frame_bytes.size() == n * 4;
-  const engine::Image& background_img = g.paint.background_img();
+  const bool have_frame = state_.frame_bytes.size() == n * 4;
+  const engine::Image& background_img = view_->paint_background();
   const bool have_bg = background_img.width == g.grid_width && background_img.height == g.grid_height;
   for (std::size_t i = 0; i < n; ++i) {
     Rgba8 cell{};
     if (have_frame) {
-      std::copy_n(g.frame_bytes.data() + i * 4, 4, cell.begin());
+      std::copy_n(state_.frame_bytes.data() + i * 4, 4, cell.begin());
     } else {
       const auto w = static_cast<std::uint32_t>(g.cells[i]);
       cell = {static_cast<std::uint8_t>(w & 255), static_cast<std::uint8_t>((w >> 8) & 255),
@@ -83,9 +84,9 @@ engine::Image compose_world_picture(const GranulGrid& g) {
   return img;
 }
 
-engine::Image compose_screen_picture(const GranulGrid& g, int scale, std::array<float, 3> clear_rgb) {
+engine::Image Render::compose_screen_picture(int scale, std::array<float, 3> clear_rgb) const {
   scale = std::clamp(scale, 1, 64);
-  const engine::Image cells = compose_world_picture(g);
+  const engine::Image cells = compose_world_picture();
   engine::Image out(cells.width * scale, cells.height * scale);
   for (int y = 0; y < cells.height; ++y)
     for (int x = 0; x < cells.width; ++x) {

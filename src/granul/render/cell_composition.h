@@ -4,10 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/gfx/image.h"
 
-class GranulGrid;
+class World;
 
 using Rgba8 = std::array<std::uint8_t, 4>;
 
@@ -17,12 +18,7 @@ using Rgba8 = std::array<std::uint8_t, 4>;
 Rgba8 compose_cell_pixel(Rgba8 cell, Rgba8 background, std::int32_t paint, std::span<const std::uint8_t> palette);
 
 // The palette image: pixel (id, row) = colour row+1 of material id, channels x 255 rounded.
-void build_palette_bytes(const GranulGrid& g, std::vector<std::uint8_t>& out);
+void build_palette_bytes(const World& g, std::vector<std::uint8_t>& out);
 
-// One pixel per cell of the whole grid from the world's current frame image (sparks and rockets
-// included once _update_texture has run), in straight alpha.
-engine::Image compose_world_picture(const GranulGrid& g);
-
-// The picture as the window shows it at zoom 1: each cell scale x scale pixels, composed over
-// the clear colour (opaque).
-engine::Image compose_screen_picture(const GranulGrid& g, int scale, std::array<float, 3> clear_rgb);
+// The whole grid's picture composed from these: Render::compose_world_picture and
+// compose_screen_picture (render/render.h).

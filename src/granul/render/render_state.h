@@ -3,13 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/shader_material.h"
-#include "engine/text/font.h"
 #include "granul/material.h"
 
 constexpr int MAX_VISUAL_SPARKS = 1500;
@@ -40,7 +37,8 @@ struct FireworkRocket {
   Color color{};
 };
 
-// Sparks, rockets and what the frame hands to the render shader.
+// Sparks, rockets and what the frame hands to the render shader: the picture's own (Render,
+// render/render.h), reached by hand only through RenderRig.
 struct RenderState {
   // The spark ring: parallel arrays, allocated at start-up with every life 0 (under sim_mutex).
   std::vector<float> vs_x, vs_y, vs_vx, vs_vy, vs_life;
@@ -70,9 +68,4 @@ struct RenderState {
   engine::Rect display_rect{};
   // The overlay pass runs on the next draw.
   bool _overlay_requested = false;
-  // The drawn width of each NPC emoji at the overlay's size in its font (main thread only):
-  // measured once, not for every NPC of every frame.
-  std::unordered_map<std::string, float> _emoji_widths;
-  std::shared_ptr<engine::Font> _emoji_widths_font;  // held, so no other font takes its address
-  float _emoji_widths_size = 0.0f;
 };

@@ -5,6 +5,7 @@
 #include "engine/io/temp_data_dir.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/hud/hud.h"
+#include "granul/render/render_rig.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(DisasterFrames, TheFrameLoopRunsEveryDisasterAndPauseHoldsThem) {
   EXPECT_EQ(g.disasters.bombardero_intensity(), 0);
   EXPECT_EQ(g.disasters.current_weather(), 2);  // the rain has no timer
   EXPECT_FALSE(g.disasters.tornado_visual_visible());
-  EXPECT_EQ(g.display_rect.x, 0.0f);
+  EXPECT_EQ(g.render.display_rect().x, 0.0f);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ TEST(DisasterFrames, EveryDisasterRunsOnOddWorldSizes) {
       g.people._process_projectiles(1.0 / 60);
     }
     EXPECT_EQ(g.cells.size(), static_cast<std::size_t>(s.w) * s.h);
-    EXPECT_LE(std::abs(g.display_rect.x), 15.0f);
+    EXPECT_LE(std::abs(g.render.display_rect().x), 15.0f);
   }
 }
 

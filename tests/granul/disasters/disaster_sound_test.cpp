@@ -4,6 +4,7 @@
 #include "engine/audio/loopback_listen.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/hud/hud.h"
+#include "granul/render/render_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -104,8 +105,8 @@ TEST_F(DisasterSound, ResetStopsEveryDisaster) {
 
   const auto cells = g->cells;
   frame();
-  EXPECT_EQ(g->display_rect.x, 0.0f);
-  EXPECT_EQ(g->display_rect.y, 0.0f);
+  EXPECT_EQ(g->render.display_rect().x, 0.0f);
+  EXPECT_EQ(g->render.display_rect().y, 0.0f);
   EXPECT_FALSE(g->disasters.tornado_visual_visible());
   EXPECT_EQ(g->cells, cells) << "nothing runs after the reset";
 }

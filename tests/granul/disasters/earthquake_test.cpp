@@ -3,6 +3,7 @@
 
 #include "disaster_fixture.h"
 #include "granul/disasters/disasters_rig.h"
+#include "granul/render/render_rig.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -51,14 +52,14 @@ TEST(Earthquake, ShakeReachesItsForceButNeverMore) {
     float widest = 0.0f;
     while (g.disasters.earthquake_timer() > 0.0) {
       g.disasters._process_earthquake(1.0 / 60);
-      widest = std::max({widest, std::abs(g.display_rect.x), std::abs(g.display_rect.y)});
+      widest = std::max({widest, std::abs(g.render.display_rect().x), std::abs(g.render.display_rect().y)});
     }
     EXPECT_LE(widest, c.force);
     EXPECT_GT(widest, 0.9f * c.force);
     EXPECT_EQ(g.disasters.earthquake_intensity(), 0);
     g.disasters._process_earthquake(1.0 / 60);
-    EXPECT_EQ(g.display_rect.x, 0.0f);
-    EXPECT_EQ(g.display_rect.y, 0.0f);
+    EXPECT_EQ(g.render.display_rect().x, 0.0f);
+    EXPECT_EQ(g.render.display_rect().y, 0.0f);
   }
 }
 

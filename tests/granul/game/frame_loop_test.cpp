@@ -5,6 +5,7 @@
 #include "game_fixture.h"
 #include "granul/game/granul_main.h"
 #include "granul/onboarding/onboarding.h"
+#include "granul/render/render_rig.h"
 
 TEST(FrameLoop, NothingHappensDuringTheStartUpWait) {
   fresh_user_dir("wait");
@@ -15,7 +16,7 @@ TEST(FrameLoop, NothingHappensDuringTheStartUpWait) {
   while (!w->grid().is_grid_ready && frames < 30) {
     EXPECT_EQ(w->grid()._frame_count, 0);
     EXPECT_TRUE(w->grid().cells.empty());  // not even sized yet
-    EXPECT_EQ(w->grid().cell_texture, nullptr);
+    EXPECT_EQ(RenderRig::state(w->grid().render).cell_texture, nullptr);
     w->step();
     ++frames;
   }
@@ -47,9 +48,9 @@ TEST(FrameLoop, GridIsSizedFromTheViewport) {
     // The HUD takes the bottom 392 logical pixels, 49 rows of 8; in landscape 304, 38 rows.
     EXPECT_EQ(w->grid().dynamic_grid_height, w->grid().grid_height - (c.landscape ? 38 : 49));
     EXPECT_EQ(w->grid().current_is_landscape, c.landscape);
-    EXPECT_EQ(w->grid().display_rect.w, w->grid().grid_width * w->grid().grid_scale);
-    EXPECT_EQ(w->grid().display_rect.h, w->grid().grid_height * w->grid().grid_scale);
-    EXPECT_EQ(w->grid().vs_life.size(), static_cast<std::size_t>(MAX_VISUAL_SPARKS));
+    EXPECT_EQ(w->grid().render.display_rect().w, w->grid().grid_width * w->grid().grid_scale);
+    EXPECT_EQ(w->grid().render.display_rect().h, w->grid().grid_height * w->grid().grid_scale);
+    EXPECT_EQ(RenderRig::state(w->grid().render).vs_life.size(), static_cast<std::size_t>(MAX_VISUAL_SPARKS));
     const auto before = w->grid()._frame_count;
     w->step(3);  // and it runs
     EXPECT_EQ(w->grid()._frame_count, before + 3);
@@ -102,26 +103,26 @@ TEST(FrameLoop, PausedStillEditsCountsAndUploads) {
   auto w = make_full_world();
   GranulGrid& g = w->grid();
   g.is_paused = true;
-  g._add_spark(40.0f, 40.0f, 5.0f, 0.0f, Color{1, 0, 0, 1}, 1.0f);
+  g.render._add_spark(40.0f, 40.0f, 5.0f, 0.0f, Color{1, 0, 0, 1}, 1.0f);
   for (int i = 0; i < 12; ++i) g._explosion_queue.push_back({5 + i, 150, 3, "explosion", 0});
-  const long uploads = dynamic_cast<engine::HeadlessTexture&>(*g.cell_texture).uploads();
+  const long uploads = dynamic_cast<engine::HeadlessTexture&>(*RenderRig::state(g.render).cell_texture).uploads();
   const double play = g.onboarding.play_time_for_rating();
   w->app()->input().press(cell_point(g, 60, 30));
   w->step();
   EXPECT_EQ(g._get_cell(60, 30), 1);                          // the brush still paints
-  EXPECT_EQ(g.frame_bytes[(30 * g.grid_width + 60) * 4], 1);  // and the frame shows it
+  EXPECT_EQ(g.render.frame_bytes()[(30 * g.grid_width + 60) * 4], 1);  // and the frame shows it
   EXPECT_EQ(g._explosion_queue.size(), 2u);                   // ten queued blasts per frame still go off
   EXPECT_GT(g.onboarding.play_time_for_rating(), play);
   w->app()->input().release();
   w->step(10);
   EXPECT_EQ(g._get_cell(60, 30), 1);                              // but nothing falls
-  EXPECT_EQ(g.vs_x[0], 40.0f);                                    // sparks stand still
-  EXPECT_EQ(g.frame_bytes[(40 * g.grid_width + 40) * 4 + 2], 5);  // and stay drawn
-  EXPECT_EQ(dynamic_cast<engine::HeadlessTexture&>(*g.cell_texture).uploads(), uploads + 11);
+  EXPECT_EQ(RenderRig::state(g.render).vs_x[0], 40.0f);           // sparks stand still
+  EXPECT_EQ(g.render.frame_bytes()[(40 * g.grid_width + 40) * 4 + 2], 5);  // and stay drawn
+  EXPECT_EQ(dynamic_cast<engine::HeadlessTexture&>(*RenderRig::state(g.render).cell_texture).uploads(), uploads + 11);
   g.is_paused = false;
   w->step(10);
   EXPECT_EQ(g._get_cell(60, 30), 0);  // now it falls
-  EXPECT_GT(g.vs_x[0], 40.0f);
+  EXPECT_GT(RenderRig::state(g.render).vs_x[0], 40.0f);
 }
 
 TEST(FrameLoop, VisibleWindowFollowsTheZoomedCamera) {
@@ -234,7 +235,7 @@ TEST(FrameLoop, QueuedBlastsGoOffBeforeThePointerAndTheStepAfterIt) {
   w->step();
   EXPECT_EQ(g._get_cell(70, 20), 0);
   EXPECT_EQ(g._get_cell(70, 21), 1);
-  EXPECT_EQ(g.frame_bytes[(21 * g.grid_width + 70) * 4], 1);
+  EXPECT_EQ(g.render.frame_bytes()[(21 * g.grid_width + 70) * 4], 1);
   w->app()->input().release();
   w->step();
 }

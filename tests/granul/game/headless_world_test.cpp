@@ -1,6 +1,7 @@
 // The bare headless world steps the simulation side of a frame, as the game's frame does.
 #include <gtest/gtest.h>
 
+#include "granul/render/render_rig.h"
 #include "granul/sim/material_ids.h"
 #include "world_fixture.h"
 
@@ -32,17 +33,17 @@ TEST(HeadlessWorld, SparksAndRocketsLiveOnBareSteps) {
   GranulGrid& g = w->grid();
   auto longest_life = [&] {
     float life = 0.0f;
-    for (float l : g.vs_life) life = std::max(life, l);
+    for (float l : RenderRig::state(g.render).vs_life) life = std::max(life, l);
     return life;
   };
-  g._add_spark(10, 10, 0, 0, Color{1, 0, 0, 1}, 0.1f);
+  g.render._add_spark(10, 10, 0, 0, Color{1, 0, 0, 1}, 0.1f);
   ASSERT_GT(longest_life(), 0.0f);
   w->step(7);
   EXPECT_LE(longest_life(), 0.0f);  // a 0.1 s spark is gone after 7 frames
-  g._launch_firework(24, 90);
-  ASSERT_EQ(g.active_fireworks.size(), 1u);
-  const float y0 = g.active_fireworks[0].y;
+  g.render._launch_firework(24, 90);
+  ASSERT_EQ(RenderRig::state(g.render).active_fireworks.size(), 1u);
+  const float y0 = RenderRig::state(g.render).active_fireworks[0].y;
   w->step(3);
-  ASSERT_FALSE(g.active_fireworks.empty());
-  EXPECT_LT(g.active_fireworks[0].y, y0);  // it climbs
+  ASSERT_FALSE(RenderRig::state(g.render).active_fireworks.empty());
+  EXPECT_LT(RenderRig::state(g.render).active_fireworks[0].y, y0);  // it climbs
 }

@@ -4,6 +4,7 @@
 #include "granul/hud/hud.h"
 #include "granul/npc/people_rig.h"
 #include "granul/paint/paint.h"
+#include "granul/render/render_rig.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST(Pointer, CellUnderAShorterPlayfieldIsNotSquashed) {
   EXPECT_EQ(p.g._get_cell(10, 140), 1);
   p.tap(10, 160);  // under the interface: outside the playfield, nothing
   EXPECT_EQ(count_nonzero(p.g), 1);
-  EXPECT_EQ(p.g.display_rect.h, p.g.grid_height * p.g.grid_scale);
+  EXPECT_EQ(p.g.render.display_rect().h, p.g.grid_height * p.g.grid_scale);
 }
 
 TEST(Pointer, MusicBlockSnapsToTheFourCellGridOncePerPress) {
@@ -305,9 +306,9 @@ TEST(Pointer, PickingAnNpcEndsThatUpdateAndTakesControl) {
   EXPECT_FALSE(p.g.is_selecting_npc_to_control);
   EXPECT_EQ(p.g.press_owner, PressOwner::Interface);
   EXPECT_FALSE(p.g.hud.main_controls()->visible);                     // the control view takes over
-  EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 0);  // that update ended before the upload
+  EXPECT_EQ(p.g.render.frame_bytes()[(3 * p.g.grid_width + 3) * 4], 0);  // that update ended before the upload
   p.frames();                                                   // held on: paints nothing, uploads again
-  EXPECT_EQ(p.g.frame_bytes[(3 * p.g.grid_width + 3) * 4], 2);
+  EXPECT_EQ(p.g.render.frame_bytes()[(3 * p.g.grid_width + 3) * 4], 2);
   p.in.release();
   p.frames();
   EXPECT_EQ(count_nonzero(p.g), 1);

@@ -8,6 +8,7 @@
 #include "granul/music/music_constants.h"
 #include "granul/npc/people_rig.h"
 #include "granul/paint/paint_rig.h"
+#include "granul/render/render_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -217,8 +218,8 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   std::fill(background.begin(), background.end(), std::uint8_t{255});
   PeopleRig::projectiles(g.people).emplace_back();
   g.active_metronome_indices.insert(i);
-  g._add_spark(20.0f, 20.0f, 1.0f, 0.0f, Color{1, 1, 1, 1}, 2.0f);
-  g.active_fireworks.push_back(FireworkRocket{20.0f, 40.0f, 5.0f, Color{1, 0, 0, 1}});
+  g.render._add_spark(20.0f, 20.0f, 1.0f, 0.0f, Color{1, 1, 1, 1}, 2.0f);
+  RenderRig::state(g.render).active_fireworks.push_back(FireworkRocket{20.0f, 40.0f, 5.0f, Color{1, 0, 0, 1}});
   DisastersRig::tornado(g.disasters).tornado_intensity = 2;
   DisastersRig::bomber(g.disasters).bombardero_intensity = 1;
   DisastersRig::levels(g.disasters).earthquake_timer = 4.0;
@@ -238,8 +239,10 @@ TEST(Undo, ResetEmptiesEveryLayerButLeavesChunksAndHistory) {
   EXPECT_TRUE(g.paint.background_dirty());
   EXPECT_TRUE(g.people._projectiles().empty());
   EXPECT_TRUE(g.active_metronome_indices.empty());
-  EXPECT_EQ(std::count_if(g.vs_life.begin(), g.vs_life.end(), [](float l) { return l > 0; }), 0);
-  EXPECT_TRUE(g.active_fireworks.empty());
+  EXPECT_EQ(std::count_if(RenderRig::state(g.render).vs_life.begin(), RenderRig::state(g.render).vs_life.end(),
+                          [](float l) { return l > 0; }),
+            0);
+  EXPECT_TRUE(RenderRig::state(g.render).active_fireworks.empty());
   EXPECT_EQ(g.disasters.tornado_intensity(), 0);
   EXPECT_EQ(g.disasters.bombardero_intensity(), 0);
   EXPECT_EQ(g.disasters.earthquake_timer(), 0.0);

@@ -5,6 +5,7 @@
 
 #include "engine/gfx/headless_canvas.h"
 #include "granul/music/music.h"
+#include "granul/render/render_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(MusicOverlay, AMetronomeBlockOffTheLatticeIsStillFramedWhole) {
   for (const Case& b : blocks) g.music._place_music_block(b.x, b.y, METRONOME_ID);
   world->clock.set(60);
   Outlines c;
-  g._draw_overlay(c);
+  g.render._draw_overlay(c);
   ASSERT_EQ(c.squares.size(), std::size(blocks));
   for (const Case& b : blocks) {
     bool found = false;

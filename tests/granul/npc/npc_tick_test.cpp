@@ -3,11 +3,13 @@
 
 #include "granul/disasters/disasters_rig.h"
 #include "granul/npc/people_rig.h"
+#include "granul/render/render_rig.h"
 #include "npc_fixture.h"
 
 namespace {
 int living_sparks(const GranulGrid& g) {
-  return static_cast<int>(std::count_if(g.vs_life.begin(), g.vs_life.end(), [](float l) { return l > 0.0f; }));
+  return static_cast<int>(std::count_if(RenderRig::state(g.render).vs_life.begin(),
+                                        RenderRig::state(g.render).vs_life.end(), [](float l) { return l > 0.0f; }));
 }
 int npc_cells(const GranulGrid& g) {
   int n = 0;
@@ -300,11 +302,11 @@ TEST(NpcTick, DancersSwayToTheClockAndCelebrationsLaunchFireworks) {
   EXPECT_EQ(n->dir, 1);
   n->celebration_mode = 0;
   n->celebration_fw_timer = 0.0f;
-  for (int i = 0; i < 5 && living_sparks(w.g) == 0 && w.g.active_fireworks.empty(); ++i) {
+  for (int i = 0; i < 5 && living_sparks(w.g) == 0 && RenderRig::state(w.g.render).active_fireworks.empty(); ++i) {
     n->celebration_fw_timer = 0.0f;
     w.tick();
   }
-  EXPECT_TRUE(living_sparks(w.g) > 0 || !w.g.active_fireworks.empty());
+  EXPECT_TRUE(living_sparks(w.g) > 0 || !RenderRig::state(w.g.render).active_fireworks.empty());
   EXPECT_GE(n->celebration_fw_timer, 0.8f - 0.05f);
 }
 

@@ -6,6 +6,7 @@
 #include "granul/hud/hud.h"
 #include "granul/onboarding/onboarding.h"
 #include "granul/onboarding/pulsing_border.h"
+#include "granul/render/render_rig.h"
 #include "onboarding/onboarding_fixture.h"
 
 using engine::Rect;
@@ -48,7 +49,7 @@ TEST_F(OnboardingFixture, ClosingTheWelcomePoursSandLaunchesFireworksAndStartsTh
   if (gy < g->dynamic_grid_height) {
     EXPECT_EQ(cell_id(g->cells[cell_index(*g, gx, gy)]), 1) << "a disc of sand under the button";
   }
-  EXPECT_EQ(g->active_fireworks.size(), 18u) << "three volleys of three pairs";
+  EXPECT_EQ(RenderRig::state(g->render).active_fireworks.size(), 18u) << "three volleys of three pairs";
   ASSERT_NE(overlay("MainTutorialOverlay"), nullptr);
   EXPECT_EQ(g->onboarding.main_tutorial_step(), 0);
   EXPECT_EQ(text_of("TutorialCounter"), "1/8");
@@ -239,9 +240,9 @@ TEST(WelcomeTiming, TheTourFollowsTwoSecondsAndThreeVolleysWhileTheWorldRuns) {
   ASSERT_EQ(g.hud.ui_root()->find("WelcomeOverlay"), nullptr);
   const auto updates = g._frame_count;
   world.step(110);  // 1.83 s: nothing launched yet
-  EXPECT_TRUE(g.active_fireworks.empty());
+  EXPECT_TRUE(RenderRig::state(g.render).active_fireworks.empty());
   world.step(15);
-  EXPECT_FALSE(g.active_fireworks.empty()) << "the first pair after two seconds";
+  EXPECT_FALSE(RenderRig::state(g.render).active_fireworks.empty()) << "the first pair after two seconds";
   // Three volleys: 3 x (3 x 0.3 s + 1.0 s) = 5.7 s more.
   world.step(5 * 60);
   EXPECT_EQ(g.hud.ui_root()->find("MainTutorialOverlay"), nullptr);

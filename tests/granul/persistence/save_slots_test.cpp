@@ -12,6 +12,7 @@
 #include "granul/persistence/saves.h"
 #include "granul/progress/progress.h"
 #include "granul/render/cell_composition.h"
+#include "granul/render/render_rig.h"
 #include "persistence_fixture.h"
 
 using engine::io::Point2i;
@@ -120,9 +121,10 @@ TEST_F(SaveSlots, ThePictureIsTheHalfSizePlayfieldComposedAsTheScreen) {
   g.paint._make_background();
   PaintRig::background(g.paint).at(0, 0)[0] = 200;  // pixel (0, 0): the background
   PaintRig::background(g.paint).at(0, 0)[3] = 255;
-  g.frame_bytes.assign(g.cells.size() * 4, 0);
-  g.frame_bytes[cell_index(g, 30, 30) * 4 + 2] = 1;  // a spark in the frame image is left out
-  g.frame_bytes[cell_index(g, 30, 30) * 4 + 3] = 255;
+  std::vector<std::uint8_t>& frame = RenderRig::state(g.render).frame_bytes;
+  frame.assign(g.cells.size() * 4, 0);
+  frame[cell_index(g, 30, 30) * 4 + 2] = 1;  // a spark in the frame image is left out
+  frame[cell_index(g, 30, 30) * 4 + 3] = 255;
   const engine::Image pic = g._compose_slot_picture();
   ASSERT_EQ(pic.width, 40);
   ASSERT_EQ(pic.height, 25);

@@ -5,13 +5,15 @@
 #include "granul/disasters/disasters_rig.h"
 #include "granul/paint/paint.h"
 #include "granul/render/cell_composition.h"
+#include "granul/render/render_rig.h"
 #include "world_fixture.h"
 
 namespace {
 
 std::array<std::uint8_t, 4> frame_px(const GranulGrid& g, int x, int y) {
   const std::size_t i = (static_cast<std::size_t>(y) * g.grid_width + x) * 4;
-  return {g.frame_bytes[i], g.frame_bytes[i + 1], g.frame_bytes[i + 2], g.frame_bytes[i + 3]};
+  const std::vector<std::uint8_t>& f = g.render.frame_bytes();
+  return {f[i], f[i + 1], f[i + 2], f[i + 3]};
 }
 
 long uploads(const std::unique_ptr<engine::Texture>& t) {
@@ -20,8 +22,9 @@ long uploads(const std::unique_ptr<engine::Texture>& t) {
 
 std::unique_ptr<HeadlessWorld> render_world(int w = 24, int h = 20, int playfield = -1) {
   auto world = make_world(w, h, playfield);
-  world->grid()._create_render_images();
-  world->grid()._bind_render_shader();
+  world->grid().paint._make_background();
+  world->grid().render._create_render_images();
+  world->grid().render._bind_render_shader();
   return world;
 }
 
@@ -30,9 +33,9 @@ std::unique_ptr<HeadlessWorld> render_world(int w = 24, int h = 20, int playfiel
 TEST(FrameImage, EmptyWorldIsAllZeroAndShowsTheBackground) {
   auto world = render_world();
   GranulGrid& w = world->grid();
-  w._update_texture();
-  for (auto b : w.frame_bytes) ASSERT_EQ(b, 0);
-  const engine::Image pic = compose_world_picture(w);
+  w.render._update_texture();
+  for (auto b : w.render.frame_bytes()) ASSERT_EQ(b, 0);
+  const engine::Image pic = w.render.compose_world_picture();
   for (auto b : pic.pixels) ASSERT_EQ(b, 0);  // transparent background layer
 }
 
@@ -45,7 +48,7 @@ TEST(FrameImage, CellWordsArriveLittleEndian) {
   auto world = render_world();
   GranulGrid& w = world->grid();
   for (int i = 0; i < 4; ++i) w.cells[static_cast<std::size_t>(i)] = make_cell(cases[i].id, cases[i].variant);
-  w._update_texture();
+  w.render._update_texture();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(frame_px(w, i, 0), cases[i].bytes) << "id " << cases[i].id;
 }
 
@@ -53,8 +56,8 @@ TEST(FrameImage, LavaInVariantTwoShowsItsThirdColour) {
   auto world = render_world();
   GranulGrid& w = world->grid();
   w.cells[0] = make_cell(11, 2);
-  w._update_texture();
-  const engine::Image pic = compose_world_picture(w);
+  w.render._update_texture();
+  const engine::Image pic = w.render.compose_world_picture();
   EXPECT_EQ(pic.at(0, 0)[0], 0x2A);
   EXPECT_EQ(pic.at(0, 0)[1], 0x00);
   EXPECT_EQ(pic.at(0, 0)[2], 0x00);
@@ -64,8 +67,8 @@ TEST(FrameImage, LavaInVariantTwoShowsItsThirdColour) {
 TEST(FrameImage, SparkPixelIsALiteralColour) {
   auto world = render_world();
   GranulGrid& w = world->grid();
-  w._add_spark(3.7f, 2.2f, 0, 0, Color{1.0f, 0.0f, 0.0f, 1.0f}, 0.5f);
-  w._update_texture();
+  w.render._add_spark(3.7f, 2.2f, 0, 0, Color{1.0f, 0.0f, 0.0f, 1.0f}, 0.5f);
+  w.render._update_texture();
   const std::array<std::uint8_t, 4> red{255, 0, 5, 128};
   EXPECT_EQ(frame_px(w, 3, 2), red);
 }
@@ -87,8 +90,8 @@ TEST(FrameImage, SparkLifeAndPositionRules) {
   for (const Case& c : cases) {
     auto world = render_world();
     GranulGrid& w = world->grid();
-    w._add_spark(c.x, c.y, 0, 0, Color{0.0f, 1.0f, 0.0f, 1.0f}, c.life);
-    w._update_texture();
+    w.render._add_spark(c.x, c.y, 0, 0, Color{0.0f, 1.0f, 0.0f, 1.0f}, c.life);
+    w.render._update_texture();
     int found = 0;
     for (int y = 0; y < w.grid_height; ++y)
       for (int x = 0; x < w.grid_width; ++x)
@@ -105,10 +108,10 @@ TEST(FrameImage, SparkLifeAndPositionRules) {
 TEST(FrameImage, SparksUnderTheInterfaceRowsAreDrawnAndRocketsCoverSparks) {
   auto world = render_world(24, 20, 12);
   GranulGrid& w = world->grid();
-  w._add_spark(2.0f, 15.0f, 0, 0, Color{1, 1, 1, 1}, 1.0f);  // below the playfield
-  w._add_spark(6.0f, 6.0f, 0, 0, Color{1, 0, 0, 1}, 1.0f);
-  w.active_fireworks.push_back({6.5f, 6.5f, 0.0f, Color::hex(0x00FFFF, 0.5f)});
-  w._update_texture();
+  w.render._add_spark(2.0f, 15.0f, 0, 0, Color{1, 1, 1, 1}, 1.0f);  // below the playfield
+  w.render._add_spark(6.0f, 6.0f, 0, 0, Color{1, 0, 0, 1}, 1.0f);
+  RenderRig::state(w.render).active_fireworks.push_back({6.5f, 6.5f, 0.0f, Color::hex(0x00FFFF, 0.5f)});
+  w.render._update_texture();
   EXPECT_EQ(frame_px(w, 2, 15), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
   EXPECT_EQ(frame_px(w, 6, 6), (std::array<std::uint8_t, 4>{0, 255, 255, 128}));
 }
@@ -152,30 +155,31 @@ TEST(FrameImage, PaletteChangeShowsOnPlacedCellsAfterSync) {
   GranulGrid& w = world->grid();
   w.cells[0] = make_cell(900, 0);
   w.mat_colors_1[900] = Color::hex(0x123456);
-  w._sync_palette_to_shader();
-  w._update_texture();
-  EXPECT_EQ(compose_world_picture(w).at(0, 0)[0], 0x12);
+  w.render._sync_palette_to_shader();
+  w.render._update_texture();
+  EXPECT_EQ(w.render.compose_world_picture().at(0, 0)[0], 0x12);
   w.mat_colors_1[900] = Color::hex(0xABCDEF);
-  EXPECT_EQ(compose_world_picture(w).at(0, 0)[0], 0x12);  // not before the sync
-  w._sync_palette_to_shader();
-  const engine::Image pic = compose_world_picture(w);
+  EXPECT_EQ(w.render.compose_world_picture().at(0, 0)[0], 0x12);  // not before the sync
+  w.render._sync_palette_to_shader();
+  const engine::Image pic = w.render.compose_world_picture();
   const auto* px = pic.at(0, 0);
   EXPECT_EQ(px[0], 0xAB);
   EXPECT_EQ(px[1], 0xCD);
   EXPECT_EQ(px[2], 0xEF);
-  EXPECT_EQ(w.render_material.texture("palette_tex"), w.palette_texture.get());
+  EXPECT_EQ(RenderRig::state(w.render).render_material.texture("palette_tex"),
+            RenderRig::state(w.render).palette_texture.get());
 }
 
 TEST(FrameImage, ChargeImageUploadsOnChangeOrEverySixtiethFrame) {
   auto world = render_world();
   GranulGrid& w = world->grid();
-  const long base = uploads(w.charge_texture);
+  const long base = uploads(RenderRig::state(w.render).charge_texture);
   int uploaded = 0;
   for (int f = 1; f <= 180; ++f) {
     w._frame_count = f;
-    const long before = uploads(w.charge_texture);
-    w._update_texture();
-    if (uploads(w.charge_texture) != before) {
+    const long before = uploads(RenderRig::state(w.render).charge_texture);
+    w.render._update_texture();
+    if (uploads(RenderRig::state(w.render).charge_texture) != before) {
       ++uploaded;
       EXPECT_EQ(f % 60, 0) << "frame " << f;
     }
@@ -183,30 +187,31 @@ TEST(FrameImage, ChargeImageUploadsOnChangeOrEverySixtiethFrame) {
   EXPECT_EQ(uploaded, 3);
   w._frame_count = 181;
   w.charge_dirty = true;
-  w._update_texture();
+  w.render._update_texture();
   EXPECT_FALSE(w.charge_dirty);
   w._frame_count = 182;
   w.active_charge_indices.push_back(0);
-  w._update_texture();
-  EXPECT_EQ(uploads(w.charge_texture), base + 5);
+  w.render._update_texture();
+  EXPECT_EQ(uploads(RenderRig::state(w.render).charge_texture), base + 5);
 }
 
 TEST(FrameImage, PaintLayersUploadOnlyWhenChangedOrPainting) {
   auto world = render_world();
   GranulGrid& w = world->grid();
   w._frame_count = 1;
-  const long e0 = uploads(w.element_paint_texture), b0 = uploads(w.background_texture);
-  w._update_texture();
-  EXPECT_EQ(uploads(w.element_paint_texture), e0);
-  EXPECT_EQ(uploads(w.background_texture), b0);
+  const long e0 = uploads(RenderRig::state(w.render).element_paint_texture),
+             b0 = uploads(RenderRig::state(w.render).background_texture);
+  w.render._update_texture();
+  EXPECT_EQ(uploads(RenderRig::state(w.render).element_paint_texture), e0);
+  EXPECT_EQ(uploads(RenderRig::state(w.render).background_texture), b0);
   w._paint_background_circle(5, 5, 3, Color{1, 0, 0, 1});
-  w._update_texture();
-  EXPECT_EQ(uploads(w.background_texture), b0 + 1);
+  w.render._update_texture();
+  EXPECT_EQ(uploads(RenderRig::state(w.render).background_texture), b0 + 1);
   EXPECT_FALSE(w.paint.background_dirty());
   w.paint._take_up_paint_tool();
-  w._update_texture();
-  w._update_texture();
-  EXPECT_EQ(uploads(w.element_paint_texture), e0 + 2);
+  w.render._update_texture();
+  w.render._update_texture();
+  EXPECT_EQ(uploads(RenderRig::state(w.render).element_paint_texture), e0 + 2);
 }
 
 TEST(FrameImage, TornadoParametersAreSetEveryUpload) {
@@ -215,10 +220,10 @@ TEST(FrameImage, TornadoParametersAreSetEveryUpload) {
   DisastersRig::tornado(w.disasters).tornado_intensity = 2;
   DisastersRig::tornado(w.disasters).tornado_x = 7.5f;
   DisastersRig::tornado(w.disasters).tornado_ground_y = 12.25f;
-  w._update_texture();
-  EXPECT_EQ(w.render_material.number("tornado_intensity"), 2.0f);
-  EXPECT_EQ(w.render_material.number("tornado_x"), 7.5f);
-  EXPECT_EQ(w.render_material.number("tornado_ground_y"), 12.25f);
+  w.render._update_texture();
+  EXPECT_EQ(RenderRig::state(w.render).render_material.number("tornado_intensity"), 2.0f);
+  EXPECT_EQ(RenderRig::state(w.render).render_material.number("tornado_x"), 7.5f);
+  EXPECT_EQ(RenderRig::state(w.render).render_material.number("tornado_ground_y"), 12.25f);
   for (const char* t : {"palette_tex", "charge_tex", "background_tex", "element_color_tex"})
-    EXPECT_NE(w.render_material.texture(t), nullptr) << t;
+    EXPECT_NE(RenderRig::state(w.render).render_material.texture(t), nullptr) << t;
 }

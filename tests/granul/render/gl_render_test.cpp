@@ -9,13 +9,14 @@
 #include <fstream>
 
 #include "engine/core/app.h"
-#include "engine/io/temp_data_dir.h"
 #include "engine/io/files.h"
+#include "engine/io/temp_data_dir.h"
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/game/granul_main.h"
 #include "granul/hud/hud.h"
 #include "granul/render/cell_composition.h"
+#include "granul/render/render_rig.h"
 #include "test_temp_dirs.h"
 #include "world_fixture.h"
 
@@ -52,7 +53,7 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   ASSERT_NE(node, nullptr);
   GranulGrid& g = node->grid();
   ASSERT_TRUE(g.is_grid_ready);
-  ASSERT_TRUE(g.display_has_material) << "the render shader did not build";
+  ASSERT_TRUE(RenderRig::state(g.render).display_has_material) << "the render shader did not build";
   ASSERT_EQ(g.grid_width, 135);
   g.is_paused = true;
   std::fill(g.cells.begin(), g.cells.end(), 0);
@@ -69,8 +70,8 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   g._paint_background_circle(17, y, 1, Color{0.2f, 0.4f, 0.9f, 1.0f});  // behind an empty cell
   g._paint_background_circle(18, y, 1, Color{0.0f, 0.0f, 1.0f, 1.0f});  // behind a spark
   g._paint_background_circle(19, y, 1, Color{0.0f, 1.0f, 0.0f, 0.5f});  // half transparent
-  g._add_spark(18.5f, y + 0.5f, 0, 0, Color{1, 0, 0, 1}, 0.5f);
-  g._add_spark(30.2f, y + 0.2f, 0, 0, Color{1, 1, 0, 1}, 2.0f);
+  g.render._add_spark(18.5f, y + 0.5f, 0, 0, Color{1, 0, 0, 1}, 0.5f);
+  g.render._add_spark(30.2f, y + 0.2f, 0, 0, Color{1, 1, 0, 1}, 2.0f);
   app.frame(1.0 / 60.0);
   engine::Image shot;
   app.request_screenshot([&](const engine::Image& img) { shot = img; });
@@ -78,7 +79,7 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   ASSERT_EQ(shot.width, 1080);
   ASSERT_EQ(shot.height, 1080);
   const engine::Rgba clear = app.clear_color();
-  const engine::Image want = compose_screen_picture(g, g.grid_scale, {clear.r, clear.g, clear.b});
+  const engine::Image want = g.render.compose_screen_picture(g.grid_scale, {clear.r, clear.g, clear.b});
   int worst = 0;
   long differing = 0, badge_differing = 0;
   // The playfield; the interface covers the rows below it, and the paused badge a patch of it,
@@ -117,7 +118,7 @@ TEST(GlRender, ShaderMatchesTheCpuComposition) {
   DisastersRig::tornado(g.disasters).tornado_ground_y = 60.0f;
   app.request_screenshot([&](const engine::Image& img) { shot = img; });
   app.frame(1.0 / 60.0);
-  EXPECT_EQ(g.render_material.number("tornado_intensity"), 2.0f);
+  EXPECT_EQ(RenderRig::state(g.render).render_material.number("tornado_intensity"), 2.0f);
   for (int x = 10; x <= 19; ++x)
     for (int c = 0; c < 3; ++c)
       EXPECT_NEAR(shot.at(x * 8 + 4, y * 8 + 4)[c], want.at(x * 8 + 4, y * 8 + 4)[c], 2) << "cell " << x;
@@ -178,7 +179,7 @@ TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
     ASSERT_NE(node, nullptr);
     GranulGrid& g = node->grid();
     ASSERT_TRUE(g.is_grid_ready);
-    EXPECT_FALSE(g.display_has_material) << (shader ? "a broken shader" : "no shader");
+    EXPECT_FALSE(RenderRig::state(g.render).display_has_material) << (shader ? "a broken shader" : "no shader");
     g.is_paused = true;
     std::fill(g.cells.begin(), g.cells.end(), 0);
     const int y = 10;
@@ -193,7 +194,7 @@ TEST(GlRender, WithoutAUsableShaderTheWorldStillShows) {
     app.frame(1.0 / 60.0);
     ASSERT_EQ(shot.width, 1080);
     const engine::Rgba clear = app.clear_color();
-    const engine::Image want = compose_screen_picture(g, g.grid_scale, {clear.r, clear.g, clear.b});
+    const engine::Image want = g.render.compose_screen_picture(g.grid_scale, {clear.r, clear.g, clear.b});
     // The playfield matches the processor's composition pixel for pixel (no glow, no tornado).
     long differing = 0;
     const engine::Rect badge = paused_badge(g);

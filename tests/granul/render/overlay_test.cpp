@@ -10,6 +10,7 @@
 #include "granul/hud/hud.h"
 #include "granul/music/music.h"
 #include "granul/npc/people_rig.h"
+#include "granul/render/render_rig.h"
 #include "world_fixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(Overlay, NothingBeforeTheWorldIsReady) {
   g._set_brush_material(517);
   PeopleRig::projectiles(g.people).push_back({"bomber_bomb", 5, 5});
   RecordingCanvas c;
-  g._draw_overlay(c);
+  g.render._draw_overlay(c);
   EXPECT_TRUE(c.lines.empty());
   EXPECT_TRUE(c.discs.empty());
 }
@@ -59,7 +60,7 @@ TEST(Overlay, BombsAreSizedByTheirBlast) {
   for (const Case& k : cases) PeopleRig::projectiles(g.people).push_back({"bomber_bomb", 10.0f, 20.0f, 0, 0, k.radius});
   PeopleRig::projectiles(g.people).push_back({"arrow", 3.0f, 3.0f});
   RecordingCanvas c;
-  g._draw_overlay(c);
+  g.render._draw_overlay(c);
   ASSERT_EQ(c.discs.size(), 8u);
   for (std::size_t i = 0; i < 4; ++i) {
     const float f = cases[i].f;
@@ -87,7 +88,7 @@ TEST(Overlay, MetronomeSquaresBlinkWithTheTempo) {
   for (std::int64_t frame : {0, 4, 5, 29, 30, 34}) {
     world->clock.set(frame);
     RecordingCanvas c;
-    g._draw_overlay(c);
+    g.render._draw_overlay(c);
     const bool lit = frame % 30 < 5;
     ASSERT_EQ(c.outlines.size(), lit ? 2u : 0u) << "frame " << frame;
     if (!lit) continue;
@@ -105,11 +106,11 @@ TEST(Overlay, MusicGridLinesEveryFourCells) {
   g.is_grid_ready = true;
   g._set_brush_material(1);
   RecordingCanvas none;
-  g._draw_overlay(none);
+  g.render._draw_overlay(none);
   EXPECT_TRUE(none.lines.empty());
   g._set_brush_material(517);
   RecordingCanvas c;
-  g._draw_overlay(c);
+  g.render._draw_overlay(c);
   // x = 0, 4, ... while x < 48 and y = 0, 4, ... while y < 32
   EXPECT_EQ(c.lines.size(), 12u + 8u);
   EXPECT_EQ(c.lines[0].second.y, (24 + 8) * 8.0f);
@@ -126,11 +127,11 @@ TEST(Overlay, BomberSpriteIsCentredAndMirroredFlyingLeft) {
   plane.bombardero_x = 20.0f;
   plane.bombardero_y = 6.0f;
   RecordingCanvas c;
-  g._draw_overlay(c);
+  g.render._draw_overlay(c);
   EXPECT_TRUE(c.images.empty());  // no sprite loaded: nothing
   plane.bomber_sprite = c.create_texture(64, 32, engine::TextureFormat::RGBA8);
   plane.bombardero_dir = -1;
-  g._draw_overlay(c);
+  g.render._draw_overlay(c);
   ASSERT_EQ(c.images.size(), 1u);
   const auto [src, dst] = c.images[0];
   EXPECT_EQ(src.x, 64.0f);
@@ -139,7 +140,7 @@ TEST(Overlay, BomberSpriteIsCentredAndMirroredFlyingLeft) {
   EXPECT_EQ(dst.x + dst.w / 2, 160.0f);
   EXPECT_EQ(dst.y + dst.h / 2, 48.0f);
   plane.bombardero_intensity = 0;
-  g._draw_overlay(c);
+  g.render._draw_overlay(c);
   EXPECT_EQ(c.images.size(), 1u);
 }
 
@@ -154,11 +155,11 @@ TEST(Overlay, NpcEmojiIsCentredOverTheHead) {
   PeopleRig::npcs(g.people).push_back(npc);
   PeopleRig::npcs(g.people).push_back(std::make_shared<NpcRecord>());  // no emoji: nothing drawn for it
   RecordingCanvas none;
-  g._draw_overlay(none);
+  g.render._draw_overlay(none);
   EXPECT_TRUE(none.images.empty());
   npc->current_emoji = "\xF0\x9F\x98\x80";  // grinning face
   RecordingCanvas c;
-  g._draw_overlay(c);
+  g.render._draw_overlay(c);
   ASSERT_FALSE(c.images.empty());
   float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f;
   for (const auto& [src, dst] : c.images) {
@@ -175,7 +176,7 @@ TEST(Overlay, NpcEmojiIsCentredOverTheHead) {
   // Lying, the head is on the body's lower rows: the text is set at pos.y g + 8 s.
   npc->is_lying = true;
   RecordingCanvas lying;
-  g._draw_overlay(lying);
+  g.render._draw_overlay(lying);
   ASSERT_FALSE(lying.images.empty());
   float ly0 = 1e9f;
   for (const auto& [src, dst] : lying.images) ly0 = std::min(ly0, dst.y);

@@ -1,5 +1,6 @@
 // The clip of the last seconds: a known scene read back by an independent decoder (Pillow), and
 // the ring's bounds.
+#include "granul/render/render_rig.h"
 #include "granul/share/clip_recorder.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ void paint_frame(GranulGrid& g, int i) {
     g._set_cell(x, y, 1);
     g.cell_paint_colors[static_cast<std::size_t>(cell_index(g, x, y))] = colour;
   }
-  g._build_frame_bytes();
+  g.render._build_frame_bytes();
 }
 
 // Runs Debian's python3 with Pillow on the clip: frame count, size, then each frame's colours at
