@@ -343,10 +343,12 @@ inline void sweep_row(const World& g, const ColumnSpan& span, int y, std::size_t
 
 // Visits every non-empty cell of one chunk column's active chunks: rows top-down or bottom-up,
 // each row swept right to left when the parity of the drawn-frame count differs from the row's.
-// `enter(chunk)` is told of each active chunk first and may skip it by answering false. Empty
-// cells have nothing to do in either pass, so they are passed over here.
-template <class Enter, class Visit>
-void sweep_column(const World& g, const ColumnSpan& span, bool top_down, Enter&& enter, Visit&& visit) {
+// `enter(chunk)` is told of each active chunk first and may skip it by answering false, and
+// `skip_row(row)` each row, whose visits it may leave out by answering true where none of them
+// would do anything. Empty cells have nothing to do in either pass, so they are passed over here.
+template <class Enter, class SkipRow, class Visit>
+void sweep_column(const World& g, const ColumnSpan& span, bool top_down, Enter&& enter, SkipRow&& skip_row,
+                  Visit&& visit) {
   const bool frame_even = is_even(g._drawn_frames());
   const int step = top_down ? 1 : -1;
   for (int k = 0; k < g.chunks_y; ++k) {
@@ -360,6 +362,7 @@ void sweep_column(const World& g, const ColumnSpan& span, bool top_down, Enter&&
       const std::size_t row = static_cast<std::size_t>(y) * g.grid_width;
       if (const int ahead = y + PREFETCH_ROWS * step; ahead >= 0 && ahead < g.dynamic_grid_height)
         prefetch_row(g, static_cast<std::size_t>(ahead) * g.grid_width, span, carried);
+      if (skip_row(row)) continue;
       sweep_row(g, span, y, row, frame_even != is_even(y), visit);
     }
   }
@@ -397,15 +400,41 @@ void World::_thread_pass2(std::size_t i, bool process_evens) {
   TaskAwakeChunk own_awake_chunk;
   TaskChargeList own_charges(*this, i);
   // Chunks with nothing that rises (and no primed TNT to keep awake) have nothing to do here.
-  const auto enter = [this](std::size_t chunk) { return (chunk_may_hold(*this, chunk) & PRESENCE_RISING) != 0; };
-  sweep_column(*this, span, true, enter, [this](int x, int y, std::size_t idx) {
+  // Elsewhere a cell's tags come from the catalogue, as in the falling pass, except in a chunk
+  // that may hold a cell whose tag word is not its material's: its own mark is read again at
+  // every visit, as a cell changed in place during the pass marks it then.
+  const std::uint8_t& no_marks = PRESENCE_ANY;
+  const std::uint8_t* own_tags_mark = &no_marks;
+  const auto& marks_now = chunk_presence_marks[static_cast<std::size_t>(presence_epoch & 1)];
+  const auto enter = [&](std::size_t chunk) {
+    const std::uint8_t may = chunk_may_hold(*this, chunk);
+    own_tags_mark = (may & PRESENCE_OWN_TAGS) != 0 ? &no_marks : &marks_now[presence_mark_slot(*this, chunk)];
+    return (may & PRESENCE_RISING) != 0;
+  };
+  // A row where no cell rises or blinks has nothing to visit: the visits of its cells would
+  // write nothing and draw nothing. Told by the catalogue's presence table, one lookup a cell and
+  // no branch; a row with an id past the catalogue, or in a chunk whose tag words must be read,
+  // is swept as it is.
+  const auto skip_row = [&](std::size_t row) {
+    if ((cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0) return false;
+    unsigned rising = 0, beyond = 0;
+    for (std::size_t c = row + static_cast<std::size_t>(span.x0); c < row + static_cast<std::size_t>(span.x1); ++c) {
+      const auto id = static_cast<unsigned>(cell_id(cell_load(cells, c)));
+      rising |= material_routes.presence[id & (MATERIAL_COUNT - 1)];
+      beyond |= id;
+    }
+    return (rising & PRESENCE_RISING) == 0 && beyond < static_cast<unsigned>(MATERIAL_COUNT);
+  };
+  sweep_column(*this, span, true, enter, skip_row, [&](int x, int y, std::size_t idx) {
     const std::int32_t word = cell_load(cells, idx);
-    const std::int64_t tags = cell_load(tags_array, idx);
     const int id = cell_id(word);
     if (id == mat::TNT_PRIMED_LIGHT) [[unlikely]] {
       wake_chunk_of(*this, x, y);
       return;
     }
+    const bool own_tags = (cell_word_load(*own_tags_mark) & PRESENCE_OWN_TAGS) != 0;
+    const std::int64_t tags = !own_tags && id < MATERIAL_COUNT ? material_tags_raw[static_cast<std::size_t>(id)]
+                                                               : cell_load(tags_array, idx);
     if (!M::has_tag(tags, M::GRAV_UP)) [[likely]]
       return;
     if ((tags & TAGS_INTERACTIVE) != 0 || mat::always_interacts(id))
@@ -492,7 +521,7 @@ void World::_thread_pass3(std::size_t i, bool process_evens) {
     if ((route & ROUTE_FALLS) != 0 && cell_load(cells, idx) == word) fall_in_playfield(*this, x, y, tags);
     return 1;
   };
-  sweep_column(*this, span, false, enter, visit);
+  sweep_column(*this, span, false, enter, [](std::size_t) { return false; }, visit);
   flush_seen();
 }
 
