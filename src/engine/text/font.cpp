@@ -183,8 +183,36 @@ class GlyphAtlas {
   Canvas* canvas = nullptr;
   std::vector<std::unique_ptr<Texture>> pages;
   std::unordered_map<std::string, Entry> entries;  // node-based: entry pointers stay valid
-  std::unordered_map<std::string, std::vector<Placed>> lines;
-  std::string line_key;  // the key of the line being drawn, its storage kept between draws
+  // A line's glyphs by pixel size, outline and text; looked up by a view of the text, so a
+  // draw of a line already placed builds no key.
+  struct LineView {
+    int px, outline;
+    std::string_view text;
+  };
+  struct LineKey {
+    int px, outline;
+    std::string text;
+  };
+  struct LineHash {
+    using is_transparent = void;
+    std::size_t operator()(const LineView& v) const {
+      const std::size_t h = std::hash<std::string_view>{}(v.text);
+      return h ^ (static_cast<std::size_t>(static_cast<unsigned>(v.px)) * 0x9E3779B97F4A7C15ull) ^
+             (static_cast<std::size_t>(static_cast<unsigned>(v.outline)) << 17);
+    }
+    std::size_t operator()(const LineKey& k) const { return (*this)(LineView{k.px, k.outline, k.text}); }
+  };
+  struct LineEq {
+    using is_transparent = void;
+    static LineView view(const LineView& v) { return v; }
+    static LineView view(const LineKey& k) { return {k.px, k.outline, k.text}; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const LineView x = view(a), y = view(b);
+      return x.px == y.px && x.outline == y.outline && x.text == y.text;
+    }
+  };
+  std::unordered_map<LineKey, std::vector<Placed>, LineHash, LineEq> lines;
   int shelf_x = 0, shelf_y = 0, shelf_h = 0;
 
   void reset(Canvas* c) {
@@ -617,15 +645,7 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
   // Each line's glyphs are looked up once and kept with their pen positions, so drawing the
   // same text again is one lookup and the image calls.
   auto pass = [&](int outline_px, Rgba tint) {
-    std::string& key = atlas.line_key;
-    char digits[16];
-    key.clear();
-    key.append(digits, std::to_chars(digits, digits + sizeof digits, px).ptr);
-    key += ':';
-    key.append(digits, std::to_chars(digits, digits + sizeof digits, outline_px).ptr);
-    key += ':';
-    key.append(utf8);
-    auto it = atlas.lines.find(key);
+    auto it = atlas.lines.find(GlyphAtlas::LineView{px, outline_px, utf8});
     if (it == atlas.lines.end()) {
       if (atlas.lines.size() > 4096) atlas.lines.clear();
       std::vector<GlyphAtlas::Placed> placed;
@@ -640,7 +660,7 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
             placed.push_back({e, pen, emoji_face});
         pen += cluster_advance(face, cl, c.base, size);
       }
-      it = atlas.lines.emplace(key, std::move(placed)).first;
+      it = atlas.lines.emplace(GlyphAtlas::LineKey{px, outline_px, std::string(utf8)}, std::move(placed)).first;
     }
     for (const auto& g : it->second) {
       const auto* e = g.entry;
