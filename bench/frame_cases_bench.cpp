@@ -11,11 +11,16 @@
 #include <string>
 
 #include "bench_ratios.h"
+#include "engine/core/app.h"
+#include "engine/gfx/canvas.h"
 #include "engine/io/files.h"
 #include "engine/platform/platform.h"
 #include "granul/disasters/disasters_rig.h"
 #include "granul/game/headless_world.h"
+#include "granul/granul_grid.h"
+#include "granul/hud/hud.h"
 #include "granul/npc/people_rig.h"
+#include "granul/render/render.h"
 #include "granul/sim/material_ids.h"
 
 namespace {
@@ -97,7 +102,9 @@ struct ReturningPlayer {
   }
 };
 
-void run_case(benchmark::State& state, const Case& c, bool whole_frame) {
+enum class Timed { Frame, Step, Interface };
+
+void run_case(benchmark::State& state, const Case& c, Timed timed) {
   ReturningPlayer data;
   WorldOptions o;
   o.full_startup = true;
@@ -116,8 +123,18 @@ void run_case(benchmark::State& state, const Case& c, bool whole_frame) {
       state.ResumeTiming();
     }
     c.keep(g);
-    if (whole_frame) {
+    if (timed == Timed::Frame) {
       world.step();
+    } else if (timed == Timed::Interface) {
+      // The HUD processed and drawn, and the overlay drawn, once more on the frame the last one
+      // left: what the interface costs a frame when nothing in it changed.
+      state.PauseTiming();
+      world.step();
+      state.ResumeTiming();
+      engine::Canvas& canvas = world.app()->canvas();
+      g._process_interface(0.0);
+      g.hud.ui_tree()->draw_after_process(canvas);
+      g.render._draw_overlay(canvas);
     } else {
       // The step alone, timed on the world as whole frames leave it (awake where the frames
       // woke it, people where they walked): the frame in between is not timed.
@@ -135,11 +152,16 @@ const bool registered = [] {
   for (const Case& c : CASES) {
     const std::string frame = std::string("frame_case/") + c.name + "/phone";
     const std::string step = std::string("frame_case_step/") + c.name + "/phone";
-    benchmark::RegisterBenchmark(frame.c_str(), [&c](benchmark::State& s) { run_case(s, c, true); })
+    benchmark::RegisterBenchmark(frame.c_str(), [&c](benchmark::State& s) { run_case(s, c, Timed::Frame); })
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(0.5)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(step.c_str(), [&c](benchmark::State& s) { run_case(s, c, false); })
+    benchmark::RegisterBenchmark(step.c_str(), [&c](benchmark::State& s) { run_case(s, c, Timed::Step); })
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5)
+        ->UseRealTime();
+    const std::string ui = std::string("frame_case_interface/") + c.name + "/phone";
+    benchmark::RegisterBenchmark(ui.c_str(), [&c](benchmark::State& s) { run_case(s, c, Timed::Interface); })
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(0.5)
         ->UseRealTime();

@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -183,13 +184,63 @@ class GlyphAtlas {
   Canvas* canvas = nullptr;
   std::vector<std::unique_ptr<Texture>> pages;
   std::unordered_map<std::string, Entry> entries;  // node-based: entry pointers stay valid
-  std::unordered_map<std::string, std::vector<Placed>> lines;
-  std::string line_key;  // the key of the line being drawn, its storage kept between draws
+  // A line's glyphs by pixel size, outline and text; looked up by a view of the text, so a
+  // draw of a line already placed builds no key.
+  struct LineView {
+    int px, outline;
+    std::string_view text;
+  };
+  struct LineKey {
+    int px, outline;
+    std::string text;
+  };
+  struct LineHash {
+    using is_transparent = void;
+    std::size_t operator()(const LineView& v) const {
+      const std::size_t h = std::hash<std::string_view>{}(v.text);
+      return h ^ (static_cast<std::size_t>(static_cast<unsigned>(v.px)) * 0x9E3779B97F4A7C15ull) ^
+             (static_cast<std::size_t>(static_cast<unsigned>(v.outline)) << 17);
+    }
+    std::size_t operator()(const LineKey& k) const { return (*this)(LineView{k.px, k.outline, k.text}); }
+  };
+  struct LineEq {
+    using is_transparent = void;
+    static LineView view(const LineView& v) { return v; }
+    static LineView view(const LineKey& k) { return {k.px, k.outline, k.text}; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const LineView x = view(a), y = view(b);
+      return x.px == y.px && x.outline == y.outline && x.text == y.text;
+    }
+  };
+  using Lines = std::unordered_map<LineKey, std::vector<Placed>, LineHash, LineEq>;
+  Lines lines;
+  // The lines last found, by where their text was and its size: a label or an NPC's emoji
+  // keeps its string from frame to frame, so most draws find their line here, its text compared
+  // byte for byte, without hashing it. Emptied with the lines.
+  struct Memo {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    int px = 0, outline = 0;
+    const Lines::value_type* line = nullptr;  // node-based: stays where it is until cleared
+  };
+  static constexpr std::size_t MEMO = 256;
+  std::array<Memo, MEMO> memo{};
+  Memo& memo_for(std::string_view text, int px, int outline) {
+    std::size_t h = reinterpret_cast<std::uintptr_t>(text.data()) ^ text.size() ^
+                    static_cast<std::size_t>(static_cast<unsigned>(px) * 31u + static_cast<unsigned>(outline));
+    h ^= h >> 9;
+    return memo[h % MEMO];
+  }
+  void clear_lines() {
+    lines.clear();
+    memo.fill(Memo{});
+  }
   int shelf_x = 0, shelf_y = 0, shelf_h = 0;
 
   void reset(Canvas* c) {
     canvas = c;
-    lines.clear();
+    clear_lines();
     pages.clear();
     entries.clear();
     shelf_x = shelf_y = shelf_h = 0;
@@ -617,17 +668,15 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
   // Each line's glyphs are looked up once and kept with their pen positions, so drawing the
   // same text again is one lookup and the image calls.
   auto pass = [&](int outline_px, Rgba tint) {
-    std::string& key = atlas.line_key;
-    char digits[16];
-    key.clear();
-    key.append(digits, std::to_chars(digits, digits + sizeof digits, px).ptr);
-    key += ':';
-    key.append(digits, std::to_chars(digits, digits + sizeof digits, outline_px).ptr);
-    key += ':';
-    key.append(utf8);
-    auto it = atlas.lines.find(key);
-    if (it == atlas.lines.end()) {
-      if (atlas.lines.size() > 4096) atlas.lines.clear();
+    GlyphAtlas::Memo& memo = atlas.memo_for(utf8, px, outline_px);
+    const GlyphAtlas::Lines::value_type* line = nullptr;
+    if (memo.line && memo.data == utf8.data() && memo.size == utf8.size() && memo.px == px &&
+        memo.outline == outline_px && memo.line->first.text == utf8) {
+      line = memo.line;
+    } else if (auto found = atlas.lines.find(GlyphAtlas::LineView{px, outline_px, utf8}); found != atlas.lines.end()) {
+      line = &*found;
+    } else {
+      if (atlas.lines.size() > 4096) atlas.clear_lines();
       std::vector<GlyphAtlas::Placed> placed;
       float pen = 0;
       for (const auto& c : clusters(utf8)) {
@@ -640,9 +689,10 @@ void Font::draw(Canvas& canvas, std::string_view utf8, Vec2 pos, float size, Rgb
             placed.push_back({e, pen, emoji_face});
         pen += cluster_advance(face, cl, c.base, size);
       }
-      it = atlas.lines.emplace(key, std::move(placed)).first;
+      line = &*atlas.lines.emplace(GlyphAtlas::LineKey{px, outline_px, std::string(utf8)}, std::move(placed)).first;
     }
-    for (const auto& g : it->second) {
+    memo = {utf8.data(), utf8.size(), px, outline_px, line};
+    for (const auto& g : line->second) {
       const auto* e = g.entry;
       Rect dst{pos.x + (g.pen + e->offset.x) * scale, pos.y + e->offset.y * scale, e->size.x * scale,
                e->size.y * scale};

@@ -77,13 +77,16 @@ void UiRoot::process(double dt) {
   for (std::size_t i = 0; i < tweens_.size(); ++i) tweens_[i]->step(dt);
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->is_running(); }),
                 tweens_.end());
-  std::vector<Control*> stack{root_.get()};
+  // The walk's storage is kept between frames (moved out, so a nested call gets its own).
+  std::vector<Control*> stack = std::move(process_stack_);
+  stack.assign(1, root_.get());
   while (!stack.empty()) {
     Control* c = stack.back();
     stack.pop_back();
     c->process(dt);
     for (const auto& ch : c->children()) stack.push_back(ch.get());
   }
+  process_stack_ = std::move(stack);
   flush_freed();
   layout();
   const bool hover_moved = pointer_known_ && update_hover(pointer_);

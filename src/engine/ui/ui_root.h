@@ -89,6 +89,7 @@ class UiRoot {
   std::vector<ControlRef<Control>> hover_;
   std::vector<ControlRef<ScrollArea>> watchers_;
   std::vector<std::shared_ptr<Tween>> tweens_;
+  std::vector<Control*> process_stack_;
 };
 
 }  // namespace engine::ui
