@@ -6,14 +6,6 @@
 namespace engine::ui {
 
 namespace {
-StyleBox flat(Rgba bg, Rgba border, float bw, float radius) {
-  StyleBox s;
-  s.bg = bg;
-  s.border_color = border;
-  s.border_left = s.border_top = s.border_right = s.border_bottom = bw;
-  s.radius_tl = s.radius_tr = s.radius_br = s.radius_bl = radius;
-  return s;
-}
 bool has_style(const StyleBox& s) { return s.bg.a > 0 || (s.border_color.a > 0 && s.border_left + s.border_top > 0); }
 }  // namespace
 
@@ -21,11 +13,11 @@ std::shared_ptr<Font>& Theme::default_font() {
   static std::shared_ptr<Font> font;
   return font;
 }
-StyleBox Theme::button_normal() { return flat({0.16f, 0.17f, 0.2f, 1}, {0.3f, 0.3f, 0.35f, 1}, 1, 3); }
-StyleBox Theme::button_hover() { return flat({0.22f, 0.23f, 0.27f, 1}, {0.4f, 0.4f, 0.45f, 1}, 1, 3); }
-StyleBox Theme::button_pressed() { return flat({0.1f, 0.11f, 0.13f, 1}, {0.4f, 0.4f, 0.45f, 1}, 1, 3); }
-StyleBox Theme::button_disabled() { return flat({0.16f, 0.17f, 0.2f, 0.5f}, {0.3f, 0.3f, 0.35f, 0.5f}, 1, 3); }
-StyleBox Theme::panel() { return flat({0.12f, 0.12f, 0.14f, 1}, {0, 0, 0, 0}, 0, 0); }
+StyleBox Theme::button_normal() { return flat_style({0.16f, 0.17f, 0.2f, 1}, {0.3f, 0.3f, 0.35f, 1}, 1, 3); }
+StyleBox Theme::button_hover() { return flat_style({0.22f, 0.23f, 0.27f, 1}, {0.4f, 0.4f, 0.45f, 1}, 1, 3); }
+StyleBox Theme::button_pressed() { return flat_style({0.1f, 0.11f, 0.13f, 1}, {0.4f, 0.4f, 0.45f, 1}, 1, 3); }
+StyleBox Theme::button_disabled() { return flat_style({0.16f, 0.17f, 0.2f, 0.5f}, {0.3f, 0.3f, 0.35f, 0.5f}, 1, 3); }
+StyleBox Theme::panel() { return flat_style({0.12f, 0.12f, 0.14f, 1}, {0, 0, 0, 0}, 0, 0); }
 
 // ---- panels ----
 
