@@ -100,7 +100,9 @@ class World : public CatalogueState,
   // Undo, reset and loading ask the world for these; nobody else writes its arrays wholesale.
   WorldSnapshot _take_snapshot() const;
   // Whether the snapshot holds the cells the world holds now (only the cells tell a change).
-  bool _holds_cells_of(const WorldSnapshot& s) const { return std::ranges::equal(s.cells, cells); }
+  bool _holds_cells_of(const WorldSnapshot& s) const {
+    return std::equal(s.cells.begin(), s.cells.end(), cells.begin(), cells.end());
+  }
   // The arrays back (those of this grid's size), and what derives from them rebuilt as a load
   // does: chunk presence looked at anew, metronomes tick again (the pulse forgets the ones the
   // restore took away), every charged cell queued with its glow, no blast of the world it
