@@ -19,14 +19,24 @@
 #include "granul/sim/material_ids.h"
 #include "granul/sim/world.h"
 
-TEST(WorldTools, EachToolWritesTheBareWorldItIsHanded) {
+namespace {
+// A bare 64 x 64 world with the built-in materials: what the tools are handed outside a game.
+struct BareWorld {
   engine::FrameClock clock;
   engine::WorkerPool pool{1};
   World w{clock, pool};
-  w._allocate_grid(64, 64);
-  w._precalculate_optimization_tables();
-  w._init_random_tables();
-  w._register_builtin_materials();
+  BareWorld() {
+    w._allocate_grid(64, 64);
+    w._precalculate_optimization_tables();
+    w._init_random_tables();
+    w._register_builtin_materials();
+  }
+};
+}  // namespace
+
+TEST(WorldTools, EachToolWritesTheBareWorldItIsHanded) {
+  BareWorld bare;
+  World& w = bare.w;
   Paint paint{w};
   auto count = [&](int id) {
     int c = 0;
@@ -61,13 +71,8 @@ TEST(WorldTools, EachToolWritesTheBareWorldItIsHanded) {
 // Handed a bare world, its people and a cue, with no game around them: the brush pours into that
 // world, the placer adds one NPC of its kind per press and asks for its cue.
 TEST(WorldTools, ThePlacerAndTheBrushWriteOnlyWhatTheContextHandsThem) {
-  engine::FrameClock clock;
-  engine::WorkerPool pool{1};
-  World w{clock, pool};
-  w._allocate_grid(64, 64);
-  w._precalculate_optimization_tables();
-  w._init_random_tables();
-  w._register_builtin_materials();
+  BareWorld bare;
+  World& w = bare.w;
   People people{w};
   people._init_npc_spatial_hash();
   std::vector<std::string> cues;
